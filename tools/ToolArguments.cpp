@@ -3,7 +3,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Platform/Media/FFmpegMediaProbe.h"
+#include "Services/ProjectPackageStoreServices.h"
 
 #include <QStringList>
 
@@ -48,9 +48,9 @@ std::optional<FrameArguments> frameArguments(
 
 VelotrineProject loadProject(const QString& package)
 {
-    PackageMediaServices media;
-    media.probe = std::make_shared<FFmpegMediaProbe>();
-    return ProjectPackageStore::loadPackage(package, media);
+    // The application's media services, its repair included: a killed take then exports
+    // its recording as the application shows it.
+    return ProjectPackageStore::loadPackage(package, defaultProjectPackageStoreServices().media);
 }
 
 bool writeProjectDocument(const VelotrineProject& project, const QString& path, QTextStream& err)

@@ -26,7 +26,8 @@ struct FrameArguments {
 std::optional<FrameArguments> frameArguments(
     const QStringList& arguments, const QString& command, const char* sizeUnit, QTextStream& err);
 
-// The project of a package, read with the FFmpeg probe. Throws VelotrineError.
+// The project of a package, read and repaired as the application reads it. Throws
+// VelotrineError.
 VelotrineProject loadProject(const QString& package);
 
 // Writes the project's document to `path` whole or not at all; false, with a line on `err`,

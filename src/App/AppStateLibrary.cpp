@@ -42,11 +42,6 @@ void sortNewestFirst(QList<ProjectSummary>& rows)
 
 double shownDuration(const VelotrineProject& project) { return std::max(0.0, project.timeline.duration().seconds); }
 
-QString coverImagePath(const QString& packagePath)
-{
-    return QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg"));
-}
-
 } // namespace
 
 bool AppState::isOpen(const QString& folder, std::uint64_t generation) const
@@ -148,7 +143,8 @@ bool AppState::packageHasCover(const QString& packagePath) const
     if (m_services.covers)
         return m_services.covers->loadThumbnail(packagePath).has_value();
     // Without the cover service a cover written by the recording still counts.
-    return QImageReader(coverImagePath(packagePath)).canRead();
+    const std::optional<QString> cover = app::coverFilePath(packagePath);
+    return cover && QImageReader(*cover).canRead();
 }
 
 void AppState::startCoverJob(const QString& packagePath, const VelotrineProject& project)
@@ -183,10 +179,9 @@ void AppState::refreshLibraryCoversOnly()
         return;
     QList<ProjectSummary> rows = m_projects;
     for (ProjectSummary& row : rows) {
+        const std::optional<QString> file = app::coverFilePath(row.url);
         const std::optional<QImage> cover
-            = QFileInfo::exists(QDir(row.url).filePath(QStringLiteral("Thumbnails/cover.jpg")))
-            ? m_services.covers->loadThumbnail(row.url)
-            : std::nullopt;
+            = file && QFileInfo::exists(*file) ? m_services.covers->loadThumbnail(row.url) : std::nullopt;
         row.hasCover = cover && !m_services.covers->isBlankish(*cover);
     }
     setProjects(std::move(rows));

@@ -37,6 +37,14 @@ RecordingSession& AppState::ensureRecordingSession()
     if (!m_recordingSession) {
         Q_ASSERT(m_services.makeRecordingSession);
         m_recordingSession = m_services.makeRecordingSession(*m_recordingSettings, *m_editorSettings);
+        // A take that ends in a failure may still have been kept (one stopped by a full disk):
+        // the library lists what is there.
+        if (RecordingController* controller = m_recordingSession->controller()) {
+            connect(controller, &RecordingController::phaseChanged, this, [this] {
+                if (m_recordingSession && m_recordingSession->phase().kind == PhaseKind::error)
+                    refreshLibrary();
+            });
+        }
     }
     return *m_recordingSession;
 }

@@ -80,7 +80,7 @@ DesktopInstance::Role DesktopInstance::claim()
 
 bool DesktopInstance::handOff(const LaunchRequest& request, int timeoutMs)
 {
-    if (m_role != Role::secondary)
+    if (m_role != Role::secondary || !ownerIsThisUser())
         return false;
     bool taken = true;
     if (!request.packagePaths.isEmpty())
@@ -104,6 +104,15 @@ bool DesktopInstance::call(const QString& method, const QVariantList& arguments,
         return true;
     qCWarning(lcDesktop).noquote()
         << QStringLiteral("The running copy did not take %1: %2").arg(method, reply.errorMessage());
+    return false;
+}
+
+bool DesktopInstance::ownerIsThisUser() const
+{
+    const QDBusReply<uint> uid = m_bus.interface()->serviceUid(QLatin1String(kServiceName));
+    if (uid.isValid() && uid.value() == ::getuid())
+        return true;
+    qCWarning(lcDesktop) << "The bus name" << kServiceName << "is not this user's: nothing is handed to it";
     return false;
 }
 

@@ -61,6 +61,8 @@ public slots:
 private:
     bool callerIsThisUser();
     bool call(const QString& method, const QVariantList& arguments, int timeoutMs);
+    // Whether the bus name's owner runs as this user: paths go to no one else's program.
+    bool ownerIsThisUser() const;
 
     QDBusConnection m_bus;
     Role m_role = Role::unclaimed;

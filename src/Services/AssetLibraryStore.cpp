@@ -585,8 +585,15 @@ void AssetLibraryStore::rename(const QUuid& id, const QString& name)
     if (found == items.end())
         return;
     found->displayName = cleaned;
+    const QList<AssetLibraryItem> before = m_items;
     setItems(std::move(items));
-    save();
+    try {
+        save();
+    } catch (...) {
+        // The catalogue on disk keeps the old name: so does the list.
+        setItems(before);
+        throw;
+    }
     bumpRevision();
 }
 

@@ -360,7 +360,7 @@ TEST(AppStateLibrary, deletingTheOpenProject_returnsToTheLibrary_evenWhenRemoval
     AppState& state = harness.openWith(QStringLiteral("Stuck.zephyrcut"), editableProject(QStringLiteral("Stuck")));
     ImmutableFile stuck(harness.packagePath(QStringLiteral("Stuck.zephyrcut/Media/locked.bin")));
     if (!stuck.active())
-        GTEST_SKIP() << "chattr is not available here";
+        VELOTRINE_SKIP_WITHOUT("chattr is not available here");
     ASSERT_TRUE(state.perform(addZoomAt(1)));
     await(state.deleteCurrentProject());
     EXPECT_FALSE(state.currentProject().has_value());

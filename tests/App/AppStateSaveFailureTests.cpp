@@ -188,7 +188,7 @@ TEST(AppStateSaveFailure, aRefusedOrFailedSaveAs_leavesTheProjectWhereItWas_andN
         EXPECT_FALSE(QFileInfo::exists(c.target)) << "nothing is left at the chosen place";
     }
     if (!small.isMounted())
-        GTEST_SKIP() << "no small tmpfs here (needs root): the full disk was not tried";
+        VELOTRINE_SKIP_WITHOUT("no small tmpfs here (needs root): the full disk was not tried");
 }
 
 // The alert of a failed save offers Save As; choosing a place moves the project there. An

@@ -164,6 +164,31 @@ TEST(ExportTool, renderFrameDrawsOneFrameThroughTheCompositor)
     EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), 30);
 }
 
+// A take whose program was killed has only the project its start wrote (no clip) beside its
+// recording: the tool repairs it as the application does and draws the recording.
+TEST(ExportTool, anUnopenedKilledTakeShowsItsRecording)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Killed.zephyrcut"));
+    for (const QString& folder : ProjectPackageStore::packageFolders())
+        QDir(package).mkpath(folder);
+    TestPatternOptions options;
+    options.durationSeconds = 2;
+    options.size = QSize(320, 180);
+    writeTestPattern(QDir(package).filePath(QStringLiteral("Media/screen.mov")), options);
+    VelotrineProject started = VelotrineProject::newUntitled(320, 180);
+    started.canvas = CanvasSettings::rawDefault(); // the picture edge to edge, for its frame number
+    started.canvas.width = 320;
+    started.canvas.height = 180;
+    ProjectPackageStore::writeProjectAtomically(started, QDir(package).filePath(QStringLiteral("project.json")));
+    const QString out = dir.filePath(QStringLiteral("frame.png"));
+    const ToolRun run = runTool({ QStringLiteral("render-frame"), package, QStringLiteral("1.0"), out });
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
+    const QImage frame(out);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(testPatternFrameIndex(frame.convertToFormat(QImage::Format_RGB32)), 30);
+}
+
 // A take whose desktop drew the pointer into the picture gets no second cursor drawn over it.
 TEST(ExportTool, renderFrameDrawsNoCursorOverAPictureThatShowsThePointer)
 {

@@ -4,6 +4,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/PlaybackFixturePackage.h"
 #include "Support/TestPaths.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
@@ -28,7 +29,7 @@ TEST(PreviewPlayTool, keepsThePlayerOnTheHostClockWhilePlaying)
 {
     test::PulseTestServer server(test::PulseTestServer::Options { true, false, 0.0 });
     if (!server.isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     QTemporaryDir dir;
     const QString package = writePlayPackage(dir);
     QProcess process;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Utilities/PackagePath.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QString>
@@ -11,6 +13,13 @@ struct VelotrineProject;
 }
 
 namespace velotrine::app {
+
+// Thumbnails/cover.jpg of a package, resolved inside it: none when a link there leads out of
+// the package, so a received package cannot show an outside picture as its cover.
+inline std::optional<QString> coverFilePath(const QString& packagePath)
+{
+    return resolvePackagePath(packagePath, u"Thumbnails/cover.jpg");
+}
 
 // The project cover of the library and the editor: Thumbnails/cover.jpg of a package,
 // rendered from the project by its cover choice. Main thread, except where a call says.

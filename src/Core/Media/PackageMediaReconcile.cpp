@@ -11,8 +11,10 @@
 #include "Core/Utilities/Uuid.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -103,15 +105,28 @@ void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& pac
     applyReconcile(result, live, packagePath);
 }
 
+namespace {
+
+// The folders of the user's own media that the package has, resolved inside it.
+QStringList userMediaFolders(const QString& packagePath)
+{
+    QStringList folders;
+    for (const char16_t* folderName : { u"Media/Imported", u"Audio/Imported", u"Audio/Generated" }) {
+        const std::optional<QString> folder = resolvePackagePath(packagePath, QStringView(folderName));
+        if (folder && QFileInfo(*folder).isDir())
+            folders.append(*folder);
+    }
+    return folders;
+}
+
+} // namespace
+
 QStringList discoveredUserFiles(const QString& packagePath)
 {
     QStringList found;
     const QDir package(QFileInfo(packagePath).canonicalFilePath());
-    for (const char16_t* folderName : { u"Media/Imported", u"Audio/Imported", u"Audio/Generated" }) {
-        const std::optional<QString> folder = resolvePackagePath(packagePath, QStringView(folderName));
-        if (!folder || !QFileInfo(*folder).isDir())
-            continue;
-        MediaImportService::forEachMediaFile(*folder, [&](const QString& file) {
+    for (const QString& folder : userMediaFolders(packagePath)) {
+        MediaImportService::forEachMediaFile(folder, [&](const QString& file) {
             const QFileInfo info(file);
             const QString lower = info.fileName().toLower();
             if (lower.startsWith(u"voiceover-") || lower.startsWith(u"tts-"))
@@ -130,12 +145,31 @@ QStringList discoveredUserFiles(const QString& packagePath)
     return found;
 }
 
+QStringList interruptedCopies(const QString& packagePath)
+{
+    static const QRegularExpression leftover(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    QStringList found;
+    const QDir package(QFileInfo(packagePath).canonicalFilePath());
+    for (const QString& folder : userMediaFolders(packagePath)) {
+        // Links are neither entered nor listed: what is removed lies inside the package.
+        QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QFileInfo info(walk.next());
+            const QRegularExpressionMatch match = leftover.match(info.fileName());
+            if (match.hasMatch() && MediaImportService::classify(match.captured(1)))
+                found.append(package.relativeFilePath(info.absoluteFilePath()));
+        }
+    }
+    return found;
+}
+
 ReconcileResult reconcile(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe)
 {
     ReconcileResult result;
     result.project = project;
     VelotrineProject& copy = result.project;
     bringBackListedFreezeFiles(copy, packagePath);
+    result.interruptedCopies = interruptedCopies(packagePath);
 
     const QList<MediaReference> unused = unusedFreezeMedia(copy);
     if (!unused.isEmpty()) {
@@ -225,6 +259,11 @@ bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject
     }
     if (changed)
         sortCatalog(liveProject.media);
+    for (const QString& leftover : result.interruptedCopies) {
+        const std::optional<QString> path = resolvePackagePath(packagePath, leftover, PackagePathUse::write);
+        if (path && QFileInfo(*path).isFile() && !QFileInfo(*path).isSymLink())
+            QFile::remove(*path);
+    }
 
     if (!result.freezeFiles.isEmpty()) {
         QSet<QString> listed;

@@ -31,6 +31,8 @@ struct ReconcileResult {
     QList<MediaReference> added; // entries the copy registered
     // Files to take out of Media/Freeze/: nothing is deleted off the main thread.
     QList<FreezeFile> freezeFiles;
+    // Partial copies of killed imports, removed by applyReconcile (interruptedCopies).
+    QStringList interruptedCopies;
 };
 
 // Runs off the main thread on its own copy of the project: forgets unused freeze-frame
@@ -45,8 +47,8 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
 // removes the entries the reconcile removed that are still unused there, adds the new
 // entries whose relativePath the live catalogue lacks, and sorts when something changed.
 // The freeze files named by the result that the live project neither lists nor uses go to
-// "Media/.trash/" ("<id>_<name>", or an orphan's own name), never deleted. Returns whether
-// the catalogue changed.
+// "Media/.trash/" ("<id>_<name>", or an orphan's own name), never deleted; the interrupted
+// copies it found are removed. Returns whether the catalogue changed.
 bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packagePath);
 
 // The target with the source's entries whose relativePath it lacks appended (ids kept),
@@ -63,6 +65,12 @@ void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& pac
 // Audio/Generated (with sub-bins; no hidden files, no packages; supported extensions; not
 // "voiceover-" or "tts-" in any case; regular files not known to be under 64 bytes).
 QStringList discoveredUserFiles(const QString& packagePath);
+
+// Package-relative paths of the hidden partial copies that a killed import of an earlier
+// version left in Media/Imported, Audio/Imported and Audio/Generated (with sub-bins): regular
+// files named ".NAME.XXXXXX", NAME a media file name and XXXXXX six letters or digits. The
+// atomic writer's own temporaries end in ".tmp" and are never among them.
+QStringList interruptedCopies(const QString& packagePath);
 
 // Sorts the catalogue in media order (MediaOrder).
 void sortCatalog(QList<MediaReference>& media);

@@ -215,7 +215,10 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
             media.isExternal = false;
             if (const auto probed
                 = LegacyProjectImporter::probeMedia(*resolvePackagePath(packagePath, relative), probe)) {
-                media.duration = probed->duration;
+                // A screen recording lasts as long as its picture: a killed take's muxed sound
+                // runs past its last frame, and a clip that long would stretch the picture.
+                media.duration
+                    = isScreenCandidate(relative) && probed->pictureEnd ? *probed->pictureEnd : probed->duration;
                 media.width = probed->width;
                 media.height = probed->height;
             }

@@ -109,11 +109,13 @@ std::optional<LegacyProjectImporter::ProbedMedia> LegacyProjectImporter::probeMe
     }
     if (!std::isfinite(asset.durationSeconds) || !(asset.durationSeconds > 0))
         return std::nullopt;
-    ProbedMedia result { MediaTime(asset.durationSeconds), std::nullopt, std::nullopt };
+    ProbedMedia result { MediaTime(asset.durationSeconds), std::nullopt, std::nullopt, std::nullopt };
     if (const MediaTrack* video = asset.firstTrack(MediaTrackKind::video)) {
         const QSize upright = video->displaySize();
         result.width = std::abs(upright.width());
         result.height = std::abs(upright.height());
+        if (std::isfinite(video->endSeconds()) && video->durationSeconds > 0)
+            result.pictureEnd = MediaTime(video->endSeconds());
     }
     return result;
 }

@@ -48,10 +48,13 @@ struct ProbedMedia {
     MediaTime duration;
     std::optional<std::int64_t> width; // upright pixels
     std::optional<std::int64_t> height; // upright pixels
+    // The first video stream's own end, when positive: a take cut short by a kill has sound
+    // running on past its last picture, which the container's duration includes.
+    std::optional<MediaTime> pictureEnd;
 };
 
-// The duration (positive and finite, else nothing) and the upright size of the first video
-// stream of a file; nothing when there is no probe or the probe fails.
+// The duration (positive and finite, else nothing), the upright size of the first video
+// stream of a file and that stream's end; nothing when there is no probe or the probe fails.
 std::optional<ProbedMedia> probeMedia(const QString& path, const MediaProbe* probe);
 
 } // namespace LegacyProjectImporter

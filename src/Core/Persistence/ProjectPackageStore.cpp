@@ -346,9 +346,11 @@ QString ProjectPackageStore::createPackageNow(const QString& packagePath, const 
     makeFolderWithParents(QFileInfo(requested).path());
     // mkdir claims a name atomically, so two stores making packages at once never share one.
     QString target;
+    bool madeNow = false;
     for (int number = 1; number <= kMaxPackageNumber && target.isEmpty(); ++number) {
         const QString candidate = number == 1 ? requested : numberedPackagePath(requested, number);
-        if (makeFolder(candidate)
+        madeNow = makeFolder(candidate);
+        if (madeNow
             || (m_createdPackages.contains(candidate) && QFileInfo(candidate).isDir()
                 && !QFileInfo(candidate).isSymLink() && holdsOnlyUntouchedLayout(candidate)))
             target = candidate;
@@ -356,9 +358,17 @@ QString ProjectPackageStore::createPackageNow(const QString& packagePath, const 
     if (target.isEmpty())
         throw VelotrineError::projectCorrupt(
             QStringLiteral("No free package name is left next to “%1”.").arg(QDir::toNativeSeparators(requested)));
-    for (const QString& folder : packageFolders())
-        makeFolderWithParents(QDir(target).filePath(folder));
-    writeProjectAtomically(project, target);
+    try {
+        for (const QString& folder : packageFolders())
+            makeFolderWithParents(QDir(target).filePath(folder));
+        writeProjectAtomically(project, target);
+    } catch (...) {
+        // A folder without its project (a full disk) is no package: the library would list it
+        // as a failure. Only what this call made, and nothing added to it, goes.
+        if (madeNow && holdsOnlyUntouchedLayout(target))
+            QDir(target).removeRecursively();
+        throw;
+    }
     ++m_writeCount;
     m_createdPackages.insert(target);
     return target;

@@ -1,15 +1,13 @@
 #include "Core/Utilities/FileCopy.h"
 
+#include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/FileDescriptor.h"
 #include "Core/Utilities/SystemError.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,41 +25,14 @@ SystemError fileError(int errorNumber, const QString& path)
         QString::fromUtf8(SystemError::posixDomain), errorNumber, cause.description() + QStringLiteral(": ") + path);
 }
 
-void copyBytes(int from, int to, const QString& source)
+// "“name” cannot be read: permission denied" (the system's reason in lower case).
+SystemError unreadableSource(int errorNumber, const QString& path)
 {
-    // copy_file_range lets the kernel (or the file system, by reflink) move the data.
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (copied > 0)
-            continue;
-        if (copied == 0)
-            return;
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)
-            break;
-        throw fileError(errno, source);
-    }
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0)
-            return;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw fileError(errno, source);
-        }
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(to, buffer.data() + written, size_t(got - written));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw fileError(errno, source);
-            }
-            written += put;
-        }
-    }
+    QString reason = SystemError::posix(errorNumber).description();
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return SystemError(QString::fromUtf8(SystemError::posixDomain), errorNumber,
+        QStringLiteral("\u201C%1\u201D cannot be read: %2").arg(QFileInfo(path).fileName(), reason));
 }
 
 } // namespace
@@ -87,31 +58,35 @@ void copyFileReplacing(const QString& source, const QString& destination)
     // Without blocking: a FIFO given as a source is refused below instead of waiting forever.
     FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (from.get() < 0)
-        throw fileError(errno, source);
+        throw unreadableSource(errno, source);
     struct stat info { };
     if (::fstat(from.get(), &info) != 0)
-        throw fileError(errno, source);
-    if (!S_ISREG(info.st_mode))
-        throw fileError(EINVAL, source);
-
-    const QFileInfo target(destination);
-    QByteArray pattern = QFile::encodeName(
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    FileDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (to.get() < 0)
-        throw fileError(errno, destination);
-    const QByteArray temporary = pattern;
-    try {
-        copyBytes(from.get(), to.get(), source);
-        ::fchmod(to.get(), info.st_mode & 0777);
-        if (::close(to.release()) != 0)
-            throw fileError(errno, destination);
-        if (::rename(temporary.constData(), QFile::encodeName(destination).constData()) != 0)
-            throw fileError(errno, destination);
-    } catch (...) {
-        ::unlink(temporary.constData());
-        throw;
+        throw unreadableSource(errno, source);
+    if (!S_ISREG(info.st_mode)) {
+        throw SystemError(QString::fromUtf8(SystemError::posixDomain), EINVAL,
+            QStringLiteral("\u201C%1\u201D is not a regular file").arg(QFileInfo(source).fileName()));
     }
+
+    // Through the atomic writer: an unlinked temporary whose writes, size and sync are checked
+    // before it takes the name, so a killed or failed copy leaves nothing in the folder.
+    AtomicFile target(destination);
+    if (const std::error_code opened = target.openError())
+        throw fileError(opened.value(), destination);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(from.get(), buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw fileError(errno, source);
+        }
+        if (target.device().write(buffer.data(), got) != got)
+            break; // the failure sticks and the commit returns it
+    }
+    if (const std::error_code failed = target.commit())
+        throw fileError(failed.value(), destination);
 }
 
 } // namespace velotrine

@@ -8,11 +8,10 @@ namespace velotrine {
 // (hard links, bind mounts). False when either is missing.
 bool isSameFile(const QString& a, const QString& b);
 
-// Copies `source` to `destination`, replacing what is there only once the copy is complete:
-// the bytes go to a temporary file in the destination's folder that is renamed over the old
-// file, so a failed copy leaves the old file intact and no partial file. When both paths
-// name the same file nothing happens. Uses the kernel's in-place copy where it can (no
-// user-space buffer). Throws SystemError (POSIX) naming the path on failure. Any thread.
+// Copies `source` (a regular file) to `destination`, replacing what is there only once the
+// copy is complete, through the atomic file writer: a failed or killed copy leaves the old
+// file intact and no partial file. When both paths name the same file nothing happens.
+// Throws SystemError (POSIX) naming the path on failure. Any thread.
 void copyFileReplacing(const QString& source, const QString& destination);
 
 } // namespace velotrine

@@ -3,10 +3,13 @@
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/TransientNoticeBanner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "App/UserErrorText.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/MediaBin/MediaBinThumbnail.h"
 #include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
@@ -29,11 +32,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velotrine {
 
 namespace {
+
+constexpr int kFailureNoticeMs = 5000;
 
 std::function<void()>& openSettingsAction()
 {
@@ -522,8 +528,9 @@ QMenu* AssetLibraryView::makeContextMenu(const AssetLibraryItem& item, QWidget* 
         connect(action, &QAction::triggered, this, [this, id, category] {
             try {
                 m_store.setCategory(id, category);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // The asset keeps its category; the list shows the store as it is.
+                showFailure(QStringLiteral("Could not move the asset"), error);
             }
         });
     }
@@ -532,6 +539,24 @@ QMenu* AssetLibraryView::makeContextMenu(const AssetLibraryItem& item, QWidget* 
     menu->addAction(
         QStringLiteral("Remove from Library\u2026"), this, [this, item] { m_state->setPendingDelete(item); });
     return menu;
+}
+
+void AssetLibraryView::showFailure(const QString& what, const std::exception& error)
+{
+    if (!m_notice) {
+        m_notice = new TransientNoticeBanner(this);
+        m_notice->setObjectName(QStringLiteral("assetLibraryNotice"));
+        m_noticeTimer = new QTimer(this);
+        m_noticeTimer->setSingleShot(true);
+        m_noticeTimer->setInterval(kFailureNoticeMs);
+        connect(m_noticeTimer, &QTimer::timeout, m_notice, &TransientNoticeBanner::dismiss);
+    }
+    // A refusal's own words, without the edit prefix; any other failure as the user reads it.
+    const auto* refusal = dynamic_cast<const VelotrineError*>(&error);
+    const QString reason = refusal && refusal->kind() == VelotrineError::Kind::commandValidation ? refusal->payload()
+                                                                                                 : userErrorText(error);
+    m_notice->present(what + QStringLiteral(": ") + reason);
+    m_noticeTimer->start();
 }
 
 void AssetLibraryView::showContextMenu(const QPoint& position)
@@ -548,13 +573,15 @@ void AssetLibraryView::importFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
-    m_store.importFiles(files, assetLibraryFilterRow(m_state->filter()).category).then(this, [](QFuture<void> done) {
-        try {
-            done.waitForFinished();
-        } catch (const std::exception&) {
-            // Nothing of a failed drop or pick is shown: the list stays as it was.
-        }
-    });
+    m_store.importFiles(files, assetLibraryFilterRow(m_state->filter()).category)
+        .then(this, [this](QFuture<void> done) {
+            try {
+                done.waitForFinished();
+            } catch (const std::exception& error) {
+                // The list stays as it was; the files stay where they were.
+                showFailure(QStringLiteral("Could not add the files to the library"), error);
+            }
+        });
 }
 
 void AssetLibraryView::pickFiles()
@@ -595,8 +622,9 @@ void AssetLibraryView::syncRemoveDialog()
             return;
         try {
             m_store.deleteItem(id);
-        } catch (const std::exception&) {
-            // The asset stays listed and nothing is shown.
+        } catch (const std::exception& error) {
+            // The asset stays listed.
+            showFailure(QStringLiteral("Could not remove the asset"), error);
         }
         m_previewCache->invalidateAll();
     });
@@ -638,7 +666,8 @@ void AssetLibraryView::syncRenameDialog()
             return;
         try {
             m_store.rename(id, m_state->renameDraft());
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            showFailure(QStringLiteral("Could not rename the asset"), error);
         }
     });
     m_renameDialog = dialog;

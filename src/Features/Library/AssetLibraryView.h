@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -15,6 +16,7 @@ class QLineEdit;
 class QMessageBox;
 class QProgressBar;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace velotrine {
@@ -25,6 +27,7 @@ class AssetRowDelegate;
 class EmptyStateView;
 class MediaBinPreviewCache;
 class MediaLibraryPreviewPanel;
+class TransientNoticeBanner;
 class VelotrineSecondaryButton;
 
 // The user-wide asset library as the library window's Assets page (`page`) or the editor's
@@ -73,6 +76,9 @@ public:
     // after a removal).
     int previewInvalidations() const;
 
+    // The notice of a failed move, import, removal or rename.
+    TransientNoticeBanner* failureNotice() const { return m_notice; }
+
     // The item as a media reference: its id, path, duration and size; not external.
     static MediaReference mediaReference(const AssetLibraryItem& item);
     // The folder the item's previews load from: the library root when the store accepts the
@@ -105,6 +111,8 @@ private:
     void onRowEntered(const QModelIndex& index);
     void onRowClicked(const QModelIndex& index);
     void showContextMenu(const QPoint& position);
+    // A change the store refused: the notice says what and why for a few seconds.
+    void showFailure(const QString& what, const std::exception& error);
 
     AssetLibraryStore& m_store;
     Style m_style;
@@ -129,6 +137,8 @@ private:
     QPointer<QDialog> m_renameDialog;
     QPointer<QDialog> m_sheet;
     GenerateSheetFactory m_sheetFactory;
+    TransientNoticeBanner* m_notice = nullptr;
+    QTimer* m_noticeTimer = nullptr;
     bool m_appeared = false;
     bool m_emptyWasLibraryEmpty = false;
     QPoint m_lastClick; // in the list's viewport

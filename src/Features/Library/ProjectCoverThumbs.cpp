@@ -102,9 +102,8 @@ void ProjectCoverThumbs::startRead(const QString& key)
     // The file is outside input, read off the main thread: a FIFO by that name must not
     // stall the window. The destructor waits for the pool, so `self` outlives the task.
     m_readPool.start([self, key, path, generation, edge, reads] {
-        QImage image = readBoundedImageFile(
-            QDir(path).filePath(QStringLiteral("Thumbnails/cover.jpg")), kMaxCoverFileBytes, edge)
-                           .value_or(QImage());
+        const std::optional<QString> file = app::coverFilePath(path);
+        QImage image = file ? readBoundedImageFile(*file, kMaxCoverFileBytes, edge).value_or(QImage()) : QImage();
         ++*reads;
         if (!image.isNull() && ProjectCoverService::isBlankish(image))
             image = QImage();

@@ -125,6 +125,7 @@ void RecordingController::beginCapture()
     emit stateChanged();
 
     m_systemAudioUnavailable.reset();
+    m_interruption.reset();
     std::optional<QString> droppedSystemAudio;
     CaptureStartRequest request = startRequest(setup, packagePath);
     request.recordSystemAudio = systemAudio;

@@ -61,6 +61,21 @@ RecordingController::RecordingController(
         if (m_recordStartedAt)
             setElapsed(double(m_recordStartedAt->msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0);
     });
+    for (CaptureEngine* engine : { m_services.capture.get(), m_services.secondaryCapture.get() }) {
+        if (engine)
+            engine->setInterruptionHandler([self = std::weak_ptr(m_self)](const VelotrineError& reason) {
+                if (RecordingController* controller = alive(self))
+                    controller->interruptTake(reason);
+            });
+    }
+}
+
+void RecordingController::interruptTake(const VelotrineError& reason)
+{
+    if (m_phase.kind != Phase::Kind::recording || m_interruption)
+        return;
+    m_interruption = reason;
+    stop(); // the stop keeps its own future; the bar shows the reason once it ends
 }
 
 RecordingController::~RecordingController()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/CaptureQuality.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Features/Recording/RecordingResult.h"
 #include "Features/Recording/RecordingServices.h"
 #include "Platform/Capture/CaptureCoordinateSpace.h"
@@ -162,6 +163,9 @@ private:
     void startElapsedTimer();
     void stopElapsedTimer();
     void failStart(const QString& message);
+    // A capture engine's take stopped itself: the take is finished with what its files hold,
+    // kept in the library, and the bar says why.
+    void interruptTake(const VelotrineError& reason);
     // The last steps of both roads: the webcam, the phase, the cursor and the clock.
     void enterRecording(const QString& packagePath, bool captureWebcam);
     // Makes and keeps a picker for a start; false (with the error phase) when there is none.
@@ -197,6 +201,8 @@ private:
     std::unique_ptr<RegionPicker> m_regionPicker;
     std::optional<QString> m_packageURL;
     std::optional<QString> m_systemAudioUnavailable;
+    // Why the running take stopped itself (its files could not be written), once it did.
+    std::optional<VelotrineError> m_interruption;
     // The package this controller's last start made; cleared when it is handed over.
     std::optional<QString> m_createdPackage;
     QTimer m_timer;

@@ -152,6 +152,17 @@ std::optional<RecordingResult> RecordingController::writeScreenRoad(const StopTa
             lcRecording, "[Velotrine] Interactions file not written: %s", qUtf8Printable(localizedDescription(error)));
     }
     m_createdPackage.reset(); // handed over: a discard never removes it
+    // A take that stopped itself is kept in the library as written, and the bar says why
+    // instead of opening it.
+    if (const std::optional<VelotrineError> reason
+        = take.main->interruption ? take.main->interruption : m_interruption) {
+        restoreSystemCursor();
+        if (m_services.webcam)
+            m_services.webcam->hidePreview();
+        resetPlanAfterRecording();
+        setPhase(Phase::error(reason->errorDescription()));
+        return std::nullopt;
+    }
     return RecordingResult { package, project, std::nullopt };
 }
 

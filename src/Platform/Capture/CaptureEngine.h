@@ -4,10 +4,13 @@
 
 #include <QFuture>
 
+#include <functional>
+
 namespace velotrine {
 
 struct CaptureStartRequest;
 struct CaptureStopOutcome;
+class VelotrineError;
 
 // One screen capture as the recording controller drives it: CaptureSession, or a fake in
 // tests. Main thread for start(); stop() from any thread.
@@ -19,6 +22,13 @@ public:
     virtual CaptureStreamConfiguration start(const CaptureStartRequest& request) = 0;
     // Ends it; the future holds the result or the failure ("Not recording" when idle).
     virtual QFuture<CaptureStopOutcome> stop() = 0;
+    // Called on the main thread, once per take, when a take stopped taking anything in
+    // because its files could not be written (a full disk); its stop() then finishes what
+    // they hold. Engines that cannot fail so call nothing.
+    virtual void setInterruptionHandler(std::function<void(const VelotrineError& reason)> handler)
+    {
+        static_cast<void>(handler);
+    }
 };
 
 } // namespace velotrine

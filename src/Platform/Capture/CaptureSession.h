@@ -67,6 +67,9 @@ struct CaptureSessionResult {
 struct CaptureStopOutcome {
     std::optional<CaptureSessionResult> result;
     std::optional<VelotrineError> error;
+    // Why the take stopped itself before its stop (a file could not be written): the result
+    // then holds what reached the files.
+    std::optional<VelotrineError> interruption;
 
     // The result, or throws the failure.
     CaptureSessionResult value() const;
@@ -129,6 +132,7 @@ public:
     // (the take took nothing in after it), the movie writer's failure. Any thread;
     // the files are finished when the future is.
     QFuture<CaptureStopOutcome> stop() override;
+    void setInterruptionHandler(std::function<void(const VelotrineError& reason)> handler) override;
 
     State state() const { return m_state; }
     bool isRecording() const { return m_state == State::recording; }
@@ -164,6 +168,9 @@ private:
     // fragment, whatever the key frames and a falling-behind queue do, so a take whose program
     // is killed keeps all but about its last second.
     void flushFragmentsWhenDue(Recording& recording);
+    // Capture queue: a file of the take could not be written. The first such failure stops
+    // the take taking anything in (the files keep what they hold) and tells the main thread.
+    void interruptOnWriteFailure(Recording& recording, const VelotrineError& error);
     CaptureStopOutcome finishRecording(Recording& recording);
 
     CaptureBackend m_backend;
@@ -174,6 +181,7 @@ private:
     std::shared_ptr<Counters> m_counters; // any thread
     std::mutex m_stopMutex;
     QList<QFuture<CaptureStopOutcome>> m_pendingStops; // guarded by m_stopMutex; the destructor waits for them
+    std::function<void(const VelotrineError&)> m_interruptionHandler; // main thread
 };
 
 } // namespace velotrine

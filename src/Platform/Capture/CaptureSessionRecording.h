@@ -52,6 +52,7 @@ struct CaptureSession::Recording {
     std::int64_t systemAudioBuffers = 0;
     std::optional<QString> lastWriterError;
     std::optional<QString> failure; // a task on the capture queue threw: the take is lost
+    std::optional<VelotrineError> interruption; // a file could not be written: the take stopped there
     std::chrono::steady_clock::time_point lastFragmentFlush = std::chrono::steady_clock::now();
 };
 

@@ -29,6 +29,11 @@ CaptureStopOutcome failed(const QString& message)
 
 } // namespace
 
+void CaptureSession::setInterruptionHandler(std::function<void(const VelotrineError& reason)> handler)
+{
+    m_interruptionHandler = std::move(handler);
+}
+
 QFuture<CaptureStopOutcome> CaptureSession::stop()
 {
     auto promise = std::make_shared<QPromise<CaptureStopOutcome>>();
@@ -153,7 +158,9 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
             recording.microphoneWriter->finish();
         } catch (const VelotrineError& error) {
             qCWarning(lcCapture, "Microphone finish failed: %s", qUtf8Printable(failureText(error)));
-            microphonePath.reset();
+            // A take stopped by a full disk keeps the fragments the file holds.
+            if (!recording.interruption)
+                microphonePath.reset();
         }
     }
     const std::int64_t dropped = m_counters->dropped.load();
@@ -164,9 +171,16 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     // Judged only now, so that a failed take still leaves finished files behind.
     if (recording.failure)
         return failed(*recording.failure);
+    if (recording.interruption && recording.frameCount == 0) {
+        CaptureStopOutcome outcome;
+        outcome.error = recording.interruption;
+        return outcome;
+    }
     if (recording.frameCount == 0)
         return failed(recording.lastWriterError.value_or(noFramesMessage()));
-    if (movieFailure)
+    // A take stopped by a file it could not write keeps what reached its files: the movie's
+    // complete fragments play as a killed take's do.
+    if (movieFailure && !recording.interruption)
         return failed(movieFailure->isEmpty() ? QStringLiteral("Finish failed") : *movieFailure);
     if (recording.outputPath.isEmpty())
         return failed(QStringLiteral("Missing output"));
@@ -175,7 +189,7 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     result.videoPath = recording.outputPath;
     result.microphonePath = microphonePath;
     if (recording.systemAudioBuffers > 0 && !recording.systemAudioPath.isEmpty()
-        && QFileInfo::exists(recording.systemAudioPath) && systemAudioCompleted) {
+        && QFileInfo::exists(recording.systemAudioPath) && (systemAudioCompleted || recording.interruption)) {
         result.systemAudioPath = recording.systemAudioPath;
     } else if (!recording.systemAudioPath.isEmpty()) {
         QFile::remove(recording.systemAudioPath);
@@ -185,6 +199,7 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     result.dropped = dropped;
     CaptureStopOutcome outcome;
     outcome.result = std::move(result);
+    outcome.interruption = recording.interruption;
     return outcome;
 }
 

@@ -42,18 +42,40 @@ void CaptureSession::flushFragmentsWhenDue(Recording& recording)
         try {
             writer->flushFragment();
         } catch (const VelotrineError& error) {
-            // The writer is failed now; the next append or the stop reports it as for any write.
             qCWarning(lcCapture, "Fragment flush failed: %s", qUtf8Printable(failureText(error)));
             if (writer == recording.movie.get())
                 recording.lastWriterError = failureText(error);
+            interruptOnWriteFailure(recording, error);
+            return;
         }
     }
+}
+
+void CaptureSession::interruptOnWriteFailure(Recording& recording, const VelotrineError& error)
+{
+    if (recording.interruption || !recording.isRecording)
+        return;
+    // A file that cannot be written says so for every later write: going on would only drop
+    // the rest of the take behind a record bar that looks normal.
+    const VelotrineError reason
+        = error.kind() == VelotrineError::Kind::diskFull ? error : VelotrineError::recordingFailed(failureText(error));
+    recording.interruption = reason;
+    m_counters->acceptingFrames = false;
+    qCCritical(lcCapture, "Take stopped: %s", qUtf8Printable(reason.errorDescription()));
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            if (m_interruptionHandler)
+                m_interruptionHandler(reason);
+        },
+        Qt::QueuedConnection);
 }
 
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || recording->videoClosed || recording->failure || !frame.complete)
+    if (!recording || !recording->isRecording || recording->videoClosed || recording->failure || recording->interruption
+        || !frame.complete)
         return;
     if (!recording->movie || recording->movie->status() != MovieWriter::Status::writing) {
         ++m_counters->dropped;
@@ -79,6 +101,8 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
     } catch (const VelotrineError& error) {
         ++m_counters->dropped;
         recording->lastWriterError = failureText(error);
+        if (movie.fileWriteFailed() || error.kind() == VelotrineError::Kind::diskFull)
+            interruptOnWriteFailure(*recording, error);
     }
     m_counters->convertNs += movie.convertNanoseconds() - convertBefore;
     m_counters->encodeNs += movie.encodeNanoseconds() - encodeBefore;
@@ -88,8 +112,8 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
 void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || recording->failure || !recording->startTimeNs
-        || !recording->systemAudioEncoder || samples.empty())
+    if (!recording || !recording->isRecording || recording->failure || recording->interruption
+        || !recording->startTimeNs || !recording->systemAudioEncoder || samples.empty())
         return;
     AudioEncoder& encoder = *recording->systemAudioEncoder;
     const int channels = encoder.settings().channels;
@@ -115,6 +139,8 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
             } catch (const VelotrineError& error) {
                 recording->lastWriterError = failureText(error);
                 qCWarning(lcCapture, "Muxed audio append failed: %s", qUtf8Printable(failureText(error)));
+                if (movie->fileWriteFailed() || error.kind() == VelotrineError::Kind::diskFull)
+                    interruptOnWriteFailure(*recording, error);
             }
         }
         if (file && file->status() == MovieWriter::Status::writing) {
@@ -123,6 +149,8 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
                 fileWritten = true;
             } catch (const VelotrineError& error) {
                 qCWarning(lcCapture, "System audio append failed: %s", qUtf8Printable(failureText(error)));
+                if (file->fileWriteFailed() || error.kind() == VelotrineError::Kind::diskFull)
+                    interruptOnWriteFailure(*recording, error);
             }
         }
     };
@@ -176,8 +204,8 @@ void CaptureSession::startMicrophone(Recording& recording)
 void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::int64_t firstSampleTimeNs)
 {
     Recording* recording = m_recording.get();
-    if (!recording || !recording->isRecording || recording->failure || !recording->startTimeNs
-        || !recording->microphoneWriter || samples.empty())
+    if (!recording || !recording->isRecording || recording->failure || recording->interruption
+        || !recording->startTimeNs || !recording->microphoneWriter || samples.empty())
         return;
     MovieWriter& writer = *recording->microphoneWriter;
     if (writer.status() != MovieWriter::Status::writing)
@@ -202,6 +230,8 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
         writer.writeAudio(samples.data() + skip * format.channels, kept - skip);
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "Microphone append failed: %s", qUtf8Printable(failureText(error)));
+        if (writer.fileWriteFailed() || error.kind() == VelotrineError::Kind::diskFull)
+            interruptOnWriteFailure(*recording, error);
     }
     flushFragmentsWhenDue(*recording);
 }

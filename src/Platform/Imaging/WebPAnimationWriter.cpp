@@ -20,6 +20,31 @@ constexpr int kAnimationMethod = 4;
 
 [[noreturn]] void failWebPWrite(const char* message) { throw VelotrineError::exportFailed(QString::fromUtf8(message)); }
 
+// The animation is assembled in memory and written once at the end: before any more frames
+// are encoded, the destination's folder must take as much as the first frame alone needs,
+// so a full disk fails at once (as the writers that stream to disk do) and not after the
+// whole animation. The bytes go to a temporary that is never committed.
+void requireRoomForFirstFrame(const QString& destination, const QImage& straightBgra)
+{
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeBGRA(straightBgra.constBits(), straightBgra.width(), straightBgra.height(),
+        int(straightBgra.bytesPerLine()), kAnimationQuality, &encoded);
+    const webp::Bytes owned(encoded);
+    if (size == 0)
+        failWebPWrite("Could not encode a WebP frame.");
+    AtomicFile probe(destination);
+    std::error_code error = probe.openError();
+    if (!error) {
+        probe.device().write(reinterpret_cast<const char*>(encoded), qint64(size));
+        probe.device().seek(0); // the buffered bytes reach the file system now
+        error = probe.failure();
+    }
+    if (isDiskFullError(error))
+        throw VelotrineError::diskFull();
+    if (error)
+        throw VelotrineError::exportFailed(fileWriteFailureText(destination, error));
+}
+
 } // namespace
 
 struct WebPAnimationWriter::Encoder {
@@ -64,6 +89,8 @@ void WebPAnimationWriter::addFrame(const QImage& frame)
     pic->width = frame.width();
     pic->height = frame.height();
     const QImage pixels = straightBgraPixels(frame);
+    if (m_frameCount == 0 && !pixels.isNull())
+        requireRoomForFirstFrame(m_destination, pixels);
     if (pixels.isNull() || frame.size() != m_encoder->size
         || !WebPPictureImportBGRA(pic, pixels.constBits(), int(pixels.bytesPerLine()))
         || !WebPAnimEncoderAdd(m_encoder->encoder.get(), pic, m_frameCount * m_frameDurationMs, &m_encoder->config)) {

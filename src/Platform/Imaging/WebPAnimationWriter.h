@@ -13,7 +13,9 @@ namespace velotrine {
 // libwebp unpremultiplied (WebP stores straight alpha), each frame in its own zeroed
 // buffer.
 //
-// The assembled file is written atomically by `finish()`; nothing is written before.
+// The assembled file is written atomically by `finish()`; before that, the first frame
+// checks that the destination's folder has room for at least its own bytes (a full disk
+// throws VelotrineError::diskFull then), and nothing stays of that check.
 // Failures throw VelotrineError::exportFailed with the messages of the export ("Could not
 // create the WebP encoder.", "Could not encode a WebP frame.", ...). One thread at a time.
 class WebPAnimationWriter {

@@ -216,5 +216,41 @@ TEST_F(ReconcileTest, anEscapingFreezeEntryLeavesTheOutsideFileAlone)
     QFile::remove(victim);
 }
 
+// A killed import of an earlier version left a hidden partial copy beside its media: the
+// janitor removes such copies and nothing else that is hidden, linked or the user's.
+TEST_F(ReconcileTest, partialCopiesOfKilledImportsAreRemoved)
+{
+    file("Media/Imported/.clip.mov.Ab12Cd");
+    file("Media/Imported/Bin/.voice.m4a.x9Y8z7");
+    file("Audio/Imported/.song.mp3.QWErty");
+    file("Media/Imported/clip.mov");
+    file("Media/Imported/.clip.mov.0a1b2c3d.tmp"); // the atomic writer's own temporary
+    file("Media/Imported/.notes.txt.Ab12Cd"); // not a media file's copy
+    file("Media/Imported/.clip.mov.Ab12"); // not six characters
+    file("Media/.clip.mov.Ab12Cd"); // outside the import folders
+    const QString outside = QDir(m_package.path()).filePath(QStringLiteral("../.kept.mov.Ab12Cd"));
+    test::writeFileBytes(outside, "keep me");
+    ASSERT_TRUE(QFile::link(outside, at(QStringLiteral("Media/Imported/.linked.mov.Ab12Cd"))));
+
+    VelotrineProject project;
+    const ReconcileResult result = run(project);
+    QStringList found = result.interruptedCopies;
+    found.sort();
+    EXPECT_EQ(found,
+        (QStringList { QStringLiteral("Audio/Imported/.song.mp3.QWErty"),
+            QStringLiteral("Media/Imported/.clip.mov.Ab12Cd"),
+            QStringLiteral("Media/Imported/Bin/.voice.m4a.x9Y8z7") }));
+    VelotrineProject live = project;
+    applyReconcile(result, live, m_package.path());
+    for (const QString& gone : found)
+        EXPECT_FALSE(QFileInfo::exists(at(gone))) << gone.toStdString();
+    for (const char* kept : { "Media/Imported/clip.mov", "Media/Imported/.clip.mov.0a1b2c3d.tmp",
+             "Media/Imported/.notes.txt.Ab12Cd", "Media/Imported/.clip.mov.Ab12", "Media/.clip.mov.Ab12Cd" })
+        EXPECT_TRUE(QFileInfo::exists(at(QString::fromUtf8(kept)))) << kept;
+    EXPECT_TRUE(QFileInfo(at(QStringLiteral("Media/Imported/.linked.mov.Ab12Cd"))).isSymLink());
+    EXPECT_EQ(test::readFileBytes(outside), "keep me");
+    QFile::remove(outside);
+}
+
 } // namespace
 } // namespace velotrine

@@ -259,5 +259,39 @@ TEST_F(RecoveryTest, aKilledTakeGetsItsSoundOnItsTracks)
     }
 }
 
+// A killed take's movie holds muxed sound that runs on past its last frame: the recovered
+// screen clip and its sound last as long as the picture, so nothing stretches it.
+TEST_F(RecoveryTest, aKilledTakeLastsAsLongAsItsPicture)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    test::writeFileBytes(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")), QByteArray(500, 'x'));
+    test::writeFileBytes(QDir(package.path()).filePath(QStringLiteral("Audio/system.m4a")), QByteArray(100, 'x'));
+    MediaAsset movie;
+    movie.path = QFileInfo(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov"))).canonicalFilePath();
+    movie.durationSeconds = 10.92;
+    MediaTrack video;
+    video.streamIndex = 0;
+    video.kind = MediaTrackKind::video;
+    video.durationSeconds = 308 / 30.0;
+    video.naturalSize = QSize(640, 360);
+    video.frameRate = 30;
+    MediaTrack sound;
+    sound.streamIndex = 1;
+    sound.kind = MediaTrackKind::audio;
+    sound.durationSeconds = 10.92;
+    movie.tracks = { video, sound };
+    m_probe.add(movie);
+    m_probe.addSound(
+        QFileInfo(QDir(package.path()).filePath(QStringLiteral("Audio/system.m4a"))).canonicalFilePath(), 10.92);
+
+    VelotrineProject project = VelotrineProject::newUntitled(640, 360);
+    ASSERT_TRUE(recover(project, package.path(), &m_probe).rebuiltTimeline);
+    ASSERT_EQ(project.timeline.clips.size(), 2);
+    for (const TimelineClip& clip : std::as_const(project.timeline.clips))
+        EXPECT_EQ(clip.duration, MediaTime(308 / 30.0)) << int(clip.track);
+    EXPECT_EQ(project.timeline.clips[0].sourceOut, MediaTime(308 / 30.0));
+}
+
 } // namespace
 } // namespace velotrine

@@ -220,7 +220,7 @@ TEST(ProjectTimelineCacheStore, AFileThatCannotBeRemovedStaysCountedAndPruneGoes
     makeFile(root + QStringLiteral("/Filmstrips/third"), 100, 3000);
     ImmutableGuard guard(root + QStringLiteral("/Filmstrips/stuck"));
     if (!guard.active())
-        GTEST_SKIP() << "the file system has no immutable flag";
+        VELOTRINE_SKIP_WITHOUT("the file system has no immutable flag");
     // Without "stuck" being removed, both others must go to reach 150.
     Store::prune(package.path(), 150);
     EXPECT_EQ(filesBelow(root), QStringList { QStringLiteral("Filmstrips/stuck") });

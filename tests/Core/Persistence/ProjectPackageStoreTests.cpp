@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/SystemError.h"
 #include "PersistenceTestSupport.h"
+#include "Support/FullDisk.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -43,6 +44,24 @@ TEST_F(ProjectPackageStoreTest, createPackage_makesExactlyTheLayoutWithMissingPa
     const QByteArray written = readBytes(QDir(package).filePath(QStringLiteral("project.json")));
     EXPECT_EQ(written, project.toDocumentData());
     EXPECT_EQ(VelotrineProject::fromDocumentData(written), withWholeSecondDates(project));
+}
+
+// A package whose project cannot be written (a full disk) is not left behind as an empty
+// folder for the library to list as a failure.
+TEST_F(ProjectPackageStoreTest, createPackage_onAFullDiskLeavesNoFolderBehind)
+{
+    const QString package = path(QStringLiteral("Full.zephyrcut"));
+    {
+        const test::ScopedDiskFreeBytes full(0);
+        try {
+            awaitResult(m_store.createPackage(package, sampleProject()));
+            ADD_FAILURE() << "the package was made";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::diskFull);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(awaitResult(m_store.createPackage(package, sampleProject())), package) << "with room it is made";
 }
 
 TEST_F(ProjectPackageStoreTest, createPackage_neverRemovesWhatExists)

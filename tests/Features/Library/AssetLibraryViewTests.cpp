@@ -1,4 +1,5 @@
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/TransientNoticeBanner.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
@@ -13,6 +14,7 @@
 #include "Services/AssetLibraryStore.h"
 #include "Services/FakeDesktopActions.h"
 #include "Support/EventLoopWait.h"
+#include "Support/FullDisk.h"
 #include "Support/TestSupport.h"
 
 #include <QApplication>
@@ -385,6 +387,38 @@ TEST_F(AssetLibraryViewTest, removeAndRename_goThroughTheStore)
     EXPECT_EQ(view->viewState().renameDraft(), "  Beach ") << "the draft is passed as typed";
     view->renameDialog()->accept();
     ASSERT_TRUE(waitUntil([&] { return !named("Beach").id.isNull(); }));
+}
+
+// What the store refuses is said in the view's notice, and the library keeps what it had.
+TEST_F(AssetLibraryViewTest, failures_areShownInTheNotice_andTheLibraryKeepsWhatItHad)
+{
+    auto view = makeView(Style::page);
+    EXPECT_FALSE(view->failureNotice());
+    {
+        const test::ScopedDiskFreeBytes full(0);
+        view->viewState().beginRename(named("Photo"));
+        ASSERT_TRUE(view->renameDialog());
+        auto* field = view->renameDialog()->findChild<QLineEdit*>(QStringLiteral("renameField"));
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, "Beach");
+        view->renameDialog()->accept();
+    }
+    ASSERT_TRUE(view->failureNotice());
+    EXPECT_TRUE(view->failureNotice()->isPresented());
+    EXPECT_EQ(view->failureNotice()->text(),
+        QStringLiteral("Could not rename the asset: Not enough disk space to continue recording or saving."));
+    EXPECT_FALSE(named("Photo").id.isNull()) << "the asset keeps its name";
+
+    QTemporaryDir outside;
+    const QString notes = outside.filePath(QStringLiteral("notes.txt"));
+    test::writeFileBytes(notes, "not a movie");
+    view->importFiles({ notes });
+    ASSERT_TRUE(waitUntil([&] {
+        return view->failureNotice()->text().startsWith(QStringLiteral("Could not add the files to the library: "));
+    })) << view->failureNotice()->text().toStdString();
+    EXPECT_EQ(m_store->items().size(), 5);
+    EXPECT_TRUE(QFileInfo::exists(notes));
 }
 
 TEST_F(AssetLibraryViewTest, files_comeFromTheStoresResolver_andARefusedPathOffersNoDrag)

@@ -95,6 +95,12 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
         text.replace(colon + 1, text.indexOf(',', colon) - colon - 1, " 3");
         test::writeFileBytes(QDir(future).filePath(QStringLiteral("project.json")), text);
     }
+    // A received package whose cover is a link to a picture outside it shows no cover.
+    const QString linked = writeJson(QStringLiteral("Linked.zephyrcut"), "not json");
+    writeCover(root.path(), Qt::darkCyan);
+    QDir(linked).mkpath(QStringLiteral("Thumbnails"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("Thumbnails/cover.jpg")),
+        QDir(linked).filePath(QStringLiteral("Thumbnails/cover.jpg"))));
     const QStringList untouched[] = { snapshot(unreadable), snapshot(future) };
 
     auto covers = std::make_shared<ColourCovers>();
@@ -126,6 +132,7 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
         { none, true, 1, true },
         { unreadable, false, 0, true },
         { future, false, 0, true },
+        { linked, false, 0, true },
     };
     QList<ProjectSummary> summaries;
     for (const auto& row : rows)
@@ -136,7 +143,7 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
     ASSERT_TRUE(waitUntil([&] { return !thumbs.cover(summaries[1], QSize(480, 240)).isNull(); }));
     EXPECT_TRUE(waitUntil(
         [&] {
-            bool done = loads.load() == 5;
+            bool done = loads.load() == 6;
             for (qsizetype index = 0; index < summaries.size(); ++index)
                 done = !thumbs.cover(summaries[index], QSize(480, 240)).isNull() == rows[index].shows && done;
             return done && !thumbs.isWorking();
@@ -152,7 +159,7 @@ TEST(ProjectCoverThumbs, missingOrBlackCoversAreRepairedOnceThroughTheCoverServi
         EXPECT_EQ(covers->requests.value(rows[index].path), rows[index].coverRequests);
         EXPECT_EQ(loaded.contains(QFileInfo(rows[index].path).fileName()), rows[index].loads);
     }
-    EXPECT_EQ(loads.load(), 5);
+    EXPECT_EQ(loads.load(), 6);
     for (const double size : covers->sizes)
         EXPECT_EQ(size, ProjectCoverThumbs::kRepairPixelSize);
     EXPECT_EQ(snapshot(unreadable), untouched[0]);

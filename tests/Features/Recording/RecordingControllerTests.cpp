@@ -7,10 +7,12 @@
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
 #include "Features/Recording/RecordingControllerSupport.h"
+#include "Support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -674,6 +676,28 @@ TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInterac
     EXPECT_EQ(settings.configuration().mode, RecordingMode::display);
     EXPECT_FALSE(settings.configuration().region);
     EXPECT_FALSE(RecordingSettingsStore(defaults).configuration().region);
+}
+
+// A take whose files cannot be written stops itself at once: it is finished with what they
+// hold, kept in its package, and the bar says why instead of showing a running take.
+TEST_F(RecordingControllerTest, aTakeWhoseDiskFillsStopsItselfKeepsItsPackageAndSaysWhy)
+{
+    RecordingController& recorder = controller();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    const QString package = *recorder.packageURL();
+    ASSERT_TRUE(main->interrupt) << "the controller listens to its capture";
+    main->interruption = VelotrineError::diskFull();
+    main->interrupt(VelotrineError::diskFull());
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.phase().kind == Phase::Kind::error; }))
+        << int(recorder.phase().kind);
+    EXPECT_EQ(recorder.phase().message, QStringLiteral("Not enough disk space to continue recording or saving."));
+    EXPECT_EQ(main->stops, 1);
+    main->interrupt(VelotrineError::diskFull());
+    drainEvents();
+    EXPECT_EQ(main->stops, 1) << "a later report changes nothing";
+    recorder.discard();
+    EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("project.json")))) << "the take is kept";
 }
 
 TEST_F(RecordingControllerTest, theTakeEndsOnceItsWrittenProjectHasItsCover_andAFailedWriteMakesNone)

@@ -27,6 +27,10 @@ struct CaptureLog {
     std::optional<QString> stopError;
     // When set, stop() answers with this promise's future, finished by the test.
     std::shared_ptr<QPromise<CaptureStopOutcome>> pendingStop;
+    // What the controller gave the engine to hear that a take stopped itself; the stop then
+    // reports `interruption` with its result.
+    std::function<void(const VelotrineError&)> interrupt;
+    std::optional<VelotrineError> interruption;
 };
 
 class FakeCaptureEngine final : public CaptureEngine {
@@ -56,12 +60,18 @@ public:
             outcome.error = VelotrineError::recordingFailed(*m_log->stopError);
         else
             outcome.result = CaptureSessionResult {};
+        if (outcome.result)
+            outcome.interruption = m_log->interruption;
         m_log->recording = false;
         if (m_log->pendingStop) {
             auto promise = std::exchange(m_log->pendingStop, nullptr);
             return promise->future();
         }
         return QtFuture::makeReadyFuture(outcome);
+    }
+    void setInterruptionHandler(std::function<void(const VelotrineError&)> handler) override
+    {
+        m_log->interrupt = std::move(handler);
     }
 
 private:

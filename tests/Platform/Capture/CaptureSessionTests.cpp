@@ -3,11 +3,14 @@
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Support/EventLoopWait.h"
+#include "Support/FullDisk.h"
 #include "Support/LogCapture.h"
+#include "Support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -441,6 +444,51 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     const auto movie = test::inspectMovie(outcome.result->videoPath);
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
+}
+
+// A disk that fills during a take stops it at the first write that fails: nothing more is
+// taken in, the main thread hears why once, and the stop keeps what reached the movie as a
+// take that plays.
+TEST(CaptureSession, aDiskThatFillsStopsTheTakeAtOnceAndKeepsWhatWasWritten)
+{
+    test::SmallTmpfs disk(32 * 1024 * 1024);
+    if (!disk.isMounted())
+        VELOTRINE_SKIP_WITHOUT("no small tmpfs here (needs root)");
+    test::FakeBackend fakes;
+    fakes.screen.size = QSize(320, 240);
+    fakes.screen.interval = 10ms;
+    fakes.screen.frameCount = 1000000;
+    fakes.screen.colourAt = [](double seconds) { return qRgb(int(seconds * 997) % 256, int(seconds * 131) % 256, 40); };
+    CaptureSession session(fakes.backend());
+    std::vector<VelotrineError> reasons;
+    session.setInterruptionHandler([&](const VelotrineError& reason) { reasons.push_back(reason); });
+    CaptureStartRequest start;
+    start.packagePath = disk.filePath(QStringLiteral("Take.zephyrcut"));
+    start.configuration.width = 320;
+    start.configuration.height = 240;
+    start.filter.contentRect = QRectF(0, 0, 320, 240);
+    session.start(start);
+    const QString movie = disk.filePath(QStringLiteral("Take.zephyrcut/Media/screen.mov"));
+    // Some fragments reach the disk before it fills.
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(movie).size() > 32 * 1024; }));
+    disk.fillLeaving(0);
+
+    ASSERT_TRUE(test::waitUntil([&] { return !reasons.empty(); })) << "the take stops itself";
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons.front().kind(), VelotrineError::Kind::diskFull);
+    const std::int64_t written = session.statistics().framesWritten;
+    const std::int64_t delivered = session.statistics().source.framesDelivered;
+    ASSERT_TRUE(test::waitUntil([&] { return session.statistics().source.framesDelivered >= delivered + 20; }));
+    EXPECT_EQ(session.statistics().framesWritten, written) << "nothing is taken in after the failure";
+
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    ASSERT_TRUE(outcome.interruption);
+    EXPECT_EQ(outcome.interruption->kind(), VelotrineError::Kind::diskFull);
+    const auto kept = test::inspectMovie(outcome.result->videoPath);
+    ASSERT_TRUE(kept) << "the kept take opens";
+    EXPECT_GE(kept->videoPackets.size(), qsizetype(1));
+    EXPECT_EQ(reasons.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Capture/X11/X11ScreenImageGrabber.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ TEST(X11ScreenImageGrabber, ReadsRootAreasAndCoveredWindowsAsOpaquePictures)
 {
     test::XvfbServer server({ 640, 480 });
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     server.fillRoot(0x203040);
     const xcb_window_t below = server.createWindow(100, 100, 200, 120, 0xC03020);
     const xcb_window_t above = server.createWindow(150, 120, 200, 120, 0x20A040); // covers most of it

@@ -1,5 +1,6 @@
 #include "Platform/Capture/X11/X11WindowFocus.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(X11WindowFocus, WithoutAWindowManagerTheWindowGoesOnTopWithTheFocus)
 {
     test::XvfbServer server({ 640, 480 });
     if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb is not available";
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
     const xcb_window_t lower = server.createWindow(10, 10, 200, 150, 0x804020);
     const xcb_window_t upper = server.createWindow(50, 50, 200, 150, 0x204080);
     server.sync();

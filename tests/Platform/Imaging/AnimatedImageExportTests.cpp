@@ -4,6 +4,7 @@
 #include "Platform/Imaging/ImageSignature.h"
 #include "Platform/Imaging/ImagingTestSupport.h"
 #include "Platform/Imaging/WebPAnimationWriter.h"
+#include "Support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,33 @@ TEST(AnimatedImageExport, webp_failsWithTheFrameMessageWhenAFrameChangesSize)
     } catch (const VelotrineError& error) {
         EXPECT_EQ(error, VelotrineError::exportFailed("Could not encode a WebP frame."));
     }
+}
+
+// The animation is written once at its end: a full disk still fails at its first frame, with
+// nothing left behind, and not after every frame was encoded.
+TEST(AnimatedImageExport, webp_onAFullDisk_failsAtTheFirstFrame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anim.webp");
+    FakeFrameSource source(10);
+    {
+        const test::ScopedDiskFreeBytes full(0);
+        try {
+            runExport(source, animation(path, ImageFileFormat::webp, 30, 4, true));
+            FAIL() << "no error";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::diskFull);
+        }
+    }
+    EXPECT_LE(source.times().size(), 2u) << "no frame after the first is made";
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // With room, the check leaves nothing but the animation.
+    FakeFrameSource again(10);
+    runExport(again, animation(path, ImageFileFormat::webp, 30, 1, true));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("anim.webp") });
+    EXPECT_TRUE(test::decodeWebP(test::readAll(path)).valid);
 }
 
 TEST(AnimatedImageExport, gif_inAMissingFolder_failsToCreateTheExport)

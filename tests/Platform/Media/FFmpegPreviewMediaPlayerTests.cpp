@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "Support/EventLoopWait.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -292,7 +293,7 @@ protected:
     void SetUp() override
     {
         if (!server.isRunning())
-            GTEST_SKIP() << "PulseAudio is not available";
+            VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
         fixture();
     }
     test::PulseTestServer server { test::PulseTestServer::Options { true, false, 0.0 } };
@@ -356,7 +357,7 @@ TEST(FFmpegPreviewMediaPlayerLostSoundTest, aServerThatGoesAwayMidPlayLeavesTheP
 {
     auto server = std::make_unique<test::PulseTestServer>(test::PulseTestServer::Options { false, false, 0.0 });
     if (!server->isRunning())
-        GTEST_SKIP() << "PulseAudio is not available";
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
     FFmpegPreviewMediaPlayer player;
     player.replaceCurrentItem(fixtureItem());
     int lost = 0;

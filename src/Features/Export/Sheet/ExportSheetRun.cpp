@@ -86,9 +86,11 @@ void ExportSheetRun::exportFinished(bool succeeded)
         fail(m_engine.lastFailureMessage().value_or(kUnexplainedFailure));
         return;
     }
-    writeChapters();
     // Shown where a failed web copy is: the file is written, but something is missing from it.
-    m_leftOut = m_engine.lastWarnings().join(u' ');
+    QStringList leftOut = m_engine.lastWarnings();
+    if (const std::optional<QString> chapters = writeChapters())
+        leftOut.append(*chapters);
+    m_leftOut = leftOut.join(u' ');
     m_model.setWebCopy(std::nullopt, std::nullopt);
     if (!ExportRunPlan::writesWebCopy(m_model.createOptimizedCopy(), m_destination, m_settings.quality)) {
         succeed(std::nullopt);
@@ -98,17 +100,20 @@ void ExportSheetRun::exportFinished(bool succeeded)
     m_engine.startOptimizeDelivery(m_destination, ExportRunPlan::webCopyPath(m_destination));
 }
 
-void ExportSheetRun::writeChapters()
+std::optional<QString> ExportSheetRun::writeChapters()
 {
     if (!ExportRunPlan::writesChapters(m_settings))
-        return;
+        return std::nullopt;
     const TimelineDocument& timeline = m_model.project().timeline;
     try {
         ChapterExport::writeSidecars(ExportRunPlan::chapterMarkers(timeline.markers, m_settings.exportRange),
             ExportRunPlan::chapterDuration(timeline.duration().seconds, m_settings.exportRange), m_destination);
-    } catch (const VelotrineError&) {
-        // The movie is written; missing chapter files are not worth failing it for.
+    } catch (const VelotrineError& error) {
+        // The movie is written and stays: the export says what is missing from it.
+        return QStringLiteral("Exported without chapters: ")
+            + (error.payload().isEmpty() ? error.errorDescription() : error.payload());
     }
+    return std::nullopt;
 }
 
 void ExportSheetRun::webCopyFinished(bool succeeded)

@@ -40,7 +40,8 @@ signals:
 private:
     void exportFinished(bool succeeded);
     void webCopyFinished(bool succeeded);
-    void writeChapters();
+    // The chapter files beside the movie when asked for; what went wrong, if anything.
+    std::optional<QString> writeChapters();
     void succeed(const std::optional<QString>& error);
     void fail(const QString& message);
     void end();

@@ -4,6 +4,7 @@
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
 #include "Platform/Media/TestPatternWriter.h"
 
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -354,20 +355,20 @@ TEST(LayerCropEditorSheet, stillsComeUprightAtTheSourceTime_boundedTo2880)
     const MediaReference codedMedia = sheetMedia(QStringLiteral("Media/coded.mp4"), 320, 240);
     LayerCropEditorSheet sheet(
         package.path(), codedMedia, clip, 1.5, 16.0 / 9.0, [](const TimelineClip&) {}, [] {});
-    QTRY_VERIFY_WITH_TIMEOUT(sheet.stage()->hasStill(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return sheet.stage()->hasStill(); }, 30000));
     EXPECT_EQ(testPatternFrameIndex(sheet.stage()->still()), 36);
 
     const MediaReference turnedMedia = sheetMedia(QStringLiteral("Media/turned.mp4"), 240, 320);
     LayerCropEditorSheet upright(
         package.path(), turnedMedia, clip, 1.5, 1, [](const TimelineClip&) {}, [] {});
-    QTRY_VERIFY_WITH_TIMEOUT(upright.stage()->hasStill(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return upright.stage()->hasStill(); }, 30000));
     EXPECT_GT(upright.stage()->still().height(), upright.stage()->still().width());
     EXPECT_EQ(testPatternFrameIndex(upright.stage()->still(), 90), 36);
 
     const MediaReference largeMedia = sheetMedia(QStringLiteral("Media/large.png"), 4000, 2500);
     LayerCropEditorSheet bounded(
         package.path(), largeMedia, clip, 1.5, 1, [](const TimelineClip&) {}, [] {});
-    QTRY_VERIFY_WITH_TIMEOUT(bounded.stage()->hasStill(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return bounded.stage()->hasStill(); }, 30000));
     EXPECT_EQ(bounded.stage()->still().size(), QSize(2880, 1800));
 
     // A path leaving the package is a missing file: the spinner stays, the crop still applies.

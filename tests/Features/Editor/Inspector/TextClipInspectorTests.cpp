@@ -10,6 +10,7 @@
 #include "App/DesignSystem/Inspector/InspectorSliderValueField.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "Core/Text/TextFonts.h"
+#include "Features/Editor/Inspector/EditorInspectorColumn.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
 #include "Features/Editor/Inspector/Text/TextContentSection.h"
@@ -23,6 +24,7 @@
 #include "Features/Editor/Inspector/Text/TextWordsSection.h"
 #include "Features/Editor/Inspector/TextInspectorRig.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/EventLoopWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,7 +330,7 @@ TEST(TextClipInspector, theContentFieldAndTheEndOfTyping)
     emit window.typing.endTextEditingRequested();
     EXPECT_FALSE(window.rig.host.contentFocused);
     EXPECT_TRUE(window.typing.isTyping()) << "not before the next turn";
-    QTRY_VERIFY_WITH_TIMEOUT(!window.typing.isTyping(), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return !window.typing.isTyping(); }, 10000));
 }
 
 TEST(TextClipInspector, anotherClipOrHidingCommitsTheBurstAndEndsTheTyping)
@@ -637,6 +639,10 @@ TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
     const TimelineClip title = textRigTitle();
     project.timeline.clips.append(title);
     test::EditorFixture fixture(project);
+    fixture.makeRight = [](EditorController& controller, QWidget* pane) -> QWidget* {
+        return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);
+    };
+    fixture.makeView();
     fixture.controller().setPlayhead(title.start.seconds + 1);
     fixture.controller().mutate([&](EditorState& state) {
         state.focusedClipID = title.id;
@@ -644,7 +650,7 @@ TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
     });
     QApplication::processEvents();
     const auto found = [&] { return fixture.view->findChild<TextClipInspector*>(); };
-    QTRY_VERIFY_WITH_TIMEOUT(found() != nullptr, 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return found() != nullptr; }, 10000));
     TextClipInspector* inspector = found();
     for (InspectorAccordion* accordion : inspector->accordions())
         EXPECT_FALSE(accordion->isExpanded()) << accordion->title().toStdString();
@@ -660,7 +666,8 @@ TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
         return TextClipStyle();
     };
     EXPECT_DOUBLE_EQ(stored().fontSize, 100) << "live at once";
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.app().commandStack().undoStack().size(), steps + 1, 10000);
+    test::waitUntil([&] { return fixture.app().commandStack().undoStack().size() == steps + 1; }, 10000);
+    ASSERT_EQ(fixture.app().commandStack().undoStack().size(), steps + 1);
     fixture.app().undo();
     EXPECT_DOUBLE_EQ(stored().fontSize, 72);
     EXPECT_EQ(fixture.app().commandStack().undoStack().size(), steps);

@@ -26,9 +26,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
 #include <QToolButton>
 #include <QUrl>
 #include <limits>
+#include <map>
 
 namespace velotrine {
 namespace {
@@ -121,12 +123,38 @@ void doubleClick(QWidget* widget, QPoint at)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void savePng(QWidget& widget, const QString& name)
+// The widget as painted; kept as NAME.png in VELOTRINE_SHOTS_DIR when that is set.
+QImage savePng(QWidget& widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("VELOTRINE_SHOTS_DIR");
     QApplication::processEvents();
+    const QImage picture = widget.grab().toImage();
     if (!folder.isEmpty())
-        widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        picture.save(folder + u'/' + name + QStringLiteral(".png"));
+    return picture;
+}
+
+// The mean lightness (0-255) of a picture.
+double meanLightness(const QImage& picture)
+{
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            sum += QColor(picture.pixel(x, y)).lightness();
+    }
+    return picture.isNull() ? 0 : sum / (double(picture.width()) * picture.height());
+}
+
+// Whether a picture holds more than one colour: something was drawn on the background.
+bool showsSomething(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
 }
 
 TEST(MediaBinPanel, withoutAProject_everythingIsOffAndADropAsksForOne)
@@ -590,12 +618,19 @@ TEST(MediaBinPanel, buttonStyles_hitTheirWholeRectAndDimWhilePressed)
     EXPECT_EQ(opened, 1);
 }
 
-// Renders the panel's looks for a person to check (VELOTRINE_SHOTS_DIR set).
+// Renders the panel's looks in both appearances (VELOTRINE_SHOTS_DIR keeps them for a person
+// to check): each state draws something, the dark panel is darker than the light one, and the
+// folder's items, the search and its empty result each change the picture.
 TEST(MediaBinPanel, looks_renderInBothAppearances)
 {
-    if (qEnvironmentVariableIsEmpty("VELOTRINE_SHOTS_DIR"))
-        GTEST_SKIP() << "set VELOTRINE_SHOTS_DIR to render";
     MediaBinFixture fixture(panelFixturePaths());
+    std::map<QString, QImage> shots;
+    const auto keep = [&](QWidget& widget, const QString& name) {
+        const QImage picture = savePng(widget, name);
+        EXPECT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_TRUE(showsSomething(picture)) << name.toStdString() << " is one flat colour";
+        shots[name] = picture;
+    };
     for (const bool dark : { false, true }) {
         VelotrineAppearance::applyMode(dark ? AppearanceMode::dark : AppearanceMode::light);
         const QString tone = dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -604,30 +639,42 @@ TEST(MediaBinPanel, looks_renderInBothAppearances)
             const QString mode = grid ? QStringLiteral("grid") : QStringLiteral("list");
             fixture.bin().openFolder(std::nullopt);
             PanelHarness harness(fixture, 720);
-            savePng(harness.panel, QStringLiteral("mediabin-%1-%2-root").arg(tone, mode));
+            keep(harness.panel, QStringLiteral("mediabin-%1-%2-root").arg(tone, mode));
             fixture.bin().openFolder(QStringLiteral("Imported/Clips"));
             fixture.bin().clickItem(fixture.media(QStringLiteral("Media/Imported/Clips/a.mov"))->id, Qt::NoModifier);
             fixture.bin().clickItem(fixture.media(QStringLiteral("Media/Imported/Clips/b.mov"))->id, Qt::ShiftModifier);
-            savePng(harness.panel, QStringLiteral("mediabin-%1-%2-clips").arg(tone, mode));
+            keep(harness.panel, QStringLiteral("mediabin-%1-%2-clips").arg(tone, mode));
             fixture.bin().setSearch(QStringLiteral("mov"));
-            savePng(harness.panel, QStringLiteral("mediabin-%1-%2-search").arg(tone, mode));
+            keep(harness.panel, QStringLiteral("mediabin-%1-%2-search").arg(tone, mode));
             fixture.bin().setSearch(QStringLiteral("nothing"));
-            savePng(harness.panel, QStringLiteral("mediabin-%1-%2-nomatch").arg(tone, mode));
+            keep(harness.panel, QStringLiteral("mediabin-%1-%2-nomatch").arg(tone, mode));
             fixture.bin().setSearch(QString());
         }
         for (const int height : { 275, 276 }) {
             fixture.bin().openFolder(QStringLiteral("Imported/Clips"));
             PanelHarness harness(fixture, height);
-            savePng(harness.panel, QStringLiteral("mediabin-%1-preview-%2").arg(tone).arg(height));
+            keep(harness.panel, QStringLiteral("mediabin-%1-preview-%2").arg(tone).arg(height));
         }
         GlyphHitButton glyph(Lucide::Icon::folderCog, 24, 2.2, QStringLiteral("New folder"));
         glyph.resize(40, 40);
         glyph.setDown(true);
-        savePng(glyph, QStringLiteral("glyph-pressed-%1").arg(tone));
+        keep(glyph, QStringLiteral("glyph-pressed-%1").arg(tone));
         SidebarAccordionHeader row(EditorLeftPanel::media);
         row.resize(240, row.sizeHint().height());
         row.setDown(true);
-        savePng(row, QStringLiteral("accordion-pressed-%1").arg(tone));
+        keep(row, QStringLiteral("accordion-pressed-%1").arg(tone));
+    }
+    for (const QString mode : { QStringLiteral("grid"), QStringLiteral("list") }) {
+        const auto named = [&](const char* tone, const char* state) {
+            return shots.at(QStringLiteral("mediabin-%1-%2-%3").arg(QLatin1String(tone), mode, QLatin1String(state)));
+        };
+        EXPECT_LT(meanLightness(named("dark", "root")) + 40, meanLightness(named("light", "root")))
+            << mode.toStdString();
+        for (const char* tone : { "light", "dark" }) {
+            EXPECT_NE(named(tone, "root"), named(tone, "clips")) << tone << " " << mode.toStdString();
+            EXPECT_NE(named(tone, "clips"), named(tone, "search")) << tone << " " << mode.toStdString();
+            EXPECT_NE(named(tone, "search"), named(tone, "nomatch")) << tone << " " << mode.toStdString();
+        }
     }
     VelotrineAppearance::applyMode(AppearanceMode::dark);
 }

@@ -21,6 +21,7 @@
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Core/Utilities/HostClock.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         if (!server.isRunning())
-            GTEST_SKIP() << "PulseAudio is not available";
+            VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
         const QString package = folder.path();
         const VelotrineProject project = test::writePlaybackFixturePackage(package);
         inputs.packagePath = package;

@@ -9,6 +9,7 @@
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
+#include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
@@ -81,7 +82,8 @@ struct SessionWindow {
     {
         // Presses closer together than the toggle's debounce count as one.
         const PlaybackEngine& engine = session().engine();
-        QTRY_VERIFY(HostClock::now() - engine.lastToggleHost >= EditorTransportActions::kToggleDebounce);
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return HostClock::now() - engine.lastToggleHost >= EditorTransportActions::kToggleDebounce; }));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : view.get(), Qt::Key_Space);
     }
@@ -236,7 +238,7 @@ TEST(EditorSession, spaceResumesFromThePausedPlayhead)
     PlayheadClock& clock = window.session().clock();
     window.pressSpace();
     ASSERT_TRUE(window.controller().state().isPlaying);
-    QTRY_VERIFY(clock.currentSeconds(HostClock::now()) > 0.3);
+    ASSERT_TRUE(test::waitUntil([&] { return clock.currentSeconds(HostClock::now()) > 0.3; }));
     window.pressSpace();
     ASSERT_FALSE(window.controller().state().isPlaying);
     const double paused = clock.seconds();
@@ -247,7 +249,7 @@ TEST(EditorSession, spaceResumesFromThePausedPlayhead)
     ASSERT_TRUE(window.controller().state().isPlaying);
     EXPECT_TRUE(clock.isPlaying());
     EXPECT_GE(clock.mediaAtAnchor(), paused - 0.001);
-    QTRY_VERIFY(clock.currentSeconds(HostClock::now()) > paused + 0.1);
+    ASSERT_TRUE(test::waitUntil([&] { return clock.currentSeconds(HostClock::now()) > paused + 0.1; }));
     window.pressSpace();
     EXPECT_FALSE(window.controller().state().isPlaying);
     EXPECT_GT(window.controller().state().playhead, paused);
@@ -268,7 +270,7 @@ TEST(EditorSession, playAfterTheEndRestartsAndAPauseStaysThere)
     const EditorState& state = window.controller().state();
     window.pressSpace();
     ASSERT_TRUE(state.isPlaying);
-    QTRY_VERIFY(!state.isPlaying);
+    ASSERT_TRUE(test::waitUntil([&] { return !state.isPlaying; }));
     EXPECT_GT(state.playhead, 0.9);
 
     window.pressSpace();

@@ -129,6 +129,7 @@ public:
         options.controller.defaults = &defaults;
         if (makeSheets)
             options.sheets = makeSheets();
+        options.right = makeRight;
         options.controller.post = [this](std::function<void()> task) {
             if (holdPosts)
                 posted.push_back(std::move(task));
@@ -172,6 +173,8 @@ public:
     std::vector<std::function<void()>> posted;
     // Set before makeView to give the view other sheets.
     std::function<std::unique_ptr<EditorSheetFactory>()> makeSheets;
+    // The right column the next makeView() puts in the editor; none leaves it empty.
+    EditorView::PaneFactory makeRight;
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };

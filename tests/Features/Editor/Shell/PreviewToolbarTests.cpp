@@ -8,6 +8,7 @@
 #include "Features/Editor/Style/CombineOpControl.h"
 
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/EventLoopWait.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -281,7 +282,7 @@ TEST(PreviewToolbar, aShapeAddedWhilePlaying_stopsSelectsAndReturnsToSelect_insi
     // The later turn selects it once more.
     const QUuid last = *fixture.state().focusedClipID;
     fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.state().selectedClipIDs.contains(last), 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.state().selectedClipIDs.contains(last); }, 10000));
 }
 
 TEST(PreviewToolbar, thePrivacyBlur_addsTheBlurredRectangle_andRemembersRectangle)
@@ -508,7 +509,7 @@ TEST(PreviewToolbar, whilePlaying_thePlayheadValuesWaitForTheQuarterSecondRefres
     for (int step = 1; step <= 30; ++step)
         fixture.controller().setPlayhead(1 + step / 30.0);
     EXPECT_EQ(toolbar->playheadRefreshCount(), before) << "no refresh per frame";
-    QTRY_VERIFY_WITH_TIMEOUT(toolbar->playheadRefreshCount() >= before + 1, 10000);
+    ASSERT_TRUE(test::waitUntil([&] { return toolbar->playheadRefreshCount() >= before + 1; }, 10000));
 }
 
 TEST(PreviewToolbar, theBuildNumberShowsWhenTheBuildHasOne)

@@ -1,5 +1,6 @@
 #include "Features/Editor/Sidebar/ProjectCoverEditor.h"
 
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QDir>
@@ -78,7 +79,8 @@ TEST(ProjectCoverEditor, readsThePackagesCoverOncePerChangeOfItsInputs)
     editor.setInputs(package.path(), automatic, 3);
     EXPECT_EQ(editor.loadCount(), 0) << "nothing before it is shown";
     editor.show();
-    QTRY_COMPARE_WITH_TIMEOUT(editor.loadCount(), 1, 10000);
+    test::waitUntil([&] { return editor.loadCount() == 1; }, 10000);
+    ASSERT_EQ(editor.loadCount(), 1);
     EXPECT_FALSE(editor.preview().isNull());
 
     struct Step {
@@ -96,7 +98,8 @@ TEST(ProjectCoverEditor, readsThePackagesCoverOncePerChangeOfItsInputs)
     };
     for (const Step& step : steps) {
         editor.setInputs(package.path(), step.cover, step.revision);
-        QTRY_COMPARE_WITH_TIMEOUT(editor.loadCount(), step.loads, 10000);
+        test::waitUntil([&] { return editor.loadCount() == step.loads; }, 10000);
+        ASSERT_EQ(editor.loadCount(), step.loads);
         QCoreApplication::processEvents();
         EXPECT_EQ(editor.loadCount(), step.loads) << step.name;
     }
@@ -105,14 +108,16 @@ TEST(ProjectCoverEditor, readsThePackagesCoverOncePerChangeOfItsInputs)
     editor.setInputs(package.path(), automatic, 5);
     editor.setInputs(package.path(), automatic, 6);
     editor.setInputs(package.path(), automatic, 7);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.loadCount(), 5, 10000);
+    test::waitUntil([&] { return editor.loadCount() == 5; }, 10000);
+    ASSERT_EQ(editor.loadCount(), 5);
     QCoreApplication::processEvents();
     EXPECT_EQ(editor.loadCount(), 5);
 
     // A package without a cover file shows the icon.
     QTemporaryDir bare;
     editor.setInputs(bare.path(), automatic, 7);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.loadCount(), 6, 10000);
+    test::waitUntil([&] { return editor.loadCount() == 6; }, 10000);
+    ASSERT_EQ(editor.loadCount(), 6);
     EXPECT_TRUE(editor.preview().isNull());
     EXPECT_EQ(ProjectCoverEditor::coverIdentity(std::nullopt, coverOf(ProjectCover::Source::frame, 12.5), 2),
         QStringLiteral("frame-12.5---2"));

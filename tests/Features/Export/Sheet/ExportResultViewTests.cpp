@@ -7,6 +7,7 @@
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Support/EventLoopWait.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
 #include <QLabel>
@@ -123,7 +124,7 @@ TEST_F(ExportResultViewTest, aMovieWithAWebCopyNamesItRevealsBothAndPlaysTheCopy
     view.show();
     EXPECT_TRUE(texts(view).contains(QStringLiteral("Demo-web.mp4 \u00B7 12.3 MB")));
     EXPECT_EQ(view.findChildren<ExportResultPlayerView*>().size(), 0); // the spinner first
-    QTRY_VERIFY(m_player != nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return m_player != nullptr; }));
     ASSERT_TRUE(m_player->currentItem());
     EXPECT_FALSE(m_player->isMuted());
     EXPECT_EQ(m_player->rate(), 1);
@@ -151,7 +152,7 @@ TEST_F(ExportResultViewTest, aMovieThatIsGoneShowsNoPlayerAndKeepsItsButtons)
     auto model = finished(QStringLiteral("Gone.mp4"));
     ExportResultView view(*model, players());
     view.show();
-    QTRY_VERIFY(view.findChild<ExportResultCard*>() != nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return view.findChild<ExportResultCard*>() != nullptr; }));
     EXPECT_EQ(m_player, nullptr);
     EXPECT_NE(button(view, QStringLiteral("Show in Folder")), nullptr);
 }

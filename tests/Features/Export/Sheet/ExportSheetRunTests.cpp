@@ -188,6 +188,17 @@ TEST_F(ExportSheetRunTest, chaptersAreWrittenBesideMoviesOverTheExportedStretch)
     m_run->chooseAndExport();
     m_engine.succeed();
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Loop.chapters.txt"))));
+
+    // Chapter files that cannot be written leave the movie, and the result says they are missing.
+    m_answer = QStringLiteral("Blocked.mp4");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Blocked.chapters.txt/inside")));
+    open();
+    m_run->chooseAndExport();
+    m_engine.succeed();
+    EXPECT_TRUE(m_model->didSucceed());
+    ASSERT_TRUE(m_model->errorText());
+    EXPECT_TRUE(m_model->errorText()->startsWith(QStringLiteral("Exported without chapters: ")))
+        << m_model->errorText()->toStdString();
 }
 
 TEST_F(ExportSheetRunTest, theWebCopyFollowsMoviesOfEveryProfileButWeb)
