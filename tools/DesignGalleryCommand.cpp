@@ -400,19 +400,10 @@ bool saveGallery(
 
 int runDesignGallery(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 1) {
-        err << "usage: velotrine-tool design-gallery OUT_DIR\n";
-        return 2;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        err << "design-gallery needs a widget application\n";
-        return 1;
-    }
-    const QDir dir(arguments.first());
-    if (!QDir().mkpath(dir.path())) {
-        err << "cannot make " << dir.path() << "\n";
-        return 1;
-    }
+    const PictureFolder folder = openPictureFolder(arguments, "design-gallery", err);
+    if (folder.exitCode != 0)
+        return folder.exitCode;
+    const QDir& dir = folder.dir;
     ThinScrollbars::install();
     for (const auto& [mode, name] :
         { std::pair { AppearanceMode::light, "light" }, std::pair { AppearanceMode::dark, "dark" } }) {

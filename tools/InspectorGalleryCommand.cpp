@@ -277,19 +277,10 @@ bool saveInspectorGalleryPage(
 
 int runInspectorGallery(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 1) {
-        err << "usage: velotrine-tool inspector-gallery OUT_DIR\n";
-        return 2;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        err << "inspector-gallery needs a widget application\n";
-        return 1;
-    }
-    const QDir dir(arguments.first());
-    if (!QDir().mkpath(dir.path())) {
-        err << "cannot make " << dir.path() << "\n";
-        return 1;
-    }
+    const PictureFolder folder = openPictureFolder(arguments, "inspector-gallery", err);
+    if (folder.exitCode != 0)
+        return folder.exitCode;
+    const QDir& dir = folder.dir;
     ThinScrollbars::install();
     for (const auto& [mode, scheme] :
         { std::pair { AppearanceMode::light, "light" }, std::pair { AppearanceMode::dark, "dark" } }) {

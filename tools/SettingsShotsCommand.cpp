@@ -118,19 +118,10 @@ bool shootSettings(AppState& state, ProjectsLocationStore& location, DropAssetLi
 
 int runSettingsShots(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    if (arguments.size() != 1) {
-        err << "usage: velotrine-tool settings-shots OUT_DIR\n";
-        return 2;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        err << "settings-shots needs a widget application\n";
-        return 1;
-    }
-    const QDir dir(arguments.first());
-    if (!QDir().mkpath(dir.path())) {
-        err << "cannot make " << dir.path() << "\n";
-        return 1;
-    }
+    const PictureFolder folder = openPictureFolder(arguments, "settings-shots", err);
+    if (folder.exitCode != 0)
+        return folder.exitCode;
+    const QDir& dir = folder.dir;
     ThinScrollbars::install();
     QTemporaryDir scratch;
     // The default projects and drop-in folders land in the scratch folder.

@@ -19,6 +19,27 @@ bool saveWidgetPng(QWidget& widget, const QString& path, QTextStream& out, QText
     return true;
 }
 
+PictureFolder openPictureFolder(const QStringList& arguments, const char* command, QTextStream& err)
+{
+    PictureFolder folder;
+    if (arguments.size() != 1) {
+        err << "usage: velotrine-tool " << command << " OUT_DIR\n";
+        folder.exitCode = 2;
+        return folder;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << command << " needs a widget application\n";
+        folder.exitCode = 1;
+        return folder;
+    }
+    folder.dir = QDir(arguments.first());
+    if (!QDir().mkpath(folder.dir.path())) {
+        err << "cannot make " << folder.dir.path() << "\n";
+        folder.exitCode = 1;
+    }
+    return folder;
+}
+
 void settleEvents(int milliseconds)
 {
     QElapsedTimer clock;
