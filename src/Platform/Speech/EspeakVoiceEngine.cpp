@@ -79,10 +79,10 @@ QString EspeakVoiceEngine::voiceForLanguage(const QString& languageTag)
     if (m_sampleRate <= 0 || languageTag.isEmpty())
         return {};
     const QByteArray language = languageTag.toLower().replace(QLatin1Char('_'), QLatin1Char('-')).toUtf8();
-    espeak_VOICE spec {};
-    spec.languages = language.constData();
+    espeak_VOICE wanted {};
+    wanted.languages = language.constData();
     // Listed by how well they match the language, best first.
-    const espeak_VOICE** matches = espeak_ListVoices(&spec);
+    const espeak_VOICE** matches = espeak_ListVoices(&wanted);
     if (!matches || !matches[0] || !matches[0]->identifier)
         return {};
     return QString::fromLatin1(kIdPrefix) + QString::fromUtf8(matches[0]->identifier);
