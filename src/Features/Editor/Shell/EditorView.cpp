@@ -63,6 +63,8 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     m_right = makePane(options.right, c, this, [&] { return new EditorInspectorPlaceholder(c, this); });
     m_bottom = makePane(options.bottom, c, this, [&] { return makeTimelinePanel(c, this); });
     m_split = new EditorChromeSplit(m_left, m_center, m_right, m_bottom, this);
+    // A low screen still shows three lanes of the timeline at first.
+    m_split->setBottomWish(TimelineViewPanel::heightForLanes(3));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

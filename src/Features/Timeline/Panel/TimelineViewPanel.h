@@ -52,6 +52,8 @@ public:
     QFrame* sidebarDivider() const { return m_sidebarDivider; }
 
     static constexpr int kSidebarWidth = 280;
+    // The panel's height that shows its toolbar, overview, ruler and `lanes` standard lanes.
+    static int heightForLanes(int lanes);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
