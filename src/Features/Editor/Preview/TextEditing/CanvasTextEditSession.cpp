@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "Core/Commands/AddTextClipCommand.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
@@ -158,7 +159,12 @@ void CanvasTextEditSession::layOut()
 void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement& placement)
 {
     m_clipID = record.clipID();
-    m_editor = std::make_unique<CanvasInlineTextEditor>(record.resolvedStyle().text, CanvasInlineTextEditor::Look {});
+    const QString& text = record.resolvedStyle().text;
+    m_editor = std::make_unique<CanvasInlineTextEditor>(text, CanvasInlineTextEditor::Look {});
+    // A new clip's placeholder is there to be typed over.
+    if (text == AddTextClipCommand::placeholderText(AddTextClipCommand::Role::title)
+        || text == AddTextClipCommand::placeholderText(AddTextClipCommand::Role::subtitle))
+        m_editor->selectAll();
     m_source = {};
     m_placement = {};
     place(record, placement);

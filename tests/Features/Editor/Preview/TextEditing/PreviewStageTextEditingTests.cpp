@@ -150,6 +150,25 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
     EXPECT_LT(caret.height(), stage.height() / 4);
 }
 
+// A new clip's placeholder is selected when its edit opens, so the first typing replaces it;
+// any other text keeps its caret at the end.
+TEST_F(PreviewStageTextEditingTest, theFirstTypingReplacesANewClipsPlaceholder)
+{
+    for (const char* placeholder : { "Title", "Subtitle" }) {
+        SCOPED_TRACE(placeholder);
+        setText([&](TimelineClip& clip) { clip.textStyle->text = QString::fromLatin1(placeholder); });
+        ASSERT_TRUE(startEditing());
+        QTest::keyClicks(&stage, QStringLiteral("Hello"));
+        EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Hello"));
+        bindings.setEditingTextClipID(std::nullopt);
+        ASSERT_FALSE(stage.textEdit().isEditing());
+    }
+    setText([](TimelineClip& clip) { clip.textStyle->text = QStringLiteral("Titles"); });
+    ASSERT_TRUE(startEditing());
+    QTest::keyClicks(&stage, QStringLiteral("!"));
+    EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Titles!"));
+}
+
 // Every way an edit ends, each once: what it commits and whether the edit is still open.
 // A key repaints the lines it changed and the caret, over the kept picture, not the whole
 // box: what the window shows then is what a whole repaint draws.
