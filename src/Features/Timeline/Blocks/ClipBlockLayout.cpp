@@ -190,8 +190,7 @@ ClipBlockLayout ClipBlockLayout::make(const TimelineClip& clip, const ClipBlockE
         : b.audio               ? VelotrineChromeContext::palette().brandAccent
                                 : withOpacity(Qt::white, 0.95);
 
-    const int children = b.isGroup && env.index ? int(env.index->childIDsByParent.value(clip.id).size()) : 0;
-    b.label = TimelineClipLook::label(clip, children);
+    b.label = TimelineClipLook::label(clip, TimelineClipLook::groupChildCount(clip, env.index));
     const bool standardRow = b.rowH >= 28;
     b.labelSize = standardRow ? 10 : 8;
     b.labelPadding = standardRow ? 8 : 4;
