@@ -17,7 +17,7 @@
 #include <deque>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcPreviewPlayback, "velotrine.media.previewplayback")
+Q_LOGGING_CATEGORY(lcPreviewPlayback, "com.quillhaven.Velotrine.Media.PreviewPlayback")
 
 namespace velotrine {
 
