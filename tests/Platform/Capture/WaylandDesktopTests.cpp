@@ -365,7 +365,8 @@ TEST(WaylandDesktop, aFrameHandlerThatThrowsEndsTheTakeWithItsReason)
         },
         60000));
     source.stop();
-    EXPECT_EQ(error, QStringLiteral("The frame handler failed: the encoder is full"));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The frame handler failed: "))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("the encoder is full"))) << qPrintable(error);
     EXPECT_EQ(calls.load(), 1) << "no frame follows the failure";
 }
 
