@@ -158,6 +158,7 @@ void CanvasTextEditSession::layOut()
 void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement& placement)
 {
     m_clipID = record.clipID();
+    m_toldPartShown = false;
     m_editor = std::make_unique<CanvasInlineTextEditor>(record.resolvedStyle().text, CanvasInlineTextEditor::Look {});
     m_source = {};
     m_placement = {};
@@ -274,6 +275,14 @@ void CanvasTextEditSession::edited(const QRectF& before) { editedArea(before | w
 
 void CanvasTextEditSession::editedArea(const QRectF& widgetArea)
 {
+    // A paste of a whole book is kept whole; once per edit the user hears why the box shows
+    // only its start.
+    if (m_editor && !m_toldPartShown && m_editor->showsOnlyPart()) {
+        m_toldPartShown = true;
+        if (m_hooks.notice)
+            m_hooks.notice(QStringLiteral(
+                "This text is longer than its box can show. All of it is kept; only the part that fits is shown."));
+    }
     m_caretShown = true;
     if (m_blink.isActive())
         m_blink.start();
