@@ -3,6 +3,8 @@
 // A program run to its end in a child process and measured: its wall and processor time and
 // its peak memory (wait4 gives the child's own usage). Its standard output goes nowhere: the
 // figures are the benchmark's output.
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -17,6 +19,15 @@
 #include <vector>
 
 namespace velotrine::bench {
+
+// The build's velotrine-tool beside the bench folder, or VELOTRINE_TOOL (another build's).
+inline QString velotrineTool()
+{
+    const QString chosen = qEnvironmentVariable("VELOTRINE_TOOL");
+    return chosen.isEmpty()
+        ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"))
+        : chosen;
+}
 
 struct RunCost {
     double wallSeconds = -1;

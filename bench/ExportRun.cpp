@@ -54,9 +54,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString tool = qEnvironmentVariable("VELOTRINE_TOOL");
-    if (tool.isEmpty())
-        tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"));
+    const QString tool = bench::velotrineTool();
 
     QStringList arguments = app.arguments();
     const bool clickSounds = arguments.removeAll(QStringLiteral("--click-sounds")) > 0;

@@ -8,6 +8,7 @@
 // VELOTRINE_BENCH_KEEP keeps the packages). Arguments: the title's length (100000), the cover
 // project's count of titles (5000) and their length (5000).
 #include "BenchProcess.h"
+#include "BenchTimeline.h"
 #include "LargeProject.h"
 
 #include "Core/Persistence/ProjectPackageStore.h"
@@ -80,12 +81,9 @@ QString package(const QTemporaryDir& dir, const QString& name, const QList<Timel
     project.canvas = CanvasSettings::rawDefault();
     project.canvas.width = kSize.width();
     project.canvas.height = kSize.height();
-    TimelineClip clip;
+    TimelineClip clip = bench::screenClip(0, kSeconds, 0);
     clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::screenVideo;
-    clip.track = TrackKind::screen;
     clip.mediaID = screen.id;
-    clip.duration = MediaTime { kSeconds };
     project.timeline.clips = { clip };
     project.timeline.clips += titles;
     project.interactionSounds.clicksEnabled = false;
@@ -106,9 +104,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString tool = qEnvironmentVariable("VELOTRINE_TOOL");
-    if (tool.isEmpty())
-        tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"));
+    const QString tool = bench::velotrineTool();
     const QStringList arguments = app.arguments();
     const qsizetype characters = arguments.size() > 1 ? std::max(arguments[1].toLongLong(), 1LL) : 100000;
     const int titles = arguments.size() > 2 ? std::max(arguments[2].toInt(), 1) : 5000;
