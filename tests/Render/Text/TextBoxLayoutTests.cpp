@@ -45,7 +45,8 @@ TEST(TextBoxLayout, aTextFarLongerThanItsBoxIsLaidOutOnlyAsFarAsTheBoxShows)
     const std::optional<TextBoxLayout> layout
         = TextBoxLayout::make(boxLayoutText(book), box, TextClipStyle::VerticalAnchor::top, {});
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->frame->text().text, book.left(shown));
+    EXPECT_EQ(layout->frame->text().text.size(), shown);
+    EXPECT_TRUE(book.startsWith(layout->frame->text().text));
     EXPECT_LT(layout->frame->lines().size(), 400);
     const QString title = book.left(1500);
     const std::optional<TextBoxLayout> whole
