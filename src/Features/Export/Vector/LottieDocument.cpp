@@ -37,9 +37,10 @@ PoseValues valuesOf(const LayerTransform& pose, const LayerTransform& base, cons
 {
     const QRectF box = LayerMotion::box(pose, QSizeF(doc.W(), doc.H()));
     PoseValues values;
-    values.opacity = finiteOr0(pose.opacity * 100);
-    values.rotation = finiteOr0(pose.rotation);
-    values.position = { finiteOr0(box.center().x() - doc.originX), finiteOr0(box.center().y() - doc.originY) };
+    values.opacity = geometry(finiteOr0(pose.opacity * 100));
+    values.rotation = geometry(finiteOr0(pose.rotation));
+    values.position
+        = { geometry(finiteOr0(box.center().x() - doc.originX)), geometry(finiteOr0(box.center().y() - doc.originY)) };
     double x = 0, y = 0;
     if (!picture) {
         x = pose.width / std::max(base.width, 0.0001) * 100;
@@ -48,7 +49,8 @@ PoseValues valuesOf(const LayerTransform& pose, const LayerTransform& base, cons
         x = picture->width() < 1 ? box.width() * 100 : box.width() / picture->width() * 100;
         y = picture->height() < 1 ? box.height() * 100 : box.height() / picture->height() * 100;
     }
-    values.scale = { finiteOr0(pose.flipHorizontal ? -x : x), finiteOr0(pose.flipVertical ? -y : y) };
+    values.scale
+        = { geometry(finiteOr0(pose.flipHorizontal ? -x : x)), geometry(finiteOr0(pose.flipVertical ? -y : y)) };
     return values;
 }
 
@@ -225,8 +227,10 @@ void fixedKS(JsonTextWriter& w, double opacity, double rotation, QPointF positio
     w.endObject();
 }
 
-void layerFrame(JsonTextWriter& w, int index, int type, const QString& name, double in, double out)
+void writeLayer(JsonTextWriter& w, int index, int type, const QString& name, double in, double out,
+    const std::function<void()>& ks, const std::function<void()>& content)
 {
+    w.beginObject();
     w.key("ao");
     w.value(std::int64_t(0));
     w.key("bm");
@@ -237,16 +241,19 @@ void layerFrame(JsonTextWriter& w, int index, int type, const QString& name, dou
     w.value(std::int64_t(index + 1));
     w.key("ip");
     w.value(in);
+    ks();
     w.key("nm");
     w.value(QStringView(name));
     w.key("op");
     w.value(out);
+    content();
     w.key("sr");
     w.value(std::int64_t(1));
     w.key("st");
     w.value(in);
     w.key("ty");
     w.value(std::int64_t(type));
+    w.endObject();
 }
 
 } // namespace velotrine::LottieExportService

@@ -19,9 +19,9 @@ namespace velotrine::LottieExportService {
 
 using ExportMotionSampling::PoseSample;
 
-// One Lottie export's fixed values and its two outputs: the document writer, open inside its
-// "assets" array, takes each picture as it is made, so no picture is held twice; the layers
-// go to a writer of their own and join the document after the assets. W x H, S and L are the
+// One Lottie export's fixed values and its two outputs, the open "assets" and "layers" arrays:
+// each picture goes into the assets as it is made, so no picture is held twice, and the two
+// arrays join the document's other keys only as it is written out. W x H, S and L are the
 // scene's canvas, start and duration; fr the frame rate (12...60). Export thread only.
 struct LottieDocument {
     VectorExportScene& scene;
@@ -79,8 +79,14 @@ void canvasSpaceKS(JsonTextWriter& w, const LayerTransform& base, const QList<Po
 // A fixed "ks": opacity, rotation, position, anchor and scale as given.
 void fixedKS(JsonTextWriter& w, double opacity, double rotation, QPointF position, QPointF anchor, QPointF scale);
 
-// The keys every layer has before its own: "ao" 0, "bm" 0, "ddd" 0, "ind", "ip", "nm", "op",
-// "sr" 1, "st" (= ip), "ty". The caller opens and closes the object and adds "ks" and the rest.
-void layerFrame(JsonTextWriter& w, int index, int type, const QString& name, double in, double out);
+// One layer object with its keys in sorted order, so the writer never copies it to sort it:
+// "ao" 0, "bm" 0, "ddd" 0, "ind" (index + 1), "ip", "ks" (written by `ks`), "nm", "op", what
+// `content` writes ("refId" or "shapes"), "sr" 1, "st" (= ip) and "ty".
+void writeLayer(JsonTextWriter& w, int index, int type, const QString& name, double in, double out,
+    const std::function<void()>& ks, const std::function<void()>& content);
+
+// Geometry (pixels, percent) to a thousandth: finer than any reader draws, and a fraction of
+// the shortest text of an arbitrary double. Not finite stays as it is.
+inline double geometry(double value) { return std::isfinite(value) ? std::round(value * 1000) / 1000 : value; }
 
 } // namespace velotrine::LottieExportService

@@ -10,6 +10,7 @@
 #include "Features/Export/Vector/SVGExportService.h"
 #include "Features/Export/Vector/VectorExportRange.h"
 
+#include <QIODevice>
 #include <QSizeF>
 
 #include <algorithm>
@@ -49,13 +50,14 @@ void writeImageLayer(const TimelineClip& clip, LottieDocument& doc)
         return;
     const QString id = doc.addAsset(LottieDocument::encodedPicture(*picture), picture->size());
     JsonTextWriter& w = doc.layers;
-    w.beginObject();
-    layerFrame(w, doc.layerIndex, 2, labelOr(clip, QStringLiteral("Image")), doc.inFrame(clip), doc.outFrame(clip));
-    transformKS(w, doc, basePose(clip),
-        ExportMotionSampling::samples(clip, doc.scene.duration, doc.scene.start, doc.fr), QSizeF(picture->size()));
-    w.key("refId");
-    w.value(QStringView(id));
-    w.endObject();
+    const QList<PoseSample> samples = ExportMotionSampling::samples(clip, doc.scene.duration, doc.scene.start, doc.fr);
+    writeLayer(
+        w, doc.layerIndex, 2, labelOr(clip, QStringLiteral("Image")), doc.inFrame(clip), doc.outFrame(clip),
+        [&] { transformKS(w, doc, basePose(clip), samples, QSizeF(picture->size())); },
+        [&] {
+            w.key("refId");
+            w.value(QStringView(id));
+        });
     ++doc.layerIndex;
 }
 
@@ -69,9 +71,30 @@ void writeClipLayers(const TimelineClip& clip, LottieDocument& doc)
         writeImageLayer(clip, doc);
 }
 
-} // namespace
+// The document in five pieces, written one after another: the top-level object around the
+// assets array and the layers array, which are written apart (the layers make the assets, and
+// "assets" sorts before "layers"). Streamed to the file as they stand, so the document is
+// never held twice.
+struct DocumentParts {
+    QByteArray head; // up to the assets
+    QByteArray assets;
+    QByteArray middle;
+    QByteArray layers;
+    QByteArray tail;
 
-QByteArray documentText(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+    void writeTo(QIODevice& device) const
+    {
+        for (const QByteArray* part : { &head, &assets, &middle, &layers, &tail })
+            device.write(*part);
+    }
+};
+
+// Stands in a value's place until the piece is put there: a raw control character never
+// appears in JSON text outside a string, and never inside one.
+constexpr char kAssetsMark = '\x01';
+constexpr char kLayersMark = '\x02';
+
+DocumentParts documentParts(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
     if (project.containsVideoMedia())
@@ -82,14 +105,10 @@ QByteArray documentText(const VelotrineProject& project, const QString& packageP
         keptClips(project, range, SVGExportService::isVectorSafe), {}, control, {} };
     scene.snapshot = vectorRenderSnapshot(project, packagePath, range);
 
-    JsonTextWriter document(JsonTextWriter::Form::compact);
+    JsonTextWriter assets(JsonTextWriter::Form::compact);
     JsonTextWriter layers(JsonTextWriter::Form::compact);
-    LottieDocument doc { scene, ExportMotionSampling::samplingRate(frameRate), 0, 0, document, layers };
-
-    // The keys in sorted order, so no object of the document is copied to sort it.
-    document.beginObject();
-    document.key("assets");
-    document.beginArray();
+    LottieDocument doc { scene, ExportMotionSampling::samplingRate(frameRate), 0, 0, assets, layers };
+    assets.beginArray();
     layers.beginArray();
     QList<TimelineClip> topLevel;
     for (const TimelineClip& clip : scene.kept)
@@ -105,64 +124,84 @@ QByteArray documentText(const VelotrineProject& project, const QString& packageP
     scene.throwIfStopped();
     writeBackgroundLayers(doc);
     layers.endArray();
-    document.endArray();
+    assets.endArray();
 
+    // The keys in sorted order.
+    JsonTextWriter top(JsonTextWriter::Form::compact);
     const double op = doc.compositionFrames();
-    document.key("ddd");
-    document.value(std::int64_t(0));
-    document.key("fr");
-    document.value(doc.fr);
-    document.key("h");
-    document.value(std::int64_t(range.canvasH));
-    document.key("ip");
-    document.value(std::int64_t(0));
-    document.key("layers");
-    {
-        const QByteArray text = layers.takeDocument();
-        document.rawValue(std::string_view(text.constData(), std::size_t(text.size())));
-    }
+    top.beginObject();
+    top.key("assets");
+    top.rawValue(std::string_view(&kAssetsMark, 1));
+    top.key("ddd");
+    top.value(std::int64_t(0));
+    top.key("fr");
+    top.value(doc.fr);
+    top.key("h");
+    top.value(std::int64_t(range.canvasH));
+    top.key("ip");
+    top.value(std::int64_t(0));
+    top.key("layers");
+    top.rawValue(std::string_view(&kLayersMark, 1));
     if (loop) {
-        document.key("markers");
-        document.beginArray();
-        document.beginObject();
-        document.key("cm");
-        document.utf8Value("loop");
-        document.key("dr");
-        document.value(op);
-        document.key("tm");
-        document.value(std::int64_t(0));
-        document.endObject();
-        document.endArray();
+        top.key("markers");
+        top.beginArray();
+        top.beginObject();
+        top.key("cm");
+        top.utf8Value("loop");
+        top.key("dr");
+        top.value(op);
+        top.key("tm");
+        top.value(std::int64_t(0));
+        top.endObject();
+        top.endArray();
     }
-    document.key("meta");
-    document.beginObject();
-    document.key("g");
-    document.utf8Value("Zephyrcut");
-    document.key("loop");
-    document.value(loop);
-    document.endObject();
-    document.key("nm");
-    document.value(QStringView(project.metadata.title));
-    document.key("op");
-    document.value(op);
-    document.key("v");
-    document.utf8Value("5.7.4");
-    document.key("w");
-    document.value(std::int64_t(range.canvasW));
-    document.endObject();
-    if (document.hadNonFiniteNumber() || layers.hadNonFiniteNumber())
+    top.key("meta");
+    top.beginObject();
+    top.key("g");
+    top.utf8Value("Zephyrcut");
+    top.key("loop");
+    top.value(loop);
+    top.endObject();
+    top.key("nm");
+    top.value(QStringView(project.metadata.title));
+    top.key("op");
+    top.value(op);
+    top.key("v");
+    top.utf8Value("5.7.4");
+    top.key("w");
+    top.value(std::int64_t(range.canvasW));
+    top.endObject();
+    if (top.hadNonFiniteNumber() || assets.hadNonFiniteNumber() || layers.hadNonFiniteNumber())
         throw VelotrineError::exportFailed(QStringLiteral("Lottie JSON contained invalid values."));
-    return document.takeDocument();
+
+    const QByteArray frame = top.takeDocument();
+    const qsizetype assetsAt = frame.indexOf(kAssetsMark), layersAt = frame.indexOf(kLayersMark);
+    return { frame.left(assetsAt), assets.takeDocument(), frame.mid(assetsAt + 1, layersAt - assetsAt - 1),
+        layers.takeDocument(), frame.mid(layersAt + 1) };
+}
+
+} // namespace
+
+QByteArray documentText(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
+    QByteArray text;
+    text.reserve(
+        parts.head.size() + parts.assets.size() + parts.middle.size() + parts.layers.size() + parts.tail.size());
+    for (const QByteArray* part : { &parts.head, &parts.assets, &parts.middle, &parts.layers, &parts.tail })
+        text += *part;
+    return text;
 }
 
 void exportLottie(const VelotrineProject& project, const QString& packagePath, const QString& destination,
     double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const QByteArray text = documentText(project, packagePath, frameRate, loop, exportRange, control);
+    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
     if (control.stop.stop_requested())
         throw VelotrineError::cancelled();
     // Written over the earlier file, never after removing it: a failed write keeps it.
-    writeFileAtomically(destination, text.constData(), text.size());
+    writeFileAtomically(destination, [&](QIODevice& device) { parts.writeTo(device); });
     if (control.progress)
         control.progress(1);
 }

@@ -29,7 +29,7 @@ void pairs(JsonTextWriter& w, const QList<Vertex>& vertices, QPointF Vertex::*me
     w.beginArray();
     for (const Vertex& vertex : vertices) {
         const QPointF p = vertex.*member + offset;
-        numberArray(w, { p.x(), p.y() });
+        numberArray(w, { geometry(p.x()), geometry(p.y()) });
     }
     w.endArray();
 }
@@ -277,18 +277,21 @@ void writeShapeLayer(const TimelineClip& clip, LottieDocument& doc)
     const bool morph = ExportMotionSampling::needsShapePathMorph(plan.samples, plan.style);
 
     JsonTextWriter& w = doc.layers;
-    w.beginObject();
-    layerFrame(w, doc.layerIndex, 4, labelOr(clip, ShapeClipStyle::kindDisplayName(plan.style.kind)), doc.inFrame(clip),
-        doc.outFrame(clip));
-    if (baked)
-        canvasSpaceKS(w, plan.base, plan.samples, doc.fr);
-    else
-        transformKS(w, doc, plan.base, plan.samples, std::nullopt);
-    w.key("shapes");
-    w.beginArray();
-    groupObject(w, plan, doc, baked, morph);
-    w.endArray();
-    w.endObject();
+    writeLayer(
+        w, doc.layerIndex, 4, labelOr(clip, ShapeClipStyle::kindDisplayName(plan.style.kind)), doc.inFrame(clip),
+        doc.outFrame(clip),
+        [&] {
+            if (baked)
+                canvasSpaceKS(w, plan.base, plan.samples, doc.fr);
+            else
+                transformKS(w, doc, plan.base, plan.samples, std::nullopt);
+        },
+        [&] {
+            w.key("shapes");
+            w.beginArray();
+            groupObject(w, plan, doc, baked, morph);
+            w.endArray();
+        });
     ++doc.layerIndex;
 }
 

@@ -27,41 +27,42 @@ void imageLayer(LottieDocument& doc, const QString& name, const QString& assetID
     const std::function<void(JsonTextWriter&)>& ks)
 {
     JsonTextWriter& w = doc.layers;
-    w.beginObject();
-    layerFrame(w, doc.layerIndex, 2, name, in, out);
-    ks(w);
-    w.key("refId");
-    w.value(QStringView(assetID));
-    w.endObject();
+    writeLayer(
+        w, doc.layerIndex, 2, name, in, out, [&] { ks(w); },
+        [&] {
+            w.key("refId");
+            w.value(QStringView(assetID));
+        });
     ++doc.layerIndex;
 }
 
 void solidBackgroundLayer(LottieDocument& doc, const QString& hex, double op)
 {
     JsonTextWriter& w = doc.layers;
-    w.beginObject();
-    layerFrame(w, doc.layerIndex, 4, QStringLiteral("Canvas background"), 0, op);
-    fixedKS(w, 100, 0, QPointF(doc.W() * 0.5, doc.H() * 0.5), QPointF(), QPointF(100, 100));
-    w.key("shapes");
-    w.beginArray();
-    beginShapeItem(w, "gr");
-    w.key("it");
-    w.beginArray();
-    beginShapeItem(w, "rc");
-    w.key("nm");
-    w.utf8Value("Rect");
-    fixedArray(w, "p", { 0, 0 });
-    fixedNumber(w, "r", 0);
-    fixedArray(w, "s", { doc.W(), doc.H() });
-    w.endObject();
-    solidFillItem(w, hex, 100);
-    groupTransformItem(w);
-    w.endArray();
-    w.key("nm");
-    w.utf8Value("Background");
-    w.endObject();
-    w.endArray();
-    w.endObject();
+    writeLayer(
+        w, doc.layerIndex, 4, QStringLiteral("Canvas background"), 0, op,
+        [&] { fixedKS(w, 100, 0, QPointF(doc.W() * 0.5, doc.H() * 0.5), QPointF(), QPointF(100, 100)); },
+        [&] {
+            w.key("shapes");
+            w.beginArray();
+            beginShapeItem(w, "gr");
+            w.key("it");
+            w.beginArray();
+            beginShapeItem(w, "rc");
+            w.key("nm");
+            w.utf8Value("Rect");
+            fixedArray(w, "p", { 0, 0 });
+            fixedNumber(w, "r", 0);
+            fixedArray(w, "s", { doc.W(), doc.H() });
+            w.endObject();
+            solidFillItem(w, hex, 100);
+            groupTransformItem(w);
+            w.endArray();
+            w.key("nm");
+            w.utf8Value("Background");
+            w.endObject();
+            w.endArray();
+        });
     ++doc.layerIndex;
 }
 
