@@ -1,5 +1,8 @@
+#include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/Sheet/ExportGraphicsPreview.h"
+#include "Features/Export/Sheet/ExportResultView.h"
+#include "Features/Export/Sheet/ExportSheetModel.h"
 #include "Features/Export/Sheet/LottiePreviewFiles.h"
 #include "Features/Export/Sheet/PreviewRequestInterceptor.h"
 #include "Features/Export/Vector/LottieExportService.h"
@@ -9,10 +12,13 @@
 #include "Support/VectorExportFixture.h"
 #include "Support/VectorFrameProbes.h"
 
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +196,53 @@ TEST_F(LottiePreviewPlayback, anSVGShowsOnTheImagePage)
         30000);
     savePicture(picture, QStringLiteral("svg-image-page.png"));
     EXPECT_TRUE(seen.has_value()) << "the picture never showed";
+}
+
+// The export sheet's result view, made once the sheet is already on screen as the sheet makes
+// it, plays the export: read from the screen, not from a grab of the widgets.
+TEST_F(LottiePreviewPlayback, theResultViewPlaysTheExportOnScreen)
+{
+    const QString path = exportLottie(QStringLiteral("Result.json"));
+    UserDefaults defaults(m_dir.filePath(QStringLiteral("prefs.json")));
+    ExportSheetModel::Inputs inputs;
+    inputs.defaults = &defaults;
+    ExportSheetModel model(std::move(inputs));
+    model.setSucceeded(path);
+    QWidget sheet;
+    sheet.setWindowFlag(Qt::FramelessWindowHint);
+    sheet.setGeometry(0, 0, 760, 560);
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sheet.show();
+    ASSERT_TRUE(test::waitUntil([&] { return sheet.isVisible() && sheet.windowHandle()->isExposed(); }));
+    auto* view = new ExportResultView(model, {}, [](const QString& file) -> QWidget* {
+        auto* preview = new ExportGraphicsPreview;
+        preview->setPath(file);
+        return preview;
+    });
+    layout->addWidget(view);
+    auto* preview = view->findChild<ExportGraphicsPreview*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitForAnimation(*preview)) << plainText(*preview->view()).toStdString();
+    evaluate(*preview->view(), QStringLiteral("window.zephyrcutAnimation.goToAndStop(15, true); 1"));
+    const QRect area(view->previewArea()->mapTo(&sheet, QPoint()), view->previewArea()->size());
+    std::optional<QPointF> seen;
+    QImage shown;
+    test::waitUntil(
+        [&] {
+            shown = sheet.screen()->grabWindow(sheet.winId()).toImage();
+            seen = test::colourCentroid(shown, QColor(test::kVectorFixtureOrange));
+            const QRgb left = shown.pixel(area.left() + 30, area.center().y());
+            return seen && std::abs(seen->x() - area.center().x()) < area.width() * 0.03
+                && qBlue(left) > qGreen(left) + 40;
+        },
+        30000);
+    savePicture(shown, QStringLiteral("result-view-lottie.png"));
+    ASSERT_TRUE(seen.has_value()) << "the screen shows no rectangle";
+    EXPECT_NEAR(seen->x(), area.center().x(), area.width() * 0.03); // halfway across at 0.5 s
+    // The gradient behind it, blue on the left.
+    const QRgb left = shown.pixel(area.left() + 30, area.center().y());
+    EXPECT_GT(qBlue(left), qGreen(left) + 40);
 }
 
 TEST(PreviewRequestInterceptor, onlyFilesOfTheExportsFolderAndDataUrls)

@@ -6,7 +6,10 @@
 #include "Features/Export/Sheet/LottiePreviewFiles.h"
 #include "Features/Export/Sheet/PreviewRequestInterceptor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStackedLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -105,6 +108,12 @@ void ExportGraphicsPreview::showUnavailable()
         m_stack->addWidget(m_unavailable);
     }
     m_stack->setCurrentWidget(m_unavailable);
+}
+
+void ExportGraphicsPreview::prepareEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void ExportGraphicsPreview::install()

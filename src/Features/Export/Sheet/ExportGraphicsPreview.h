@@ -31,6 +31,10 @@ public:
     QWebEngineView* view() const { return m_view; }
     bool isUnavailable() const;
 
+    // What the engine needs before the QApplication is made: shared OpenGL contexts, and Qt
+    // Quick's software renderer, which composes the page into the widgets on any machine (with
+    // Quick's OpenGL renderer a machine without a GPU shows only black).
+    static void prepareEngine();
     // Makes this the result view's graphics preview (ExportGraphicsPreviews).
     static void install();
 
