@@ -24,6 +24,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 namespace velotrine {
 namespace {
 
@@ -243,6 +245,24 @@ TEST_F(LottiePreviewPlayback, theResultViewPlaysTheExportOnScreen)
     // The gradient behind it, blue on the left.
     const QRgb left = shown.pixel(area.left() + 30, area.center().y());
     EXPECT_GT(qBlue(left), qGreen(left) + 40);
+}
+
+// Chromium aborts the program when it starts as root with its sandbox on: the result view then
+// gets no web preview (and shows its card) instead.
+TEST(ExportGraphicsPreviewEngine, asRootItStartsOnlyWithoutTheSandbox)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    const QByteArray disable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    EXPECT_FALSE(ExportGraphicsPreview::engineCanStart());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    EXPECT_TRUE(ExportGraphicsPreview::engineCanStart());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", disable);
+    EXPECT_TRUE(ExportGraphicsPreview::engineCanStart());
 }
 
 TEST(PreviewRequestInterceptor, onlyFilesOfTheExportsFolderAndDataUrls)

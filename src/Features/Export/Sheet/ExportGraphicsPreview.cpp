@@ -16,6 +16,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace velotrine {
 
 namespace {
@@ -116,9 +118,19 @@ void ExportGraphicsPreview::prepareEngine()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+bool ExportGraphicsPreview::engineCanStart()
+{
+    if (::geteuid() != 0)
+        return true;
+    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}
+
 void ExportGraphicsPreview::install()
 {
     ExportGraphicsPreviews::install([](const QString& path) -> QWidget* {
+        if (!engineCanStart())
+            return nullptr;
         auto* preview = new ExportGraphicsPreview;
         preview->setPath(path);
         return preview;

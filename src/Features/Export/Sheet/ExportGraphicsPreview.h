@@ -35,7 +35,11 @@ public:
     // Quick's software renderer, which composes the page into the widgets on any machine (with
     // Quick's OpenGL renderer a machine without a GPU shows only black).
     static void prepareEngine();
-    // Makes this the result view's graphics preview (ExportGraphicsPreviews).
+    // Whether Chromium can start here: as root it aborts the whole program unless its sandbox
+    // was turned off (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in its flags).
+    static bool engineCanStart();
+    // Makes this the result view's graphics preview (ExportGraphicsPreviews); where the engine
+    // cannot start, the view shows its "Preview unavailable" card instead.
     static void install();
 
 signals:

@@ -27,22 +27,9 @@ QJsonObject lottieOf(const VelotrineProject& project, const QString& package = Q
     return QJsonDocument::fromJson(LottieExportService::documentText(project, package, fr, loop, range)).object();
 }
 
-VelotrineProject plainProject(std::int64_t w = 640, std::int64_t h = 360)
-{
-    VelotrineProject project = VelotrineProject::newUntitled(w, h);
-    project.canvas.width = w;
-    project.canvas.height = h;
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
-    project.canvas.backgroundColorHex = QStringLiteral("#102030");
-    project.timeline.clips.clear();
-    return project;
-}
-
 TimelineClip labelledShape(int n, double start, double duration, int layer)
 {
-    TimelineClip clip = vectorFixtureClip(n, ClipKind::shape, TrackKind::overlays, start, duration, layer);
-    clip.transform = vectorFixtureBox(0.5, 0.5, 0.2, 0.2);
-    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    TimelineClip clip = test::vectorFixtureShape(n, start, duration, layer);
     clip.label = QStringLiteral("C%1").arg(n);
     return clip;
 }
@@ -251,29 +238,29 @@ TEST_F(LottieExportFixture, frameRateAndLoop)
 TEST(LottieExportDocument, documentRules)
 {
     // No kept clip: the background alone.
-    VelotrineProject empty = plainProject();
+    VelotrineProject empty = test::vectorFixtureEmptyProject();
     EXPECT_EQ(layerNames(lottieOf(empty)), QStringList { "Canvas background" });
 
-    VelotrineProject shortOne = plainProject();
+    VelotrineProject shortOne = test::vectorFixtureEmptyProject();
     shortOne.timeline.clips = { labelledShape(1, 0, 0.1, 0) };
     EXPECT_EQ(lottieOf(shortOne, {}, 30)["op"].toDouble(), std::round(0.25 * 30));
 
-    VelotrineProject pastEnd = plainProject();
+    VelotrineProject pastEnd = test::vectorFixtureEmptyProject();
     pastEnd.timeline.clips = { labelledShape(1, 0, 3, 0) };
     EXPECT_EQ(lottieOf(pastEnd, {}, 30, true, MediaRange { MediaTime(1), MediaTime(10) })["op"].toDouble(), 60);
 
-    VelotrineProject edge = plainProject();
+    VelotrineProject edge = test::vectorFixtureEmptyProject();
     edge.timeline.clips = { labelledShape(1, 0, 1.001, 0), labelledShape(2, 0, 3, 0) };
     EXPECT_EQ(layerNames(lottieOf(edge, {}, 30, true, MediaRange { MediaTime(1), MediaTime(3) })),
         (QStringList { "C2", "Canvas background" }));
 
     // Equal layer indices keep the timeline's order; a higher one comes first.
-    VelotrineProject ordered = plainProject();
+    VelotrineProject ordered = test::vectorFixtureEmptyProject();
     ordered.timeline.clips = { labelledShape(5, 0, 3, 1), labelledShape(4, 0, 3, 1), labelledShape(3, 0, 3, 2) };
     EXPECT_EQ(layerNames(lottieOf(ordered)), (QStringList { "C3", "C5", "C4", "Canvas background" }));
 
     // Groups are flattened to their kept leaves.
-    VelotrineProject grouped = plainProject();
+    VelotrineProject grouped = test::vectorFixtureEmptyProject();
     TimelineClip outer = vectorFixtureClip(1, ClipKind::group, TrackKind::overlays, 0, 3, 5);
     TimelineClip inner = vectorFixtureClip(2, ClipKind::group, TrackKind::overlays, 0, 3, 0);
     inner.parentID = outer.id;
@@ -296,7 +283,7 @@ TEST(LottieExportDocument, aMissingPictureWritesNeitherAssetNorLayerAndTheNextAs
     const QString package = dir.filePath(QStringLiteral("P.zephyrcut"));
     QDir(package).mkpath(QStringLiteral("Media"));
     ASSERT_TRUE(test::vectorFixturePicture().save(package + QStringLiteral("/Media/there.png")));
-    VelotrineProject project = plainProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     const auto mediaClip = [&](int n, const QString& path) {
         MediaReference media;
         media.id = test::vectorFixtureId(50 + n);
@@ -326,7 +313,7 @@ TEST(LottieExportDocument, aMissingPictureWritesNeitherAssetNorLayerAndTheNextAs
 
 TEST(LottieExportLayers, framesAndTransforms)
 {
-    VelotrineProject project = plainProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     TimelineClip still = labelledShape(1, 0, 10, 0); // covers the whole timeline
     TimelineClip early = labelledShape(2, 0, 2, 0); // starts before the range
     TimelineClip late = labelledShape(3, 1.5, 5, 0); // ends after it

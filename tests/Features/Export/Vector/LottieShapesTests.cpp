@@ -23,9 +23,7 @@ QJsonObject pathValueOf(const QPainterPath& path, double dx = 0, double dy = 0)
 
 VelotrineProject shapeProject(const TimelineClip& clip)
 {
-    VelotrineProject project = VelotrineProject::newUntitled(640, 360);
-    project.canvas.width = 640;
-    project.canvas.height = 360;
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.canvas.backgroundKind = CanvasSettings::BackgroundKind::transparent;
     project.timeline.clips = { clip };
     return project;

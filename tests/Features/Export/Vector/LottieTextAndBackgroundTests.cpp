@@ -20,12 +20,8 @@ using test::vectorFixtureClip;
 
 VelotrineProject canvasProject(CanvasSettings::BackgroundKind kind)
 {
-    VelotrineProject project = VelotrineProject::newUntitled(640, 360);
-    project.canvas.width = 640;
-    project.canvas.height = 360;
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.canvas.backgroundKind = kind;
-    project.canvas.backgroundColorHex = QStringLiteral("#102030");
-    project.timeline.clips.clear();
     return project;
 }
 
