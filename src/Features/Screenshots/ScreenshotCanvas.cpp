@@ -1,9 +1,19 @@
 #include "Features/Screenshots/ScreenshotCanvas.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Models/ColorHex.h"
+#include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
+#include "Features/Screenshots/ScreenshotCanvasPainter.h"
+#include "Features/Screenshots/ScreenshotCrop.h"
+#include "Features/Screenshots/ScreenshotCropBar.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLineF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -11,13 +21,29 @@ namespace velotrine {
 
 namespace {
 
+namespace Geometry = ScreenshotAnnotationGeometry;
+using ScreenshotEditorModel::Tool;
+
 constexpr qreal kCanvasRadius = 8;
 
 } // namespace
 
-ScreenshotCanvas::ScreenshotCanvas(QWidget* parent)
+ScreenshotCanvas::ScreenshotCanvas(ScreenshotEditorAccess access, QWidget* parent)
     : QWidget(parent)
+    , m_access(std::move(access))
+    , m_noteField(new QLineEdit(this))
 {
+    setFocusPolicy(Qt::ClickFocus);
+    m_noteField->setPlaceholderText(QStringLiteral("Type here"));
+    m_noteField->setFrame(false);
+    m_noteField->setTextMargins(8, 4, 8, 4);
+    m_noteField->setAccessibleName(QStringLiteral("Note"));
+    m_noteField->hide();
+    m_noteField->installEventFilter(this);
+    connect(m_noteField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_access.edit([&text](ScreenshotEditorState& state) { state.draftText = text; });
+    });
+    connect(m_noteField, &QLineEdit::returnPressed, this, &ScreenshotCanvas::commitNote);
 }
 
 QSizeF ScreenshotCanvas::imagePoints(const QImage& image)
@@ -41,34 +67,199 @@ void ScreenshotCanvas::setImage(const QImage& image)
     update();
 }
 
+void ScreenshotCanvas::setCropBar(ScreenshotCropBar* bar)
+{
+    m_cropBar = bar;
+    connect(bar, &ScreenshotCropBar::cancelClicked, this,
+        [this] { m_access.edit([](ScreenshotEditorState& state) { state.cropDraft.reset(); }); });
+    connect(bar, &ScreenshotCropBar::applyClicked, this, &ScreenshotCanvas::applyCropRequested);
+    bar->hide();
+}
+
+void ScreenshotCanvas::showState()
+{
+    const ScreenshotEditorState& state = m_access.state();
+    showNoteField(state);
+    showCropBar(state);
+    update();
+}
+
+void ScreenshotCanvas::showNoteField(const ScreenshotEditorState& state)
+{
+    const ScreenshotEditorModel::Annotation* note
+        = state.editingID ? ScreenshotEditorModel::findMark(state, *state.editingID) : nullptr;
+    if (!note || m_image.isNull()) {
+        if (m_noteField->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        m_noteField->hide();
+        return;
+    }
+    m_noteField->setGeometry(Geometry::textHitBounds(state, *note, canvasSize()).toRect());
+    const QFont font = ScreenshotCanvasPainter::noteFont(note->fontSize);
+    if (m_noteField->font() != font)
+        m_noteField->setFont(font);
+    const QColor color = ColorHex::color(note->colorHex).value_or(QColor(Qt::red));
+    QPalette palette = m_noteField->palette();
+    if (palette.color(QPalette::Text) != color) {
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, color);
+        palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
+        m_noteField->setPalette(palette);
+    }
+    if (m_noteField->text() != state.draftText)
+        m_noteField->setText(state.draftText);
+    m_noteField->show();
+    if (!state.textFieldFocused) {
+        if (m_noteField->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_noteField->hasFocus() || m_focusQueued)
+        return;
+    m_focusQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusQueued = false;
+        if (m_access.state().textFieldFocused && m_noteField->isVisible())
+            m_noteField->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ScreenshotCanvas::showCropBar(const ScreenshotEditorState& state)
+{
+    if (!m_cropBar)
+        return;
+    const bool shown
+        = !m_image.isNull() && !isHidden() && state.tool == Tool::crop && state.cropDraft && !state.dragStart;
+    const std::optional<QRectF> rect = shown ? ScreenshotCrop::shownRect(state, canvasSize()) : std::nullopt;
+    m_cropBar->setVisible(rect.has_value());
+    if (!rect)
+        return;
+    m_cropBar->centreOn(mapToParent(ScreenshotCrop::actionBarCentre(*rect, canvasSize())));
+    m_cropBar->raise();
+}
+
+void ScreenshotCanvas::commitNote()
+{
+    m_access.edit([](ScreenshotEditorState& state) { ScreenshotEditorModel::commitEditing(state); });
+}
+
+bool ScreenshotCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_noteField)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The line edit ignores Escape; it commits as Return does and keeps the words.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            commitNote();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // The field's focus is the state's flag both ways, so a later change does not take
+        // the focus back from a control the user went to.
+        const bool focused = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !m_noteField->isVisible())
+            break;
+        if (m_access.state().textFieldFocused != focused && m_access.state().editingID)
+            m_access.edit([focused](ScreenshotEditorState& state) { state.textFieldFocused = focused; });
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenshotCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showState();
+}
+
+void ScreenshotCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_press = event->position();
+    m_dragging = false;
+    m_pressWasDoubleClick = false;
+}
+
+void ScreenshotCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_press || !(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    const QPointF at = event->position();
+    if (!m_dragging && QLineF(*m_press, at).length() < kDragDistance)
+        return;
+    m_dragging = true;
+    const QPointF start = *m_press;
+    const QSizeF canvas = canvasSize();
+    m_access.edit([&](ScreenshotEditorState& state) { Geometry::dragChanged(state, start, at, canvas); });
+}
+
+void ScreenshotCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_press)
+        return QWidget::mouseReleaseEvent(event);
+    const QPointF start = *m_press;
+    const QPointF at = event->position();
+    const QSizeF canvas = canvasSize();
+    const bool dragged = m_dragging;
+    const bool afterDoubleClick = m_pressWasDoubleClick;
+    m_press.reset();
+    m_dragging = false;
+    m_pressWasDoubleClick = false;
+    if (dragged)
+        m_access.edit([&](ScreenshotEditorState& state) { Geometry::dragEnded(state, start, at, canvas); });
+    else if (!afterDoubleClick)
+        m_access.edit([&](ScreenshotEditorState& state) { Geometry::tap(state, at, canvas); });
+}
+
+void ScreenshotCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    const QPointF at = event->position();
+    const QSizeF canvas = canvasSize();
+    m_press = at;
+    m_dragging = false;
+    m_pressWasDoubleClick = true;
+    m_access.edit([&](ScreenshotEditorState& state) { Geometry::doubleTap(state, at, canvas); });
+}
+
 void ScreenshotCanvas::paintPicture(QPainter& painter)
 {
-    const QRectF bounds(rect());
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, kCanvasRadius, kCanvasRadius);
-    if (!m_image.isNull() && !bounds.isEmpty()) {
-        const qreal ratio = devicePixelRatioF();
-        if (m_pixmapKey != m_image.cacheKey() || m_pixmapSize != size() || m_pixmapRatio != ratio) {
-            const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
-            m_pixmap = QPixmap::fromImage(m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            m_pixmap.setDevicePixelRatio(ratio);
-            m_pixmapKey = m_image.cacheKey();
-            m_pixmapSize = size();
-            m_pixmapRatio = ratio;
-            ++m_pixmapBuilds;
-        }
-        painter.save();
-        painter.setClipPath(clip);
-        painter.drawPixmap(QPointF(0, 0), m_pixmap);
-        painter.restore();
+    if (m_image.isNull() || rect().isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (m_pixmapKey != m_image.cacheKey() || m_pixmapSize != size() || m_pixmapRatio != ratio) {
+        const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+        m_pixmap = QPixmap::fromImage(m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_pixmap.setDevicePixelRatio(ratio);
+        m_pixmapKey = m_image.cacheKey();
+        m_pixmapSize = size();
+        m_pixmapRatio = ratio;
+        ++m_pixmapBuilds;
     }
+    painter.drawPixmap(QPointF(0, 0), m_pixmap);
 }
 
 void ScreenshotCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), kCanvasRadius, kCanvasRadius);
+    painter.save();
+    painter.setClipPath(clip);
     paintPicture(painter);
+    if (!m_image.isNull())
+        ScreenshotCanvasPainter::paintMarks(painter, m_access.state(), canvasSize());
+    painter.restore();
     painter.setPen(QPen(VelotrineChromeContext::palette().hairline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCanvasRadius, kCanvasRadius);
