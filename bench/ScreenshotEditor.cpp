@@ -1,6 +1,7 @@
 // The screenshot editor with a 3840 × 2160 capture in a 1400 × 900 editor and 100 marks,
-// offscreen. Paint: one pointer move of a rectangle drag with its paint of the canvas, p95
-// (target under 4 ms). Hit tests: hitTestText plus hitTestShape over the 100 marks at a
+// offscreen. Paint: one pointer move of a rectangle drag with the paint it asks for, p95
+// (target under 4 ms); the whole canvas painted during the drag and a note's move, which
+// redraws every mark, are printed beside it. Hit tests: hitTestText plus hitTestShape over the 100 marks at a
 // point no mark holds, so every mark is tried, mean (target under 50 µs). Crop: applying a
 // crop to the 4K picture with its marks, mean (target under 30 ms).
 #include "BenchLoad.h"
@@ -85,19 +86,61 @@ int main(int argc, char** argv)
     target.setDevicePixelRatio(canvas.devicePixelRatio());
     canvas.render(&target); // builds the picture's pixmap once
 
+    {
+        // The picture alone, for comparison.
+        const ScreenshotEditorState saved = editor.state();
+        editor.edit([](ScreenshotEditorState& state) { state.shapes.clear(); });
+        std::vector<double> bare;
+        for (int i = 0; i < 100; ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            canvas.render(&target);
+            bare.push_back(millisecondsSince(begin));
+        }
+        std::sort(bare.begin(), bare.end());
+        std::printf("paint of the picture alone p50 %.3f ms\n", bare[bare.size() / 2]);
+        editor.edit([&saved](ScreenshotEditorState& state) { state = saved; });
+    }
+
     const QPointF from(100, 100);
     send(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
     std::vector<double> moves;
+    std::vector<double> fullRenders;
     for (int i = 1; i <= 300; ++i) {
+        // The move and the paint it asks for, as the window does them.
         const auto begin = std::chrono::steady_clock::now();
         send(canvas, QEvent::MouseMove, from + QPointF(i * 2.5, i * 1.5), Qt::LeftButton);
-        canvas.render(&target);
+        QApplication::processEvents();
         moves.push_back(millisecondsSince(begin));
+        if (i % 3 == 0) {
+            const auto whole = std::chrono::steady_clock::now();
+            canvas.render(&target);
+            fullRenders.push_back(millisecondsSince(whole));
+        }
     }
     send(canvas, QEvent::MouseButtonRelease, from + QPointF(750, 450), Qt::NoButton);
     std::sort(moves.begin(), moves.end());
     std::printf("paint per drag move p50 %.3f ms\n", moves[moves.size() / 2]);
     std::printf("paint per drag move p95 %.3f ms (target < 4)\n", moves[moves.size() * 95 / 100]);
+    std::sort(fullRenders.begin(), fullRenders.end());
+    std::printf("whole canvas during a drag p95 %.3f ms\n", fullRenders[fullRenders.size() * 95 / 100]);
+
+    // Moving a note changes the marks, so each move redraws all of them.
+    editor.edit([](ScreenshotEditorState& state) { state.tool = Tool::text; });
+    const Annotation& note = editor.state().shapes[4];
+    const QPointF grip
+        = ScreenshotAnnotationGeometry::placedCorner(note, ScreenshotAnnotationGeometry::textBoxSize(note, false), size)
+        + QPointF(5, 5);
+    send(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    std::vector<double> noteMoves;
+    for (int i = 1; i <= 100; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        send(canvas, QEvent::MouseMove, grip + QPointF(i * 3, i), Qt::LeftButton);
+        QApplication::processEvents();
+        noteMoves.push_back(millisecondsSince(begin));
+    }
+    send(canvas, QEvent::MouseButtonRelease, grip + QPointF(300, 100), Qt::NoButton);
+    std::sort(noteMoves.begin(), noteMoves.end());
+    std::printf("paint per note move p95 %.3f ms\n", noteMoves[noteMoves.size() * 95 / 100]);
 
     ScreenshotEditorState state;
     state.shapes = hundredMarks();

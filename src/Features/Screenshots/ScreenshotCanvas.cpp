@@ -40,6 +40,7 @@ ScreenshotCanvas::ScreenshotCanvas(ScreenshotEditorAccess access, QWidget* paren
     m_noteField->setAccessibleName(QStringLiteral("Note"));
     m_noteField->hide();
     m_noteField->installEventFilter(this);
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     connect(m_noteField, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_access.edit([&text](ScreenshotEditorState& state) { state.draftText = text; });
     });
@@ -81,7 +82,33 @@ void ScreenshotCanvas::showState()
     const ScreenshotEditorState& state = m_access.state();
     showNoteField(state);
     showCropBar(state);
-    update();
+    repaintFor(state);
+}
+
+ScreenshotCanvas::LayerKey ScreenshotCanvas::layerKey(const ScreenshotEditorState& state) const
+{
+    return { m_image.cacheKey(), state.shapes, state.selectedID, state.editingID,
+        VelotrineChromeContext::palette().brandAccent };
+}
+
+void ScreenshotCanvas::repaintFor(const ScreenshotEditorState& state)
+{
+    // While only the mark being dragged out changes, only where it was and where it is now
+    // is painted again.
+    std::optional<QRect> preview;
+    if (const std::optional<ScreenshotEditorModel::Annotation> mark
+        = ScreenshotCanvasPainter::previewMark(state, canvasSize()))
+        preview = ScreenshotCanvasPainter::paintedArea(*mark, canvasSize());
+    const bool cropping = state.tool == Tool::crop;
+    if (m_layerKey == layerKey(state) && !cropping && !m_cropShown) {
+        const QRect dirty = m_previewArea.value_or(QRect()) | preview.value_or(QRect());
+        if (!dirty.isEmpty())
+            update(dirty);
+    } else {
+        update();
+    }
+    m_previewArea = preview;
+    m_cropShown = cropping;
 }
 
 void ScreenshotCanvas::showNoteField(const ScreenshotEditorState& state)
@@ -231,10 +258,15 @@ void ScreenshotCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     m_access.edit([&](ScreenshotEditorState& state) { Geometry::doubleTap(state, at, canvas); });
 }
 
-void ScreenshotCanvas::paintPicture(QPainter& painter)
+QPainterPath ScreenshotCanvas::roundedClip() const
 {
-    if (m_image.isNull() || rect().isEmpty())
-        return;
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), kCanvasRadius, kCanvasRadius);
+    return clip;
+}
+
+const QPixmap& ScreenshotCanvas::picture()
+{
     const qreal ratio = devicePixelRatioF();
     if (m_pixmapKey != m_image.cacheKey() || m_pixmapSize != size() || m_pixmapRatio != ratio) {
         const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
@@ -243,23 +275,46 @@ void ScreenshotCanvas::paintPicture(QPainter& painter)
         m_pixmapKey = m_image.cacheKey();
         m_pixmapSize = size();
         m_pixmapRatio = ratio;
+        m_layerKey.reset();
         ++m_pixmapBuilds;
     }
-    painter.drawPixmap(QPointF(0, 0), m_pixmap);
+    return m_pixmap;
+}
+
+const QPixmap& ScreenshotCanvas::markLayer()
+{
+    const QPixmap& under = picture();
+    const ScreenshotEditorState& state = m_access.state();
+    LayerKey key = layerKey(state);
+    if (m_layerKey == key)
+        return m_layer;
+    m_layer = QPixmap(under.size());
+    m_layer.setDevicePixelRatio(under.devicePixelRatio());
+    m_layer.fill(Qt::transparent);
+    QPainter painter(&m_layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(roundedClip());
+    painter.drawPixmap(QPointF(0, 0), under);
+    ScreenshotCanvasPainter::paintMarks(painter, state, canvasSize());
+    m_layerKey = std::move(key);
+    ++m_layerBuilds;
+    return m_layer;
 }
 
 void ScreenshotCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), kCanvasRadius, kCanvasRadius);
-    painter.save();
-    painter.setClipPath(clip);
-    paintPicture(painter);
-    if (!m_image.isNull())
-        ScreenshotCanvasPainter::paintMarks(painter, m_access.state(), canvasSize());
-    painter.restore();
+    if (!m_image.isNull() && !rect().isEmpty()) {
+        painter.drawPixmap(QPointF(0, 0), markLayer());
+        const ScreenshotEditorState& state = m_access.state();
+        if (ScreenshotCanvasPainter::hasOverlay(state)) {
+            painter.save();
+            painter.setClipPath(roundedClip());
+            ScreenshotCanvasPainter::paintOverlay(painter, state, canvasSize());
+            painter.restore();
+        }
+    }
     painter.setPen(QPen(VelotrineChromeContext::palette().hairline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCanvasRadius, kCanvasRadius);

@@ -2,7 +2,10 @@
 
 #include "Features/Screenshots/ScreenshotEditorAccess.h"
 
+#include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
 #include <QWidget>
@@ -17,9 +20,10 @@ class ScreenshotCropBar;
 
 // The picture being marked up, at its fitted size: its origin is the picture's top-left,
 // so positions are canvas points. It paints the picture (cached as a pixmap at the shown
-// size and device ratio, rebuilt only when either or the picture changes), the marks, the
-// mark being dragged out and the crop overlay, clipped to a rounded rectangle of radius 8
-// with a 1-px hairline border (the row paints the shadow).
+// size and device ratio, rebuilt only when either or the picture changes) with the marks
+// over it (cached likewise, rebuilt when the marks or their selection change, so a drag
+// repaints one pixmap and the mark being dragged out), then the crop overlay, clipped to a
+// rounded rectangle of radius 8 with a 1-px hairline border (the row paints the shadow).
 //
 // Gestures: a press is kept; moving 2 pixels from it starts a drag, whose moves and end go
 // to the drag rules; a release without a drag is a tap; a double click is a double tap, and
@@ -42,6 +46,7 @@ public:
     void setImage(const QImage& image);
     const QImage& image() const { return m_image; }
     int pixmapBuilds() const { return m_pixmapBuilds; }
+    int markLayerBuilds() const { return m_layerBuilds; }
     QSizeF canvasSize() const { return QSizeF(size()); }
 
     // The bar the canvas places under a drafted crop; owned by the caller.
@@ -64,11 +69,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The picture under the marks; rebuilt only when needed.
-    void paintPicture(QPainter& painter);
+    // The picture under the marks, and the picture with the marks; rebuilt only when needed.
+    const QPixmap& picture();
+    QPainterPath roundedClip() const;
+    const QPixmap& markLayer();
     void showNoteField(const ScreenshotEditorState& state);
     void showCropBar(const ScreenshotEditorState& state);
     void commitNote();
+    void repaintFor(const ScreenshotEditorState& state);
 
     ScreenshotEditorAccess m_access;
     QImage m_image;
@@ -77,6 +85,21 @@ private:
     QSize m_pixmapSize;
     qreal m_pixmapRatio = 0;
     int m_pixmapBuilds = 0;
+    // What the mark layer was drawn from.
+    struct LayerKey {
+        qint64 picture = 0;
+        QList<ScreenshotEditorModel::Annotation> shapes;
+        std::optional<QUuid> selectedID;
+        std::optional<QUuid> editingID;
+        QColor accent;
+        bool operator==(const LayerKey&) const = default;
+    };
+    LayerKey layerKey(const ScreenshotEditorState& state) const;
+    QPixmap m_layer;
+    std::optional<LayerKey> m_layerKey;
+    int m_layerBuilds = 0;
+    std::optional<QRect> m_previewArea; // where the mark being dragged out was painted
+    bool m_cropShown = false;
     QLineEdit* m_noteField;
     ScreenshotCropBar* m_cropBar = nullptr;
     std::optional<QPointF> m_press;

@@ -89,6 +89,16 @@ QRectF shownBox(const Annotation& mark, QSizeF canvas)
     return box;
 }
 
+QRect paintedArea(const Annotation& mark, QSizeF canvas)
+{
+    if (mark.tool != Tool::arrow)
+        return shownBox(mark, canvas).adjusted(-3, -3, 3, 3).toAlignedRect();
+    // The head reaches at most 18 back from the end point.
+    const QRectF shaft
+        = QRectF(Geometry::denormalized(mark.start, canvas), Geometry::denormalized(mark.end, canvas)).normalized();
+    return shaft.adjusted(-21, -21, 21, 21).toAlignedRect();
+}
+
 QFont noteFont(double fontSize)
 {
     return VelotrineTheme::systemFont(std::isfinite(fontSize) && fontSize > 0 ? fontSize : 12, QFont::Bold);
@@ -146,6 +156,15 @@ void paintMarks(QPainter& painter, const ScreenshotEditorState& state, QSizeF ca
 {
     for (const Annotation& mark : state.shapes)
         paintMark(painter, mark, state, canvas, false);
+}
+
+bool hasOverlay(const ScreenshotEditorState& state)
+{
+    return state.tool == Tool::crop || (state.dragStart && state.dragCurrent && state.tool != Tool::text);
+}
+
+void paintOverlay(QPainter& painter, const ScreenshotEditorState& state, QSizeF canvas)
+{
     if (state.tool == Tool::crop)
         paintCropOverlay(painter, state, canvas);
     else if (const std::optional<Annotation> preview = previewMark(state, canvas))

@@ -3,6 +3,7 @@
 #include "Features/Screenshots/ScreenshotEditorModel.h"
 
 #include <QFont>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -29,13 +30,21 @@ QFont noteFont(double fontSize);
 // The mark a drag with a drawing tool shows: never with the text or crop tool.
 std::optional<Annotation> previewMark(const ScreenshotEditorState& state, QSizeF canvas);
 
+// The pixels a rectangle, circle, highlight or arrow covers on the canvas, its stroke and
+// an arrow's head included.
+QRect paintedArea(const Annotation& mark, QSizeF canvas);
+
 // One mark; a preview at 0.7. A note being edited draws only its field's backing: its words
 // are the line edit's.
 void paintMark(
     QPainter& painter, const Annotation& mark, const ScreenshotEditorState& state, QSizeF canvas, bool preview);
 
-// Every mark in list order, then the crop overlay (crop tool) or the preview mark.
+// Every mark in list order.
 void paintMarks(QPainter& painter, const ScreenshotEditorState& state, QSizeF canvas);
+// What lies over the marks: the crop overlay (crop tool) or the preview mark. False when
+// there is nothing to draw.
+bool hasOverlay(const ScreenshotEditorState& state);
+void paintOverlay(QPainter& painter, const ScreenshotEditorState& state, QSizeF canvas);
 
 // The crop tool's shade: 0.25 over the whole canvas without a rectangle, else 0.45 outside
 // the shown rectangle with a 2-px white border inside it.

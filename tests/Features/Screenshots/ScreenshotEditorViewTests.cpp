@@ -114,8 +114,15 @@ TEST(ScreenshotEditorCanvas, dragsDrawFromTwoPixelsAndEndOnTheEdge)
     QTest::mouseRelease(fixture.canvas(), Qt::LeftButton, {}, QPoint(101, 101));
     EXPECT_TRUE(fixture.state().shapes.isEmpty()) << "under 2 pixels is a tap";
 
+    fixture.canvas()->grab();
+    const int layers = fixture.canvas()->markLayerBuilds();
     QTest::mousePress(fixture.canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(fixture.canvas(), QPoint(150, 120));
+    const QImage dragging = fixture.canvas()->grab().toImage();
+    EXPECT_NE(QColor(dragging.pixel(150, 110)), QColor(200, 30, 30)) << "the preview's edge is drawn";
     QTest::mouseMove(fixture.canvas(), QPoint(103, 100));
+    fixture.canvas()->grab();
+    EXPECT_EQ(fixture.canvas()->markLayerBuilds(), layers) << "a drag repaints the preview over the kept marks";
     EXPECT_EQ(fixture.state().dragCurrent, QPointF(103, 100)) << "the preview runs during the drag";
     QTest::mouseRelease(fixture.canvas(), Qt::LeftButton, {}, QPoint(103, 100));
     ASSERT_EQ(fixture.state().shapes.size(), 1);
@@ -124,6 +131,8 @@ TEST(ScreenshotEditorCanvas, dragsDrawFromTwoPixelsAndEndOnTheEdge)
     EXPECT_EQ(thin.end.y(), thin.start.y());
     EXPECT_EQ(fixture.state().selectedID, thin.id);
     EXPECT_FALSE(fixture.state().dragStart);
+    fixture.canvas()->grab();
+    EXPECT_EQ(fixture.canvas()->markLayerBuilds(), layers + 1) << "a new mark redraws the marks";
 
     fixture.choose(Tool::arrow);
     fixture.drag(QPoint(500, 300), QPoint(700, 460));
