@@ -146,8 +146,12 @@ void ScreenshotCanvas::showNoteField(const ScreenshotEditorState& state)
     m_focusQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_focusQueued = false;
-        if (m_access.state().textFieldFocused && m_noteField->isVisible())
+        // As a text field taking the focus does on the desktops the editor comes from, the
+        // words are selected, so typing replaces the "Note" a new note starts with.
+        if (m_access.state().textFieldFocused && m_noteField->isVisible()) {
             m_noteField->setFocus(Qt::OtherFocusReason);
+            m_noteField->selectAll();
+        }
     });
 }
 

@@ -180,8 +180,8 @@ TEST(ScreenshotEditorCanvas, aNoteIsTypedInPlaceAndReturnOrEscapeCommitsIt)
     EXPECT_TRUE(fixture.field()->font().bold());
     EXPECT_FALSE(fixture.field()->hasFocus()) << "the focus comes on the next turn of the loop";
     ASSERT_TRUE(test::waitUntil([&] { return fixture.field()->hasFocus(); }));
+    EXPECT_EQ(fixture.field()->selectedText(), QStringLiteral("Note")) << "typing replaces the first words";
 
-    fixture.field()->selectAll();
     QTest::keyClicks(fixture.field(), QStringLiteral("<b>Hi</b>"));
     QTest::keyClick(fixture.field(), Qt::Key_Backspace);
     EXPECT_EQ(fixture.state().draftText, QStringLiteral("<b>Hi</b"));
@@ -222,11 +222,11 @@ TEST(ScreenshotEditorCanvas, aDraggedNoteKeepsItsGripAndCommitsAnotherEdit)
     ASSERT_EQ(fixture.state().shapes.size(), 2);
     const QUuid edited = fixture.state().shapes[1].id;
     ASSERT_TRUE(test::waitUntil([&] { return fixture.field()->hasFocus(); }));
-    QTest::keyClicks(fixture.field(), QStringLiteral("!"));
+    QTest::keyClicks(fixture.field(), QStringLiteral("Left"));
 
     fixture.drag(QPoint(70, 50), QPoint(170, 90));
     EXPECT_FALSE(fixture.state().editingID) << "the edit closed first";
-    EXPECT_EQ(fixture.state().shapes[1].text, QStringLiteral("Note!"));
+    EXPECT_EQ(fixture.state().shapes[1].text, QStringLiteral("Left"));
     EXPECT_EQ(fixture.state().selectedID, moved.id);
     EXPECT_EQ(fixture.state().shapes[0].end, QPointF(160.0 / 600, 80.0 / 400)) << "the grip stays under the pointer";
     EXPECT_NE(fixture.state().shapes[1].id, moved.id);
