@@ -4,6 +4,7 @@
 // redraws every mark, are printed beside it. Hit tests: hitTestText plus hitTestShape over the 100 marks at a
 // point no mark holds, so every mark is tried, mean (target under 50 µs). Crop: applying a
 // crop to the 4K picture with its marks, mean (target under 30 ms).
+#include "BenchInput.h"
 #include "BenchLoad.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
@@ -20,15 +21,12 @@
 #include <vector>
 
 using namespace velotrine;
+using bench::millisecondsSince;
+using bench::sendMouse;
 using ScreenshotEditorModel::Annotation;
 using ScreenshotEditorModel::Tool;
 
 namespace {
-
-double millisecondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
 
 QImage capture()
 {
@@ -55,12 +53,6 @@ QList<Annotation> hundredMarks()
         marks.append(mark);
     }
     return marks;
-}
-
-void send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &event);
 }
 
 } // namespace
@@ -102,13 +94,13 @@ int main(int argc, char** argv)
     }
 
     const QPointF from(100, 100);
-    send(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
     std::vector<double> moves;
     std::vector<double> fullRenders;
     for (int i = 1; i <= 300; ++i) {
         // The move and the paint it asks for, as the window does them.
         const auto begin = std::chrono::steady_clock::now();
-        send(canvas, QEvent::MouseMove, from + QPointF(i * 2.5, i * 1.5), Qt::LeftButton);
+        sendMouse(canvas, QEvent::MouseMove, from + QPointF(i * 2.5, i * 1.5), Qt::LeftButton);
         QApplication::processEvents();
         moves.push_back(millisecondsSince(begin));
         if (i % 3 == 0) {
@@ -117,7 +109,7 @@ int main(int argc, char** argv)
             fullRenders.push_back(millisecondsSince(whole));
         }
     }
-    send(canvas, QEvent::MouseButtonRelease, from + QPointF(750, 450), Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(750, 450), Qt::NoButton);
     std::sort(moves.begin(), moves.end());
     std::printf("paint per drag move p50 %.3f ms\n", moves[moves.size() / 2]);
     std::printf("paint per drag move p95 %.3f ms (target < 4)\n", moves[moves.size() * 95 / 100]);
@@ -130,15 +122,15 @@ int main(int argc, char** argv)
     const QPointF grip
         = ScreenshotAnnotationGeometry::placedCorner(note, ScreenshotAnnotationGeometry::textBoxSize(note, false), size)
         + QPointF(5, 5);
-    send(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton);
     std::vector<double> noteMoves;
     for (int i = 1; i <= 100; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        send(canvas, QEvent::MouseMove, grip + QPointF(i * 3, i), Qt::LeftButton);
+        sendMouse(canvas, QEvent::MouseMove, grip + QPointF(i * 3, i), Qt::LeftButton);
         QApplication::processEvents();
         noteMoves.push_back(millisecondsSince(begin));
     }
-    send(canvas, QEvent::MouseButtonRelease, grip + QPointF(300, 100), Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, grip + QPointF(300, 100), Qt::NoButton);
     std::sort(noteMoves.begin(), noteMoves.end());
     std::printf("paint per note move p95 %.3f ms\n", noteMoves[noteMoves.size() * 95 / 100]);
 
