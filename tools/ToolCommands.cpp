@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "tools/DesignGalleryCommand.h"
+#include "tools/EffectsGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
 #include "tools/FramingGalleryCommand.h"
@@ -55,6 +56,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("clear-caches"), QStringLiteral("clear-caches ROOT"), runClearCaches },
         { QStringLiteral("cover"), QStringLiteral("cover PACKAGE"), runCover },
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
+        { QStringLiteral("effects-gallery"), QStringLiteral("effects-gallery OUT_DIR"), runEffectsGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),

@@ -145,4 +145,21 @@ LayerTransform clampTransformToCanvas(
     return result;
 }
 
+QSizeF suggestedFrameSize(const AttributedText& text, double width, double heightLimit)
+{
+    if (text.text.isEmpty())
+        return {};
+    const auto frame = TextFrame::make(text, std::max(width, 1.0));
+    double usedWidth = 0;
+    double usedHeight = 0;
+    for (const TextFrame::Line& line : frame->lines()) {
+        const double bottom = line.origin.y() + line.descent;
+        if (bottom > heightLimit && usedHeight > 0)
+            break;
+        usedWidth = std::max(usedWidth, line.width);
+        usedHeight = std::max(usedHeight, bottom);
+    }
+    return { usedWidth, usedHeight };
+}
+
 } // namespace velotrine::TextBoxFitting
