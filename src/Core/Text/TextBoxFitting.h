@@ -35,9 +35,14 @@ LayerTransform clampTransformToCanvas(
 
 // The frame a text suggests within `width` by `heightLimit` (pixels): the text is laid out
 // at the width and the lines whose bottom lies within the limit count (the first line
-// always); the result is the widest of them and the height from the top to the last one's
-// bottom. An empty text suggests 0 x 0.
-QSizeF suggestedFrameSize(const AttributedText& text, double width, double heightLimit);
+// always); the size is the widest of them and the height from the top to the last one's
+// bottom. A word broken across two lines counts as wide as both lines together, wider than
+// `width`. An empty text suggests 0 x 0.
+struct SuggestedFrame {
+    QSizeF size;
+    bool holdsWholeText = true; // no line fell beyond the limit
+};
+SuggestedFrame suggestedFrame(const AttributedText& text, double width, double heightLimit);
 
 } // namespace TextBoxFitting
 

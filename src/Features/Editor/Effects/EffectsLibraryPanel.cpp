@@ -27,7 +27,8 @@ const QString kSavedSample = QStringLiteral("Saved look with four words here");
 // A menu item's text as typed: "&" would otherwise start a mnemonic.
 QString effectsMenuItemText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
-PresetPreviewSource textPreviewSource(const TextClipStyle& style, const QString& sample, bool multiLine, double fraction)
+PresetPreviewSource textPreviewSource(
+    const TextClipStyle& style, const QString& sample, bool multiLine, double fraction)
 {
     TextPreviewRequest request { style, sample, multiLine, fraction, {}, 1 };
     const QString prefix = TextEffectPreview::keyPrefix(request);

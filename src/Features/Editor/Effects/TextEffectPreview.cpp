@@ -104,8 +104,10 @@ double fontPixelsFitting(const TextClipStyle& style, const QSizeF& box, bool mul
         const double mid = (low + high) / 2;
         const AttributedText text
             = StyledText::attributedString(measured, std::max(mid, 8.0), mid / 48, StrokePaint::fill(), std::nullopt);
-        const QSizeF suggested = TextBoxFitting::suggestedFrameSize(text, w - 2, heightLimit);
-        if (suggested.width() <= w - 1 && suggested.height() <= h - 1)
+        const TextBoxFitting::SuggestedFrame suggested = TextBoxFitting::suggestedFrame(text, w - 2, heightLimit);
+        // A one-line preview must show all its words: a wrapped line past the limit would be lost.
+        const bool whole = multiLine || suggested.holdsWholeText;
+        if (whole && suggested.size.width() <= w - 1 && suggested.size.height() <= h - 1)
             low = mid;
         else
             high = mid;

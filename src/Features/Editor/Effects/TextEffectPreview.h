@@ -44,7 +44,9 @@ TextClipStyle previewStyle(const TextClipStyle& style, const QString& sample, bo
 double sampleTime(const TextClipStyle& previewStyle);
 
 // The font size (pixels) at which the style's text fits `box`: 14 bisection steps between
-// 10 (8 multi-line) and the larger of 10 and 0.62 (0.42) of the box height.
+// 10 (8 multi-line) and the larger of 10 and 0.62 (0.42) of the box height, measured by the
+// frame the text suggests within w - 2 by 1.2 h (2.2 h); a one-line preview fits only when
+// all its words do.
 double fontPixelsFitting(const TextClipStyle& style, const QSizeF& box, bool multiLine);
 
 // The text box inside a preview of `size` points: (W - 20) x the fraction wide, H - 16 high,

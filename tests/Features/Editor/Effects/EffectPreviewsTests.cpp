@@ -1,4 +1,6 @@
 #include "Core/Models/EffectPresets.h"
+#include "Core/Text/AttributedText.h"
+#include "Core/Text/TextFrame.h"
 #include "Features/Editor/Effects/EffectPreviewCityscape.h"
 #include "Features/Editor/Effects/TextEffectPreview.h"
 #include "Features/Editor/Effects/VideoLookPreview.h"
@@ -203,6 +205,13 @@ TEST(TextEffectPreview, theFittedFontGrowsWithTheBoxAndStaysInIt)
     EXPECT_GT(large, small * 1.4);
     EXPECT_LE(large, 60 * 0.62);
     EXPECT_GE(TextEffectPreview::fontPixelsFitting(style, { 12, 4 }, true), 8) << "never below the low bound";
+
+    // A one-line preview of two words keeps both on its line rather than a bigger first word.
+    TextClipStyle words = TextEffectPreview::previewStyle(TextClipStyle(), QStringLiteral("Ch 1"), false);
+    const double px = TextEffectPreview::fontPixelsFitting(words, { 52, 40 }, false);
+    words.fontSize = 48;
+    const AttributedText laid = StyledText::attributedString(words, px, px / 48, StrokePaint::fill(), std::nullopt);
+    EXPECT_EQ(TextFrame::make(laid, 50)->lines().size(), 1);
 }
 
 TEST(VideoLookPreview, neutralLooksLeaveTheSampleAndOthersGradeIt)
