@@ -3,6 +3,8 @@
 // exact picture (Text; Captions with 5 saved styles; Media), a warm repaint of each category,
 // the p50 of one text tile's font fitting and draw, and both caches' bytes after a sidebar sweep
 // from 220 to 480 px. One figure per line.
+#include "BenchTiming.h"
+
 #include "App/AppState.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
@@ -29,18 +31,9 @@ using namespace velotrine;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double elapsedMs(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::Clock;
+using bench::elapsedMs;
+using bench::median;
 
 bool allExact(EffectsLibraryPanel& panel)
 {

@@ -8,6 +8,8 @@
 #include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/Effects/EffectsLibraryRules.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace velotrine {
@@ -163,16 +165,14 @@ void EffectsLibraryActions::applyCaptionPreset(const EffectPresets::CaptionPrese
 
 void EffectsLibraryActions::applyVideo(const EffectPresets::VideoPreset& preset)
 {
-    const std::optional<VelotrineProject>& project = m_state.currentProject();
-    if (!project)
+    if (!m_state.currentProject())
         return;
-    const QList<TimelineClip>& clips = project->timeline.clips;
-    const QSet<QUuid> selected = selectedClipIDs();
+    const QList<TimelineClip>& clips = m_state.currentProject()->timeline.clips;
     QList<TimelineClip> targets;
-    for (const TimelineClip& clip : clips) {
-        if (selected.contains(clip.id) && EffectsLibraryRules::canGrade(clip))
-            targets << clip;
-    }
+    const QSet<QUuid> selected = selectedClipIDs();
+    std::copy_if(clips.cbegin(), clips.cend(), std::back_inserter(targets), [&selected](const TimelineClip& clip) {
+        return selected.contains(clip.id) && EffectsLibraryRules::canGrade(clip);
+    });
     if (targets.isEmpty()) {
         if (std::optional<TimelineClip> target = EffectsLibraryRules::gradeTargetAtPlayhead(clips, playheadSeconds()))
             targets << *target;

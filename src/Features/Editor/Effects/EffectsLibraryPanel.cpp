@@ -185,25 +185,33 @@ PresetTile* EffectsLibraryPanel::addTile(PresetTile* tile, std::function<void()>
     return tile;
 }
 
-QWidget* EffectsLibraryPanel::buildTextPage()
+QWidget* EffectsLibraryPanel::gridPage(const std::function<QList<PresetTile*>(QWidget* content)>& makeTiles)
 {
     auto* content = new QWidget;
     QVBoxLayout* column = effectsPageColumn(content);
     QGridLayout* grid = effectsTileGrid();
-    int index = 0;
-    for (const EffectPresets::TextPreset& preset : EffectPresets::text()) {
-        if (preset.style.backgroundHex)
-            continue;
-        auto* tile = new PresetTile(PresetTile::Shape::text, preset.title, QString(),
-            textPreviewSource(preset.style, preset.previewSample, false, 1.0), content);
-        tile->setObjectName(QStringLiteral("text-") + preset.id);
-        addTile(tile, [this, preset] { m_actions.applyText(preset); });
-        grid->addWidget(tile, index / kEffectsGridColumns, index % kEffectsGridColumns);
-        ++index;
-    }
+    const QList<PresetTile*> tiles = makeTiles(content);
+    for (int index = 0; index < tiles.size(); ++index)
+        grid->addWidget(tiles[index], index / kEffectsGridColumns, index % kEffectsGridColumns);
     column->addLayout(grid);
     column->addStretch(1);
     return effectsScrollingPage(content, m_pages);
+}
+
+QWidget* EffectsLibraryPanel::buildTextPage()
+{
+    return gridPage([this](QWidget* content) {
+        QList<PresetTile*> tiles;
+        for (const EffectPresets::TextPreset& preset : EffectPresets::text()) {
+            if (preset.style.backgroundHex)
+                continue;
+            auto* tile = new PresetTile(PresetTile::Shape::text, preset.title, QString(),
+                textPreviewSource(preset.style, preset.previewSample, false, 1.0), content);
+            tile->setObjectName(QStringLiteral("text-") + preset.id);
+            tiles << addTile(tile, [this, preset] { m_actions.applyText(preset); });
+        }
+        return tiles;
+    });
 }
 
 QWidget* EffectsLibraryPanel::buildCaptionsPage()
@@ -273,21 +281,16 @@ QMenu* EffectsLibraryPanel::showSavedStyleMenu(const SavedCaptionStyle& saved, c
 
 QWidget* EffectsLibraryPanel::buildMediaPage()
 {
-    auto* content = new QWidget;
-    QVBoxLayout* column = effectsPageColumn(content);
-    QGridLayout* grid = effectsTileGrid();
-    int index = 0;
-    for (const EffectPresets::VideoPreset& preset : EffectPresets::video()) {
-        auto* tile = new PresetTile(PresetTile::Shape::look, preset.title, preset.subtitle,
-            lookPreviewSource(preset.look, m_options.lookSample), content);
-        tile->setObjectName(QStringLiteral("media-") + preset.id);
-        addTile(tile, [this, preset] { m_actions.applyVideo(preset); });
-        grid->addWidget(tile, index / kEffectsGridColumns, index % kEffectsGridColumns);
-        ++index;
-    }
-    column->addLayout(grid);
-    column->addStretch(1);
-    return effectsScrollingPage(content, m_pages);
+    return gridPage([this](QWidget* content) {
+        QList<PresetTile*> tiles;
+        for (const EffectPresets::VideoPreset& preset : EffectPresets::video()) {
+            auto* tile = new PresetTile(PresetTile::Shape::look, preset.title, preset.subtitle,
+                lookPreviewSource(preset.look, m_options.lookSample), content);
+            tile->setObjectName(QStringLiteral("media-") + preset.id);
+            tiles << addTile(tile, [this, preset] { m_actions.applyVideo(preset); });
+        }
+        return tiles;
+    });
 }
 
 QList<PresetTile*> EffectsLibraryPanel::tiles(Category category)

@@ -62,6 +62,8 @@ protected:
 
 private:
     QWidget* page(Category category);
+    // A page of tiles in three columns.
+    QWidget* gridPage(const std::function<QList<PresetTile*>(QWidget* content)>& makeTiles);
     QWidget* buildTextPage();
     QWidget* buildCaptionsPage();
     QWidget* buildMediaPage();
