@@ -177,6 +177,8 @@ void AppState::setRecordingBarVisible(bool visible)
 
 void AppState::advancePreviewRevision()
 {
+    if (m_foldedRevisionDepth > 0)
+        return;
     ++m_previewRevision;
     emit previewRevisionChanged();
 }

@@ -180,6 +180,10 @@ public:
     // reported through reportError and the project, the history, the revisions and the
     // pending autosave stay as they were).
     bool perform(const std::shared_ptr<EditorCommand>& command);
+    // Runs `edits`, one gesture that may perform several commands (an add and its layout),
+    // with one preview revision for the whole: the revisions of its commands fold into one
+    // advanced at its end, also when none of them applied. Nested calls fold into the outer.
+    void performAsOneRedraw(const std::function<void()>& edits);
     // Take back or repeat the last edit. A failure raises the alert.
     void undo();
     void redo();
@@ -415,6 +419,7 @@ private:
     std::optional<QString> m_processingMessage;
     bool m_isRecordingBarVisible = false;
     std::uint64_t m_previewRevision = 0;
+    int m_foldedRevisionDepth = 0; // performAsOneRedraw calls running
     std::uint64_t m_coverRevision = 0;
     bool m_isNewProjectPresented = false;
     bool m_isKeyboardShortcutsPresented = false;

@@ -147,4 +147,33 @@ LayerTransform clampTransformToCanvas(
     return result;
 }
 
+SuggestedFrame suggestedFrame(const AttributedText& text, double width, double heightLimit)
+{
+    if (text.text.isEmpty())
+        return {};
+    const auto frame = TextFrame::make(text, std::max(width, 1.0));
+    const QList<TextFrame::Line>& lines = frame->lines();
+    SuggestedFrame suggested;
+    double usedWidth = 0;
+    double usedHeight = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const TextFrame::Line& line = lines[index];
+        const double bottom = line.origin.y() + line.descent;
+        if (bottom > heightLimit && usedHeight > 0) {
+            suggested.holdsWholeText = false;
+            break;
+        }
+        usedWidth = std::max(usedWidth, line.width);
+        usedHeight = std::max(usedHeight, bottom);
+        // A word too long for the width is broken inside: it needs more than the width, as
+        // much as both pieces at most.
+        const qsizetype end = line.start + line.length;
+        if (index + 1 < lines.size() && end > 0 && end < text.text.size() && !text.text.at(end - 1).isSpace()
+            && !text.text.at(end).isSpace())
+            usedWidth = std::max(usedWidth, line.width + lines[index + 1].width);
+    }
+    suggested.size = { usedWidth, usedHeight };
+    return suggested;
+}
+
 } // namespace velotrine::TextBoxFitting

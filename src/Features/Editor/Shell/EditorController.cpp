@@ -504,6 +504,11 @@ void EditorController::commitExportSettings(const ExportSettings& settings)
 void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
 {
     m_actions->attachNewClipToOpenCompound(clipID);
+    selectOnlyClip(clipID);
+}
+
+void EditorController::selectOnlyClip(const QUuid& clipID)
+{
     mutate([clipID](EditorState& state) {
         state.selectedClipIDs = { clipID };
         state.selectedZoomIDs.clear();

@@ -133,7 +133,10 @@ public:
 
     // Sheets.
     void commitExportSettings(const ExportSettings& settings);
+    // Attaches a new top-level clip to the group open for editing, then selectOnlyClip.
     void selectNewlyCreatedClip(const QUuid& clipID);
+    // Makes the clip the only selected and the focused clip; clears the other selections.
+    void selectOnlyClip(const QUuid& clipID);
     void placedVoiceover(const QUuid& clipID);
     void pasteFromSheet();
     void saveMarkerRename();

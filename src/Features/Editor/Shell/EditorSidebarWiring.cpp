@@ -1,6 +1,7 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/Effects/EffectsLibraryPanel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
@@ -40,6 +41,23 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
         return QList<QUuid>(ids.cbegin(), ids.cend());
     };
     host.selectNewlyCreatedClip = [ec](const QUuid& id) { ec->selectNewlyCreatedClip(id); };
+    host.selectOnlyClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
+    host.makeEffectsPanel = [ec](QWidget* parent) -> QWidget* {
+        EffectsLibraryActions::Inputs inputs;
+        inputs.playheadSeconds = [ec] { return ec->state().playhead; };
+        inputs.selectedClipIDs = [ec] { return ec->state().selectedClipIDs; };
+        inputs.onSelectClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
+        auto* panel = new EffectsLibraryPanel(ec->app(), std::move(inputs), parent);
+        // Only a change of the selection's value: the state changes for many other reasons.
+        auto seen = std::make_shared<QSet<QUuid>>(ec->state().selectedClipIDs);
+        QObject::connect(ec, &EditorController::stateChanged, panel, [ec, panel, seen] {
+            if (*seen == ec->state().selectedClipIDs)
+                return;
+            *seen = ec->state().selectedClipIDs;
+            panel->syncCategoryFromSelection();
+        });
+        return panel;
+    };
     host.stopPlayback = [ec] { ec->actions().pausePlaybackNow(); };
     host.setEditorFocused = [ec](bool focused) {
         ec->mutate([focused](EditorState& s) { s.editorFocused = focused; });

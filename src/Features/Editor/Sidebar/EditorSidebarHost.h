@@ -49,6 +49,8 @@ struct EditorSidebarHost {
     std::function<std::optional<QUuid>()> editingCompoundID;
     std::function<QList<QUuid>()> selectedClipIDs;
     std::function<void(const QUuid& clipID)> selectNewlyCreatedClip;
+    // Makes the clip the only selected one, never moving it into the group open for editing.
+    std::function<void(const QUuid& clipID)> selectOnlyClip;
     std::function<void()> stopPlayback;
     std::function<void(bool focused)> setEditorFocused;
     // Brings the editor's window forward as the key window (a header click).
@@ -65,6 +67,8 @@ struct EditorSidebarHost {
     std::function<QWidget*(QWidget* parent)> makeMediaBin;
     std::function<QWidget*(std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent)>
         makeAssetsPanel;
+    // The effects library, told of every change of the clip selection.
+    std::function<QWidget*(QWidget* parent)> makeEffectsPanel;
 };
 
 } // namespace velotrine

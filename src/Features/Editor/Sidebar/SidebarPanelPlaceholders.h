@@ -30,14 +30,6 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-// The effects library: its inputs and one callback.
-class EffectsLibraryPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    EffectsLibraryPanelPlaceholder(double playheadSeconds, int selectedClipCount, QWidget* parent);
-};
-
 // The transcript and captions panel: its actions as buttons.
 class TranscriptCaptionsPanelPlaceholder : public QWidget {
     Q_OBJECT
