@@ -136,8 +136,9 @@ int runVelotrineApplication(int argc, char** argv)
         };
         return new LibraryView(app, std::move(libraryPages), parent);
     };
-    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
+    pages.editor = [openSettings = menus.openSettings](AppState& app, QWidget* parent) -> QWidget* {
         EditorView::Options editor;
+        editor.openSettings = openSettings;
         editor.left
             = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
