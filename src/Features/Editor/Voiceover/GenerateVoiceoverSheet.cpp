@@ -109,7 +109,6 @@ GenerateVoiceoverSheet::GenerateVoiceoverSheet(
     setWindowTitle(QStringLiteral("Generate Voiceover"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
-    setMinimumHeight(kMinHeight);
     QPointer<GenerateVoiceoverSheet> self(this);
     services.model.dismiss = [self] {
         if (self)
@@ -253,7 +252,7 @@ QWidget* GenerateVoiceoverSheet::buildVoiceSection()
     m_matchLanguage = new QCheckBox(QStringLiteral("Prefer voices matching transcript language"), section);
     connect(m_matchLanguage, &QCheckBox::toggled, m_model, &GenerateVoiceoverSheetModel::setPreferMatchingLanguage);
     column->addWidget(m_matchLanguage);
-    m_favoritesOnly = new QCheckBox(QStringLiteral("Favorites & saved only"), section);
+    m_favoritesOnly = new QCheckBox(QStringLiteral("Favorites && saved only"), section);
     connect(m_favoritesOnly, &QCheckBox::toggled, m_model, &GenerateVoiceoverSheetModel::setFavoritesOnly);
     column->addWidget(m_favoritesOnly);
 
@@ -309,6 +308,10 @@ QWidget* GenerateVoiceoverSheet::buildKeySetup()
     m_keyField->setEchoMode(QLineEdit::Password);
     m_keyField->setPlaceholderText(QStringLiteral("Paste your xi-api-key"));
     m_keyField->setFrame(false);
+    m_keyField->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
+    // The form field's box is the field's; it spans the sheet.
+    m_keyField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_keyField->setMinimumWidth(kWidth - 40 - 16);
     m_keyField->setAccessibleName(QStringLiteral("ElevenLabs API key"));
     ElevenLabsSettingsStore& store = m_model->app().elevenLabsSettings();
     m_keyField->setText(store.apiKeyDraft());
@@ -451,6 +454,10 @@ void GenerateVoiceoverSheet::sync()
 
     m_spinner->setVisible(busy);
     m_generate->setEnabled(!model.isGenerateDisabled());
+
+    // At least 520 high, and never less than what is showing needs.
+    layout()->activate();
+    setMinimumHeight(std::max(kMinHeight, layout()->minimumSize().height()));
 }
 
 void GenerateVoiceoverSheet::syncKeyState() { sync(); }
