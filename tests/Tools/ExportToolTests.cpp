@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -380,6 +381,50 @@ TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
         dir.filePath(QStringLiteral("Clean.mp4")), QStringLiteral("--size"), QStringLiteral("320x180") });
     ASSERT_EQ(clean.exitCode, 0) << qPrintable(clean.errorText);
     EXPECT_FALSE(clean.output.contains(QStringLiteral("warning"))) << qPrintable(clean.output);
+}
+
+// A HEIC picture on the timeline draws in an export as a PNG would.
+TEST(ExportTool, aHeicImageClipDrawsInTheExport)
+{
+    const QString encoder = QStandardPaths::findExecutable(QStringLiteral("heif-enc"));
+    if (encoder.isEmpty())
+        VELOTRINE_SKIP_WITHOUT("heif-enc (libheif-examples) is not installed");
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    QImage red(320, 180, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    const QString png = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(png));
+    const QString heic = QDir(package).filePath(QStringLiteral("Media/photo.heic"));
+    ASSERT_EQ(
+        QProcess::execute(encoder, { QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), heic, png }), 0);
+    const QString document = QDir(package).filePath(QStringLiteral("project.json"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    VelotrineProject project = VelotrineProject::fromDocumentData(file.readAll());
+    file.close();
+    MediaReference media;
+    media.id = QUuid::createUuid();
+    media.relativePath = QStringLiteral("Media/photo.heic");
+    project.media.append(media);
+    TimelineClip clip;
+    clip.id = QUuid::createUuid();
+    clip.track = TrackKind::images;
+    clip.kind = ClipKind::image;
+    clip.duration = MediaTime(2);
+    clip.mediaID = media.id;
+    project.timeline.clips.append(clip);
+    ProjectPackageStore::writeProjectAtomically(project, document);
+
+    const QString still = dir.filePath(QStringLiteral("Still.png"));
+    const ToolRun run = runTool({ QStringLiteral("export"), package, still, QStringLiteral("--format"),
+        QStringLiteral("png"), QStringLiteral("--size"), QStringLiteral("320x180") });
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errorText);
+    EXPECT_FALSE(run.output.contains(QStringLiteral("warning"))) << qPrintable(run.output);
+    const QColor centre = QImage(still).pixelColor(160, 90);
+    EXPECT_GT(centre.red(), 180) << centre.name().toStdString();
+    EXPECT_LT(centre.green(), 70) << centre.name().toStdString();
+    EXPECT_LT(centre.blue(), 70) << centre.name().toStdString();
 }
 
 } // namespace
