@@ -221,6 +221,7 @@ QWidget* GenerateVoiceoverSheet::buildScriptSection()
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_editor->setAccessibleName(QStringLiteral("Script"));
+    m_editor->setTabChangesFocus(true);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_model->setScript(m_editor->toPlainText()); });
     plateLayout->addWidget(m_editor);
     m_placeholder = plainLabel(QStringLiteral("Paste your full script here, or import a .txt / .md / .rtf file."),
