@@ -12,6 +12,7 @@
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 
 #include "BenchAppState.h"
+#include "BenchTiming.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,18 +31,9 @@ using namespace velotrine;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double elapsedMs(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::elapsedMs;
+using bench::median;
 
 QList<ElevenLabsVoices::Voice> account()
 {
