@@ -215,6 +215,11 @@ QList<EditorActionEntry> buildEntries()
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R) }),
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
             [](EditorController& c, Trigger&) { actionsOf(c).toggleVoiceoverRecord(); } },
+        { ID::generateVoiceover, catalogTitle("Generate Voiceover"), {},
+            catalogTitle("Generate narration with system voices or ElevenLabs and place it on the Mic track"),
+            Gate::always,
+            [](EditorController& c, Trigger&) { c.mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); },
+            Path::menu, Place::panels },
         // The editor's own keys, which no menu shows.
         { ID::setPlayAreaIn, catalogTitle("Set Play Area Start"), catalogKeys({ QKeyCombination(Qt::Key_I) }), {},
             Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).setPlayAreaIn(); },

@@ -51,6 +51,8 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
+    // Opened by panels' buttons (the media bin's, the captions panel's): no menu item, no key.
+    generateVoiceover,
     // The editor's own keys: no menu item.
     setPlayAreaIn,
     setPlayAreaOut,
@@ -87,6 +89,7 @@ enum class EditorKeyPath {
 enum class EditorActionPlacement {
     menu,
     keysOnly, // the editor's own keys (the play area's in and out, Escape, Return, select all, the tools)
+    panels, // run by panels' buttons only
 };
 
 // Where a run of an entry comes from, and what an entry may read of it: a key's run knows its

@@ -363,28 +363,13 @@ QCoro::Task<> EditorMediaActions::placeVoiceover(
         co_return;
     AppState& app = m_controller.app();
     const double duration = VoiceoverPlacement::sanitizedDuration({ take.duration, fileSeconds });
-    MediaReference media;
-    media.id = QUuid::createUuid();
-    media.relativePath = QStringLiteral("Audio/Generated/") + QFileInfo(take.url).fileName();
-    media.isExternal = false;
-    media.duration = MediaTime(duration);
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::microphoneAudio;
-    clip.track = TrackKind::microphone;
-    clip.layerIndex = VoiceoverPlacement::layerIndex(
-        app.currentProject()->timeline.clipsInScope(room), take.timelineStart, duration);
-    clip.mediaID = media.id;
-    clip.start = MediaTime(take.timelineStart);
-    clip.duration = MediaTime(duration);
-    clip.sourceIn = MediaTime(0);
-    clip.sourceOut = MediaTime(duration);
-    clip.label = QStringLiteral("Voiceover");
-    clip.parentID = room;
+    const VoiceoverPlacement::Take placed
+        = VoiceoverPlacement::take(QStringLiteral("Audio/Generated/") + QFileInfo(take.url).fileName(), duration,
+            take.timelineStart, room, app.currentProject()->timeline.clipsInScope(room));
     if (!app.perform(std::make_shared<ImportMediaCommand>(
-            package, QList<MediaReference> { media }, QList<TimelineClip> { clip })))
+            package, QList<MediaReference> { placed.media }, QList<TimelineClip> { placed.clip })))
         co_return;
-    m_controller.placedVoiceover(clip.id);
+    m_controller.placedVoiceover(placed.clip.id);
 }
 
 void EditorMediaActions::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,

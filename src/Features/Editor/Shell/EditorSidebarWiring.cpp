@@ -1,11 +1,14 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Effects/EffectsLibraryPanel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -67,7 +70,9 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     host.activateWindow = [ec, parent] { ec->playbackHooks().activateWindow(parent ? parent->window() : nullptr); };
     host.addCaptionAtPlayhead = [ec] { ec->actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); };
     host.toggleVoiceoverRecord = [ec] { ec->actions().toggleVoiceoverRecord(); };
-    host.generateVoiceover = [ec] { ec->mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); };
+    host.generateVoiceover = [ec] {
+        ec->session().actions().run(EditorActionID::generateVoiceover, { EditorActionTrigger::Source::panel });
+    };
     host.isRecordingVoiceover = [ec] { return ec->voiceoverRecorder().isRecording(); };
 
     host.mediaBinBrowseContents = [ec] { return ec->mediaBin().browse().files; };

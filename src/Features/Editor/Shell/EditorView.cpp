@@ -48,8 +48,10 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     , m_app(app)
     , m_controller(new EditorController(app, std::move(options.controller), this))
     , m_sheetFactory(options.sheets ? std::move(options.sheets)
-                                    : std::make_unique<DefaultEditorSheetFactory>(
-                                        [engine = &m_controller->session().engine()] { engine->pause(); }))
+                                    : std::make_unique<DefaultEditorSheetFactory>(app,
+                                        DefaultEditorSheetFactory::Services {
+                                            [engine = &m_controller->session().engine()] { engine->pause(); },
+                                            std::move(options.openSettings), nullptr }))
     , m_toolbar(new EditorToolbar(*m_controller, this))
     , m_banner(new ProcessingBanner(QString(), this))
 {
