@@ -51,6 +51,9 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
+    // The captions panel's verbs: no menu item yet, no keys.
+    addCaptionAtPlayhead,
+    generateVoiceover,
     // The editor's own keys: no menu item.
     setPlayAreaIn,
     setPlayAreaOut,
