@@ -1,6 +1,8 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
@@ -40,6 +42,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
         return QList<QUuid>(ids.cbegin(), ids.cend());
     };
     host.selectNewlyCreatedClip = [ec](const QUuid& id) { ec->selectNewlyCreatedClip(id); };
+    host.selectOnlyClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
     host.stopPlayback = [ec] { ec->actions().pausePlaybackNow(); };
     host.setEditorFocused = [ec](bool focused) {
         ec->mutate([focused](EditorState& s) { s.editorFocused = focused; });
@@ -47,10 +50,6 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
             emit ec->focusRequested();
     };
     host.activateWindow = [ec, parent] { ec->playbackHooks().activateWindow(parent ? parent->window() : nullptr); };
-    host.addCaptionAtPlayhead = [ec] { ec->actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); };
-    host.toggleVoiceoverRecord = [ec] { ec->actions().toggleVoiceoverRecord(); };
-    host.generateVoiceover = [ec] { ec->mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); };
-    host.isRecordingVoiceover = [ec] { return ec->voiceoverRecorder().isRecording(); };
 
     host.mediaBinBrowseContents = [ec] { return ec->mediaBin().browse().files; };
     host.invalidateMediaPreviews = [ec] { ec->mediaBin().cache().invalidateAll(); };
@@ -63,6 +62,10 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
                     sidebar->setPendingDeleteMedia(media);
             },
             parent);
+    };
+    host.makeCaptionsPanel = [ec](QWidget* parent) -> QWidget* {
+        return new TranscriptCaptionsPanel(
+            new TranscriptCaptionsPanelModel(ec->app(), ec->session(), ec->transcriptionRun()), parent);
     };
     host.assetStore = store;
     auto* sidebar = new EditorLeftSidebar(controller.app(), std::move(host), parent);

@@ -192,14 +192,10 @@ QWidget* EditorLeftSidebar::makeBody(EditorLeftPanel panel)
     case EditorLeftPanel::effects:
         return new EffectsLibraryPanelPlaceholder(m_host.playheadSeconds ? m_host.playheadSeconds() : 0,
             m_host.selectedClipIDs ? int(m_host.selectedClipIDs().size()) : 0, this);
-    case EditorLeftPanel::captions: {
-        TranscriptCaptionsPanelPlaceholder::Actions actions;
-        actions.addCaptionAtPlayhead = m_host.addCaptionAtPlayhead;
-        actions.toggleVoiceoverRecord = m_host.toggleVoiceoverRecord;
-        actions.generateVoiceover = m_host.generateVoiceover;
-        actions.isRecordingVoiceover = m_host.isRecordingVoiceover && m_host.isRecordingVoiceover();
-        return new TranscriptCaptionsPanelPlaceholder(std::move(actions), this);
-    }
+    case EditorLeftPanel::captions:
+        if (m_host.makeCaptionsPanel)
+            return m_host.makeCaptionsPanel(this);
+        break;
     }
     return new QWidget(this);
 }
