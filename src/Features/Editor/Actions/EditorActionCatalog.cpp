@@ -215,6 +215,10 @@ QList<EditorActionEntry> buildEntries()
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R) }),
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
             [](EditorController& c, Trigger&) { actionsOf(c).toggleVoiceoverRecord(); } },
+        { ID::addCaptionAtPlayhead, catalogTitle("Add Caption at Playhead"), {}, {}, Gate::always,
+            [](EditorController& c, Trigger&) {
+                actionsOf(c).addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
+            } },
         { ID::generateVoiceover, catalogTitle("Generate Voiceover"), {},
             catalogTitle("Generate narration with system voices or ElevenLabs and place it on the Mic track"),
             Gate::always,

@@ -51,6 +51,8 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
+    // The captions panel's verbs: no menu item yet, no keys.
+    addCaptionAtPlayhead,
     // Opened by panels' buttons (the media bin's, the captions panel's): no menu item, no key.
     generateVoiceover,
     // The editor's own keys: no menu item.

@@ -1,5 +1,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 
+#include "Features/Editor/Captions/TranscriptionRun.h"
+
 #include "App/AppState.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorCommandHub.h"
@@ -116,6 +118,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
+    m_transcriptionRun = std::make_unique<TranscriptionRun>(std::move(services.transcription));
     refreshActions();
 }
 
