@@ -181,6 +181,8 @@ void AppState::advancePreviewRevision()
     emit previewRevisionChanged();
 }
 
+void AppState::cachesCleared() { advancePreviewRevision(); }
+
 void AppState::advanceCoverRevision()
 {
     ++m_coverRevision;
