@@ -117,11 +117,6 @@ QList<std::pair<double, double>> TimelinePanelModel::playableRanges()
 
 namespace {
 
-bool laneHeightIsGraphicKind(ClipKind kind)
-{
-    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
-}
-
 double emptyLaneRowHeight(const TimelineLane& lane)
 {
     return lane.track == TrackKind::captions ? TimelinePanelMetrics::kGraphicRowHeight
@@ -141,7 +136,7 @@ double TimelinePanelModel::laneHeight(const TimelineLane& lane)
         if (clips.isEmpty())
             return emptyLaneRowHeight(lane);
         for (const TimelineClip* clip : clips)
-            if (!laneHeightIsGraphicKind(clip->kind))
+            if (!isCompactGraphicKind(clip->kind))
                 return M::kRowHeight;
         return M::kGraphicRowHeight;
     }
