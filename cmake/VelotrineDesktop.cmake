@@ -6,6 +6,9 @@ include(GNUInstallDirs)
 
 set(VELOTRINE_APP_ID "com.quillhaven.Velotrine")
 set(VELOTRINE_RELEASE_DATE "2026-12-17" CACHE STRING "Date of this version's release (YYYY-MM-DD), for the metainfo")
+# Where the pictures of resources/desktop/screenshots (scripts/update-screenshots.sh) are published.
+set(VELOTRINE_SCREENSHOTS_URL "${VELOTRINE_SITE_URL}/screenshots" CACHE STRING
+  "HTTPS address of the folder that holds the metainfo's screenshots")
 set(VELOTRINE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(desktop_source "${PROJECT_SOURCE_DIR}/resources/desktop")
 set(desktop_build "${PROJECT_BINARY_DIR}/desktop")

@@ -25,12 +25,26 @@ allowed_for() {
   esac
 }
 
+# The folder each include names, beside the file and line: one awk over a folder's includes, as
+# a process per line costs minutes on a busy machine.
+include_targets() { # include_targets PREFIX DIR: "file:line:target:text" for includes of "PREFIX<target>/..."
+  grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$1[A-Za-z]+/" "$2" --include='*.h' --include='*.cpp' \
+    | awk -v prefix="$1" '{
+        text = $0
+        sub(/^[^:]*:[^:]*:/, "", text)
+        target = text
+        sub("^[[:space:]]*#[[:space:]]*include[[:space:]]*\"" prefix, "", target)
+        sub("/.*", "", target)
+        split($0, parts, ":")
+        print parts[1] ":" parts[2] ":" target ":" text
+      }' || true
+}
+
 for layer_dir in src/*/; do
   layer="$(basename "$layer_dir")"
   allowed="$(allowed_for "$layer")"
   [ -n "$allowed" ] || continue
-  while IFS=: read -r file line text; do
-    target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([A-Za-z]+)\/.*/\1/' <<<"$text")"
+  while IFS=: read -r file line target text; do
     case " $allowed " in
       *" $target "*) ;;
       *)
@@ -39,7 +53,7 @@ for layer_dir in src/*/; do
         fi
         ;;
     esac
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z]+/' "$layer_dir" --include='*.h' --include='*.cpp' || true)
+  done < <(include_targets "" "$layer_dir")
 done
 
 # Inside Core (see the README): Utilities stand alone; Models, Text, Timeline and Media are
@@ -57,13 +71,12 @@ core_allowed_for() {
 for folder_dir in src/Core/*/; do
   folder="$(basename "$folder_dir")"
   allowed="$(core_allowed_for "$folder")"
-  while IFS=: read -r file line text; do
-    target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"Core\/([A-Za-z]+)\/.*/\1/' <<<"$text")"
+  while IFS=: read -r file line target text; do
     case " $allowed " in
       *" $target "*) ;;
       *) report "$file:$line: Core/$folder includes Core/$target (against Core's folder order): $text" ;;
     esac
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Core/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' || true)
+  done < <(include_targets "Core/" "$folder_dir")
 done
 
 # The design system is the floor below the features: it includes no feature, and of the

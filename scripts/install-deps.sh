@@ -30,6 +30,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils fonts-dejavu-core
   ffmpeg libxml2-utils locales time libheif-examples
+  # chattr, which makes a folder the tests cannot remove even as root
+  e2fsprogs
   # spoken fixtures of the transcription tests
   flite
   # a window manager for the tests that minimise and restore windows

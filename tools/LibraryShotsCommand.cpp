@@ -253,10 +253,13 @@ bool shootFolder(
 int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     std::optional<QString> projects;
+    std::optional<QString> kept;
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--projects"))
         projects = arguments[2];
+    else if (arguments.size() == 3 && arguments[1] == QLatin1String("--keep-fixtures"))
+        kept = arguments[2];
     else if (arguments.size() != 1) {
-        err << "usage: velotrine-tool library-shots OUT_DIR [--projects DIR]\n";
+        err << "usage: velotrine-tool library-shots OUT_DIR [--projects DIR | --keep-fixtures DIR]\n";
         return 2;
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -272,7 +275,8 @@ int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream&
     QLoggingCategory::setFilterRules(QStringLiteral("com.quillhaven.Velotrine.AppState=false"));
     ThinScrollbars::install();
 
-    QTemporaryDir fixtures;
+    QTemporaryDir scratch;
+    const QDir fixtures(kept.value_or(scratch.path()));
     if (projects) {
         if (!shootFolder(*projects, QStringLiteral("library-projects"), true, dir, out, err))
             return 1;
@@ -293,15 +297,18 @@ int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream&
             { "Untitled Project", 0, 12, -1 },
             { "Keyboard shortcuts", 95, 20, 0 },
         };
-        for (const auto& row : rows)
-            writeProject(full, QString::fromUtf8(row.title), row.seconds, row.daysAgo, row.cover);
-        writeBroken(full);
+        const QString mixed = fixtures.filePath(QStringLiteral("Mixed"));
+        for (const QString& folder : { full, mixed })
+            for (const auto& row : rows)
+                writeProject(folder, QString::fromUtf8(row.title), row.seconds, row.daysAgo, row.cover);
+        writeBroken(mixed);
         const QString unreadable = fixtures.filePath(QStringLiteral("Unreadable"));
         QDir().mkpath(unreadable);
         writeBroken(unreadable);
         const QString empty = fixtures.filePath(QStringLiteral("Empty"));
         QDir().mkpath(empty);
         if (!shootFolder(full, QStringLiteral("library-projects"), true, dir, out, err)
+            || !shootFolder(mixed, QStringLiteral("library-mixed"), false, dir, out, err)
             || !shootFolder(unreadable, QStringLiteral("library-unreadable"), false, dir, out, err)
             || !shootFolder(empty, QStringLiteral("library-empty"), false, dir, out, err))
             return 1;

@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/NumberText.h"
 #include "tools/DesignGalleryCommand.h"
+#include "tools/EditorShotCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
 #include "tools/FramingGalleryCommand.h"
@@ -55,6 +56,8 @@ const std::vector<Command>& commands()
         { QStringLiteral("clear-caches"), QStringLiteral("clear-caches ROOT"), runClearCaches },
         { QStringLiteral("cover"), QStringLiteral("cover PACKAGE"), runCover },
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
+        { QStringLiteral("editor-shot"), QStringLiteral("editor-shot PACKAGE OUT.png [--size WxH] [--at SECONDS]"),
+            runEditorShot },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),
@@ -66,7 +69,8 @@ const std::vector<Command>& commands()
             QStringLiteral("grab-frame FILE SECONDS OUT.png [--max-pixel N] [--reader] [--filmstrip]"), runGrabFrame },
         { QStringLiteral("icon-sheet"), QStringLiteral("icon-sheet OUT.png"), runIconSheet },
         { QStringLiteral("library"), QStringLiteral("library [--projects DIR]"), runLibrary },
-        { QStringLiteral("library-shots"), QStringLiteral("library-shots OUT_DIR [--projects DIR]"), runLibraryShots },
+        { QStringLiteral("library-shots"),
+            QStringLiteral("library-shots OUT_DIR [--projects DIR | --keep-fixtures DIR]"), runLibraryShots },
         { QStringLiteral("import"), QStringLiteral("import PACKAGE PATH..."), runImport },
         { QStringLiteral("inspector-gallery"), QStringLiteral("inspector-gallery OUT_DIR"), runInspectorGallery },
         { QStringLiteral("media-previews"), QStringLiteral("media-previews PACKAGE OUT.png [--size 72]"),

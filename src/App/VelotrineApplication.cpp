@@ -15,20 +15,13 @@
 #include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
 #include "App/VelotrineAppDelegate.h"
+#include "App/WorkspacePages.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
-#include "Features/Editor/Inspector/EditorInspectorColumn.h"
-#include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/Editor/Shell/EditorSidebarWiring.h"
-#include "Features/Editor/Shell/EditorView.h"
 #include "Features/Library/AssetLibraryView.h"
-#include "Features/Library/LibraryView.h"
-#include "Features/Library/NewProjectSheet.h"
-#include "Features/Screenshots/ScreenshotHubView.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/Desktop/DesktopActions.h"
-#include "Services/AssetLibraryStore.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -123,36 +116,8 @@ int runVelotrineApplication(int argc, char** argv)
     menus.checkForUpdates = [&updates] { UpdatePrompt::checkForUpdates(updates, QApplication::activeWindow()); };
     SettingsWindow settings(state, { menus.checkForUpdates });
     menus.openSettings = [&settings] { settings.bringForward(); };
-    RootView::Factories pages;
     AssetLibraryView::setOpenSettingsAction(menus.openSettings);
-    pages.library = [](AppState& app, QWidget* parent) -> QWidget* {
-        LibraryView::Pages libraryPages;
-        libraryPages.assets = [](AppState&, QWidget* parent) -> QWidget* {
-            return new AssetLibraryView(AssetLibraryStore::shared(), AssetLibraryView::Style::page, {}, parent);
-        };
-        libraryPages.screenshots = [](AppState& app, QWidget* parent) -> QWidget* {
-            return new ScreenshotHubView(
-                ScreenshotHubView::Services::platform(app, parent), &app.recordingSettings(), parent);
-        };
-        return new LibraryView(app, std::move(libraryPages), parent);
-    };
-    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
-        EditorView::Options editor;
-        editor.left
-            = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
-        editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
-            return new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
-                EditorPreviewColumn::platformEnvironment(), pane);
-        };
-        editor.right = [](EditorController& controller, QWidget* pane) -> QWidget* {
-            return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);
-        };
-        return new EditorView(app, std::move(editor), parent);
-    };
-    pages.newProjectSheet = [](QWidget* parent, std::function<void(const NewProjectRequest&)> create) -> QDialog* {
-        return new NewProjectSheet(std::move(create), parent);
-    };
-    WorkspaceWindow window(state, pages, menus);
+    WorkspaceWindow window(state, workspacePages(), menus);
     window.bringForward();
     QObject::connect(&instance, &DesktopInstance::activationRequested, &window, &WorkspaceWindow::bringForward);
     QObject::connect(&instance, &DesktopInstance::openRequested, &state,

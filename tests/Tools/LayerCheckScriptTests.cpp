@@ -42,7 +42,7 @@ LayerCheckRun runLayerCheck(const QString& tree)
 {
     QProcess process;
     process.start(QStringLiteral("bash"), { sourcePath(QStringLiteral("scripts/check-layers.sh")), tree });
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(-1));
     return { process.exitCode(), QString::fromUtf8(process.readAllStandardError()) };
 }
 

@@ -77,7 +77,7 @@ TEST(LibraryTool, libraryShotsRenderEveryPageAndTheSheetInBothPalettes)
     ASSERT_TRUE(process.waitForFinished(480000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     for (const char* palette : { "light", "dark" }) {
-        for (const char* page : { "projects", "assets", "screenshots", "unreadable", "empty" }) {
+        for (const char* page : { "projects", "mixed", "assets", "screenshots", "unreadable", "empty" }) {
             const QImage image(dir.filePath(QStringLiteral("library-%1-%2.png").arg(page, palette)));
             EXPECT_EQ(image.size(), QSize(1480, 920)) << page << " " << palette;
         }

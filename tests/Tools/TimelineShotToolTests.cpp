@@ -4,6 +4,7 @@
 #include "Support/ToolRun.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ TEST(TimelineShotTool, drawsEachNamedStateAndRefusesAnUnknownOne)
         dir.filePath(QStringLiteral("x.png")), QStringLiteral("--state"), QStringLiteral("dragging") });
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.errorText.contains(QStringLiteral("unknown state: dragging"))) << bad.errorText.toStdString();
+}
+
+TEST(EditorShotTool, writesTheApplicationsEditorWindowAndRefusesWhatItCannotOpen)
+{
+    QTemporaryDir dir;
+    const QString package = timelineShotPackage(dir);
+    const QString out = dir.filePath(QStringLiteral("editor.png"));
+    const test::ToolRun run = test::runTool(
+        { QStringLiteral("editor-shot"), package, out, QStringLiteral("--size"), QStringLiteral("1280x800") });
+    ASSERT_EQ(run.exitCode, 0) << run.errorText.toStdString();
+    const QImage shot(out);
+    ASSERT_EQ(shot.size(), QSize(1280, 800));
+    // The whole window draws: its menu bar, panels and timeline, not one flat colour.
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 8)
+        for (int x = 0; x < shot.width(); x += 8)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+
+    EXPECT_EQ(
+        test::runTool({ QStringLiteral("editor-shot"), dir.filePath(QStringLiteral("None.zephyrcut")), out }).exitCode,
+        1);
+    EXPECT_EQ(test::runTool({ QStringLiteral("editor-shot"), package, out, QStringLiteral("--at") }).exitCode, 2);
 }
 
 } // namespace

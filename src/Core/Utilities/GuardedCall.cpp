@@ -8,7 +8,7 @@ namespace velotrine {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcGuarded, "velotrine.guarded")
+Q_LOGGING_CATEGORY(lcGuarded, "com.quillhaven.Velotrine.Guarded")
 
 } // namespace
 

@@ -2,6 +2,6 @@
 
 namespace velotrine {
 
-Q_LOGGING_CATEGORY(lcEditor, "velotrine.editor")
+Q_LOGGING_CATEGORY(lcEditor, "com.quillhaven.Velotrine.Editor")
 
 } // namespace velotrine

@@ -132,6 +132,8 @@ void ExportService::startExport(ExportRunRequest request)
             failure = error;
         } catch (const std::exception& error) {
             failure = VelotrineError::exportFailed(QString::fromUtf8(error.what()));
+        } catch (...) {
+            failure = VelotrineError::exportFailed(QStringLiteral("An unknown failure stopped the export."));
         }
         sink.post([failure](ExportService& service) { service.end(failure); });
     });
@@ -167,6 +169,10 @@ void ExportService::startOptimizeDelivery(const QString& source, const QString& 
                 stop);
         } catch (const VelotrineError& error) {
             failure = error;
+        } catch (const std::exception& error) {
+            failure = VelotrineError::exportFailed(QString::fromUtf8(error.what()));
+        } catch (...) {
+            failure = VelotrineError::exportFailed(QStringLiteral("An unknown failure stopped the web copy."));
         }
         sink.post([failure, result](ExportService& service) {
             if (failure)

@@ -27,7 +27,7 @@
 
 namespace velotrine {
 
-Q_LOGGING_CATEGORY(lcRecordingCover, "velotrine.recording.cover")
+Q_LOGGING_CATEGORY(lcRecordingCover, "com.quillhaven.Velotrine.Recording.Cover")
 
 namespace {
 

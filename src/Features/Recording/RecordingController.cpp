@@ -17,7 +17,7 @@
 
 namespace velotrine {
 
-Q_LOGGING_CATEGORY(lcRecording, "velotrine.recording")
+Q_LOGGING_CATEGORY(lcRecording, "com.quillhaven.Velotrine.Recording")
 
 namespace {
 

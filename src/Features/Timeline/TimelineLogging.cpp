@@ -2,6 +2,6 @@
 
 namespace velotrine {
 
-Q_LOGGING_CATEGORY(lcTimeline, "velotrine.timeline")
+Q_LOGGING_CATEGORY(lcTimeline, "com.quillhaven.Velotrine.Timeline")
 
 } // namespace velotrine

@@ -18,8 +18,6 @@
 
 namespace velotrine {
 
-Q_LOGGING_CATEGORY(lcCapture, "com.quillhaven.Velotrine.Capture")
-
 namespace {
 
 // The prefix of a failure of the screen or sound capture itself.

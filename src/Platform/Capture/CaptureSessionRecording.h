@@ -2,6 +2,7 @@
 
 // The inside of a CaptureSession, shared by its start and stop halves.
 
+#include "Platform/Capture/CaptureLogging.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Media/AudioEncoder.h"
 #include "Platform/Media/MovieWriter.h"
@@ -13,8 +14,6 @@
 #include <mutex>
 
 namespace velotrine {
-
-Q_DECLARE_LOGGING_CATEGORY(lcCapture)
 
 // One recording, from the end of a successful start to the end of its stop. Confined to the
 // capture queue, except the two source objects, which the start makes on the main thread

@@ -2,6 +2,9 @@
 
 #include "Platform/Capture/DeviceScreenRecorder.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace velotrine {
@@ -60,12 +63,26 @@ bool MovieRecordingDelegate::didComplete() const
 
 MovieRecordingDelegate::Timer MovieRecordingDelegate::threadTimer()
 {
-    return [](std::chrono::milliseconds delay, std::function<void()> task) {
-        // The task holds the delegate weakly, so the detached thread keeps nothing alive.
-        std::thread([delay, task = std::move(task)] {
-            std::this_thread::sleep_for(delay);
-            task();
-        }).detach();
+    // The timer's holder owns its sleeping thread: dropping the timer wakes and joins it, unless
+    // the drop happens on that thread itself (its task let go of the last reference).
+    struct Sleeper {
+        std::jthread thread;
+        ~Sleeper()
+        {
+            if (thread.joinable() && thread.get_id() == std::this_thread::get_id())
+                thread.detach();
+        }
+    };
+    auto sleeper = std::make_shared<Sleeper>();
+    return [sleeper](std::chrono::milliseconds delay, std::function<void()> task) {
+        // The task holds the delegate weakly, so the thread keeps nothing alive.
+        sleeper->thread = std::jthread([delay, task = std::move(task)](std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any wake;
+            std::unique_lock lock(mutex);
+            if (!wake.wait_for(lock, stop, delay, [] { return false; }) && !stop.stop_requested())
+                task();
+        });
     };
 }
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcAvif, "velotrine.imaging.avif")
+Q_LOGGING_CATEGORY(lcAvif, "com.quillhaven.Velotrine.Imaging.AVIF")
 
 namespace velotrine {
 

@@ -17,7 +17,7 @@
 #include <deque>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcGif, "velotrine.imaging.gif")
+Q_LOGGING_CATEGORY(lcGif, "com.quillhaven.Velotrine.Imaging.GIF")
 
 namespace velotrine {
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcWebP, "velotrine.imaging.webp")
+Q_LOGGING_CATEGORY(lcWebP, "com.quillhaven.Velotrine.Imaging.WebP")
 
 namespace velotrine {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <deque>
 
-Q_LOGGING_CATEGORY(lcAudioStreamCopy, "velotrine.media.audiostreamcopy")
+Q_LOGGING_CATEGORY(lcAudioStreamCopy, "com.quillhaven.Velotrine.Media.AudioStreamCopy")
 
 namespace velotrine {
 

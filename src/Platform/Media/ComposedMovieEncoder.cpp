@@ -30,7 +30,7 @@
 #include <mutex>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcComposedMovie, "velotrine.media.composedmovie")
+Q_LOGGING_CATEGORY(lcComposedMovie, "com.quillhaven.Velotrine.Media.ComposedMovie")
 
 namespace velotrine::ComposedMovieEncoder {
 

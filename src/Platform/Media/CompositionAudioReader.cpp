@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcCompositionAudio, "velotrine.media.compositionaudio")
+Q_LOGGING_CATEGORY(lcCompositionAudio, "com.quillhaven.Velotrine.Media.CompositionAudio")
 
 namespace velotrine {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcCompositionVideo, "velotrine.media.compositionvideo")
+Q_LOGGING_CATEGORY(lcCompositionVideo, "com.quillhaven.Velotrine.Media.CompositionVideo")
 
 namespace velotrine {
 

@@ -13,7 +13,7 @@
 namespace velotrine {
 
 namespace {
-Q_LOGGING_CATEGORY(lcMediaProbe, "velotrine.media.probe")
+Q_LOGGING_CATEGORY(lcMediaProbe, "com.quillhaven.Velotrine.Media.Probe")
 } // namespace
 
 namespace ffmpeg {

@@ -31,8 +31,8 @@ qint64 bytesOf(const QHash<int, QImage>& frames)
 constexpr double kSameSetSeconds = 1e-9;
 
 // Each presented frame with the host's time, to find freezes in the running application
-// (QT_LOGGING_RULES="velotrine.media.previewplayer.frames.debug=true").
-Q_LOGGING_CATEGORY(lcPreviewPresentedFrames, "velotrine.media.previewplayer.frames", QtWarningMsg)
+// (QT_LOGGING_RULES="com.quillhaven.Velotrine.Media.PreviewPlayer.Frames.debug=true").
+Q_LOGGING_CATEGORY(lcPreviewPresentedFrames, "com.quillhaven.Velotrine.Media.PreviewPlayer.Frames", QtWarningMsg)
 
 double presentationHostMs()
 {

@@ -1,5 +1,6 @@
 #include "Platform/Media/PreviewPlaybackPipeline.h"
 
+#include "Core/Utilities/GuardedCall.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/CompositionAudioReader.h"
@@ -17,7 +18,7 @@
 #include <deque>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcPreviewPlayback, "velotrine.media.previewplayback")
+Q_LOGGING_CATEGORY(lcPreviewPlayback, "com.quillhaven.Velotrine.Media.PreviewPlayback")
 
 namespace velotrine {
 
@@ -139,32 +140,25 @@ PreviewPlaybackPipeline::PreviewPlaybackPipeline(PreviewPlayerItem item, QSize m
     startRun(0, false, 1);
     m_audioThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "preview-audio");
-        try {
-            audioLoop();
-        } catch (const std::exception& error) {
-            failSound(error.what());
-            std::unique_lock lock(m_mutex);
-            m_audioWake.wait(lock, [this] { return m_stopping; });
-        }
+        guardedCall([this] { audioLoop(); },
+            [this](const QString& message) {
+                failSound(message.toUtf8().constData());
+                std::unique_lock lock(m_mutex);
+                m_audioWake.wait(lock, [this] { return m_stopping; });
+            });
         ++m_finishedWorkers;
     });
     m_feedThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "preview-feed");
-        try {
-            feedLoop();
-        } catch (const std::exception& error) {
-            qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << error.what();
-        }
+        guardedCall([this] { feedLoop(); },
+            [](const QString& message) { qCWarning(lcPreviewPlayback) << "Preview sound unreadable:" << message; });
         ++m_finishedWorkers;
     });
     m_videoThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "preview-video");
         lowerBackgroundDecodePriority();
-        try {
-            videoLoop();
-        } catch (const std::exception& error) {
-            qCWarning(lcPreviewPlayback) << "Preview pictures stopped:" << error.what();
-        }
+        guardedCall([this] { videoLoop(); },
+            [](const QString& message) { qCWarning(lcPreviewPlayback) << "Preview pictures stopped:" << message; });
         ++m_finishedWorkers;
     });
 }

@@ -139,12 +139,12 @@ ShareableContent LinuxPermissionSystem::shareableContent(bool excludeDesktopWind
     if (!screen)
         throw x11Error(1, QStringLiteral("The X11 display has no screen %1.").arg(screenNumber));
     // The grab is the real test: a display that refuses to share its picture cannot be recorded.
-    xcb_generic_error_t* error = nullptr;
+    xcb_generic_error_t* failure = nullptr;
     const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection.get(),
-        xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, 1, 1, ~0u), &error));
+        xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, 1, 1, ~0u), &failure));
+    const xcb::Owned<xcb_generic_error_t> error(failure);
     if (!image) {
         const int code = error ? error->error_code : 1;
-        std::free(error);
         throw x11Error(code, QStringLiteral("The X11 display refused to share its picture."));
     }
     ShareableContent content;

@@ -12,17 +12,8 @@ namespace velotrine {
 // from, so an image and a video on one track stack alike in both. Within a kind the layers go
 // by layer index, lowest furthest back. The screen plate is listed where the canvas stacks it;
 // the export draws it under the whole stack, and a group draws no pixels of its own there. A
-// track outside the visual stack draws nothing. Pure; any thread.
-//
-// | track      | back to front                   |
-// |------------|---------------------------------|
-// | screen     | screen plate, images, videos, groups |
-// | camera     | images, webcams, groups         |
-// | broll      | images, videos, groups          |
-// | images     | images, shapes                  |
-// | overlays   | groups, images, shapes, texts   |
-// | captions   | texts                           |
-// | keyDisplay | key chips                       |
+// track outside the visual stack draws nothing. The table is in TrackLayerOrder.cpp. Pure; any
+// thread.
 const QList<FrameLayerKind>& trackLayerKinds(TrackKind track);
 
 } // namespace velotrine

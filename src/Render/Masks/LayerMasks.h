@@ -64,7 +64,7 @@ struct LayerMaskClip {
     // ellipse, or the closed mask path; radii limited to half the shorter side.
     static QPainterPath path(const LayerTransform& transform, const QSizeF& size, double cornerRadius);
     // Draws `draw` clipped to `path` (painter coordinates) over `rect`: through the feathered
-    // mask of FeatherMaskBitmap when feather > 0.35 and a mask can be made (placed over rect
+    // mask of FeatherMaskBitmap when the feather exceeds kHardEdge and a mask can be made (placed over rect
     // grown by max(1.25 x feather, 12)), else through the hard path (non-zero winding).
     // QPainter cannot clip to an image, so the drawing is handed over instead of clipping
     // the painter. `content` says how much of rect the drawing covers (MaskedComposite.h).
@@ -88,7 +88,7 @@ struct LayerMaskClip {
 // elements. Any thread.
 struct FeatherMaskBitmap {
     static double pad(double feather) { return std::max(1.25 * feather, 12.0); }
-    // Nothing unless feather > 0.35 and the size is larger than 1 x 1.
+    // Nothing unless the feather exceeds kHardEdge and the size is larger than 1 x 1.
     static std::optional<QImage> make(
         const QPainterPath& path, const QSizeF& size, double feather, const std::optional<SoftMaskShape>& kind);
     // The cache key (exposed for tests).
@@ -102,13 +102,13 @@ struct FeatherMaskBitmap {
 // on their own, as the renderers draw them.
 // Masks are opaque white on transparent ground; "masking" content keeps its pixels where
 // the mask is opaque (an offscreen layer composited with DestinationIn, MaskedComposite.h).
-// A feather of 0.35 points or less is a hard edge; a feathered mask covers its box grown by
+// A feather of kHardEdge points or less is a hard edge; a feathered mask covers its box grown by
 // pad = max(1.25 x feather, 12) points. Value types, made anew by the layer views for each
 // paint; the painter's device must be a QImage or a widget (pixel ratio 1). Main thread.
 
 using PaintContent = std::function<void(QPainter&)>;
 
-// A mask of a shape kind over a box: the feathered mask image above 0.35 points of feather,
+// A mask of a shape kind over a box: the feathered mask image above kHardEdge points of feather,
 // else the white shape (rounded rectangle with max(radius, 0) up to half the shorter side,
 // the path, the rectangle or the inscribed ellipse).
 struct SoftMaskShapeView {
@@ -145,7 +145,7 @@ struct FeatherMaskView {
     void paint(QPainter& painter, QPointF origin) const;
 };
 
-// Content cut to a path, with a soft edge of `radius` points when that exceeds 0.35 (a
+// Content cut to a path, with a soft edge of `radius` points when that exceeds kHardEdge (a
 // blurred mask of the path, no kind); else clipped hard (non-zero winding, antialiased).
 struct PathFeatherMask {
     QPainterPath path; // box-local
@@ -157,7 +157,7 @@ struct PathFeatherMask {
 
 // A layer's frame clip: with feather = min(boxW, boxH) x f x 0.5 (f = maskFeather, at most 1;
 // none at 0.001 or less) and the frame's corner radius (LayerFrameStyle::cornerRadius), the
-// content is masked by the frame when the feather exceeds 0.35 or clipsToBounds is set, and
+// content is masked by the frame when the feather exceeds kHardEdge or clipsToBounds is set, and
 // left alone otherwise.
 struct LayerFrameClipModifier {
     LayerTransform transform;
@@ -201,7 +201,7 @@ namespace CompoundLayer {
 // canvas points (canvas size W x H). A group that clips to its bounds cuts the member to the
 // outline of its mask source (mask groups, non-zero winding) or to its own frame at the time:
 // the box (at least 0.04 of the canvas and 24 points), rounded as the selection chrome, with
-// a feathered edge when its mask feather asks for more than 0.35 points, posed as the group
+// a feathered edge when its mask feather asks for more than kHardEdge points, posed as the group
 // is (flips, tilt, rotation), so a turned group's members keep their corners, in the preview
 // and the export alike. Without such a group
 // `draw` runs unclipped. QPainter cannot clip to a mask image, so the drawing is handed over

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace velotrine {
@@ -338,6 +339,35 @@ TEST(WaylandDesktop, stillScreenStillGivesASteadyRateOfRepeatedFrames)
     // The desktop sends a frame only on damage: most delivered frames are repeats.
     EXPECT_LT(source.framesReceived() * 4, std::int64_t(received.timestamps.size()));
     EXPECT_LE(received.distinct.size(), 3u);
+}
+
+TEST(WaylandDesktop, aFrameHandlerThatThrowsEndsTheTakeWithItsReason)
+{
+    if (!insideWaylandDesktop())
+        GTEST_SKIP() << "needs the Wayland desktop of scripts/wayland-desktop.sh";
+    PipeWireScreenSource source({}, {}, desktopPortal());
+    std::atomic<int> calls { 0 };
+    std::mutex mutex;
+    QString error;
+    source.start(
+        [&calls](CaptureFrame&&) {
+            ++calls;
+            throw std::runtime_error("the encoder is full");
+        },
+        [&](const QString& message) {
+            std::lock_guard lock(mutex);
+            error = message;
+        });
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            std::lock_guard lock(mutex);
+            return !error.isEmpty();
+        },
+        60000));
+    source.stop();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The frame handler failed: "))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("the encoder is full"))) << qPrintable(error);
+    EXPECT_EQ(calls.load(), 1) << "no frame follows the failure";
 }
 
 } // namespace

@@ -21,8 +21,8 @@ namespace velotrine {
 namespace {
 
 // Each playing tick's clock and picture time, to see the cadence in the running application
-// (QT_LOGGING_RULES="velotrine.preview.pacedticks.debug=true").
-Q_LOGGING_CATEGORY(lcPacedTicks, "velotrine.preview.pacedticks", QtWarningMsg)
+// (QT_LOGGING_RULES="com.quillhaven.Velotrine.Preview.PacedTicks.debug=true").
+Q_LOGGING_CATEGORY(lcPacedTicks, "com.quillhaven.Velotrine.Preview.PacedTicks", QtWarningMsg)
 
 constexpr double kShortestTransportWindow = 0.05;
 constexpr double kEndTest = 0.02;

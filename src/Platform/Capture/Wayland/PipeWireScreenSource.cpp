@@ -50,6 +50,14 @@ void initialisePipeWire()
 } // namespace
 
 struct PipeWireScreenSource::Listeners {
+    // A failure inside a callback must not unwind into PipeWire: it ends the take with its reason.
+    template <class Body> static void guarded(void* self, Body&& body) noexcept
+    {
+        auto& source = *static_cast<PipeWireScreenSource*>(self);
+        guardedCall([&] { body(source); },
+            [&source](const QString& message) { source.end(QStringLiteral("The screen stream failed: ") + message); });
+    }
+
     spa_hook stream {};
     spa_hook core {};
     pw_stream_events streamEvents {};
@@ -59,25 +67,31 @@ struct PipeWireScreenSource::Listeners {
     {
         streamEvents.version = PW_VERSION_STREAM_EVENTS;
         streamEvents.state_changed = [](void* self, pw_stream_state, pw_stream_state state, const char* error) {
-            if (state == PW_STREAM_STATE_ERROR)
-                static_cast<PipeWireScreenSource*>(self)->end(
-                    QStringLiteral("The screen stream failed: %1").arg(QString::fromUtf8(error ? error : "")));
-            else if (state == PW_STREAM_STATE_UNCONNECTED)
-                static_cast<PipeWireScreenSource*>(self)->end(QStringLiteral("The desktop stopped sharing the screen"));
+            guarded(self, [&](PipeWireScreenSource& source) {
+                if (state == PW_STREAM_STATE_ERROR)
+                    source.end(
+                        QStringLiteral("The screen stream failed: %1").arg(QString::fromUtf8(error ? error : "")));
+                else if (state == PW_STREAM_STATE_UNCONNECTED)
+                    source.end(QStringLiteral("The desktop stopped sharing the screen"));
+            });
         };
         streamEvents.param_changed = [](void* self, std::uint32_t id, const spa_pod* parameter) {
-            if (id == SPA_PARAM_Format && parameter)
-                static_cast<PipeWireScreenSource*>(self)->negotiate(parameter);
+            guarded(self, [&](PipeWireScreenSource& source) {
+                if (id == SPA_PARAM_Format && parameter)
+                    source.negotiate(parameter);
+            });
         };
-        streamEvents.process = [](void* self) { static_cast<PipeWireScreenSource*>(self)->receive(); };
+        streamEvents.process
+            = [](void* self) { guarded(self, [](PipeWireScreenSource& source) { source.receive(); }); };
         coreEvents.version = PW_VERSION_CORE_EVENTS;
         coreEvents.error = [](void* self, std::uint32_t id, int, int result, const char* message) {
-            // The connection itself went (the desktop stopped sharing, PipeWire restarted).
-            if (id == PW_ID_CORE && result == -EPIPE)
-                static_cast<PipeWireScreenSource*>(self)->end(QStringLiteral("The connection to PipeWire was lost"));
-            else if (id == PW_ID_CORE)
-                static_cast<PipeWireScreenSource*>(self)->end(
-                    QStringLiteral("PipeWire failed: %1").arg(QString::fromUtf8(message ? message : "")));
+            guarded(self, [&](PipeWireScreenSource& source) {
+                // The connection itself went (the desktop stopped sharing, PipeWire restarted).
+                if (id == PW_ID_CORE && result == -EPIPE)
+                    source.end(QStringLiteral("The connection to PipeWire was lost"));
+                else if (id == PW_ID_CORE)
+                    source.end(QStringLiteral("PipeWire failed: %1").arg(QString::fromUtf8(message ? message : "")));
+            });
         };
     }
 };
@@ -213,36 +227,32 @@ void PipeWireScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
 void PipeWireScreenSource::connectStream(int descriptor, std::uint32_t nodeID)
 {
     initialisePipeWire();
-    m_loop = pw_thread_loop_new("capture.pipewire", nullptr);
+    m_loop.reset(pw_thread_loop_new("capture.pipewire", nullptr));
     if (!m_loop) {
         ::close(descriptor);
         throw pipeWireError(QStringLiteral("PipeWire could not make its thread"));
     }
-    m_context = pw_context_new(pw_thread_loop_get_loop(m_loop), nullptr, 0);
+    m_context.reset(pw_context_new(pw_thread_loop_get_loop(m_loop.get()), nullptr, 0));
     if (!m_context) {
         ::close(descriptor);
         throw pipeWireError(QStringLiteral("PipeWire could not make a context"));
     }
-    if (pw_thread_loop_start(m_loop) < 0) {
+    if (pw_thread_loop_start(m_loop.get()) < 0) {
         ::close(descriptor);
         throw pipeWireError(QStringLiteral("PipeWire could not start its thread"));
     }
-    pw_thread_loop_lock(m_loop);
-    struct Unlock {
-        pw_thread_loop* loop;
-        ~Unlock() { pw_thread_loop_unlock(loop); }
-    } unlock { m_loop };
+    const pipewire::LoopLock lock(m_loop.get());
 
-    m_core = pw_context_connect_fd(m_context, descriptor, nullptr, 0); // owns the descriptor from here
+    m_core.reset(pw_context_connect_fd(m_context.get(), descriptor, nullptr, 0)); // owns the descriptor from here
     if (!m_core)
         throw pipeWireError(QStringLiteral("The portal's PipeWire connection does not answer"), errno);
-    pw_core_add_listener(m_core, &m_listeners->core, &m_listeners->coreEvents, this);
-    m_stream = pw_stream_new(m_core, "Zephyrcut screen",
+    pw_core_add_listener(m_core.get(), &m_listeners->core, &m_listeners->coreEvents, this);
+    m_stream.reset(pw_stream_new(m_core.get(), "Zephyrcut screen",
         pw_properties_new(
-            PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+            PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr)));
     if (!m_stream)
         throw pipeWireError(QStringLiteral("PipeWire could not make a stream"), errno);
-    pw_stream_add_listener(m_stream, &m_listeners->stream, &m_listeners->streamEvents, this);
+    pw_stream_add_listener(m_stream.get(), &m_listeners->stream, &m_listeners->streamEvents, this);
 
     std::uint8_t buffer[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
@@ -257,7 +267,7 @@ void PipeWireScreenSource::connectStream(int descriptor, std::uint32_t nodeID)
         SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &minimumSize, &maximumSize),
         SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defaultRate, &minimumRate, &maximumRate), 0);
     const spa_pod* parameters[] = { static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame)) };
-    const int connected = pw_stream_connect(m_stream, PW_DIRECTION_INPUT, nodeID,
+    const int connected = pw_stream_connect(m_stream.get(), PW_DIRECTION_INPUT, nodeID,
         pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), parameters, 1);
     if (connected < 0)
         throw pipeWireError(QStringLiteral("The shared screen's stream could not be opened"), -connected);
@@ -299,19 +309,19 @@ void PipeWireScreenSource::negotiate(const spa_pod* format)
             0);
         parameters[count++] = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
     }
-    pw_stream_update_params(m_stream, parameters, count);
+    pw_stream_update_params(m_stream.get(), parameters, count);
 }
 
 void PipeWireScreenSource::receive()
 {
     // Only the newest picture matters: older queued ones go straight back.
     pw_buffer* newest = nullptr;
-    while (pw_buffer* next = pw_stream_dequeue_buffer(m_stream)) {
+    while (pw_buffer* next = pw_stream_dequeue_buffer(m_stream.get())) {
         // Every buffer's pointer counts: a skipped one may bring the new image.
         if (m_cursorMode == PortalCursorMode::metadata)
             readCursor(*next->buffer);
         if (newest)
-            pw_stream_queue_buffer(m_stream, newest);
+            pw_stream_queue_buffer(m_stream.get(), newest);
         newest = next;
     }
     if (!newest)
@@ -320,7 +330,7 @@ void PipeWireScreenSource::receive()
         pw_stream* stream;
         pw_buffer* buffer;
         ~Requeue() { pw_stream_queue_buffer(stream, buffer); }
-    } requeue { m_stream, newest };
+    } requeue { m_stream.get(), newest };
 
     const spa_buffer* buffer = newest->buffer;
     if (buffer->n_datas < 1)
@@ -441,26 +451,19 @@ void PipeWireScreenSource::stop()
 
 void PipeWireScreenSource::shutDown()
 {
+    // The loop's thread stops before what it calls back into goes.
     if (m_loop)
-        pw_thread_loop_stop(m_loop);
+        pw_thread_loop_stop(m_loop.get());
     if (m_stream) {
         spa_hook_remove(&m_listeners->stream);
-        pw_stream_destroy(m_stream);
-        m_stream = nullptr;
+        m_stream.reset();
     }
     if (m_core) {
         spa_hook_remove(&m_listeners->core);
-        pw_core_disconnect(m_core);
-        m_core = nullptr;
+        m_core.reset();
     }
-    if (m_context) {
-        pw_context_destroy(m_context);
-        m_context = nullptr;
-    }
-    if (m_loop) {
-        pw_thread_loop_destroy(m_loop);
-        m_loop = nullptr;
-    }
+    m_context.reset();
+    m_loop.reset();
     {
         std::lock_guard lock(m_mutex);
         m_latest = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Capture/ScreenSource.h"
+#include "Platform/Capture/Wayland/PipeWire.h"
 #include "Platform/Capture/Wayland/PortalCursorFeed.h"
 #include "Platform/Capture/Wayland/PortalScreenCast.h"
 
@@ -14,10 +15,6 @@
 #include <mutex>
 #include <thread>
 
-struct pw_thread_loop;
-struct pw_context;
-struct pw_core;
-struct pw_stream;
 struct spa_pod;
 struct spa_buffer;
 
@@ -72,11 +69,12 @@ private:
     FrameHandler m_onFrame;
     ErrorHandler m_onError;
 
-    pw_thread_loop* m_loop = nullptr;
-    pw_context* m_context = nullptr;
-    pw_core* m_core = nullptr;
-    pw_stream* m_stream = nullptr;
+    // The listeners outlive the objects that call them; the loop's thread stops first.
     std::unique_ptr<Listeners> m_listeners;
+    pipewire::ThreadLoop m_loop;
+    pipewire::Context m_context;
+    pipewire::Core m_core;
+    pipewire::Stream m_stream;
 
     // PipeWire's thread.
     std::uint32_t m_format = 0;

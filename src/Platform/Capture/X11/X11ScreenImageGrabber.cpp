@@ -90,15 +90,11 @@ QImage X11ScreenImageGrabber::readShared(xcb_drawable_t drawable, const QRect& a
     if (!segment)
         return {};
     xcb_connection_t* connection = m_connection.get();
-    xcb_generic_error_t* error = nullptr;
-    const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(connection,
+    const auto image = xcb::reply(xcb_shm_get_image_reply, connection,
         xcb_shm_get_image(connection, drawable, std::int16_t(area.x()), std::int16_t(area.y()),
-            std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
-        &error));
-    if (!image) {
-        std::free(error);
+            std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0));
+    if (!image)
         return {};
-    }
     return opaquePicture(segment->address, area.size());
 }
 

@@ -127,11 +127,8 @@ void X11ScreenSource::openWindow()
     const xcb_window_t window = m_filter.windowID;
     const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const auto selected = xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &events);
-    if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
-        const int code = error->error_code;
-        std::free(error);
-        throw x11Error(QStringLiteral("The window is no longer available"), code);
-    }
+    if (const xcb::Owned<xcb_generic_error_t> error = xcb::check(connection, selected))
+        throw x11Error(QStringLiteral("The window is no longer available"), error->error_code);
     m_redirected = x11pixmap::redirectWindow(connection, window);
     const auto attributes
         = xcb::reply(xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
@@ -303,13 +300,10 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
             ++m_ticksMissed; // every buffer is still on its way to the encoder
             return true;
         }
-        xcb_generic_error_t* error = nullptr;
-        const xcb::Owned<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(connection,
+        const auto image = xcb::reply(xcb_shm_get_image_reply, connection,
             xcb_shm_get_image(connection, m_drawable, std::int16_t(x), std::int16_t(y), std::uint16_t(width),
-                std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
-            &error));
+                std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0));
         if (!image) {
-            std::free(error);
             if (xcb_connection_has_error(connection)) {
                 reportError(QStringLiteral("The connection to the X server was lost"));
                 return false;
@@ -319,13 +313,10 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
         pixels = segment->address;
         frame.storage = std::move(segment);
     } else {
-        xcb_generic_error_t* error = nullptr;
-        const xcb::Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection,
+        const auto image = xcb::reply(xcb_get_image_reply, connection,
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_drawable, std::int16_t(x), std::int16_t(y),
-                std::uint16_t(width), std::uint16_t(height), ~0u),
-            &error));
+                std::uint16_t(width), std::uint16_t(height), ~0u));
         if (!image) {
-            std::free(error);
             if (xcb_connection_has_error(connection)) {
                 reportError(QStringLiteral("The connection to the X server was lost"));
                 return false;

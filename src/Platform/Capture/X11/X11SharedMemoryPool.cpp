@@ -1,9 +1,9 @@
 #include "Platform/Capture/X11/X11SharedMemoryPool.h"
 
+#include "Platform/Capture/X11/Xcb.h"
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
-
-#include <cstdlib>
 
 namespace velotrine {
 
@@ -39,11 +39,10 @@ std::unique_ptr<X11SharedMemoryPool::Segment> X11SharedMemoryPool::create(std::s
     segment->size = bytes;
     segment->id = xcb_generate_id(m_connection);
     const xcb_void_cookie_t attached = xcb_shm_attach_checked(m_connection, segment->id, std::uint32_t(id), 0);
-    xcb_generic_error_t* error = xcb_request_check(m_connection, attached);
+    const xcb::Owned<xcb_generic_error_t> error = xcb::check(m_connection, attached);
     // Marked for removal at once: the kernel frees it when the server and we let go.
     shmctl(id, IPC_RMID, nullptr);
     if (error) {
-        std::free(error);
         return nullptr;
     }
     return segment;

@@ -42,6 +42,12 @@ auto reply(ReplyFunction function, xcb_connection_t* connection, Cookie cookie)
     return result;
 }
 
+// The error of a request made with its _checked variant, owned; null when it succeeded.
+inline Owned<xcb_generic_error_t> check(xcb_connection_t* connection, xcb_void_cookie_t cookie)
+{
+    return Owned<xcb_generic_error_t>(xcb_request_check(connection, cookie));
+}
+
 // The atom of that name, or XCB_ATOM_NONE when it cannot be had (or, with `onlyIfExists`,
 // when no client has made it yet).
 xcb_atom_t atom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists = false);

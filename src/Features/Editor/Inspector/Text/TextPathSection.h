@@ -3,6 +3,7 @@
 #include "App/DesignSystem/Inspector/InspectorHint.h"
 #include "App/DesignSystem/Inspector/InspectorMenuField.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
+#include "Core/Models/TextClipStyle.h"
 
 #include <QList>
 #include <QMenu>
