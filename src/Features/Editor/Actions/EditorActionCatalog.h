@@ -126,6 +126,10 @@ struct EditorActionEntry {
     void (*run)(EditorController&, EditorActionTrigger&) = nullptr;
     EditorKeyPath keyPath = EditorKeyPath::menu;
     EditorActionPlacement placement = EditorActionPlacement::menu;
+    // Whether a key's run differs from the menu item's (the arrows' canvas or playhead nudge, Z
+    // over the zoom lane, Delete's trims): the editor view then takes even the menu item's own
+    // chord. Every other menu key has one binding, its action's shortcut.
+    bool runReadsKey = false;
 };
 
 namespace EditorActionCatalog {
