@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/SheetFit.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -72,7 +73,7 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
 
     setWindowTitle(QStringLiteral("Export"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(kSettingsSize);
+    setFixedSize(SheetFit::fittedSize(kSettingsSize, parent));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
@@ -283,7 +284,7 @@ void ExportSheet::showResultFace()
     connect(m_resultFace, &ExportResultView::closeRequested, this, &QDialog::accept);
     m_faces->addWidget(m_resultFace);
     m_faces->setCurrentWidget(m_resultFace);
-    setFixedSize(kResultSize);
+    setFixedSize(SheetFit::fittedSize(kResultSize, parentWidget()));
 }
 
 bool ExportSheet::eventFilter(QObject* watched, QEvent* event)
