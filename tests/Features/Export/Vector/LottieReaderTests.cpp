@@ -57,11 +57,13 @@ TEST(LottieReaders, rlottieDrawsTheRenderersFrame)
 }
 
 // The tool writes the same document, at the project's frame rate and with its loop switch.
+// Without the title: the tool draws text with the machine's fonts, this process with its own.
 TEST(LottieReaders, theToolExportsTheSameDocument)
 {
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Fixture.zephyrcut"));
-    const VelotrineProject project = test::vectorFixtureProject();
+    VelotrineProject project = test::vectorFixtureProject();
+    project.timeline.clips.removeIf([](const TimelineClip& clip) { return clip.kind == ClipKind::title; });
     ASSERT_TRUE(test::writeVectorFixturePackage(package, project));
     const QString out = dir.filePath(QStringLiteral("tool.json"));
     const test::ToolRun run = test::runTool({ QStringLiteral("export"), package, out, QStringLiteral("--format"),
