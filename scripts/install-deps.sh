@@ -43,8 +43,6 @@ packages=(
   librsvg2-bin qt6-webengine-dev
   # a Lottie reader of its own for the Lottie export's tests (never linked into the program)
   librlottie-dev
-  # npm fetches the Lottie player the export preview embeds (below)
-  npm
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)
@@ -81,6 +79,10 @@ fi
 # committed. Without it the preview says the player did not load; nothing is fetched at run time.
 lottie_dir="$(cd "$(dirname "$0")/.." && pwd)/resources/vendor/lottie-web"
 if [ ! -f "$lottie_dir/lottie.min.js" ]; then
+  # Debian's npm, unless the machine has one already (a Node.js of its own conflicts with it).
+  if ! command -v npm >/dev/null 2>&1; then
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+  fi
   scratch="$(mktemp -d)"
   (cd "$scratch" && npm pack --silent lottie-web@5.12.2 >/dev/null)
   tar -xzf "$scratch/lottie-web-5.12.2.tgz" -C "$scratch" package/build/player/lottie.min.js package/LICENSE.md
