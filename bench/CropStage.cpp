@@ -6,6 +6,7 @@
 #include "Features/Editor/Framing/CropStage.h"
 #include "BenchInput.h"
 #include "BenchLoad.h"
+#include "BenchTiming.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -26,7 +27,7 @@
 #include <vector>
 
 using namespace velotrine;
-using bench::millisecondsSince;
+using bench::elapsedMs;
 using bench::sendMouse;
 
 int main(int argc, char** argv)
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         sendMouse(stage, QEvent::MouseMove, at, Qt::LeftButton);
         stage.finishAnimations();
         stage.render(&canvas);
-        moves.push_back(millisecondsSince(begin));
+        moves.push_back(elapsedMs(begin));
     }
     sendMouse(stage, QEvent::MouseButtonRelease, corner, Qt::NoButton);
     std::sort(moves.begin(), moves.end());
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         package.path(), media, clip, 0.5, 16.0 / 9.0, [](const TimelineClip&) {}, [] {});
     sheet.resize(1200, 800);
     sheet.show();
-    const double construction = millisecondsSince(opened);
+    const double construction = elapsedMs(opened);
     // From here on the still loads: what the user waits through with the sheet up.
     longestStall = 0;
     lastTick = std::chrono::steady_clock::now();
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
     ticker.stop();
     std::printf("load average: %s\n", bench::machineLoad(3).toUtf8().constData());
     std::printf("4K still arrived: %s after %s ms\n", sheet.stage()->hasStill() ? "yes" : "no",
-        fixedText(millisecondsSince(opened), 1).c_str());
+        fixedText(elapsedMs(opened), 1).c_str());
     std::printf("sheet construction and show: %s ms\n", fixedText(construction, 3).c_str());
     std::printf("longest main-thread stall after the show while the 4K still loads: %s ms\n",
         fixedText(longestStall, 3).c_str());

@@ -6,6 +6,7 @@
 // crop to the 4K picture with its marks, mean (target under 30 ms).
 #include "BenchInput.h"
 #include "BenchLoad.h"
+#include "BenchTiming.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
 #include "Features/Screenshots/ScreenshotCrop.h"
@@ -21,7 +22,7 @@
 #include <vector>
 
 using namespace velotrine;
-using bench::millisecondsSince;
+using bench::elapsedMs;
 using bench::sendMouse;
 using ScreenshotEditorModel::Annotation;
 using ScreenshotEditorModel::Tool;
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 100; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             canvas.render(&target);
-            bare.push_back(millisecondsSince(begin));
+            bare.push_back(elapsedMs(begin));
         }
         std::sort(bare.begin(), bare.end());
         std::printf("paint of the picture alone p50 %.3f ms\n", bare[bare.size() / 2]);
@@ -102,11 +103,11 @@ int main(int argc, char** argv)
         const auto begin = std::chrono::steady_clock::now();
         sendMouse(canvas, QEvent::MouseMove, from + QPointF(i * 2.5, i * 1.5), Qt::LeftButton);
         QApplication::processEvents();
-        moves.push_back(millisecondsSince(begin));
+        moves.push_back(elapsedMs(begin));
         if (i % 3 == 0) {
             const auto whole = std::chrono::steady_clock::now();
             canvas.render(&target);
-            fullRenders.push_back(millisecondsSince(whole));
+            fullRenders.push_back(elapsedMs(whole));
         }
     }
     sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(750, 450), Qt::NoButton);
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
         const auto begin = std::chrono::steady_clock::now();
         sendMouse(canvas, QEvent::MouseMove, grip + QPointF(i * 3, i), Qt::LeftButton);
         QApplication::processEvents();
-        noteMoves.push_back(millisecondsSince(begin));
+        noteMoves.push_back(elapsedMs(begin));
     }
     sendMouse(canvas, QEvent::MouseButtonRelease, grip + QPointF(300, 100), Qt::NoButton);
     std::sort(noteMoves.begin(), noteMoves.end());
@@ -144,7 +145,7 @@ int main(int argc, char** argv)
         found += ScreenshotAnnotationGeometry::hitTestText(state, nowhere, size).has_value();
         found += ScreenshotAnnotationGeometry::hitTestShape(state, nowhere, size).has_value();
     }
-    const double hitMicroseconds = millisecondsSince(hitBegin) * 1000 / kHitRounds;
+    const double hitMicroseconds = elapsedMs(hitBegin) * 1000 / kHitRounds;
     std::printf("hit tests over 100 marks %.2f us (target < 50)%s\n", hitMicroseconds, found ? " [hit]" : "");
 
     const QImage picture = capture();
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         cropping.cropDraft = ScreenshotEditorModel::CropDraft { QRectF(100, 80, 900, 500), size };
         const auto begin = std::chrono::steady_clock::now();
         const std::optional<QImage> cut = ScreenshotCrop::applyCrop(cropping, picture);
-        cropTotal += millisecondsSince(begin);
+        cropTotal += elapsedMs(begin);
         if (!cut)
             return 1;
     }
