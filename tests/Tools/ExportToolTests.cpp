@@ -331,13 +331,10 @@ TEST(ExportTool, anAnimationWhoseSourceStopsDecodingFailsNamingIt)
     }
 }
 
-// An image clip whose file cannot be decoded is left out of the picture, and the export says
-// so: it succeeds with a warning its result shows, told once for the file.
-TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
+// Adds the package's picture at `relativePath` to its media and as image clips of `seconds` at
+// each start.
+void addImageClips(const QString& package, const QString& relativePath, const QList<double>& starts, double seconds)
 {
-    QTemporaryDir dir;
-    const QString package = writeExportPackage(dir);
-    test::writeFileBytes(QDir(package).filePath(QStringLiteral("Media/broken.png")), QByteArray("not a picture", 13));
     const QString document = QDir(package).filePath(QStringLiteral("project.json"));
     QFile file(document);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -345,19 +342,29 @@ TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
     file.close();
     MediaReference media;
     media.id = QUuid::createUuid();
-    media.relativePath = QStringLiteral("Media/broken.png");
+    media.relativePath = relativePath;
     project.media.append(media);
-    for (const double start : { 0.0, 1.0 }) {
+    for (const double start : starts) {
         TimelineClip clip;
         clip.id = QUuid::createUuid();
         clip.track = TrackKind::images;
         clip.kind = ClipKind::image;
         clip.start = MediaTime(start);
-        clip.duration = MediaTime(1);
+        clip.duration = MediaTime(seconds);
         clip.mediaID = media.id;
         project.timeline.clips.append(clip);
     }
     ProjectPackageStore::writeProjectAtomically(project, document);
+}
+
+// An image clip whose file cannot be decoded is left out of the picture, and the export says
+// so: it succeeds with a warning its result shows, told once for the file.
+TEST(ExportTool, anImageThatCannotBeDecodedIsLeftOutWithAWarning)
+{
+    QTemporaryDir dir;
+    const QString package = writeExportPackage(dir);
+    test::writeFileBytes(QDir(package).filePath(QStringLiteral("Media/broken.png")), QByteArray("not a picture", 13));
+    addImageClips(package, QStringLiteral("Media/broken.png"), { 0.0, 1.0 }, 1);
 
     const QString out = dir.filePath(QStringLiteral("Demo.mp4"));
     const ToolRun run
@@ -398,23 +405,7 @@ TEST(ExportTool, aHeicImageClipDrawsInTheExport)
     const QString heic = QDir(package).filePath(QStringLiteral("Media/photo.heic"));
     ASSERT_EQ(
         QProcess::execute(encoder, { QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), heic, png }), 0);
-    const QString document = QDir(package).filePath(QStringLiteral("project.json"));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    VelotrineProject project = VelotrineProject::fromDocumentData(file.readAll());
-    file.close();
-    MediaReference media;
-    media.id = QUuid::createUuid();
-    media.relativePath = QStringLiteral("Media/photo.heic");
-    project.media.append(media);
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.track = TrackKind::images;
-    clip.kind = ClipKind::image;
-    clip.duration = MediaTime(2);
-    clip.mediaID = media.id;
-    project.timeline.clips.append(clip);
-    ProjectPackageStore::writeProjectAtomically(project, document);
+    addImageClips(package, QStringLiteral("Media/photo.heic"), { 0.0 }, 2);
 
     const QString still = dir.filePath(QStringLiteral("Still.png"));
     const ToolRun run = runTool({ QStringLiteral("export"), package, still, QStringLiteral("--format"),

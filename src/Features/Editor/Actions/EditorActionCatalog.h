@@ -51,6 +51,8 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
+    // The captions panel's verbs: no menu item yet, no keys.
+    addCaptionAtPlayhead,
     // Opened by panels' buttons (the media bin's, the captions panel's): no menu item, no key.
     generateVoiceover,
     // The editor's own keys: no menu item.
@@ -124,6 +126,10 @@ struct EditorActionEntry {
     void (*run)(EditorController&, EditorActionTrigger&) = nullptr;
     EditorKeyPath keyPath = EditorKeyPath::menu;
     EditorActionPlacement placement = EditorActionPlacement::menu;
+    // Whether a key's run differs from the menu item's (the arrows' canvas or playhead nudge, Z
+    // over the zoom lane, Delete's trims): the editor view then takes even the menu item's own
+    // chord. Every other menu key has one binding, its action's shortcut.
+    bool runReadsKey = false;
 };
 
 namespace EditorActionCatalog {

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <exception>
+#include <mutex>
 
 namespace velotrine {
 
@@ -95,9 +96,20 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
     const QString package = run.package;
     QList<MediaImportService::PreparedItem> items;
     std::exception_ptr failure;
+    // The files left out, told on the import's thread.
+    struct Refusals {
+        std::mutex mutex;
+        QStringList reasons; // guarded by mutex
+    };
+    const auto refusals = std::make_shared<Refusals>();
     try {
-        QFuture<QList<MediaImportService::PreparedItem>> copying = MediaImportService::importFiles(run.paths, package,
-            m_probe, [claims, claim, package](const QString& relative) { claims->add(claim, package, relative); });
+        QFuture<QList<MediaImportService::PreparedItem>> copying = MediaImportService::importFiles(
+            run.paths, package, m_probe,
+            [claims, claim, package](const QString& relative) { claims->add(claim, package, relative); },
+            [refusals](const QString& reason) {
+                const std::lock_guard lock(refusals->mutex);
+                refusals->reasons.append(reason);
+            });
         items = co_await copying;
     } catch (...) {
         failure = std::current_exception();
@@ -162,6 +174,12 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
                 app.services().makeProxyGenerator(), package, videos, app.editorSettings().proxyMaxEdge());
     }
 
+    // The rest came in; what was left out is named, so no file is missing without a word.
+    if (imported) {
+        const std::lock_guard lock(refusals->mutex);
+        if (!refusals->reasons.isEmpty())
+            app.setErrorMessage(refusals->reasons.join(u'\n'));
+    }
     const QList<QUuid> clipIDs = imported ? command->addedClipIDs() : QList<QUuid> {};
     if (!clipIDs.isEmpty()) {
         const QSet<QUuid> ids(clipIDs.cbegin(), clipIDs.cend());

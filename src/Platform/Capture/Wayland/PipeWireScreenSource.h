@@ -69,11 +69,12 @@ private:
     FrameHandler m_onFrame;
     ErrorHandler m_onError;
 
+    // The listeners outlive the objects that call them; the loop's thread stops first.
+    std::unique_ptr<Listeners> m_listeners;
     pipewire::ThreadLoop m_loop;
     pipewire::Context m_context;
     pipewire::Core m_core;
     pipewire::Stream m_stream;
-    std::unique_ptr<Listeners> m_listeners;
 
     // PipeWire's thread.
     std::uint32_t m_format = 0;
