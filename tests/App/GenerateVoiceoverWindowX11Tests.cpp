@@ -1,14 +1,12 @@
 // The voiceover sheet over the real editor window on an X server, driven with xdotool: the
-// Captions section's waveform button and the media bin's Generate button open it
-// window-modal, Return breaks the script's line and generates outside it, the espeak-ng take
-// lands selected on the Mic lane and goes with one Ctrl+Z, Escape closes an idle sheet, Close
-// during a run still places the take, and Return in the key field does nothing.
+// media bin's Generate button opens it window-modal, Return breaks the script's line and generates outside it, the
+// espeak-ng take lands selected on the Mic lane and goes with one Ctrl+Z, Escape closes an idle sheet, Close during a
+// run still places the take, and Return in the key field does nothing.
 
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/EditorCommandHub.h"
 #include "App/WorkspaceWindow.h"
-#include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
@@ -129,11 +127,6 @@ struct VoiceoverEditorWindow {
                 return button;
         return nullptr;
     }
-    QAbstractButton* captionsGenerateButton() const
-    {
-        auto* panel = view->findChild<TranscriptCaptionsPanel*>();
-        return panel && panel->generateButton()->isVisible() ? panel->generateButton() : nullptr;
-    }
     // Opens the sheet from the media bin's button (or `button`) and waits until it is the
     // active window.
     GenerateVoiceoverSheet* openSheet(QAbstractButton* button = nullptr)
@@ -159,12 +152,11 @@ void voiceoverInTheEditorWindow()
     ASSERT_TRUE(test::waitUntil([&] { return editor.window->isActiveWindow(); }, 30s) && editor.view);
     editor.state().elevenLabsSettings().setPreferredMacVoiceID(
         MacSpeechSynthesizer::defaultVoiceID(QStringLiteral("fr_FR")));
-    editor.controller().mutate([](EditorState& s) { s.expandedPanel = EditorLeftPanel::captions; });
+    editor.controller().mutate([](EditorState& s) { s.expandedPanel = EditorLeftPanel::media; });
     editor.controller().setPlayhead(2.0);
-    ASSERT_TRUE(test::waitUntil([&] { return editor.captionsGenerateButton() != nullptr; }, 30s));
+    ASSERT_TRUE(test::waitUntil([&] { return editor.generateButton() != nullptr; }, 30s));
 
-    // The Captions section's waveform button.
-    GenerateVoiceoverSheet* sheet = editor.openSheet(editor.captionsGenerateButton());
+    GenerateVoiceoverSheet* sheet = editor.openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Generate Voiceover"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
@@ -213,9 +205,7 @@ void voiceoverInTheEditorWindow()
     ASSERT_TRUE(keysOnDisplay({ QStringLiteral("ctrl+z") }));
     ASSERT_TRUE(test::waitUntil([&] { return editor.micClips().isEmpty(); }, 30s)) << "one Ctrl+Z takes it away";
 
-    // The media bin's Generate button opens the same sheet; an idle one closes on Escape.
-    editor.controller().mutate([](EditorState& s) { s.expandedPanel = EditorLeftPanel::media; });
-    ASSERT_TRUE(test::waitUntil([&] { return editor.generateButton() != nullptr; }, 30s));
+    // An idle sheet closes on Escape.
     sheet = editor.openSheet();
     ASSERT_NE(sheet, nullptr);
     watched = sheet;
