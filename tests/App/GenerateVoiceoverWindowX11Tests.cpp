@@ -1,8 +1,7 @@
 // The voiceover sheet over the real editor window on an X server, driven with xdotool: the
-// media bin's Generate button opens it window-modal, Return breaks the script's line and
-// generates outside it, the espeak-ng take lands selected on the Mic lane and goes with one
-// Ctrl+Z, Escape closes an idle sheet, Close during a run still places the take, and Return
-// in the key field does nothing.
+// media bin's Generate button opens it window-modal, Return breaks the script's line and generates outside it, the
+// espeak-ng take lands selected on the Mic lane and goes with one Ctrl+Z, Escape closes an idle sheet, Close during a
+// run still places the take, and Return in the key field does nothing.
 
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
@@ -128,10 +127,12 @@ struct VoiceoverEditorWindow {
                 return button;
         return nullptr;
     }
-    // Opens the sheet from the media bin's button and waits until it is the active window.
-    GenerateVoiceoverSheet* openSheet()
+    // Opens the sheet from the media bin's button (or `button`) and waits until it is the
+    // active window.
+    GenerateVoiceoverSheet* openSheet(QAbstractButton* button = nullptr)
     {
-        QToolButton* button = generateButton();
+        if (!button)
+            button = generateButton();
         EXPECT_NE(button, nullptr);
         if (!button || !clickOnDisplay(button))
             return nullptr;

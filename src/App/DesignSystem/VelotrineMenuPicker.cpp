@@ -98,7 +98,7 @@ void VelotrineMenuPicker::paintEvent(QPaintEvent*)
     const qreal titleWidth = std::max<qreal>(0, chevron.left() - kGap);
     const FittedText fitted = fitText(font(), selectedTitle(), titleWidth, kMinTitleScale);
     painter.setFont(fitted.font);
-    painter.setPen(VelotrineChromeContext::primaryLabel());
+    painter.setPen(isEnabled() ? VelotrineChromeContext::primaryLabel() : palette.tertiaryLabel);
     painter.drawText(
         QRectF(0, 0, titleWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fitted.text);
     SystemSymbol::paint(painter, SystemSymbol::Name::chevronUpChevronDown, chevron, kChevronSize + 2,

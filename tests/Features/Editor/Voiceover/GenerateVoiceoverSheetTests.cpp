@@ -1,6 +1,8 @@
 #include "Features/Editor/Voiceover/VoiceoverGeneration.h"
 #include "VoiceoverSheetFixture.h"
 
+#include "Features/Editor/Shell/EditorShellFixture.h"
+
 #include "AI/Providers/ElevenLabsClientError.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
