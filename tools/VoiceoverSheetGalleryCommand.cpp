@@ -57,7 +57,8 @@ public:
     {
         return holdVoices ? pending<QList<ElevenLabsVoices::Voice>>() : QtFuture::makeReadyFuture(account);
     }
-    QFuture<GeneratedSpeech> speakWithElevenLabs(const QString&, const QString&, const QString&, const QString&) override
+    QFuture<GeneratedSpeech> speakWithElevenLabs(
+        const QString&, const QString&, const QString&, const QString&) override
     {
         return pending<GeneratedSpeech>();
     }
@@ -74,7 +75,8 @@ private:
 
 SystemVoice systemVoice(const char* id, const char* name, const char* code, const char* title)
 {
-    return { QString::fromLatin1(id), QString::fromLatin1(name), QString::fromLatin1(code), QString::fromLatin1(title) };
+    return { QString::fromLatin1(id), QString::fromLatin1(name), QString::fromLatin1(code),
+        QString::fromLatin1(title) };
 }
 
 ElevenLabsVoices::Voice accountVoice(const char* id, const char* name, const char* accent, bool favorite, bool saved)
@@ -170,8 +172,8 @@ int runVoiceoverSheetGallery(const QStringList& arguments, QTextStream& out, QTe
                 sheet.model().setGenerating(true);
                 sheet.model().setStatus(QStringLiteral("Generating speech\u2026"));
             }
-            for (const auto& [height, size] : { std::pair { GenerateVoiceoverSheet::kMinHeight, "520" },
-                     std::pair { 760, "grown" } }) {
+            for (const auto& [height, size] :
+                { std::pair { GenerateVoiceoverSheet::kMinHeight, "520" }, std::pair { 760, "grown" } }) {
                 sheet.resize(GenerateVoiceoverSheet::kWidth, height);
                 const QString path = dir.filePath(
                     QStringLiteral("voiceover-%1-%2-%3.png").arg(QLatin1String(stage.name), size, palette));
