@@ -218,9 +218,8 @@ QList<EditorActionEntry> buildEntries()
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
             [](EditorController& c, Trigger&) { actionsOf(c).toggleVoiceoverRecord(); } },
         { ID::addCaptionAtPlayhead, catalogTitle("Add Caption at Playhead"), {}, {}, Gate::always,
-            [](EditorController& c, Trigger&) {
-                actionsOf(c).addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
-            } },
+            [](EditorController& c, Trigger&) { actionsOf(c).addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); },
+            Path::menu, Place::panels },
         { ID::generateVoiceover, catalogTitle("Generate Voiceover"), {},
             catalogTitle("Generate narration with system voices or ElevenLabs and place it on the Mic track"),
             Gate::always,

@@ -91,6 +91,7 @@ struct RouteWindow : SessionWindow {
             [&] { return HostClock::now() - engine.lastToggleHost >= EditorTransportActions::kToggleDebounce; }));
         controller().mutate([](EditorState& s) {
             s.showExport = false;
+            s.showGenerateVoiceover = false;
             s.addingZoom = false;
             s.isSettingPlayArea = false;
             s.canvasTool = CanvasEditTool::select;
@@ -271,6 +272,8 @@ TEST(EditorWindowActions, everyVerbRunsOnceAndPerformsTheSameCommandFromItsMenuI
         { ID::unlinkSelection, Before::linked, true, clipMenu(ID::unlinkSelection) },
         { ID::exportProject, Before::nothing, false, {} },
         { ID::toggleVoiceoverRecord, Before::nothing, false, timelineButton("voiceover") },
+        { ID::addCaptionAtPlayhead, Before::nothing, true, {} },
+        { ID::generateVoiceover, Before::nothing, false, {} },
         { ID::setPlayAreaIn, Before::nothing, false, {} },
         { ID::setPlayAreaOut, Before::nothing, false, {} },
         { ID::stepOutOfModes, Before::screen, false, {} },
@@ -294,10 +297,13 @@ TEST(EditorWindowActions, everyVerbRunsOnceAndPerformsTheSameCommandFromItsMenuI
                     ASSERT_TRUE(action->isEnabled());
                     action->trigger();
                 };
-            else if (route == Route::key && c.byKey)
+            else if (route == Route::key && c.byKey && !entry.shortcuts.isEmpty())
                 deliver = [&w, &entry] { w.press(entry.shortcuts.first()); };
             else if (route == Route::face && c.face)
                 deliver = [&w, &c] { c.face(w); };
+            if (!deliver && route == Route::face && !EditorActionCatalog::hasMenuItem(entry)
+                && entry.shortcuts.isEmpty())
+                deliver = [&w, &c] { w.controller().runAction(c.id, { EditorActionTrigger::Source::panel }); };
             if (!deliver)
                 continue;
             w.apply(c.setup);
