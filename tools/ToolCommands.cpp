@@ -3,6 +3,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "tools/DesignGalleryCommand.h"
 #include "tools/EditorShotCommand.h"
+#include "tools/EffectsGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
 #include "tools/FramingGalleryCommand.h"
@@ -27,6 +28,7 @@
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
 #include "tools/TranscribeCommand.h"
+#include "tools/VoiceoverSheetGalleryCommand.h"
 
 namespace velotrine::tool {
 
@@ -58,6 +60,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("editor-shot"), QStringLiteral("editor-shot PACKAGE OUT.png [--size WxH] [--at SECONDS]"),
             runEditorShot },
+        { QStringLiteral("effects-gallery"), QStringLiteral("effects-gallery OUT_DIR"), runEffectsGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),
@@ -104,6 +107,8 @@ const std::vector<Command>& commands()
             runTimelineCache },
         { QStringLiteral("transcribe"), QStringLiteral("transcribe PACKAGE [--language ID] [--source NAME]"),
             runTranscribe },
+        { QStringLiteral("voiceover-sheet-gallery"), QStringLiteral("voiceover-sheet-gallery OUT_DIR"),
+            runVoiceoverSheetGallery },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };

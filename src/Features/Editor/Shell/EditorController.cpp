@@ -1,5 +1,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 
+#include "Features/Editor/Captions/TranscriptionRun.h"
+
 #include "App/AppState.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorCommandHub.h"
@@ -116,6 +118,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
+    m_transcriptionRun = std::make_unique<TranscriptionRun>(std::move(services.transcription));
     refreshActions();
 }
 
@@ -504,6 +507,11 @@ void EditorController::commitExportSettings(const ExportSettings& settings)
 void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
 {
     m_actions->attachNewClipToOpenCompound(clipID);
+    selectOnlyClip(clipID);
+}
+
+void EditorController::selectOnlyClip(const QUuid& clipID)
+{
     mutate([clipID](EditorState& state) {
         state.selectedClipIDs = { clipID };
         state.selectedZoomIDs.clear();

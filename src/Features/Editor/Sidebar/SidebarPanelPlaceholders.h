@@ -30,26 +30,4 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-// The effects library: its inputs and one callback.
-class EffectsLibraryPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    EffectsLibraryPanelPlaceholder(double playheadSeconds, int selectedClipCount, QWidget* parent);
-};
-
-// The transcript and captions panel: its actions as buttons.
-class TranscriptCaptionsPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    struct Actions {
-        std::function<void()> addCaptionAtPlayhead;
-        std::function<void()> toggleVoiceoverRecord;
-        std::function<void()> generateVoiceover;
-        bool isRecordingVoiceover = false;
-    };
-    TranscriptCaptionsPanelPlaceholder(Actions actions, QWidget* parent);
-};
-
 } // namespace velotrine

@@ -64,6 +64,7 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
     , m_engine(services.engine ? std::move(services.engine) : std::make_unique<ExportServiceEngine>())
     , m_pausePlayback(std::move(services.pausePlayback))
     , m_players(std::move(services.players))
+    , m_graphicsPreviews(std::move(services.graphicsPreviews))
 {
     ExportSheetRun::SavePanel savePanel = std::move(services.savePanel);
     if (!savePanel)
@@ -279,7 +280,7 @@ void ExportSheet::showResultFace()
 {
     if (!m_model->didSucceed() || !m_model->outputPath() || m_resultFace)
         return;
-    m_resultFace = new ExportResultView(*m_model, m_players);
+    m_resultFace = new ExportResultView(*m_model, m_players, m_graphicsPreviews);
     connect(m_resultFace, &ExportResultView::closeRequested, this, &QDialog::accept);
     m_faces->addWidget(m_resultFace);
     m_faces->setCurrentWidget(m_resultFace);

@@ -17,11 +17,6 @@ namespace velotrine {
 
 namespace {
 
-bool clipBlockIsGraphicKind(ClipKind kind)
-{
-    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
-}
-
 bool clipBlockIsCaptionLike(const TimelineClip& clip)
 {
     return clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.track == TrackKind::captions;
@@ -46,7 +41,7 @@ const QString& clipLockedToolTip()
 double clipRowHeight(const TimelineClip& clip)
 {
     namespace M = TimelinePanelMetrics;
-    if (clipBlockIsGraphicKind(clip.kind) || clip.track == TrackKind::captions || clip.track == TrackKind::keyDisplay)
+    if (isCompactGraphicKind(clip.kind) || clip.track == TrackKind::captions || clip.track == TrackKind::keyDisplay)
         return M::kGraphicRowHeight;
     return M::kRowHeight;
 }

@@ -51,17 +51,13 @@ QString laneLabel(const TimelineLane& lane, const VelotrineProject* project, con
 {
     switch (lane.track) {
     case TrackKind::screen:
-        return lane.layerIndex == 0 ? QStringLiteral("Main") : QStringLiteral("Overlay %1").arg(lane.layerIndex);
+        return lane.layerIndex == 0 ? displayName(lane.track) : QStringLiteral("Overlay %1").arg(lane.layerIndex);
     case TrackKind::camera:
-        return QStringLiteral("Camera");
     case TrackKind::keyDisplay:
-        return QStringLiteral("Keys");
     case TrackKind::zoomPan:
-        return QStringLiteral("Zoom");
     case TrackKind::effects:
-        return QStringLiteral("Effects");
     case TrackKind::cameraLayout:
-        return QStringLiteral("Cam Layout");
+        return displayName(lane.track);
     default:
         break;
     }

@@ -55,10 +55,10 @@ int TimelineViewPanel::heightForLanes(int lanes)
     return TimelineToolbar::kHeight + 1 + TimelineOverviewStrip::kRowHeight + int(std::ceil(lanePane));
 }
 
-TimelineViewPanel::TimelineViewPanel(
-    TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent)
+TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+    EditorWindowActions* windowActions, QWidget* parent)
     : QWidget(parent)
-    , m_model(new TimelinePanelModel(bindings, clock, engine, this))
+    , m_model(new TimelinePanelModel(bindings, clock, engine, windowActions, this))
     , m_upkeep(new TimelinePanelUpkeep(*m_model, this))
     , m_watcher(new TimelinePanelChangeWatcher(*m_model, *m_upkeep, this))
     , m_breadcrumb(new TimelineBreadcrumbBar(this))

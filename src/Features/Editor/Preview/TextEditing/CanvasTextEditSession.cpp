@@ -159,6 +159,7 @@ void CanvasTextEditSession::layOut()
 void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement& placement)
 {
     m_clipID = record.clipID();
+    m_toldPartShown = false;
     const QString& text = record.resolvedStyle().text;
     m_editor = std::make_unique<CanvasInlineTextEditor>(text, CanvasInlineTextEditor::Look {});
     // A new clip's placeholder is there to be typed over.
@@ -280,6 +281,14 @@ void CanvasTextEditSession::edited(const QRectF& before) { editedArea(before | w
 
 void CanvasTextEditSession::editedArea(const QRectF& widgetArea)
 {
+    // A paste of a whole book is kept whole; once per edit the user hears why the box shows
+    // only its start.
+    if (m_editor && !m_toldPartShown && m_editor->showsOnlyPart()) {
+        m_toldPartShown = true;
+        if (m_hooks.notice)
+            m_hooks.notice(QStringLiteral(
+                "This text is longer than its box can show. All of it is kept; only the part that fits is shown."));
+    }
     m_caretShown = true;
     if (m_blink.isActive())
         m_blink.start();
