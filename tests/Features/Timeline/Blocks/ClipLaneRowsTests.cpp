@@ -119,6 +119,20 @@ int clipLaneBrightest(const QImage& image, QPoint from, int length)
     return most;
 }
 
+// Clip 1 mid-move from `home` to `target`, previewed at `at`.
+void moveClipOne(test::ClipLaneArea& f, const TimelineLane& home, const TimelineLane& target, ClipGeometry at)
+{
+    TimelinePanelState& s = f.model.state();
+    s.clipMoveBuffer.isActive = true;
+    s.clipMoveBuffer.ids = { clipId(1) };
+    s.clipMoveBuffer.homeLanes = { { clipId(1), home } };
+    s.clipMoveBuffer.targetLanes = { { clipId(1), target } };
+    s.clipLanePreview = { { clipId(1), target } };
+    s.clipPreview = { { clipId(1), at } };
+    s.moveTargetLane = target;
+    f.model.notifyLanePreviewsChanged();
+}
+
 TEST(ClipLaneRows, rowOverlaysPaintWhereTheDragStateSays)
 {
     const TimelineLane screen0 = TimelineLane::of(TrackKind::screen, 0);
@@ -133,14 +147,7 @@ TEST(ClipLaneRows, rowOverlaysPaintWhereTheDragStateSays)
     // A move from screen#0 to screen#1: the block stays home at its preview, a ghost and the
     // outline show on the target.
     TimelinePanelState& s = f.model.state();
-    s.clipMoveBuffer.isActive = true;
-    s.clipMoveBuffer.ids = { clipId(1) };
-    s.clipMoveBuffer.homeLanes = { { clipId(1), screen0 } };
-    s.clipMoveBuffer.targetLanes = { { clipId(1), screen1 } };
-    s.clipLanePreview = { { clipId(1), screen1 } };
-    s.clipPreview = { { clipId(1), ClipGeometry { 5, 2 } } };
-    s.moveTargetLane = screen1;
-    f.model.notifyLanePreviewsChanged();
+    moveClipOne(f, screen0, screen1, ClipGeometry { 5, 2 });
     const QImage moving = f.render();
     EXPECT_EQ(clipLanePixel(moving, f.at(screen0, 630, 22)), clipLanePixel(idle, f.at(screen0, 230, 22)))
         << "the home block follows its preview";
@@ -216,15 +223,7 @@ TEST(ClipLaneRows, aMovedGroupsGhostCountsItsChildren)
             clips.append(child);
         }
         test::ClipLaneArea f(clips);
-        TimelinePanelState& s = f.model.state();
-        s.clipMoveBuffer.isActive = true;
-        s.clipMoveBuffer.ids = { clipId(1) };
-        s.clipMoveBuffer.homeLanes = { { clipId(1), home } };
-        s.clipMoveBuffer.targetLanes = { { clipId(1), target } };
-        s.clipLanePreview = { { clipId(1), target } };
-        s.clipPreview = { { clipId(1), ClipGeometry { 2, 6 } } };
-        s.moveTargetLane = target;
-        f.model.notifyLanePreviewsChanged();
+        moveClipOne(f, home, target, ClipGeometry { 2, 6 });
         const QRectF row = f.paneRow(target);
         return f.render().copy(QRectF(row.left() + 200, row.top(), 600, row.height()).toRect());
     };
