@@ -28,6 +28,7 @@
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
 #include "tools/TranscribeCommand.h"
+#include "tools/VoiceoverSheetGalleryCommand.h"
 
 namespace velotrine::tool {
 
@@ -106,6 +107,8 @@ const std::vector<Command>& commands()
             runTimelineCache },
         { QStringLiteral("transcribe"), QStringLiteral("transcribe PACKAGE [--language ID] [--source NAME]"),
             runTranscribe },
+        { QStringLiteral("voiceover-sheet-gallery"), QStringLiteral("voiceover-sheet-gallery OUT_DIR"),
+            runVoiceoverSheetGallery },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };

@@ -183,6 +183,8 @@ void AppState::advancePreviewRevision()
     emit previewRevisionChanged();
 }
 
+void AppState::cachesCleared() { advancePreviewRevision(); }
+
 void AppState::advanceCoverRevision()
 {
     ++m_coverRevision;

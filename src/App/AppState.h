@@ -157,7 +157,9 @@ public:
     void setRecordingBarVisible(bool visible);
     // Setting `library` shows the library window (the editor's Library button).
     void setRoute(AppRoute route);
-    void advancePreviewRevision();
+    // The projects' reproducible caches were removed from disk: what the preview shows is drawn
+    // again (the preview revision advances). Edits, undo and redo advance it themselves.
+    void cachesCleared();
     void advanceCoverRevision();
     void advanceMediaLibraryEpoch();
 
@@ -338,6 +340,10 @@ signals:
     void pendingEditsFlushRequested();
 
 private:
+    // After every applied edit, undo, redo, a live edit's steps and a cleared cache: only the
+    // state itself says the preview must draw again.
+    void advancePreviewRevision();
+
     // The values a live edit changes, as they were before its first step.
     struct LiveEdit {
         LiveEditKey key;

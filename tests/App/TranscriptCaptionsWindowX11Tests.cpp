@@ -2,6 +2,8 @@
 // their blocks on the captions lane, the spoken word lit on the canvas, one Undo from the
 // Edit menu, and the transcript's path recorded in the project.
 
+#include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
+#include "App/DesignSystem/SplitActionButton.h"
 #include "App/EditorCommandHub.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/ApplyCaptionClipsCommand.h"
@@ -9,7 +11,14 @@
 #include "Core/Media/TranscriptCaptionClips.h"
 #include "Core/Media/TranscriptStore.h"
 #include "Core/Utilities/ConcurrentRun.h"
+#include "Features/Editor/Captions/TimedLineList.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
+#include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSidebarWiring.h"
 #include "Features/Editor/Shell/EditorView.h"
+#include "Features/Editor/Sidebar/EditorLeftSidebar.h"
+#include "Features/Editor/Sidebar/SidebarAccordionHeader.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Services/Transcription/ProjectTranscription.h"
 #include "Services/Transcription/TranscriptSources.h"
@@ -25,7 +34,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +105,8 @@ struct EditorWindow {
             EditorView::Options options;
             options.controller.playbackHooks = std::make_unique<test::FakeEditorPlaybackHooks>();
             options.controller.defaults = &defaults;
+            options.left
+                = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
             view = new EditorView(appState, std::move(options), parent);
             return view;
         };
@@ -237,10 +252,130 @@ void transcribedTimelineInTheEditor()
     EXPECT_TRUE(temporary.leftovers().isEmpty()) << temporary.leftovers().join(u' ').toStdString();
 }
 
+QStringList spokenWords(const QString& text)
+{
+    QStringList words;
+    for (const QString& word : text.toLower().split(QRegularExpression(QStringLiteral("[^a-z']+")), Qt::SkipEmptyParts))
+        words.append(word);
+    return words;
+}
+
+int undoCount(AppState& state) { return int(state.commandStack().undoStack().size()); }
+
+// The spoken sentence on the Mic track from 2 s, taken through the captions panel as a user
+// does: transcribe the edited timeline on this computer, correct a line, place the captions,
+// undo them, and edit a caption's text.
+void spokenSentenceThroughThePanel()
+{
+    test::PrivateTemporaryFolder temporary;
+    VelotrineProject project = test::titledProject(QStringLiteral("Panel"));
+    MediaReference microphone;
+    microphone.id = QUuid::createUuid();
+    microphone.relativePath = QStringLiteral("Audio/microphone.wav");
+    project.media.append(microphone);
+    const double spokenStart = 2.0;
+    QTemporaryDir spoken;
+    const QString speech = spoken.filePath(QStringLiteral("microphone.wav"));
+    if (!test::speak(test::kSpokenSentence, speech))
+        VELOTRINE_SKIP_WITHOUT("flite is not installed");
+    const double spokenLength = FFmpegMediaProbe().probe(speech).durationSeconds;
+    project.timeline.clips = { test::makeClip(QUuid::createUuid(), TrackKind::microphone, ClipKind::microphoneAudio,
+        spokenStart, spokenLength, 0, microphone.id) };
+    EditorWindow editor(project, QStringLiteral("Panel.zephyrcut"));
+    AppState& state = editor.state();
+    const QString package = *state.currentPackageURL();
+    QDir(package).mkpath(QStringLiteral("Audio"));
+    ASSERT_TRUE(QFile::copy(speech, QDir(package).filePath(microphone.relativePath)));
+    state.advanceMediaLibraryEpoch();
+    ASSERT_TRUE(editor.shown());
+
+    auto* sidebar = editor.view->findChild<EditorLeftSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    QTest::mouseClick(sidebar->header(EditorLeftPanel::captions), Qt::LeftButton);
+    TranscriptCaptionsPanel* panel = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (panel = sidebar->findChild<TranscriptCaptionsPanel*>()) != nullptr; }));
+    QTest::mouseClick(
+        panel->sectionPicker(), Qt::LeftButton, {}, panel->sectionPicker()->segmentRect(0).center().toPoint());
+    ASSERT_EQ(panel->model().mode(), TranscriptCaptionsPanelModel::Mode::transcript);
+    ASSERT_TRUE(panel->transcribeGroup()->isEnabled());
+    EXPECT_EQ(panel->transcribeGroup()->title(), QStringLiteral("Transcribe · On-device"));
+    QTest::mouseClick(panel->transcribeGroup()->primaryFace(), Qt::LeftButton);
+    EXPECT_EQ(panel->statusText()->text(), QStringLiteral("Mixing edited timeline…"));
+    saveShot(editor.window->grab().toImage(), "panel-running");
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->model().isWorking(); }, 180s));
+    EXPECT_TRUE(panel->statusText()->text().endsWith(QStringLiteral(" from Edited timeline.")))
+        << panel->statusText()->text().toStdString();
+    ASSERT_TRUE(panel->model().transcript());
+    const QList<TranscriptCue> cues = panel->model().transcript()->cues;
+    QStringList heard;
+    double lastStart = -1;
+    for (const TranscriptCue& cue : cues) {
+        heard += spokenWords(cue.text);
+        const QList<CaptionWordTiming> timings = cue.wordTimings;
+        for (const CaptionWordTiming& word : timings) {
+            const double start = cue.start + word.start;
+            EXPECT_GE(start, lastStart - 1e-6) << "word starts never go down";
+            EXPECT_GE(start, spokenStart - 0.05);
+            EXPECT_LE(start, spokenStart + spokenLength + 0.5);
+            lastStart = start;
+        }
+    }
+    const QStringList sentence = spokenWords(test::kSpokenSentence);
+    int found = 0;
+    for (const QString& word : sentence)
+        found += heard.contains(word) ? 1 : 0;
+    EXPECT_GE(found * 2, sentence.size()) << heard.join(u' ').toStdString();
+    saveShot(editor.window->grab().toImage(), "panel-transcribed");
+
+    // Correct a line: the file changes, the history does not.
+    TimedLineList* list = panel->list();
+    const int before = undoCount(state);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->textRect(0).center());
+    ASSERT_TRUE(test::waitUntil([&] { return list->editor()->hasFocus(); }));
+    QTest::keyClicks(list->editor(), QStringLiteral(" fixed"));
+    QTest::keyClick(list->editor(), Qt::Key_Return);
+    const auto stored = TranscriptStore::load(package, QStringLiteral("Transcript/transcript.json"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->cues.front().text.endsWith(QStringLiteral(" fixed")));
+    EXPECT_EQ(undoCount(state), before);
+
+    // Place, then Ctrl+Z.
+    QTest::mouseClick(panel->placementGroup()->primaryFace(), Qt::LeftButton);
+    ASSERT_GT(editor.captionCount(), 0);
+    const QString placed = panel->statusText()->text();
+    EXPECT_TRUE(placed.startsWith(QStringLiteral("Placed ")) && placed.endsWith(QStringLiteral(" on the timeline.")))
+        << placed.toStdString();
+    saveShot(editor.window->grab().toImage(), "panel-placed");
+    auto* lanes = editor.view->findChild<TimelineLaneArea*>();
+    ASSERT_NE(lanes, nullptr);
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, QPoint(lanes->width() - 20, lanes->height() - 10));
+    QTest::keyClick(lanes, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.captionCount(), 0);
+
+    // A caption's text in captions mode: typing a space plays nothing; the click away commits once.
+    QTest::mouseClick(panel->placementGroup()->primaryFace(), Qt::LeftButton);
+    ASSERT_GT(editor.captionCount(), 0);
+    QTest::mouseClick(
+        panel->sectionPicker(), Qt::LeftButton, {}, panel->sectionPicker()->segmentRect(1).center().toPoint());
+    ASSERT_FALSE(list->rows().isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->textRect(0).center());
+    ASSERT_TRUE(test::waitUntil([&] { return list->editor()->hasFocus(); }));
+    QTest::keyClicks(list->editor(), QStringLiteral(" word"));
+    EXPECT_FALSE(editor.view->controller().session().clock().isPlaying()) << "Space types";
+    const int beforeCommit = undoCount(state);
+    QTest::mouseClick(lanes, Qt::LeftButton, {}, QPoint(lanes->width() - 20, lanes->height() - 10));
+    ASSERT_TRUE(test::waitUntil([&] { return !list->editor()->hasFocus(); }));
+    ASSERT_EQ(undoCount(state), beforeCommit + 1);
+    EXPECT_EQ(state.commandStack().undoStack().last()->name(), QStringLiteral("ModifyClip"));
+    EXPECT_TRUE(temporary.leftovers().isEmpty()) << temporary.leftovers().join(u' ').toStdString();
+}
+
 [[maybe_unused]] const bool registered
     = test::registerPickerChild("TranscriptCaptionsUnderX", "captions", captionsFromCuesInTheEditor);
 [[maybe_unused]] const bool registeredSpoken
     = test::registerPickerChild("TranscriptCaptionsUnderX", "spoken", transcribedTimelineInTheEditor);
+[[maybe_unused]] const bool registeredPanel
+    = test::registerPickerChild("TranscriptCaptionsUnderX", "panel", spokenSentenceThroughThePanel);
 
 } // namespace
 
@@ -249,7 +384,7 @@ TEST(TranscriptCaptionsWindowX11, cueCaptionsShowUndoAndRecordTheTranscript)
     test::XvfbServer server(QSize(1280, 720));
     if (const char* missing = test::missingForPickers(server))
         VELOTRINE_SKIP_WITHOUT(missing);
-    test::runPickerChildren(server.displayName(), QStringLiteral("TranscriptCaptionsUnderX.*"), 2);
+    test::runPickerChildren(server.displayName(), QStringLiteral("TranscriptCaptionsUnderX.*"), 3);
 }
 
 } // namespace velotrine

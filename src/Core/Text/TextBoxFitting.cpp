@@ -1,6 +1,7 @@
 #include "Core/Text/TextBoxFitting.h"
 
 #include "Core/Text/AttributedText.h"
+#include "Core/Text/ShownTextLimit.h"
 #include "Core/Text/TextFrame.h"
 
 #include <algorithm>
@@ -21,11 +22,12 @@ NormalizedSize fittedNormalizedBox(
     const double H = atLeastOne(canvasHeight);
     const double s = H / 1080;
     const double F = std::max(style.fontSize * s, 10.0);
-    const AttributedText text = StyledText::attributedString(style, F, s, StrokePaint::fill(), std::nullopt);
-
     const double available = constrainedWidth ? std::max(*constrainedWidth * W, 8.0) : 0.92 * W;
     const double padding2 = std::max(style.padding, 0.0) * s * 2;
     const double inner = std::max(available - padding2, 8.0);
+    // A box grows no taller than the canvas: what lies below it is never measured.
+    const AttributedText text = ShownTextLimit::shownIn(
+        StyledText::attributedString(style, F, s, StrokePaint::fill(), std::nullopt), QSizeF(inner, H));
     const auto frame = TextFrame::make(text, inner, style.maxLines >= 1 ? style.maxLines : 0);
 
     double textHeight = F;

@@ -3,34 +3,25 @@
 #include "Core/Media/SpeechLocale.h"
 #include "Core/Models/TranscriptCue.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 namespace velotrine {
 
+class ElevenLabsClient;
+
 // Transcription through the speech service with the user's key: the file prepared as plain
-// audio (a converted copy is removed before returning), the locale's language code, the
-// service's speech-to-text and its reply's cues, returned as the client groups them.
-// Blocking; a worker thread.
+// audio on a worker (a converted copy is removed however the call ends), the locale's
+// language code, the client's speech to text and the reply's cues, returned as
+// ElevenLabsCues groups them.
 namespace CloudTranscription {
 
-// What the road needs of the speech service's client.
-struct SpeechToText {
-    // The service's code of a stored language ID ("en_US" gives "eng"), none when it has
-    // none.
-    std::function<std::optional<QString>(const QString& storedID)> languageCode;
-    // Uploads the audio file and gives the reply's cues (the client's transcribe followed by
-    // its cues of the reply). Throws the client's error.
-    std::function<QList<TranscriptCue>(
-        const QString& audioPath, const QString& apiKey, const std::optional<QString>& languageCode)>
-        transcribe;
-};
-
-QList<TranscriptCue> transcribeWithElevenLabs(
-    const QString& path, const SpeechLocale& locale, const QString& apiKey, const SpeechToText& service);
+// Called on the main thread, where the future finishes. It carries the preparation's
+// VelotrineError or the client's failure unchanged. The client must outlive the call; a
+// client destroyed meanwhile cancels the future.
+QFuture<QList<TranscriptCue>> transcribeWithElevenLabs(
+    const QString& path, const SpeechLocale& locale, const QString& apiKey, ElevenLabsClient& client);
 
 } // namespace CloudTranscription
 

@@ -1,5 +1,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 
+#include "Features/Editor/Captions/TranscriptionRun.h"
+
 #include "App/AppState.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/EditorCommandHub.h"
@@ -116,6 +118,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     refreshInputs();
     m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
+    m_transcriptionRun = std::make_unique<TranscriptionRun>(std::move(services.transcription));
     refreshActions();
 }
 
@@ -676,7 +679,9 @@ void EditorController::endCanvasTextEditing()
         state.editingCanvasTextID.reset();
         state.editorFocused = true;
     });
-    emit focusRequested();
+    // A control the ending click gave the focus keeps it (EditorTypingSession.h).
+    if (!EditorTypingSession::isFocusHoldingControl(QApplication::focusWidget()))
+        emit focusRequested();
     EditorTypingSession& typing = m_session->typing();
     typing.refresh();
     // A text editor still holding the keys gives them up, so a field commits on its focus-out.

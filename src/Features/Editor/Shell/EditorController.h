@@ -26,6 +26,8 @@ class AudioCaptureSource;
 class EditorTimelineBindings;
 class MediaBinController;
 class TimelineBindings;
+class TranscriptionRun;
+class TranscriptionServices;
 class TimelinePanelActions;
 class UserDefaults;
 class VoiceoverRecorder;
@@ -59,6 +61,8 @@ public:
         std::function<bool()> ensureMicrophone;
         // Opens the narration takes' input; none opens the default microphone.
         std::function<std::unique_ptr<AudioCaptureSource>()> openMicrophone;
+        // The waiting steps of the captions panel's transcriptions; none: this computer's.
+        std::shared_ptr<TranscriptionServices> transcription;
     };
 
     EditorController(AppState& app, Services services, QObject* parent = nullptr);
@@ -73,6 +77,8 @@ public:
     const EditorState& state() const { return m_state; }
     // The media bin's cache, browse result and actions, for the editor's lifetime.
     MediaBinController& mediaBin() const { return *m_mediaBin; }
+    // The captions panel's transcriptions, which outlive the panel.
+    TranscriptionRun& transcriptionRun() const { return *m_transcriptionRun; }
 
     // Applies a change to the state and tells the observers.
     void mutate(const std::function<void(EditorState&)>& change);
@@ -223,6 +229,7 @@ private:
     std::unique_ptr<TimelinePanelActions> m_timelineActions;
     EditorTimelineBindings* m_timelineBindings = nullptr; // child
     MediaBinController* m_mediaBin = nullptr; // child
+    std::unique_ptr<TranscriptionRun> m_transcriptionRun;
     EditorTimelineInputs m_inputs;
     std::shared_ptr<const VelotrineProject> m_displayProject;
     std::shared_ptr<const QList<TimelineClip>> m_sourceClips;

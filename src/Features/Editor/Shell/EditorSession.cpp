@@ -15,6 +15,7 @@ EditorSession::EditorSession(EditorController& editor)
     : m_engine(m_clock)
     , m_bridge(m_typing)
     , m_actions(std::make_unique<EditorWindowActions>(&editor))
+    , m_editor(&editor)
 {
 }
 

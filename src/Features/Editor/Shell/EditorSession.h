@@ -35,6 +35,9 @@ public:
     // One QAction per entry of the editor's table, which this window's menus, toolbars and
     // context menus add.
     EditorWindowActions& actions() const { return *m_actions; }
+    // The editor the actions run on: its state, its playhead and its signals. None for a
+    // session made without an editor.
+    EditorController* editor() const { return m_editor; }
 
 private:
     PlayheadClock m_clock;
@@ -42,6 +45,7 @@ private:
     EditorTypingSession m_typing;
     CanvasEditorBridge m_bridge; // over m_typing
     std::unique_ptr<EditorWindowActions> m_actions;
+    EditorController* m_editor = nullptr; // outlives the session's use
 };
 
 } // namespace velotrine

@@ -1,11 +1,16 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
+#include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
 #include "Features/Editor/Effects/EffectsLibraryPanel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -65,10 +70,6 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
             emit ec->focusRequested();
     };
     host.activateWindow = [ec, parent] { ec->playbackHooks().activateWindow(parent ? parent->window() : nullptr); };
-    host.addCaptionAtPlayhead = [ec] { ec->actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); };
-    host.toggleVoiceoverRecord = [ec] { ec->actions().toggleVoiceoverRecord(); };
-    host.generateVoiceover = [ec] { ec->mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); };
-    host.isRecordingVoiceover = [ec] { return ec->voiceoverRecorder().isRecording(); };
 
     host.mediaBinBrowseContents = [ec] { return ec->mediaBin().browse().files; };
     host.invalidateMediaPreviews = [ec] { ec->mediaBin().cache().invalidateAll(); };
@@ -81,6 +82,10 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
                     sidebar->setPendingDeleteMedia(media);
             },
             parent);
+    };
+    host.makeCaptionsPanel = [ec](QWidget* parent) -> QWidget* {
+        return new TranscriptCaptionsPanel(
+            new TranscriptCaptionsPanelModel(ec->app(), ec->session(), ec->transcriptionRun()), parent);
     };
     host.assetStore = store;
     auto* sidebar = new EditorLeftSidebar(controller.app(), std::move(host), parent);

@@ -203,14 +203,10 @@ QWidget* EditorLeftSidebar::makeBody(EditorLeftPanel panel)
         inputs.onSelectClip = m_host.selectOnlyClip;
         return new EffectsLibraryPanel(m_state, std::move(inputs), this);
     }
-    case EditorLeftPanel::captions: {
-        TranscriptCaptionsPanelPlaceholder::Actions actions;
-        actions.addCaptionAtPlayhead = m_host.addCaptionAtPlayhead;
-        actions.toggleVoiceoverRecord = m_host.toggleVoiceoverRecord;
-        actions.generateVoiceover = m_host.generateVoiceover;
-        actions.isRecordingVoiceover = m_host.isRecordingVoiceover && m_host.isRecordingVoiceover();
-        return new TranscriptCaptionsPanelPlaceholder(std::move(actions), this);
-    }
+    case EditorLeftPanel::captions:
+        if (m_host.makeCaptionsPanel)
+            return m_host.makeCaptionsPanel(this);
+        break;
     }
     return new QWidget(this);
 }

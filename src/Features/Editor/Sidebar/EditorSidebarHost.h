@@ -55,16 +55,12 @@ struct EditorSidebarHost {
     std::function<void(bool focused)> setEditorFocused;
     // Brings the editor's window forward as the key window (a header click).
     std::function<void()> activateWindow;
-    // The captions panel's actions.
-    std::function<void()> addCaptionAtPlayhead;
-    std::function<void()> toggleVoiceoverRecord;
-    std::function<void()> generateVoiceover;
-    std::function<bool()> isRecordingVoiceover;
 
     // The asset library; none: AssetLibraryStore::shared().
     AssetLibraryStore* assetStore = nullptr;
     // Panel bodies; an empty one gives the placeholder. Each is made when its panel opens.
     std::function<QWidget*(QWidget* parent)> makeMediaBin;
+    std::function<QWidget*(QWidget* parent)> makeCaptionsPanel;
     std::function<QWidget*(std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent)>
         makeAssetsPanel;
     // The effects library, told of every change of the clip selection.

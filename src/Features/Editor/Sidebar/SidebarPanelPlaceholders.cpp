@@ -77,24 +77,6 @@ void MediaBinPlaceholder::rebuild()
     m_rows->addStretch(1);
 }
 
-TranscriptCaptionsPanelPlaceholder::TranscriptCaptionsPanelPlaceholder(Actions actions, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* column = paddedColumn(this);
-    column->addWidget(wrappedLabel(QStringLiteral("Transcript & captions"), this));
-    const auto button = [&](const QString& title, std::function<void()> action) {
-        auto* control = new QPushButton(title, this);
-        control->setEnabled(bool(action));
-        connect(control, &QPushButton::clicked, this, [action] { action(); });
-        column->addWidget(control);
-    };
-    button(QStringLiteral("Add Caption at Playhead"), actions.addCaptionAtPlayhead);
-    button(actions.isRecordingVoiceover ? QStringLiteral("Stop Voiceover") : QStringLiteral("Record Voiceover"),
-        actions.toggleVoiceoverRecord);
-    button(QStringLiteral("Generate Voiceover\u2026"), actions.generateVoiceover);
-    column->addStretch(1);
-}
-
 } // namespace velotrine
 
 #include "moc_SidebarPanelPlaceholders.cpp"

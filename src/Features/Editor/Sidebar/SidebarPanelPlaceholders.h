@@ -30,18 +30,4 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-// The transcript and captions panel: its actions as buttons.
-class TranscriptCaptionsPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    struct Actions {
-        std::function<void()> addCaptionAtPlayhead;
-        std::function<void()> toggleVoiceoverRecord;
-        std::function<void()> generateVoiceover;
-        bool isRecordingVoiceover = false;
-    };
-    TranscriptCaptionsPanelPlaceholder(Actions actions, QWidget* parent);
-};
-
 } // namespace velotrine
