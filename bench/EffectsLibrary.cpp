@@ -107,10 +107,12 @@ int runPass(const char* ratioName)
     for (const auto& [category, name] : categories)
         std::printf("effects_warm_repaint_%s_@%s %.2f ms\n", name, ratioName, warmRepaint(panel, category));
 
-    const EffectPresets::TextPreset& preset = EffectPresets::text().first();
+    // Every text preset once, its kept layouts dropped first: the fitting and the draw of a
+    // tile that was never drawn.
     std::vector<double> tiles;
-    for (int run = 0; run < 40; ++run) {
-        TextPreviewRequest request { preset.style, preset.previewSample, false, 1, QSizeF(72 + run % 3, 56),
+    for (const EffectPresets::TextPreset& preset : EffectPresets::text()) {
+        StyledTextPainter::clearCaches();
+        const TextPreviewRequest request { preset.style, preset.previewSample, false, 1, QSizeF(72, 56),
             panel.devicePixelRatioF() };
         const auto start = Clock::now();
         const QImage picture = TextEffectPreview::render(request);
