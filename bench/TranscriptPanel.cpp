@@ -4,6 +4,7 @@
 
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchTiming.h"
 #include "Core/Media/TranscriptStore.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Captions/TimedLineList.h"
@@ -25,21 +26,12 @@
 #include <vector>
 
 using namespace velotrine;
+using bench::millisecondsSince;
+using bench::percentile;
 
 namespace {
 
 constexpr int kLines = 2000;
-
-double millisecondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(fraction * double(values.size())))];
-}
 
 void print(const char* what, double value, const char* unit)
 {
@@ -94,10 +86,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::BenchAppState bench;
     AppState& state = *bench.state;
-    const QString package = bench.writePackage(QStringLiteral("Captions.zephyrcut"), benchProject());
-    TranscriptStore::save(benchTranscript(), package);
-    QCoro::waitFor(state.openProject(package));
-    if (!state.currentProject()) {
+    const VelotrineProject project = benchProject();
+    TranscriptStore::save(benchTranscript(), bench.writePackage(QStringLiteral("Captions.zephyrcut"), project));
+    if (!bench.open(QStringLiteral("Captions.zephyrcut"), project)) {
         std::printf("the project did not open\n");
         return 1;
     }
