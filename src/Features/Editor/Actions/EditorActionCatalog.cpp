@@ -216,12 +216,12 @@ QList<EditorActionEntry> buildEntries()
             catalogTitle("Record narration onto the Mic track at the playhead"), Gate::always,
             [](EditorController& c, Trigger&) { actionsOf(c).toggleVoiceoverRecord(); } },
         { ID::addCaptionAtPlayhead, catalogTitle("Add Caption at Playhead"), {}, {}, Gate::always,
-            [](EditorController& c, Trigger&) {
-                actionsOf(c).addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
-            } },
+            [](EditorController& c, Trigger&) { actionsOf(c).addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); },
+            Path::menu, Place::panelOnly },
         // Raises the voiceover sheet the window's sheet host presents.
         { ID::generateVoiceover, catalogTitle("Generate Voiceover…"), {}, {}, Gate::always,
-            [](EditorController& c, Trigger&) { c.mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); } },
+            [](EditorController& c, Trigger&) { c.mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); },
+            Path::menu, Place::panelOnly },
         // The editor's own keys, which no menu shows.
         { ID::setPlayAreaIn, catalogTitle("Set Play Area Start"), catalogKeys({ QKeyCombination(Qt::Key_I) }), {},
             Gate::shortcutsActive, [](EditorController& c, Trigger&) { actionsOf(c).setPlayAreaIn(); },

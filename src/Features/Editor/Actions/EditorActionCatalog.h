@@ -51,7 +51,7 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
-    // The captions panel's verbs: no menu item yet, no keys.
+    // The captions panel's verbs: no menu item, no keys.
     addCaptionAtPlayhead,
     generateVoiceover,
     // The editor's own keys: no menu item.
@@ -90,6 +90,7 @@ enum class EditorKeyPath {
 enum class EditorActionPlacement {
     menu,
     keysOnly, // the editor's own keys (the play area's in and out, Escape, Return, select all, the tools)
+    panelOnly, // a panel's button (the captions panel's New and narration buttons)
 };
 
 // Where a run of an entry comes from, and what an entry may read of it: a key's run knows its
