@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 120; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit size->valueEdited(20 + (i % 100));
-            ticks.push_back(bench::millisecondsSince(begin));
+            ticks.push_back(bench::elapsedMs(begin));
         }
     printInspectorBenchFigures("caption Size drag tick (value to refreshed echo, every section open)", ticks, true);
 
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         const QString hex = QColor::fromHsvF(float(i % 100) / 100.0f, 0.85f, 1.0f).name().toUpper();
         const auto begin = std::chrono::steady_clock::now();
         emit fill->colorEdited(ColorEdit { hex, std::nullopt });
-        hues.push_back(bench::millisecondsSince(begin));
+        hues.push_back(bench::elapsedMs(begin));
     }
     printInspectorBenchFigures("caption Fill hue drag tick (every section open)", hues, false);
 
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
         const TextInspectorInputs next = inputs();
         const auto begin = std::chrono::steady_clock::now();
         inspector.setInputs(next);
-        refreshes.push_back(bench::millisecondsSince(begin));
+        refreshes.push_back(bench::elapsedMs(begin));
     }
     printInspectorBenchFigures("playback refresh (setInputs, moving playhead, every section open)", refreshes, false);
     inspector.prepareForRemoval();

@@ -4,6 +4,7 @@
 // of a 4K movie, once it is up: under 16 ms (its construction and first show are printed
 // apart). Figures in milliseconds, with the machine's load.
 #include "Features/Editor/Framing/CropStage.h"
+#include "BenchInput.h"
 #include "BenchLoad.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
@@ -25,21 +26,8 @@
 #include <vector>
 
 using namespace velotrine;
-
-namespace {
-
-double millisecondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void sendStageMouse(QWidget& stage, QEvent::Type type, QPointF position, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, position, stage.mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&stage, &event);
-}
-
-} // namespace
+using bench::millisecondsSince;
+using bench::sendMouse;
 
 int main(int argc, char** argv)
 {
@@ -64,18 +52,18 @@ int main(int argc, char** argv)
 
     const QRectF picture = stage.pictureRect();
     const QPointF corner(picture.left() + 0.9 * picture.width(), picture.top() + 0.9 * picture.height());
-    sendStageMouse(stage, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    sendMouse(stage, QEvent::MouseButtonPress, corner, Qt::LeftButton);
     stage.finishAnimations();
     std::vector<double> moves;
     for (int i = 0; i < 200; ++i) {
         const QPointF at = corner - QPointF(i * 1.7, i * 1.1);
         const auto begin = std::chrono::steady_clock::now();
-        sendStageMouse(stage, QEvent::MouseMove, at, Qt::LeftButton);
+        sendMouse(stage, QEvent::MouseMove, at, Qt::LeftButton);
         stage.finishAnimations();
         stage.render(&canvas);
         moves.push_back(millisecondsSince(begin));
     }
-    sendStageMouse(stage, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    sendMouse(stage, QEvent::MouseButtonRelease, corner, Qt::NoButton);
     std::sort(moves.begin(), moves.end());
     const double p50 = moves[moves.size() / 2];
     const double p95 = moves[std::min(moves.size() - 1, std::size_t(0.95 * double(moves.size())))];

@@ -10,6 +10,7 @@
 // The export's sound is the recording's own, as ffmpeg's is (the project's click and typing
 // sounds off), so it is copied as it stands; `--click-sounds` mixes the click soundtrack in,
 // which takes the road that mixes and encodes the sound.
+#include "BenchProcess.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "LargeProject.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -21,11 +22,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,57 +48,13 @@ VelotrineProject benchProject(double seconds, QSize size, bool clickSounds)
     return project;
 }
 
-struct RunCost {
-    double wallSeconds = -1;
-    double cpuSeconds = 0; // user and system time of the process
-    double peakMegabytes = 0; // its largest resident set
-};
-
-// Runs the program to its end and measures it (wait4 gives the child's own usage).
-RunCost runMeasured(const QString& program, const QStringList& arguments)
-{
-    std::vector<QByteArray> words { QFile::encodeName(program) };
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The figures are this program's output: the child's own report goes nowhere.
-        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
-            ::dup2(quiet, STDOUT_FILENO);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    RunCost cost;
-    if (child < 0)
-        return cost;
-    int status = 0;
-    rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(program));
-        return cost;
-    }
-    cost.wallSeconds = timer.elapsed() / 1000.0;
-    cost.cpuSeconds
-        = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    cost.peakMegabytes = usage.ru_maxrss / 1024.0;
-    return cost;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString tool = qEnvironmentVariable("VELOTRINE_TOOL");
-    if (tool.isEmpty())
-        tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tools/velotrine-tool"));
+    const QString tool = bench::velotrineTool();
 
     QStringList arguments = app.arguments();
     const bool clickSounds = arguments.removeAll(QStringLiteral("--click-sounds")) > 0;
@@ -136,10 +88,10 @@ int main(int argc, char** argv)
     const qint64 bitRate = std::max<qint64>(qint64(size.width()) * size.height() * 5, 12'000'000);
     bench::printLoadAverage("load average before the runs");
     const QString stages = dir.filePath(QStringLiteral("stages.txt"));
-    const RunCost exported = runMeasured(tool,
+    const bench::RunCost exported = bench::runMeasured(tool,
         { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
             stages });
-    const RunCost reencoded = runMeasured(QStringLiteral("ffmpeg"),
+    const bench::RunCost reencoded = bench::runMeasured(QStringLiteral("ffmpeg"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
             QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"), QString::number(bitRate),
@@ -148,7 +100,7 @@ int main(int argc, char** argv)
             QStringLiteral("-b:a"), QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.mp4")) });
     // The same sound through the same encoder alone: the reference for the export's sound
     // stage, whose cost is mostly FFmpeg's AAC encoder on both sides.
-    const RunCost sound = runMeasured(QStringLiteral("ffmpeg"),
+    const bench::RunCost sound = bench::runMeasured(QStringLiteral("ffmpeg"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
             QStringLiteral("-vn"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
             QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.m4a")) });

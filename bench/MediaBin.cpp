@@ -6,6 +6,7 @@
 // bin. One figure per line.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchTiming.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/MediaImportService.h"
 #include "Features/Editor/MediaBin/ImportedFolderWalk.h"
@@ -38,18 +39,9 @@ using namespace velotrine;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double elapsedMs(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::elapsedMs;
+using bench::median;
 
 // Previews that are ready at once: a picture for every file.
 MediaBinPreviewCache::Services readyPreviews()

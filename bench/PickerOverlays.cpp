@@ -3,6 +3,7 @@
 // the repaint it asks for is painted), and the window picker's hover hit test over 200
 // candidate windows.
 
+#include "BenchInput.h"
 #include "Features/Recording/Pickers/RegionPickerView.h"
 #include "Features/Recording/Pickers/WindowPickerRules.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 using namespace velotrine;
+using bench::sendMouse;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -30,12 +32,6 @@ QImage noiseBackdrop(QSize size)
             row[x] = qRgb((x * 255) / size.width(), (y * 255) / size.height(), int(random.bounded(256)));
     }
     return image;
-}
-
-void sendMouse(QWidget& view, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, point, view.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
 }
 
 } // namespace

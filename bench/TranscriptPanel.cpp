@@ -26,7 +26,7 @@
 #include <vector>
 
 using namespace velotrine;
-using bench::millisecondsSince;
+using bench::elapsedMs;
 using bench::percentile;
 
 namespace {
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         panel.render(&picture);
         print(transcript ? "build and first paint, 2000 cues at 240x900"
                          : "build and first paint, 2000 captions at 240x900",
-            millisecondsSince(begin), "ms");
+            elapsedMs(begin), "ms");
 
         TimedLineList& list = *panel.list();
         panel.show();
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
             const auto tick = std::chrono::steady_clock::now();
             list.setPlayheadSeconds(step * 0.1);
             QApplication::processEvents(); // the repaint of the rows the tick changed
-            ticks.push_back(millisecondsSince(tick));
+            ticks.push_back(elapsedMs(tick));
         }
         print(transcript ? "playhead tick p95, cues" : "playhead tick p95, captions", percentile(ticks, 0.95), "ms");
         std::printf("row widgets: %lld\n",
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
             list.verticalScrollBar()->setValue(step * 37);
             const auto paint = std::chrono::steady_clock::now();
             list.viewport()->render(&viewport);
-            scrolls.push_back(millisecondsSince(paint));
+            scrolls.push_back(elapsedMs(paint));
         }
         print(transcript ? "full viewport paint while scrolling p95, cues"
                          : "full viewport paint while scrolling p95, captions",
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
             model->setApplyMode(CaptionApplyMode::replaceExisting);
             const auto apply = std::chrono::steady_clock::now();
             model->applyCaptions();
-            print("applyCaptions replacing 2000 captions with 2000", millisecondsSince(apply), "ms");
+            print("applyCaptions replacing 2000 captions with 2000", elapsedMs(apply), "ms");
             std::printf("status: %s\n", model->status().value_or(QString()).toUtf8().constData());
         }
     }

@@ -1,17 +1,24 @@
 // The vector writers on a 1920x1080, 10 s project: 20 keyframed shapes, one shape turned in
-// 3-D, five karaoke captions of eight words and one PNG picture. Prints the SVG export's wall
-// seconds on two threads, the document text without its rasters, the output's bytes and the
-// process's peak memory.
+// 3-D, five karaoke captions of eight words and one PNG picture. Prints, for the SVG export,
+// its wall seconds on two threads, the document text without its rasters, the output's bytes
+// and the peak memory; for the Lottie export, its wall seconds on two threads, the output's
+// bytes, the peak memory and the preview's preparation of the file. Each half runs in a
+// process of its own ("svg" or "lottie" as the argument), so each peak is its own.
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Export/Sheet/LottiePreviewFiles.h"
+#include "Features/Export/Vector/LottieExportService.h"
 #include "Features/Export/Vector/SVGExportService.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <sys/resource.h>
@@ -100,17 +107,8 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void svgHalf(const VelotrineProject& project, const QString& package, const QTemporaryDir& dir)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QThreadPool::globalInstance()->setMaxThreadCount(2);
-    QTemporaryDir dir;
-    const QString package = dir.filePath(QStringLiteral("Bench.zephyrcut"));
-    const VelotrineProject project = benchProject(package);
-
     // The document without its rasters: the same project with its captions and picture taken out.
     VelotrineProject shapesOnly = project;
     shapesOnly.timeline.clips.removeIf([](const TimelineClip& clip) { return clip.kind != ClipKind::shape; });
@@ -133,5 +131,60 @@ int main(int argc, char** argv)
     std::printf("svg output: %lld bytes\n", static_cast<long long>(QFile(destination).size()));
     std::printf("svg peak memory: %.1f MB (before the export %.1f MB; bound 3 x output + 100 = %.1f MB)\n",
         peakMegabytes(), before, 3 * outputMegabytes + 100);
+}
+
+void lottieHalf(const VelotrineProject& project, const QString& package, const QTemporaryDir& dir)
+{
+    const double before = peakMegabytes();
+    const QString destination = dir.filePath(QStringLiteral("bench.json"));
+    QElapsedTimer whole;
+    whole.start();
+    LottieExportService::exportLottie(project, package, destination, 30, true, std::nullopt);
+    const double wholeSeconds = whole.nsecsElapsed() / 1e9;
+    const double peak = peakMegabytes();
+    const double outputMegabytes = QFile(destination).size() / (1024.0 * 1024.0);
+    // The preview runs in the application, with the whole thread pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    QElapsedTimer preview;
+    preview.start();
+    LottiePreviewFiles::prepareLottiePreview(destination);
+    const double previewSeconds = preview.nsecsElapsed() / 1e9;
+    if (const QByteArray keep = qgetenv("VELOTRINE_BENCH_KEEP"); !keep.isEmpty())
+        QFile::copy(destination, QString::fromLocal8Bit(keep));
+
+    std::printf("lottie export (2 threads): %.3f s (target under 8 s)\n", wholeSeconds);
+    std::printf("lottie output: %lld bytes\n", static_cast<long long>(QFile(destination).size()));
+    std::printf("lottie peak memory: %.1f MB (before the export %.1f MB; bound 2 x output + 100 = %.1f MB)\n", peak,
+        before, 2 * outputMegabytes + 100);
+    std::printf("lottie preview preparation: %.1f ms (target under 1000 ms)\n", previewSeconds * 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray half = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (half != "svg" && half != "lottie") {
+        // Each half in a process of its own.
+        QCoreApplication app(argc, argv);
+        for (const char* name : { "svg", "lottie" }) {
+            QProcess run;
+            run.setProcessChannelMode(QProcess::ForwardedChannels);
+            run.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(name) });
+            if (!run.waitForFinished(-1) || run.exitCode() != 0)
+                return 1;
+        }
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Bench.zephyrcut"));
+    const VelotrineProject project = benchProject(package);
+    if (half == "svg")
+        svgHalf(project, package, dir);
+    else
+        lottieHalf(project, package, dir);
     return 0;
 }

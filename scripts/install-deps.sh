@@ -41,6 +41,10 @@ packages=(
   # the vector exports' readers: rsvg-convert and a browser engine (Qt WebEngine, also the
   # export sheet's preview)
   librsvg2-bin qt6-webengine-dev
+  # a Lottie reader of its own for the Lottie export's tests (never linked into the program)
+  librlottie-dev
+  # npm fetches the Lottie player the export preview embeds (below)
+  npm
   # the desktop integration's checks: a private session bus, the install tree's validators
   dbus-daemon desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the headless Wayland desktop the tests of recording on Wayland run in (scripts/wayland-desktop)
@@ -70,4 +74,18 @@ $SUDO bash "$(dirname "$0")/wayland-desktop/wayland-desktop.sh" --sources --prep
 if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
   $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   $SUDO locale-gen >/dev/null
+fi
+
+# The Lottie player the export preview embeds: lottie-web 5.12.2 from the npm registry (npm
+# checks the package's integrity), unpacked into a build-time resource folder that is not
+# committed. Without it the preview says the player did not load; nothing is fetched at run time.
+lottie_dir="$(cd "$(dirname "$0")/.." && pwd)/resources/vendor/lottie-web"
+if [ ! -f "$lottie_dir/lottie.min.js" ]; then
+  scratch="$(mktemp -d)"
+  (cd "$scratch" && npm pack --silent lottie-web@5.12.2 >/dev/null)
+  tar -xzf "$scratch/lottie-web-5.12.2.tgz" -C "$scratch" package/build/player/lottie.min.js package/LICENSE.md
+  mkdir -p "$lottie_dir"
+  cp "$scratch/package/build/player/lottie.min.js" "$lottie_dir/lottie.min.js"
+  cp "$scratch/package/LICENSE.md" "$lottie_dir/LICENSE.md"
+  rm -rf "$scratch"
 fi

@@ -64,7 +64,7 @@ QString sizeText(QSize size) { return QString::number(size.width()) + u'x' + QSt
 QString expectedValue(const QString& option)
 {
     if (option == QLatin1String("--format"))
-        return QStringLiteral("one of mp4, mov, gif, webp, png, jpeg, avif, fcpxml, svg");
+        return QStringLiteral("one of mp4, mov, gif, webp, png, jpeg, avif, fcpxml, svg, lottie");
     if (option == QLatin1String("--size"))
         return QStringLiteral("WIDTHxHEIGHT in pixels, each at least 1");
     if (option == QLatin1String("--range"))
@@ -123,7 +123,7 @@ bool writeStages(const ComposedMovieStatistics& s, const QString& path)
 int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("usage: velotrine-tool export PACKAGE OUT [--format "
-                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml|svg] [--size WxH] [--range A-B] "
+                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml|svg|lottie] [--size WxH] [--range A-B] "
                                          "[--quality web|balanced|high|lossless] [--web-copy] [--loop|--no-loop] "
                                          "[--stages FILE]\n");
     if (arguments.size() < 2) {

@@ -18,6 +18,7 @@
 #include "Services/AssetLibraryStore.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "Services/ProjectsLocationStore.h"
+#include "tools/ScreenshotEditorShots.h"
 #include "tools/WidgetPng.h"
 
 #include <QApplication>
@@ -322,7 +323,7 @@ int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream&
         if (!saveShot(&sheet, dir.filePath(QStringLiteral("new-project-%1.png").arg(QLatin1String(palette))), out, err))
             return 1;
     }
-    return 0;
+    return shootScreenshotEditor(dir, out, err) ? 0 : 1;
 }
 
 } // namespace velotrine::tool

@@ -14,8 +14,9 @@ namespace velotrine::tool {
 // and leaves them there. Every page is also shot on Assets and Screenshots once
 // (library-assets-, library-screenshots-), over a fixture asset library of generated media that
 // the editor's Assets panel shows too, 280 wide (assets-panel-, and with a scrubbed video
-// focused assets-panel-video-), and the sheet as new-project-. Prints each PNG's path. 0 on
-// success, 1 when a file cannot be written, 2 on bad usage.
+// focused assets-panel-video-), the sheet as new-project-, and the Screenshots page's editor in
+// its marking-up states (screenshot-editor-). Prints each PNG's path. 0 on success, 1 when a
+// file cannot be written, 2 on bad usage.
 int runLibraryShots(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace velotrine::tool

@@ -4,6 +4,7 @@
 #include "tools/CaptionsGalleryCommand.h"
 #include "tools/DesignGalleryCommand.h"
 #include "tools/EditorShotCommand.h"
+#include "tools/EffectsGalleryCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ExportSheetGalleryCommand.h"
 #include "tools/FramingGalleryCommand.h"
@@ -28,6 +29,7 @@
 #include "tools/TimelineCacheCommands.h"
 #include "tools/TimelineShotCommand.h"
 #include "tools/TranscribeCommand.h"
+#include "tools/VoiceoverSheetGalleryCommand.h"
 
 namespace velotrine::tool {
 
@@ -60,6 +62,7 @@ const std::vector<Command>& commands()
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },
         { QStringLiteral("editor-shot"), QStringLiteral("editor-shot PACKAGE OUT.png [--size WxH] [--at SECONDS]"),
             runEditorShot },
+        { QStringLiteral("effects-gallery"), QStringLiteral("effects-gallery OUT_DIR"), runEffectsGallery },
         { QStringLiteral("export"),
             QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
                            "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),
@@ -106,6 +109,8 @@ const std::vector<Command>& commands()
             runTimelineCache },
         { QStringLiteral("transcribe"), QStringLiteral("transcribe PACKAGE [--language ID] [--source NAME]"),
             runTranscribe },
+        { QStringLiteral("voiceover-sheet-gallery"), QStringLiteral("voiceover-sheet-gallery OUT_DIR"),
+            runVoiceoverSheetGallery },
         { QStringLiteral("render-frame"), QStringLiteral("render-frame PACKAGE TIME OUT.png [--size WxH]"),
             runRenderFrame },
     };

@@ -177,9 +177,13 @@ void AppState::setRecordingBarVisible(bool visible)
 
 void AppState::advancePreviewRevision()
 {
+    if (m_foldedRevisionDepth > 0)
+        return;
     ++m_previewRevision;
     emit previewRevisionChanged();
 }
+
+void AppState::cachesCleared() { advancePreviewRevision(); }
 
 void AppState::advanceCoverRevision()
 {

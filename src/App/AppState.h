@@ -157,7 +157,9 @@ public:
     void setRecordingBarVisible(bool visible);
     // Setting `library` shows the library window (the editor's Library button).
     void setRoute(AppRoute route);
-    void advancePreviewRevision();
+    // The projects' reproducible caches were removed from disk: what the preview shows is drawn
+    // again (the preview revision advances). Edits, undo and redo advance it themselves.
+    void cachesCleared();
     void advanceCoverRevision();
     void advanceMediaLibraryEpoch();
 
@@ -180,6 +182,10 @@ public:
     // reported through reportError and the project, the history, the revisions and the
     // pending autosave stay as they were).
     bool perform(const std::shared_ptr<EditorCommand>& command);
+    // Runs `edits`, one gesture that may perform several commands (an add and its layout),
+    // with one preview revision for the whole: the revisions of its commands fold into one
+    // advanced at its end, also when none of them applied. Nested calls fold into the outer.
+    void performAsOneRedraw(const std::function<void()>& edits);
     // Take back or repeat the last edit. A failure raises the alert.
     void undo();
     void redo();
@@ -334,6 +340,10 @@ signals:
     void pendingEditsFlushRequested();
 
 private:
+    // After every applied edit, undo, redo, a live edit's steps and a cleared cache: only the
+    // state itself says the preview must draw again.
+    void advancePreviewRevision();
+
     // The values a live edit changes, as they were before its first step.
     struct LiveEdit {
         LiveEditKey key;
@@ -415,6 +425,7 @@ private:
     std::optional<QString> m_processingMessage;
     bool m_isRecordingBarVisible = false;
     std::uint64_t m_previewRevision = 0;
+    int m_foldedRevisionDepth = 0; // performAsOneRedraw calls running
     std::uint64_t m_coverRevision = 0;
     bool m_isNewProjectPresented = false;
     bool m_isKeyboardShortcutsPresented = false;

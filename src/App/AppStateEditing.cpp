@@ -66,6 +66,19 @@ bool AppState::perform(const std::shared_ptr<EditorCommand>& command)
     return true;
 }
 
+void AppState::performAsOneRedraw(const std::function<void()>& edits)
+{
+    ++m_foldedRevisionDepth;
+    try {
+        edits();
+    } catch (...) {
+        --m_foldedRevisionDepth;
+        throw;
+    }
+    if (--m_foldedRevisionDepth == 0)
+        advancePreviewRevision();
+}
+
 void AppState::undo()
 {
     if (!m_currentProject)

@@ -419,6 +419,7 @@ QCoro::Task<bool> AppState::saveCurrentAs(QString packagePath)
     const VelotrineProject saving = *m_currentProject;
     VelotrineProject copy = saving;
     copy.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    copy.metadata.title = ProjectPackageNames::titleAfterSaveAs(copy.metadata.title, source, target);
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
     const AwaitOutcome<QString> created = co_await outcomeOf(store->createPackage(target, copy));
     if (!self)

@@ -66,6 +66,19 @@ QString renamePackageIfNeeded(const QString& packagePath, const QString& title)
     return target;
 }
 
+QString titleAfterSaveAs(const QString& title, const QString& oldPackage, const QString& newPackage)
+{
+    const QString oldName = QFileInfo(packageFolder(oldPackage)).completeBaseName();
+    const QString base = baseName(title, QStringLiteral("Untitled Project"));
+    bool named = oldName == base;
+    if (!named && oldName.startsWith(base + u' ')) {
+        bool number = false;
+        oldName.mid(base.size() + 1).toInt(&number);
+        named = number;
+    }
+    return named ? QFileInfo(packageFolder(newPackage)).completeBaseName() : title;
+}
+
 bool existsOnDisk(const QString& path)
 {
     struct stat info { };

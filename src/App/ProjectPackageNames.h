@@ -24,6 +24,11 @@ QString renamedPackagePath(const QString& packagePath, const QString& title);
 // when it already carries the name). Throws a POSIX SystemError when the move fails.
 QString renamePackageIfNeeded(const QString& packagePath, const QString& title);
 
+// The title of a project saved from `oldPackage` into `newPackage`: the new package's name
+// when the title was the old one's (the name its title gives, or that name with the " 2", " 3"…
+// of a taken one), otherwise `title` as it is.
+QString titleAfterSaveAs(const QString& title, const QString& oldPackage, const QString& newPackage);
+
 // Whether anything (also a dangling symbolic link) is at the path.
 bool existsOnDisk(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "App/UserErrorText.h"
 
+#include "AI/Providers/ElevenLabsClientError.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -13,6 +14,13 @@ QString userErrorText(const std::exception& error)
     if (const auto* velotrine = dynamic_cast<const VelotrineError*>(&error))
         return velotrine->errorDescription();
     return bridgedError(error).description();
+}
+
+QString speechServiceErrorText(const std::exception& error)
+{
+    if (const auto* client = dynamic_cast<const ElevenLabsClientError*>(&error))
+        return client->userMessage();
+    return userErrorText(error);
 }
 
 bool isFileNotFound(const std::exception& error)

@@ -117,7 +117,7 @@ int runVelotrineApplication(int argc, char** argv)
     SettingsWindow settings(state, { menus.checkForUpdates });
     menus.openSettings = [&settings] { settings.bringForward(); };
     AssetLibraryView::setOpenSettingsAction(menus.openSettings);
-    WorkspaceWindow window(state, workspacePages(), menus);
+    WorkspaceWindow window(state, workspacePages(menus.openSettings), menus);
     window.bringForward();
     QObject::connect(&instance, &DesktopInstance::activationRequested, &window, &WorkspaceWindow::bringForward);
     QObject::connect(&instance, &DesktopInstance::openRequested, &state,

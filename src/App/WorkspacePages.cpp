@@ -13,7 +13,7 @@
 
 namespace velotrine {
 
-RootView::Factories workspacePages()
+RootView::Factories workspacePages(std::function<void()> openSettings)
 {
     RootView::Factories pages;
     pages.library = [](AppState& app, QWidget* parent) -> QWidget* {
@@ -27,8 +27,9 @@ RootView::Factories workspacePages()
         };
         return new LibraryView(app, std::move(libraryPages), parent);
     };
-    pages.editor = [](AppState& app, QWidget* parent) -> QWidget* {
+    pages.editor = [openSettings = std::move(openSettings)](AppState& app, QWidget* parent) -> QWidget* {
         EditorView::Options editor;
+        editor.openSettings = openSettings;
         editor.left
             = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {

@@ -1,5 +1,6 @@
 #include "App/WorkspaceWindow.h"
 
+#include "App/DesignSystem/SheetFit.h"
 #include "App/EditorCommandHub.h"
 #include "App/ProductIdentity.h"
 #include "App/VelotrineAppDelegate.h"
@@ -46,9 +47,12 @@ void WorkspaceWindow::bringForward()
 
 void WorkspaceWindow::fitMinimumTo(const QRectF& usableArea)
 {
-    // Before the window is shown its frame is not known yet: the menu bar is all there is.
-    const QSizeF chrome(frameGeometry().width() - geometry().width(),
-        frameGeometry().height() - geometry().height() + m_menuBar->sizeHint().height());
+    // Before the window is shown its frame is not known yet: room for a usual one is kept, so
+    // the window also fits a screen just as large as its minimum.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.height() <= 0)
+        frame = SheetFit::kFrameAllowance;
+    const QSizeF chrome(frame.width(), frame.height() + m_menuBar->sizeHint().height());
     const QSizeF minimum = WorkspaceFrameRules::minimumContentSize(chrome, usableArea);
     m_root->setMinimumSize(int(std::floor(minimum.width())), int(std::floor(minimum.height())));
 }

@@ -275,7 +275,7 @@ QList<PermissionService::SettingsCommand> PermissionService::settingsCommands(Se
 QString PermissionService::brokenScreenCaptureMessage()
 {
     QString message = QStringLiteral(
-        "Screen Recording looks enabled, but this build can’t capture yet. The X11 display answers but does not "
+        "Screen capture looks available, but this build can’t capture yet. The X11 display answers but does not "
         "share its picture: log in to an X11 session (not Wayland) and make sure Zephyrcut’s X11 connection is "
         "trusted.");
     if (m_system.applicationPath().contains(QStringLiteral("/build/")))

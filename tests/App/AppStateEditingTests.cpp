@@ -115,6 +115,40 @@ TEST(AppStateEditing, everyAppliedEditUndoAndRedoAdvanceThePreviewOnce)
     }
 }
 
+TEST(AppStateEditing, oneRedrawFoldsTheRevisionsOfAGestureIntoOne)
+{
+    AppStateHarness harness;
+    AppState& state = harness.openWith(QStringLiteral("Edit.zephyrcut"), twoScreenClips(5, 9));
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+    };
+    const Case cases[] = {
+        { "two applied commands",
+            [&] {
+                EXPECT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(1, 1, 2))));
+                EXPECT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(2, 3, 4))));
+            } },
+        { "a failed command",
+            [&] { EXPECT_FALSE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(3, 6, 6.01)))); } },
+        { "nothing performed", [] {} },
+        { "a nested gesture",
+            [&] {
+                state.performAsOneRedraw(
+                    [&] { EXPECT_TRUE(state.perform(std::make_shared<AddZoomCommand>(zoomBlock(4, 7, 8)))); });
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changes(&state, &AppState::previewRevisionChanged);
+        const std::uint64_t revision = state.previewRevision();
+        state.performAsOneRedraw(c.gesture);
+        EXPECT_EQ(state.previewRevision(), revision + 1);
+        EXPECT_EQ(changes.size(), 1);
+    }
+    EXPECT_EQ(state.commandStack().undoStack().size(), 3) << "each command is its own step";
+}
+
 TEST(AppStateEditing, failedValidation_leavesEverything_andNoticeRestartsOnSecondFailure)
 {
     AppStateHarness harness;

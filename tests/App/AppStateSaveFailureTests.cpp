@@ -1,5 +1,6 @@
 // The open project when its package can no longer be written: the alert says so and where,
 // the edits stay, nothing replaces the project, and Save As puts it in a new package.
+#include "App/ProjectPackageNames.h"
 #include "App/RootView.h"
 #include "Core/Commands/AddZoomCommand.h"
 
@@ -96,6 +97,9 @@ TEST(AppStateSaveFailure, saveAs_writesEveryEditToANewPackage_thatOpensAndTakesT
     const VelotrineProject written = harness.readPackage(rescued);
     EXPECT_EQ(written.timeline, edited.timeline);
     EXPECT_EQ(written.id, edited.id);
+    // The title was the package's name: it follows the new name, in the editor and the file.
+    EXPECT_EQ(written.metadata.title, QStringLiteral("Rescued"));
+    EXPECT_EQ(state.currentProject()->metadata.title, QStringLiteral("Rescued"));
     for (const QString& layout : ProjectPackageStore::packageFolders())
         EXPECT_TRUE(QFileInfo(QDir(rescued).filePath(layout)).isDir()) << layout.toStdString();
     const auto listed = std::find_if(state.projects().cbegin(), state.projects().cend(),
@@ -111,6 +115,30 @@ TEST(AppStateSaveFailure, saveAs_writesEveryEditToANewPackage_thatOpensAndTakesT
     await(reopened.state->openProject(rescued));
     ASSERT_TRUE(reopened.state->currentProject().has_value());
     EXPECT_EQ(reopened.state->currentProject()->timeline.zooms.size(), 3);
+}
+
+// A title that is the package's name (or its name with the number of a taken one) becomes the
+// new package's name; any other title stays as the user wrote it.
+TEST(AppStateSaveFailure, saveAs_givesTheNewNameOnlyToATitleThatWasTheOldName)
+{
+    struct Case {
+        const char* title;
+        const char* oldPackage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Gone", "/p/Gone.zephyrcut", "Rescued" },
+        { "Gone", "/p/Gone 2.zephyrcut", "Rescued" },
+        { "Gone/Back", "/p/Gone-Back.zephyrcut", "Rescued" },
+        { "Gone", "/p/Gone two.zephyrcut", "Gone" },
+        { "My demo", "/p/Recording-DE13D15E.zephyrcut", "My demo" },
+        { "Old", "/p/Old.velotrine", "Rescued" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectPackageNames::titleAfterSaveAs(QString::fromUtf8(c.title), QString::fromUtf8(c.oldPackage),
+                      QStringLiteral("/q/Rescued.zephyrcut")),
+            QString::fromUtf8(c.expected))
+            << c.title << " in " << c.oldPackage;
 }
 
 TEST(AppStateSaveFailure, aPackageThatCannotBeWritten_isCopiedWholeBySaveAs_withoutLinksOrFifos)

@@ -132,7 +132,7 @@ TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withThe
         } catch (const VelotrineError& error) {
             EXPECT_EQ(error.kind(), VelotrineError::Kind::recordingFailed);
             EXPECT_TRUE(error.payload().startsWith(
-                QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet.")));
+                QStringLiteral("Screen capture looks available, but this build can’t capture yet.")));
             EXPECT_TRUE(error.payload().endsWith(c.tail)) << error.payload().toStdString();
             EXPECT_EQ(error.payload(), service.brokenScreenCaptureMessage());
         }

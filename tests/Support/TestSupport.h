@@ -48,6 +48,8 @@ QByteArray compactJson(const QJsonObject& object);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The whole file, or empty when it cannot be read.
 QByteArray readFileBytes(const QString& path);
+// An MP3 of a 440 Hz tone `seconds` long, as the speech service answers (FFmpeg's encoder).
+QByteArray makeMp3Tone(double seconds);
 
 // Sets an environment variable for the scope and puts back what was there.
 class ScopedEnvironment {

@@ -43,6 +43,27 @@ inline TimelineClip vectorFixtureClip(int n, ClipKind kind, TrackKind track, dou
     return clip;
 }
 
+// A 640 x 360 project over a solid #102030, without clips.
+inline VelotrineProject vectorFixtureEmptyProject(std::int64_t w = 640, std::int64_t h = 360)
+{
+    VelotrineProject project = VelotrineProject::newUntitled(w, h);
+    project.canvas.width = w;
+    project.canvas.height = h;
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project.canvas.backgroundColorHex = QStringLiteral("#102030");
+    project.timeline.clips.clear();
+    return project;
+}
+
+// A still rectangle in the middle fifth of the canvas.
+inline TimelineClip vectorFixtureShape(int n, double start, double duration, int layer)
+{
+    TimelineClip clip = vectorFixtureClip(n, ClipKind::shape, TrackKind::overlays, start, duration, layer);
+    clip.transform = vectorFixtureBox(0.5, 0.5, 0.2, 0.2);
+    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+    return clip;
+}
+
 // The rounded rectangle, keyframed from x 0.3 at 0 s to 0.7 at 1 s, linear.
 inline TimelineClip vectorFixtureRectangle()
 {

@@ -1,3 +1,4 @@
+#include "Features/Export/Sheet/ExportGraphicsPreview.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Support/TestSupport.h"
 #include "Support/WebEnginePage.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     qputenv("DISPLAY", server.displayName());
     qputenv("QT_QPA_PLATFORM", "xcb");
     velotrine::test::prepareWebEngineForTests();
+    velotrine::ExportGraphicsPreview::prepareEngine();
     const velotrine::test::PinnedTestFonts fonts;
     QApplication app(argc, argv);
     fonts.applyToApplication();

@@ -95,14 +95,14 @@ void EditorChromeSplit::resizeEvent(QResizeEvent* event)
     if (!m_laidOut) {
         m_laidOut = true;
         if (m_topHeight < 1)
-            m_topHeight = Layout::defaultTop(now.height());
+            m_topHeight = Layout::defaultTop(now.height(), m_bottomWish);
         reconcileWidths(now.width());
     } else if (!isDraggingSplit()) {
         const QSize before = event->oldSize();
         if (before.width() != now.width())
             reconcileWidths(now.width());
         if (before.height() != now.height())
-            m_topHeight = Layout::topHeightAfterWindowResize(m_topHeight, before.height(), now.height());
+            m_topHeight = Layout::topHeightAfterWindowResize(m_topHeight, before.height(), now.height(), m_bottomWish);
     }
     place();
 }

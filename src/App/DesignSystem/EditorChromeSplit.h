@@ -32,6 +32,9 @@ public:
     qreal rightWidth() const { return m_state.rightWidth; }
     qreal topHeight() const { return m_topHeight; }
     bool isDraggingSplit() const { return m_dragLeftOrigin || m_dragRightOrigin || m_dragTopOrigin; }
+    // The bottom pane's height that a low window's default top leaves it (0: none); set before
+    // the split is first laid out (EditorChromeSplitLayout::defaultTop).
+    void setBottomWish(qreal height) { m_bottomWish = height; }
 
     SplitGrip* leftGrip() const { return m_leftGrip; }
     SplitGrip* rightGrip() const { return m_rightGrip; }
@@ -59,6 +62,7 @@ private:
     SplitGrip* m_rowGrip;
     EditorChromeSplitLayout::State m_state;
     qreal m_topHeight = 0;
+    qreal m_bottomWish = 0;
     std::optional<qreal> m_dragLeftOrigin;
     std::optional<qreal> m_dragRightOrigin;
     std::optional<qreal> m_dragTopOrigin;

@@ -9,21 +9,24 @@ qreal EditorChromeSplitLayout::clampTop(qreal top, qreal windowHeight)
     return std::clamp(top, kMinTop, std::max(kMinTop, windowHeight - 240));
 }
 
-qreal EditorChromeSplitLayout::defaultTop(qreal windowHeight)
+qreal EditorChromeSplitLayout::defaultTop(qreal windowHeight, qreal bottomWish)
 {
-    return clampTop(std::max(0.62 * windowHeight, windowHeight - 412), windowHeight);
+    qreal top = std::max(0.62 * windowHeight, windowHeight - 412);
+    if (bottomWish > 0)
+        top = std::max(kMinTop, std::min(top, windowHeight - kSplitHit - bottomWish));
+    return clampTop(top, windowHeight);
 }
 
-qreal EditorChromeSplitLayout::resolvedTop(qreal stored, qreal windowHeight)
+qreal EditorChromeSplitLayout::resolvedTop(qreal stored, qreal windowHeight, qreal bottomWish)
 {
-    return clampTop(stored > 1 ? stored : defaultTop(windowHeight), windowHeight);
+    return clampTop(stored > 1 ? stored : defaultTop(windowHeight, bottomWish), windowHeight);
 }
 
 qreal EditorChromeSplitLayout::topHeightAfterWindowResize(
-    qreal currentTop, qreal oldWindowHeight, qreal newWindowHeight)
+    qreal currentTop, qreal oldWindowHeight, qreal newWindowHeight, qreal bottomWish)
 {
     if (currentTop < 1 || oldWindowHeight < 1)
-        return defaultTop(newWindowHeight);
+        return defaultTop(newWindowHeight, bottomWish);
     return clampTop(currentTop + (newWindowHeight - oldWindowHeight), newWindowHeight);
 }
 

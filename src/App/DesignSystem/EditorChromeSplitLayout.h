@@ -32,12 +32,15 @@ struct EditorChromeSplitLayout {
         qreal rightWidth = kDefaultRight;
     };
 
-    // The default top: max(0.62 H, H − 412) within [280, max(280, H − 240)].
-    static qreal defaultTop(qreal windowHeight);
+    // The default top: max(0.62 H, H − 412) within [280, max(280, H − 240)]. On a window too
+    // low for that to leave the bottom pane `bottomWish` (what the timeline needs to show its
+    // first lanes), the top gives way down to 280; a taller window keeps the rule as it is.
+    static qreal defaultTop(qreal windowHeight, qreal bottomWish = 0);
     // `stored` when above 1, else the default; clamped to [280, max(280, H − 240)].
-    static qreal resolvedTop(qreal stored, qreal windowHeight);
+    static qreal resolvedTop(qreal stored, qreal windowHeight, qreal bottomWish = 0);
     // The top row keeps the timeline's height through a window resize, within the clamp.
-    static qreal topHeightAfterWindowResize(qreal currentTop, qreal oldWindowHeight, qreal newWindowHeight);
+    static qreal topHeightAfterWindowResize(
+        qreal currentTop, qreal oldWindowHeight, qreal newWindowHeight, qreal bottomWish = 0);
     // The largest top a drag may give: [280, max(280, H − 240)].
     static qreal clampTop(qreal top, qreal windowHeight);
 

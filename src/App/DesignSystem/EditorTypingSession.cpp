@@ -1,5 +1,7 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +141,13 @@ bool EditorTypingSession::isEditableTextInput(QWidget* widget)
     if (const auto* combo = qobject_cast<const QComboBox*>(input))
         return combo->isEditable();
     return false;
+}
+
+bool EditorTypingSession::isFocusHoldingControl(QWidget* widget)
+{
+    if (!widget || !(widget->focusPolicy() & Qt::ClickFocus) || isEditableTextInput(widget))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
 }
 
 bool EditorTypingSession::isFreeformTextEditing(const QWidget* widget)

@@ -54,6 +54,10 @@ public:
     // Whether a press on `widget` lands in text: the widget or a parent is a text input, or
     // the widget is the in-place editor's and `globalPosition` lies in its box.
     static bool isTextHit(QWidget* widget, std::optional<QPointF> globalPosition = std::nullopt);
+    // A control that takes the focus when clicked (a button, a switch, a slider) and types no
+    // text: the editor's hand-back of the focus after a click leaves it there, so the press
+    // survives a slow click and the control's own keys (a slider's arrows) reach it.
+    static bool isFocusHoldingControl(QWidget* widget);
 
     // The canvas's in-place text editor: `widget` types free-form text from now until
     // clearInPlaceEditor, and `containsPoint` says whether a global point lies in its box.

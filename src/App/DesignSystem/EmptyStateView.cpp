@@ -1,5 +1,6 @@
 #include "App/DesignSystem/EmptyStateView.h"
 
+#include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -35,6 +36,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, std
     m_message->setFixedSize(messageWidth, m_message->heightForWidth(messageWidth));
 
     auto* column = new QVBoxLayout;
+    m_column = column;
     column->setSpacing(12);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     column->addWidget(m_message, 0, Qt::AlignHCenter);
@@ -54,9 +56,22 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, std
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] { applyPalette(); });
 }
 
+void EmptyStateView::setIcon(Lucide::Icon icon, qreal size)
+{
+    if (!m_icon) {
+        m_icon = new LucideIcon(icon, size, 2, this);
+        m_column->insertWidget(0, m_icon, 0, Qt::AlignHCenter);
+    }
+    m_icon->setIcon(icon);
+    m_icon->setIconSize(size);
+    applyPalette();
+}
+
 void EmptyStateView::applyPalette()
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    if (m_icon)
+        m_icon->setColor(palette.secondaryLabel);
     QPalette titlePalette = m_title->palette();
     titlePalette.setColor(QPalette::WindowText, palette.primaryLabel);
     m_title->setPalette(titlePalette);

@@ -50,6 +50,8 @@ bool FastTooltip::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_target)
         return false;
     switch (event->type()) {
+    case QEvent::ToolTip:
+        return true;
     case QEvent::Enter:
         m_hovering = true;
         m_reveal.start();

@@ -11,7 +11,8 @@ namespace velotrine {
 // (0 shows it on the next turn of the event loop), in the application's one tooltip
 // panel just above the pointer. Leaving or hiding the target hides the panel at once.
 // The text also becomes the target's accessible name; an empty text shows nothing, and a
-// new text while the pointer is on the target waits for the same rest. Owned by the target.
+// new text while the pointer is on the target waits for the same rest. The target's own
+// (platform) tooltip never shows beside it: one tooltip at a time. Owned by the target.
 class FastTooltip : public QObject {
     Q_OBJECT
 

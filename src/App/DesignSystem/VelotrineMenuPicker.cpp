@@ -46,7 +46,7 @@ void VelotrineMenuPicker::setSelection(const QVariant& selection)
 QString VelotrineMenuPicker::selectedTitle() const
 {
     for (const Option& option : m_options)
-        if (option.value == m_selection)
+        if (option.kind == Option::Kind::entry && option.value == m_selection)
             return option.title;
     return {};
 }
@@ -56,6 +56,10 @@ QMenu* VelotrineMenuPicker::buildMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     bool checked = false;
     for (const Option& option : m_options) {
+        if (option.kind == Option::Kind::sectionHeader) {
+            menu->addSection(menuText(option.title));
+            continue;
+        }
         QAction* action = menu->addAction(menuText(option.title));
         action->setCheckable(true);
         // Values are unique, so at most one item matches.

@@ -18,9 +18,12 @@ class VelotrineMenuPicker : public QAbstractButton {
     Q_OBJECT
 
 public:
+    // An entry, or a section header (QMenu::addSection) that is never chosen.
     struct Option {
+        enum class Kind { entry, sectionHeader };
         QVariant value;
         QString title;
+        Kind kind = Kind::entry;
     };
 
     explicit VelotrineMenuPicker(QWidget* parent = nullptr);
@@ -30,7 +33,7 @@ public:
     QVariant selection() const { return m_selection; }
     void setSelection(const QVariant& selection);
 
-    // The title of the first option whose value equals the selection; empty when none.
+    // The title of the first entry whose value equals the selection; empty when none.
     QString selectedTitle() const;
     // The menu the face opens, owned by the caller; choosing an item emits `picked`.
     QMenu* buildMenu(QWidget* parent = nullptr);

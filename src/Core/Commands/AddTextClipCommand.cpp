@@ -20,6 +20,11 @@ AddTextClipCommand::AddTextClipCommand(
 {
 }
 
+QString AddTextClipCommand::placeholderText(Role role)
+{
+    return role == Role::title ? QStringLiteral("Title") : QStringLiteral("Subtitle");
+}
+
 QString AddTextClipCommand::name() const
 {
     return m_role == Role::title ? QStringLiteral("AddTitle") : QStringLiteral("AddSubtitle");
@@ -29,8 +34,8 @@ void AddTextClipCommand::execute(VelotrineProject& project)
 {
     const bool title = m_role == Role::title;
     const TextClipStyle style
-        = m_styleOverride.value_or(title ? TextClipStyle::titleDefault(QStringLiteral("Title"))
-                                         : TextClipStyle::subtitleDefault(QStringLiteral("Subtitle")));
+        = m_styleOverride.value_or(title ? TextClipStyle::titleDefault(placeholderText(m_role))
+                                         : TextClipStyle::subtitleDefault(placeholderText(m_role)));
     const double canvasWidth = double(project.canvas.width);
     const double canvasHeight = double(project.canvas.height);
     TextBoxFitting::NormalizedSize box;

@@ -28,6 +28,9 @@ public:
 
     const std::optional<QUuid>& createdID() const { return m_createdID; }
 
+    // The text a new clip of the role starts with, "Title" or "Subtitle".
+    static QString placeholderText(Role role);
+
 private:
     Role m_role;
     MediaTime m_at;

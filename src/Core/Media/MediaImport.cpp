@@ -54,14 +54,41 @@ QString relativeTo(const QString& packagePath, const QString& absolute)
     return QDir(QFileInfo(packagePath).canonicalFilePath()).relativeFilePath(absolute);
 }
 
+// Why nothing of the file could be shown or heard, in words that name it; none for a file
+// the probe decodes. An unreadable file is left to the copy, which says why.
+std::optional<QString> refusalOf(const QString& path, const MediaProbe& mediaProbe)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return std::nullopt;
+    if (file.size() == 0)
+        return QStringLiteral("\u201C%1\u201D is empty").arg(file.fileName());
+    if (!mediaProbe.decodes(path))
+        return QStringLiteral("\u201C%1\u201D is not a movie, sound or picture this program can read")
+            .arg(file.fileName());
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
-    const ImportDestinationHook& willWrite)
+    const ImportDestinationHook& willWrite, const ImportRefusalHook& refused)
 {
-    const QList<ImportEntry> entries = collectImportEntries(paths);
+    QList<ImportEntry> entries = collectImportEntries(paths);
     if (entries.isEmpty())
         throw VelotrineError::commandValidation(QStringLiteral("No supported media files found"));
+    QStringList refusals;
+    entries.removeIf([&](const ImportEntry& entry) {
+        const std::optional<QString> refusal = classify(entry.path) ? refusalOf(entry.path, mediaProbe) : std::nullopt;
+        if (refusal) {
+            refusals.append(*refusal);
+            if (refused)
+                refused(*refusal);
+        }
+        return refusal.has_value();
+    });
+    if (entries.isEmpty())
+        throw VelotrineError::commandValidation(refusals.join(u'\n'));
     const QString mediaFolder = QStringLiteral("Media/Imported");
     const QString audioFolder = QStringLiteral("Audio/Imported");
     makeImportFolder(packageDestination(packagePath, mediaFolder));
@@ -125,11 +152,12 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
 }
 
 QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
-    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite)
+    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite, ImportRefusalHook refused)
 {
-    return runKeepingErrors(nullptr, [paths, packagePath, mediaProbe, willWrite = std::move(willWrite)] {
-        return importFilesNow(paths, packagePath, *mediaProbe, willWrite);
-    });
+    return runKeepingErrors(
+        nullptr, [paths, packagePath, mediaProbe, willWrite = std::move(willWrite), refused = std::move(refused)] {
+            return importFilesNow(paths, packagePath, *mediaProbe, willWrite, refused);
+        });
 }
 
 QString importCursorImage(const QString& source, const QString& packagePath)

@@ -26,18 +26,22 @@ namespace MediaImportService {
 // Told of each package-relative destination just before its copy starts, on the import's
 // thread: the files an import wrote are exactly those it was told of.
 using ImportDestinationHook = std::function<void(const QString& relativePath)>;
+// Told, on the import's thread, of each file left out because nothing in it can be shown or
+// heard (empty, or no picture or sound the probe decodes), in words that name it.
+using ImportRefusalHook = std::function<void(const QString& reason)>;
 
-// Runs the import on the calling thread, one entry after another. Throws
-// VelotrineError::commandValidation "No supported media files found" (before any folder is
-// made) or "Could not import media", and SystemError when a folder or a copy fails (the
-// import stops there and removes the files it copied).
+// Runs the import on the calling thread, one entry after another; a file the probe cannot
+// decode is left out (and told of), never copied. Throws VelotrineError::commandValidation
+// "No supported media files found" (before any folder is made), the reasons of the files
+// left out when no file is left, or "Could not import media", and SystemError when a folder
+// or a copy fails (the import stops there and removes the files it copied).
 QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
-    const ImportDestinationHook& willWrite = {});
+    const ImportDestinationHook& willWrite = {}, const ImportRefusalHook& refused = {});
 
 // The same on the global thread pool; the future carries the error. The caller drops a
 // result that arrives for a project that is no longer open.
 QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
-    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite = {});
+    std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite = {}, ImportRefusalHook refused = {});
 
 // Copies a custom cursor image to Media/Cursors/<stem>-XXXXXXXX.<ext> and returns its
 // package-relative path. Throws SystemError on a file failure. Any thread.

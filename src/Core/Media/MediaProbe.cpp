@@ -6,6 +6,8 @@ namespace velotrine {
 
 std::optional<QSize> MediaProbe::firstFrameSize(const QString&) const { return std::nullopt; }
 
+bool MediaProbe::decodes(const QString&) const { return true; }
+
 QFuture<MediaAsset> MediaProbe::probeAsync(const QString& path) const
 {
     // result() rethrows the VelotrineError itself.

@@ -27,6 +27,10 @@ public:
     // frame; same threading as probe(). The base answers nothing.
     virtual std::optional<QSize> firstFrameSize(const QString& path) const;
 
+    // Whether the file holds a picture or a sound this program can decode (its first picture,
+    // or its first sound, decodes); same threading as probe(). The base answers yes.
+    virtual bool decodes(const QString& path) const;
+
     // The same on the global thread pool. The future carries the VelotrineError when the
     // probe fails (result() rethrows it). The probe must outlive the future.
     QFuture<MediaAsset> probeAsync(const QString& path) const;

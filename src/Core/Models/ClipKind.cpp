@@ -43,6 +43,11 @@ QString displayName(ClipKind kind)
     return QStringLiteral("Layer");
 }
 
+bool isCompactGraphicKind(ClipKind kind)
+{
+    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
+}
+
 bool isMediaPictureKind(ClipKind kind)
 {
     switch (kind) {

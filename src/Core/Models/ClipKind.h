@@ -58,4 +58,8 @@ QString displayName(ClipKind kind);
 // Clips whose media file gives the pictures drawn: a movie, a still or a frozen frame of one.
 bool isMediaPictureKind(ClipKind kind);
 
+// Clips drawn as a compact graphic, with no media strip: captions, titles, shapes and paths. A
+// timeline lane that shows only these is the short one.
+bool isCompactGraphicKind(ClipKind kind);
+
 } // namespace velotrine

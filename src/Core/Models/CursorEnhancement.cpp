@@ -18,7 +18,7 @@ struct LookTraits {
 // In the enumeration's order, so the row of a look is its index.
 constexpr LookTraits kLookTraits[] = {
     { CursorLook::pointer, "Pointer", CursorLook::dragDark },
-    { CursorLook::macCursor, "macOS", CursorLook::dragDark },
+    { CursorLook::macCursor, "Outline", CursorLook::dragDark },
     { CursorLook::windows, "Windows", CursorLook::dragLight },
     { CursorLook::handPointer, "Hand", CursorLook::dragLight },
     { CursorLook::handPixel, "Pixel Hand", CursorLook::dragPixel },

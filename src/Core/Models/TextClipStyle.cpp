@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -18,6 +19,20 @@ double phaseLength(TextClipStyle::Motion motion, double duration)
     if (motion == TextClipStyle::Motion::none)
         return 0;
     return std::isnan(duration) ? kMinimumPhase : std::max(duration, kMinimumPhase);
+}
+
+// The entrance's and the exit's lengths, shrunk together to fit a short clip.
+std::pair<double, double> phaseLengths(const TextClipStyle& style, double clipStart, double clipEnd)
+{
+    double in = phaseLength(style.entrance, style.entranceDuration);
+    double out = phaseLength(style.exit, style.exitDuration);
+    const double span = std::max(clipEnd - clipStart, kMinimumPhase);
+    if (in + out > span) {
+        const double factor = span / (in + out);
+        in *= factor;
+        out *= factor;
+    }
+    return { in, out };
 }
 
 } // namespace
@@ -173,19 +188,17 @@ TextClipStyle TextClipStyle::subtitleDefault(const QString& text)
     return style;
 }
 
+double TextClipStyle::entranceLength(double clipStart, double clipEnd) const
+{
+    return wordEmphasis != WordEmphasis::none ? 0 : phaseLengths(*this, clipStart, clipEnd).first;
+}
+
 TextClipStyle::MotionSample TextClipStyle::motionSample(double t, double clipStart, double clipEnd) const
 {
     MotionSample m;
     if (wordEmphasis != WordEmphasis::none)
         return m;
-    double in = phaseLength(entrance, entranceDuration);
-    double out = phaseLength(exit, exitDuration);
-    const double span = std::max(clipEnd - clipStart, kMinimumPhase);
-    if (in + out > span) {
-        const double factor = span / (in + out);
-        in *= factor;
-        out *= factor;
-    }
+    const auto [in, out] = phaseLengths(*this, clipStart, clipEnd);
     if (entrance != Motion::none && in > 0 && t - clipStart < in) {
         const double x = std::clamp((t - clipStart) / in, 0.0, 1.0);
         const double p = 1 - std::pow(1 - x, 3);

@@ -118,6 +118,8 @@ struct TextClipStyle {
 
     // The entrance and exit pose change at a time (all times on one time line).
     MotionSample motionSample(double time, double clipStart, double clipEnd) const;
+    // How long after the clip's start the entrance motion has run its course (0 without one).
+    double entranceLength(double clipStart, double clipEnd) const;
 
     // `text` as displayed, after `textCase`.
     QString displayText() const;

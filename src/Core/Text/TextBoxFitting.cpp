@@ -1,6 +1,7 @@
 #include "Core/Text/TextBoxFitting.h"
 
 #include "Core/Text/AttributedText.h"
+#include "Core/Text/ShownTextLimit.h"
 #include "Core/Text/TextFrame.h"
 
 #include <algorithm>
@@ -21,11 +22,12 @@ NormalizedSize fittedNormalizedBox(
     const double H = atLeastOne(canvasHeight);
     const double s = H / 1080;
     const double F = std::max(style.fontSize * s, 10.0);
-    const AttributedText text = StyledText::attributedString(style, F, s, StrokePaint::fill(), std::nullopt);
-
     const double available = constrainedWidth ? std::max(*constrainedWidth * W, 8.0) : 0.92 * W;
     const double padding2 = std::max(style.padding, 0.0) * s * 2;
     const double inner = std::max(available - padding2, 8.0);
+    // A box grows no taller than the canvas: what lies below it is never measured.
+    const AttributedText text = ShownTextLimit::shownIn(
+        StyledText::attributedString(style, F, s, StrokePaint::fill(), std::nullopt), QSizeF(inner, H));
     const auto frame = TextFrame::make(text, inner, style.maxLines >= 1 ? style.maxLines : 0);
 
     double textHeight = F;
@@ -143,6 +145,35 @@ LayerTransform clampTransformToCanvas(
         break;
     }
     return result;
+}
+
+SuggestedFrame suggestedFrame(const AttributedText& text, double width, double heightLimit)
+{
+    if (text.text.isEmpty())
+        return {};
+    const auto frame = TextFrame::make(text, std::max(width, 1.0));
+    const QList<TextFrame::Line>& lines = frame->lines();
+    SuggestedFrame suggested;
+    double usedWidth = 0;
+    double usedHeight = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const TextFrame::Line& line = lines[index];
+        const double bottom = line.origin.y() + line.descent;
+        if (bottom > heightLimit && usedHeight > 0) {
+            suggested.holdsWholeText = false;
+            break;
+        }
+        usedWidth = std::max(usedWidth, line.width);
+        usedHeight = std::max(usedHeight, bottom);
+        // A word too long for the width is broken inside: it needs more than the width, as
+        // much as both pieces at most.
+        const qsizetype end = line.start + line.length;
+        if (index + 1 < lines.size() && end > 0 && end < text.text.size() && !text.text.at(end - 1).isSpace()
+            && !text.text.at(end).isSpace())
+            usedWidth = std::max(usedWidth, line.width + lines[index + 1].width);
+    }
+    suggested.size = { usedWidth, usedHeight };
+    return suggested;
 }
 
 } // namespace velotrine::TextBoxFitting

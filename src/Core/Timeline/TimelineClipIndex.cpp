@@ -49,11 +49,6 @@ private:
     std::uint64_t m_count = 0; // folds in the position, so swapped fields differ
 };
 
-bool isCompactGraphicKind(ClipKind kind)
-{
-    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
-}
-
 } // namespace
 
 size_t qHash(const TimelineClipIndex::LaneKey& key, size_t seed)

@@ -17,7 +17,6 @@ namespace velotrine {
 
 namespace {
 
-constexpr qsizetype kIndent = 4;
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
@@ -100,7 +99,8 @@ QString unescapedKey(std::string_view escaped)
 
 } // namespace
 
-JsonTextWriter::JsonTextWriter(qsizetype expectedBytes, QByteArray reuse)
+JsonTextWriter::JsonTextWriter(qsizetype expectedBytes, QByteArray reuse, Form form)
+    : m_indent(form == Form::compact ? 0 : 4)
 {
     const qsizetype room = std::max<qsizetype>(expectedBytes + kSlack, 1 << 16);
     if (reuse.isDetached() && reuse.capacity() >= room)
@@ -123,7 +123,7 @@ void JsonTextWriter::grow(qsizetype count)
 char* JsonTextWriter::putIndentAt(char* out, qsizetype depth)
 {
     static constexpr char spaces[] = "                ";
-    const qsizetype count = depth * kIndent;
+    const qsizetype count = depth * m_indent;
     for (qsizetype i = 0; i < count; i += 16)
         std::memcpy(out + i, spaces, 16);
     return out + count;
@@ -131,7 +131,7 @@ char* JsonTextWriter::putIndentAt(char* out, qsizetype depth)
 
 void JsonTextWriter::putIndent(qsizetype depth)
 {
-    char* out = reserve(depth * kIndent);
+    char* out = reserve(depth * m_indent);
     m_size = putIndentAt(out, depth) - m_buffer.data();
 }
 
@@ -144,24 +144,27 @@ void JsonTextWriter::beforeValue()
     if (m_depth == 0)
         return;
     Frame& frame = m_frames[std::size_t(m_depth - 1)];
-    char* out = reserve(2 + m_depth * kIndent);
-    if (frame.count++ > 0) {
-        out[0] = ',';
-        out[1] = '\n';
-        out += 2;
-    }
+    char* out = reserve(2 + m_depth * m_indent);
+    if (frame.count++ > 0)
+        out = putSeparator(out);
     m_size = putIndentAt(out, m_depth) - m_buffer.data();
+}
+
+char* JsonTextWriter::putSeparator(char* out) const
+{
+    *out++ = ',';
+    if (m_indent > 0)
+        *out++ = '\n';
+    return out;
 }
 
 void JsonTextWriter::key(QAnyStringView key)
 {
     Frame& frame = m_frames[std::size_t(m_depth - 1)];
-    char* out = reserve(3 + m_depth * kIndent);
+    char* out = reserve(3 + m_depth * m_indent);
     if (frame.count++ > 0) {
         frame.members.back().end = m_size;
-        out[0] = ',';
-        out[1] = '\n';
-        out += 2;
+        out = putSeparator(out);
     }
     Member member;
     member.begin = out - m_buffer.data();
@@ -182,7 +185,7 @@ void JsonTextWriter::key(QAnyStringView key)
         }
     });
     member.keyEnd = m_size;
-    put("\": ", 3);
+    put("\": ", m_indent > 0 ? 3 : 2);
     if (!frame.keepOrder && !frame.members.empty() && frame.sorted && compareKeys(frame.members.back(), member) >= 0)
         frame.sorted = false;
     frame.members.push_back(member);
@@ -193,7 +196,8 @@ void JsonTextWriter::open(char bracket, bool object, bool keepOrder)
 {
     beforeValue();
     put(bracket);
-    put('\n');
+    if (m_indent > 0)
+        put('\n');
     if (std::size_t(m_depth) == m_frames.size())
         m_frames.emplace_back();
     Frame& frame = m_frames[std::size_t(m_depth)];
@@ -213,7 +217,7 @@ void JsonTextWriter::close(char bracket)
         if (!frame.sorted)
             sortMembers(frame);
     }
-    if (frame.count > 0)
+    if (frame.count > 0 && m_indent > 0)
         put('\n');
     --m_depth;
     putIndent(m_depth);
@@ -254,7 +258,7 @@ void JsonTextWriter::sortMembers(Frame& frame)
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const Member& member = frame.members[kept[i]];
         if (i > 0)
-            put(",\n", 2);
+            put(",\n", m_indent > 0 ? 2 : 1);
         put(m_scratch.constData() + (member.begin - base), member.end - member.begin);
     }
     frame.count = qsizetype(kept.size());
@@ -294,6 +298,7 @@ void JsonTextWriter::value(double value)
 void JsonTextWriter::putNumber(double value)
 {
     if (!std::isfinite(value)) {
+        m_nonFinite = true;
         put("null", 4);
         return;
     }
@@ -565,9 +570,16 @@ void JsonTextWriter::value(const QJsonArray& array)
     endArray();
 }
 
+void JsonTextWriter::rawValue(std::string_view json)
+{
+    beforeValue();
+    put(json.data(), qsizetype(json.size()));
+}
+
 QByteArray JsonTextWriter::takeDocument()
 {
-    put('\n');
+    if (m_indent > 0)
+        put('\n');
     m_buffer.truncate(m_size);
     // A guess far above the text leaves its pages to the caller's copy otherwise.
     if (m_buffer.capacity() - m_size > std::max<qsizetype>(m_size / 4, qsizetype(1) << 20))

@@ -15,19 +15,25 @@
 
 namespace velotrine {
 
-// Writes pretty-printed JSON text straight into one buffer, in the exact form Qt's indented
+// Writes JSON text straight into one buffer. The indented form is the exact form Qt's indented
 // writer gives for the same values (four-space indent, keys in Qt's order, the shortest
-// number text), so files written either way are byte-identical. Members may come in any
-// order: an object whose keys arrive unsorted is put in order when it closes (a key given
-// twice keeps its last value), so callers that already write sorted keys pay nothing.
+// number text), so files written either way are byte-identical; the compact form is the same
+// without any whitespace and without the closing newline. Members may come in any order: an
+// object whose keys arrive unsorted is put in order when it closes (a key given twice keeps
+// its last value), so callers that already write sorted keys pay nothing.
 class JsonTextWriter {
 public:
     enum class KeyOrder { sorted, asWritten };
+    enum class Form { indented, compact };
 
     // `expectedBytes`: the size the text is likely to reach (the last one of the same
     // document), so that a large document is written without growing the buffer. `reuse`:
     // a buffer no one else holds (the last document's), written over when it has the room.
-    explicit JsonTextWriter(qsizetype expectedBytes = 0, QByteArray reuse = {});
+    explicit JsonTextWriter(qsizetype expectedBytes = 0, QByteArray reuse = {}, Form form = Form::indented);
+    explicit JsonTextWriter(Form form)
+        : JsonTextWriter(0, {}, form)
+    {
+    }
 
     // `asWritten` keeps this object's keys in the order given (files read by people).
     void beginObject(KeyOrder order = KeyOrder::sorted);
@@ -48,6 +54,11 @@ public:
     void value(const QJsonValue& value);
     void value(const QJsonObject& object);
     void value(const QJsonArray& array);
+    // A value another writer of the same form already wrote (its takeDocument()), as it stands.
+    void rawValue(std::string_view json);
+
+    // Whether a number that is not finite was given (it was written as null).
+    bool hadNonFiniteNumber() const { return m_nonFinite; }
 
     // The text so far, with the newline that ends a document; the writer is left empty.
     QByteArray takeDocument();
@@ -78,6 +89,7 @@ private:
     static constexpr qsizetype kSlack = 16;
 
     void putIndent(qsizetype depth);
+    char* putSeparator(char* out) const; // "," and, indented, a line break
     char* putIndentAt(char* out, qsizetype depth);
     void putEscaped(QStringView text);
     bool putEscapedUtf8(std::string_view text); // true when the text was plain ASCII
@@ -106,6 +118,8 @@ private:
     bool m_afterKey = false;
     QByteArray m_scratch;
     qsizetype m_reordered = 0;
+    qsizetype m_indent = 4; // 0 in the compact form
+    bool m_nonFinite = false;
 };
 
 } // namespace velotrine

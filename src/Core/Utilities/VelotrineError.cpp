@@ -18,7 +18,7 @@ QString permissionMessage(VelotrineError::PermissionKind kind)
 {
     switch (kind) {
     case VelotrineError::PermissionKind::screenRecording:
-        return QStringLiteral("Screen Recording permission is missing or not active for this Zephyrcut build. "
+        return QStringLiteral("Screen capture is not available to this Zephyrcut build. "
                               "Zephyrcut needs an X11 display it can capture (a Wayland-only session cannot be "
                               "recorded yet); log in to an X11 session, then quit Zephyrcut (Ctrl+Q) and reopen.");
     case VelotrineError::PermissionKind::microphone:

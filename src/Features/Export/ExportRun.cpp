@@ -9,6 +9,7 @@
 #include "Features/Export/ExportRunRequest.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/ExportVideoRoad.h"
+#include "Features/Export/Vector/LottieExportService.h"
 #include "Features/Export/Vector/SVGExportService.h"
 #include "Features/Library/ProjectCoverService.h"
 #include "Platform/Imaging/BoundedImageReader.h"
@@ -99,8 +100,10 @@ void documentRoad(const ExportRunRequest& request, ExportRunSink& sink, const st
             settings.exportRange, control);
         break;
     default:
-        // The vector animation writers are not part of this program yet.
-        throw VelotrineError::exportFailed(QStringLiteral("This format cannot be exported yet."));
+        sink.setPhase(ExportPhase::rendering);
+        LottieExportService::exportLottie(request.project, request.packagePath, request.destination, settings.frameRate,
+            settings.loopGraphics, settings.exportRange, control);
+        break;
     }
     sink.setProgress(1);
 }

@@ -12,13 +12,6 @@ namespace velotrine {
 
 namespace {
 
-QString messageOf(const std::exception& error)
-{
-    if (const auto* client = dynamic_cast<const ElevenLabsClientError*>(&error))
-        return client->userMessage();
-    return userErrorText(error);
-}
-
 QString trimmedEnd(QString text)
 {
     qsizetype end = text.size();
@@ -169,7 +162,7 @@ void GenerateAssetAudioSheetModel::generate()
         try {
             bytes = done.result();
         } catch (const std::exception& error) {
-            fail(messageOf(error));
+            fail(speechServiceErrorText(error));
             return;
         }
         // A portal or proxy answering 200 with a page would otherwise become an asset that
@@ -184,7 +177,7 @@ void GenerateAssetAudioSheetModel::generate()
                 try {
                     item = stored.result();
                 } catch (const std::exception& error) {
-                    fail(messageOf(error));
+                    fail(speechServiceErrorText(error));
                     return;
                 }
                 if (onCreated)

@@ -148,7 +148,7 @@ LibrarySidebar::LibrarySidebar(LibraryNav selected, QWidget* parent)
         QMargins(16, 10, 16, 10), 2, [] { return VelotrineChromeContext::palette().secondaryLabel; },
         [] { return VelotrineChromeContext::palette().secondaryLabel; }, this);
     m_setup->setObjectName(QStringLiteral("setupButton"));
-    m_setup->setToolTip(tr("Screen Recording, Microphone, Camera, Accessibility"));
+    m_setup->setToolTip(tr("Screen capture, Microphone, Camera, Input monitoring"));
     connect(m_setup, &QAbstractButton::clicked, this, &LibrarySidebar::setupRequested);
     layout->addWidget(m_setup);
 

@@ -178,10 +178,18 @@ QString ensureCover(
 {
     // A link at the cover's place is replaced as a link; its target is never written.
     const std::optional<QString> cover = resolvePackageFileForReplacing(packagePath, kCoverPath);
+    if (!cover) {
+        // Only a link or a file where the folder belongs is refused: the cover stays outside.
+        const QFileInfo thumbnails(QDir(packagePath).filePath(QStringLiteral("Thumbnails")));
+        throw coverFailure(thumbnails.isSymLink()
+                ? QStringLiteral(
+                    "Cannot write the cover: \u201CThumbnails\u201D in the project is a link, not a folder")
+                : QStringLiteral("Cannot write the cover: \u201CThumbnails\u201D in the project is not a folder"));
+    }
     errno = 0;
     // One level, never its parents: a package deleted meanwhile is not made again.
-    const QString folder = cover ? QFileInfo(*cover).absolutePath() : QString();
-    if (!cover || !(QFileInfo(folder).isDir() || QDir().mkdir(folder)))
+    const QString folder = QFileInfo(*cover).absolutePath();
+    if (!(QFileInfo(folder).isDir() || QDir().mkdir(folder)))
         throw fileError(QStringLiteral("Cannot make the folder"), QStringLiteral("Thumbnails"));
 
     if (project.cover.source == ProjectCover::Source::custom) {

@@ -39,13 +39,13 @@ const QStringList& blockedClasses()
 
 QString relaunchText()
 {
-    return QStringLiteral("Screen Recording is on, but this build needs a relaunch. Quit Zephyrcut (Ctrl+Q) and "
+    return QStringLiteral("Screen capture is available, but this build needs a relaunch. Quit Zephyrcut (Ctrl+Q) and "
                           "open it again from your applications menu.");
 }
 
 QString permissionText()
 {
-    return QStringLiteral("Screen Recording permission is required. Log in to an X11 session (a Wayland-only "
+    return QStringLiteral("Screen capture of the X11 display is required. Log in to an X11 session (a Wayland-only "
                           "session cannot be recorded yet), then refresh.");
 }
 

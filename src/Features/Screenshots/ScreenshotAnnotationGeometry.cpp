@@ -249,20 +249,27 @@ void chooseTool(ScreenshotEditorState& state, Tool tool)
     state.tool = tool;
 }
 
+void applyStyleToSelection(ScreenshotEditorState& state)
+{
+    const std::optional<QUuid> target = state.selectedID ? state.selectedID : state.editingID;
+    Annotation* mark = target ? findMark(state, *target) : nullptr;
+    if (!mark)
+        return;
+    mark->colorHex = state.markColorHex;
+    if (mark->tool == Tool::text)
+        mark->fontSize = state.markFontSize;
+}
+
 void applyColor(ScreenshotEditorState& state, const QString& hex)
 {
     state.markColorHex = hex;
-    if (state.selectedID)
-        if (Annotation* mark = findMark(state, *state.selectedID))
-            mark->colorHex = hex;
+    applyStyleToSelection(state);
 }
 
 void applyFontSize(ScreenshotEditorState& state, double size)
 {
     state.markFontSize = size;
-    if (state.selectedID)
-        if (Annotation* mark = findMark(state, *state.selectedID); mark && mark->tool == Tool::text)
-            mark->fontSize = size;
+    applyStyleToSelection(state);
 }
 
 void clearAll(ScreenshotEditorState& state)

@@ -52,9 +52,12 @@ void doubleTap(ScreenshotEditorState& state, QPointF point, QSizeF canvas);
 
 // The toolbar: a new tool commits an edit unless it is text; leaving crop drops the draft.
 void chooseTool(ScreenshotEditorState& state, Tool tool);
-// A swatch: the next marks' colour and, with one selected, that mark's.
+// Writes the current colour (and, into a note, the current size) into the selected mark, or
+// without a selection into the note being edited.
+void applyStyleToSelection(ScreenshotEditorState& state);
+// A swatch: the next marks' colour, then applyStyleToSelection.
 void applyColor(ScreenshotEditorState& state, const QString& hex);
-// The size slider: the next notes' size and, with a note selected, that note's.
+// The size slider: the next notes' size, then applyStyleToSelection.
 void applyFontSize(ScreenshotEditorState& state, double size);
 // Empties the marks, the selection, the edit and the draft.
 void clearAll(ScreenshotEditorState& state);

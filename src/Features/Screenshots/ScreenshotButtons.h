@@ -19,6 +19,9 @@ class VelotrineSecondaryButton;
 // the title).
 namespace ScreenshotButtons {
 
+// How long the pointer rests on a toolbar control before its tooltip shows.
+inline constexpr double kTooltipDelaySeconds = 0.08;
+
 VelotrineSecondaryButton* secondary(const QString& title, std::optional<Lucide::Icon> icon, QWidget* parent);
 // White icon and title on the brand gradient, or on `tint`.
 VelotrineProminentButton* prominent(

@@ -3,6 +3,7 @@
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
+#include "Features/Screenshots/ScreenshotCropBar.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,8 +23,11 @@ ScreenshotCanvasRow::ScreenshotCanvasRow(ScreenshotCanvas* canvas, QWidget* pare
     , m_canvas(canvas)
     , m_empty(new EmptyStateView(
           QStringLiteral("No screenshot"), QStringLiteral("Capture a display or window to annotate."), {}, {}, this))
+    , m_cropBar(new ScreenshotCropBar(this))
 {
     m_canvas->setParent(this);
+    m_empty->setIcon(Lucide::Icon::camera);
+    m_canvas->setCropBar(m_cropBar);
     setMinimumSize(120, 90);
 }
 
@@ -46,8 +50,10 @@ void ScreenshotCanvasRow::placeCanvas()
     m_empty->setVisible(!hasImage);
     m_canvas->setVisible(hasImage);
     m_empty->setGeometry(rect());
-    if (!hasImage)
+    if (!hasImage) {
+        m_cropBar->hide();
         return;
+    }
     const QSizeF fitted = ScreenshotCanvas::fittedSize(ScreenshotCanvas::imagePoints(m_canvas->image()), size());
     const QSize shown = fitted.toSize().expandedTo(QSize(1, 1));
     const QRect place(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);

@@ -7,9 +7,11 @@ namespace velotrine {
 
 class EmptyStateView;
 class ScreenshotCanvas;
+class ScreenshotCropBar;
 
 // The editor's centre row: a faint background, the canvas centred at its fitted size with
-// a soft shadow around it, or "No screenshot" without a picture.
+// a soft shadow around it, or "No screenshot" without a picture. The crop bar lies above the
+// canvas, so it may reach past the canvas's edges.
 class ScreenshotCanvasRow final : public QWidget {
     Q_OBJECT
 
@@ -19,6 +21,7 @@ public:
     void setImage(const QImage& image);
     ScreenshotCanvas* canvas() const { return m_canvas; }
     EmptyStateView* emptyState() const { return m_empty; }
+    ScreenshotCropBar* cropBar() const { return m_cropBar; }
 
 signals:
     // The canvas took a new size (a resize of the editor or a new picture).
@@ -33,6 +36,7 @@ private:
 
     ScreenshotCanvas* m_canvas;
     EmptyStateView* m_empty;
+    ScreenshotCropBar* m_cropBar;
 };
 
 } // namespace velotrine

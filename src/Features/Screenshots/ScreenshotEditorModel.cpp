@@ -97,6 +97,8 @@ bool showsStyleOptions(const ScreenshotEditorState& state) { return state.tool !
 
 bool canDeleteSelection(const ScreenshotEditorState& state) { return state.selectedID && !state.editingID; }
 
+bool canUndo(const ScreenshotEditorState& state) { return !state.shapes.isEmpty() || state.cropDraft; }
+
 void setEditingID(ScreenshotEditorState& state, std::optional<QUuid> id)
 {
     if (id == state.editingID)

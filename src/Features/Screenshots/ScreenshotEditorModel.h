@@ -96,6 +96,8 @@ const Annotation* findMark(const ScreenshotEditorState& state, const QUuid& id);
 bool showsStyleOptions(const ScreenshotEditorState& state);
 // A mark is selected and no note is being edited (Delete belongs to the text field then).
 bool canDeleteSelection(const ScreenshotEditorState& state);
+// There are marks or a crop draft: Undo and Clear have something to take.
+bool canUndo(const ScreenshotEditorState& state);
 
 // The observed setters: a new editing id focuses the text field and none takes the focus;
 // a selection of an existing mark takes its size and colour into the style controls.

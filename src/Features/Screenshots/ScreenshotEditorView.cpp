@@ -6,9 +6,14 @@
 #include "Features/Screenshots/ScreenshotCanvas.h"
 #include "Features/Screenshots/ScreenshotCanvasRow.h"
 #include "Features/Screenshots/ScreenshotComposite.h"
+#include "Features/Screenshots/ScreenshotCrop.h"
 #include "Features/Screenshots/ScreenshotEditorFooter.h"
+#include "Features/Screenshots/ScreenshotEditorToolbar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -46,13 +51,16 @@ ScreenshotEditorView::ScreenshotEditorView(
     m_toolbarLayout = new QHBoxLayout(m_toolbarRow);
     m_toolbarLayout->setContentsMargins(20, 10, 20, 10);
     m_toolbarLayout->setSpacing(10);
+    m_toolbar = new ScreenshotEditorToolbar(access(), m_toolbarRow);
+    m_toolbarLayout->addWidget(m_toolbar);
     column->addWidget(m_toolbarRow);
     column->addWidget(hairlineRule(this));
 
     auto* centre = new QWidget(this);
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(16, 16, 16, 16);
-    m_canvas = new ScreenshotCanvas(this);
+    m_canvas = new ScreenshotCanvas(access(), this);
+    connect(m_canvas, &ScreenshotCanvas::applyCropRequested, this, &ScreenshotEditorView::applyCrop);
     m_canvasRow = new ScreenshotCanvasRow(m_canvas, centre);
     centreLayout->addWidget(m_canvasRow);
     column->addWidget(centre, 1);
@@ -92,10 +100,17 @@ ScreenshotEditorView::ScreenshotEditorView(
     showState();
 }
 
+ScreenshotEditorAccess ScreenshotEditorView::access()
+{
+    return { [this]() -> const ScreenshotEditorState& { return m_state; },
+        [this](const ScreenshotEditorAccess::Change& change) { edit(change); } };
+}
+
 void ScreenshotEditorView::setImage(const QImage& image)
 {
     m_image = image;
     m_canvasRow->setImage(image);
+    m_canvas->showState();
 }
 
 void ScreenshotEditorView::setStatusMessage(const std::optional<QString>& message)
@@ -120,7 +135,60 @@ void ScreenshotEditorView::showState()
 {
     m_footer->setFormatRaw(m_state.exportFormatRaw);
     m_footer->setQuality(m_state.exportQuality);
-    m_canvas->update();
+    m_toolbar->showState();
+    m_canvas->showState();
+}
+
+void ScreenshotEditorView::applyCrop()
+{
+    std::optional<QImage> cropped;
+    edit([&](ScreenshotEditorState& state) { cropped = ScreenshotCrop::applyCrop(state, m_image); });
+    if (!cropped)
+        return;
+    if (m_actions.writeImage)
+        m_actions.writeImage(*cropped);
+    else
+        setImage(*cropped);
+}
+
+bool ScreenshotEditorView::isEditorKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Z)
+        return modifiers == Qt::ControlModifier;
+    return (event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) && modifiers == Qt::NoModifier;
+}
+
+bool ScreenshotEditorView::event(QEvent* event)
+{
+    // Edit ▸ Undo is a window shortcut of the same key: claimed here, Ctrl+Z neither stays
+    // ambiguous nor undoes the open project's last edit behind the user's back.
+    if (event->type() == QEvent::ShortcutOverride && isEditorKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ScreenshotEditorView::keyPressEvent(QKeyEvent* event)
+{
+    const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+    if (isEditorKey(*event)) {
+        if (event->key() == Qt::Key_Z) {
+            if (ScreenshotEditorModel::canUndo(m_state))
+                edit([](ScreenshotEditorState& state) { ScreenshotEditorModel::undoLast(state); });
+        } else if (ScreenshotEditorModel::canDeleteSelection(m_state)) {
+            edit([](ScreenshotEditorState& state) { ScreenshotEditorModel::deleteSelected(state); });
+        }
+        return;
+    }
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_state.tool == ScreenshotEditorModel::Tool::crop && m_state.cropDraft && !m_state.dragStart && !typing)
+            applyCrop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QImage ScreenshotEditorView::renderComposite()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Screenshots/ScreenshotEditorModel.h"
+#include "Features/Screenshots/ScreenshotEditorAccess.h"
 #include "Features/Screenshots/ScreenshotExportFormat.h"
 
 #include <QImage>
@@ -10,18 +10,26 @@
 #include <optional>
 
 class QHBoxLayout;
+class QKeyEvent;
 
 namespace velotrine {
 
 class ScreenshotCanvas;
 class ScreenshotCanvasRow;
 class ScreenshotEditorFooter;
+class ScreenshotEditorToolbar;
 class UserDefaults;
 
 // The screenshot annotation editor: the toolbar row, the canvas row and the footer over
 // the editor's own state, which lives as long as the editor. Its undo is its own, apart
 // from the project's. Copy and Save hand the full-size composite to the owner's actions;
 // only the export format and quality are kept as preferences. Main thread.
+//
+// Keys: Delete and Backspace delete the selected mark and Ctrl+Z takes back the newest
+// change (each only when its button is enabled); the editor claims these three ahead of the
+// window's shortcuts (the workspace's Edit ▸ Undo), while a note's line edit keeps them for
+// its words. Return applies a drafted crop when the crop tool is chosen, no drag runs and
+// no note is being typed.
 class ScreenshotEditorView final : public QWidget {
     Q_OBJECT
 
@@ -49,6 +57,10 @@ public:
     // changed, and every part shows the new state.
     void edit(const std::function<void(ScreenshotEditorState&)>& change);
 
+    // Cuts the picture to the crop draft, carries the marks over and hands the new picture
+    // to the owner (the editor stays); nothing when the crop cannot be applied.
+    void applyCrop();
+
     // A note being edited is committed first; none without a picture.
     QImage renderComposite();
     void copy();
@@ -56,6 +68,7 @@ public:
 
     QWidget* toolbarRow() const { return m_toolbarRow; }
     QHBoxLayout* toolbarLayout() const { return m_toolbarLayout; }
+    ScreenshotEditorToolbar* toolbar() const { return m_toolbar; }
     ScreenshotCanvasRow* canvasRow() const { return m_canvasRow; }
     ScreenshotCanvas* canvas() const { return m_canvas; }
     ScreenshotEditorFooter* footer() const { return m_footer; }
@@ -63,8 +76,15 @@ public:
 signals:
     void stateChanged();
 
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showState();
+    ScreenshotEditorAccess access();
+    // The keys the editor claims over the window's shortcuts.
+    static bool isEditorKey(const QKeyEvent& event);
 
     QImage m_image;
     Actions m_actions;
@@ -72,6 +92,7 @@ private:
     ScreenshotEditorState m_state;
     QWidget* m_toolbarRow;
     QHBoxLayout* m_toolbarLayout;
+    ScreenshotEditorToolbar* m_toolbar;
     ScreenshotCanvas* m_canvas;
     ScreenshotCanvasRow* m_canvasRow;
     ScreenshotEditorFooter* m_footer;

@@ -224,7 +224,7 @@ void ScreenshotHubView::showDisplays()
     }
     if (displays.isEmpty()) {
         m_displayMessage->setText(m_displayStore.lastError().value_or(
-            QStringLiteral("No displays found. Check Screen Recording permission.")));
+            QStringLiteral("No displays found. Check that Zephyrcut can capture the X11 display.")));
         m_displayList->setCurrentIndex(kMessagePage);
         return;
     }

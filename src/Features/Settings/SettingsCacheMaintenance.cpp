@@ -90,7 +90,7 @@ void SettingsCacheMaintenance::clearCurrent()
             return true;
         },
         [this, generation](bool) {
-            m_state.advancePreviewRevision();
+            m_state.cachesCleared();
             if (generation == m_generation)
                 measure();
         });
@@ -111,7 +111,7 @@ void SettingsCacheMaintenance::clearAll()
             return true;
         },
         [this, generation](bool) {
-            m_state.advancePreviewRevision();
+            m_state.cachesCleared();
             if (generation == m_generation)
                 measure();
         });

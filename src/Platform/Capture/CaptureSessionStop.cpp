@@ -171,7 +171,9 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     // Judged only now, so that a failed take still leaves finished files behind.
     if (recording.failure)
         return failed(*recording.failure);
-    if (recording.interruption && recording.frameCount == 0) {
+    // A writer cut back to its last whole fragment may hold none: nothing of the take plays.
+    const bool nothingKept = recording.frameCount == 0 || QFileInfo(recording.outputPath).size() == 0;
+    if (recording.interruption && nothingKept) {
         CaptureStopOutcome outcome;
         outcome.error = recording.interruption;
         return outcome;

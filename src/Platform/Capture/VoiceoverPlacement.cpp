@@ -40,4 +40,38 @@ std::int64_t layerIndex(const QList<TimelineClip>& clips, double start, double d
     return 0;
 }
 
+Take take(const QString& relativePath, double durationSeconds, double start, std::optional<QUuid> parentID,
+    const QList<TimelineClip>& scopeClips)
+{
+    Take result;
+    MediaReference& media = result.media;
+    media.id = QUuid::createUuid();
+    media.relativePath = relativePath;
+    media.isExternal = false;
+    media.duration = MediaTime(durationSeconds);
+    TimelineClip& clip = result.clip;
+    clip.id = QUuid::createUuid();
+    clip.kind = ClipKind::microphoneAudio;
+    clip.track = TrackKind::microphone;
+    clip.layerIndex = layerIndex(scopeClips, start, durationSeconds);
+    clip.mediaID = media.id;
+    clip.start = MediaTime(start);
+    clip.duration = MediaTime(durationSeconds);
+    clip.sourceIn = MediaTime(0);
+    clip.sourceOut = MediaTime(durationSeconds);
+    clip.speed = 1;
+    clip.changesPitch = true;
+    clip.isReversed = false;
+    clip.volume = 1;
+    clip.isMuted = false;
+    clip.label = QStringLiteral("Voiceover");
+    clip.transform = LayerTransform::identity;
+    clip.look = ClipLook {};
+    clip.autoAnimate = true;
+    clip.parentID = parentID;
+    clip.clipsToBounds = true;
+    clip.isMaskGroup = false;
+    return result;
+}
+
 } // namespace velotrine::VoiceoverPlacement

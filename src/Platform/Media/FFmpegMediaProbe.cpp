@@ -1,9 +1,11 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Media/AudioFileReader.h"
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
+#include <QImageReader>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -125,6 +127,26 @@ std::optional<QSize> FFmpegMediaProbe::firstFrameSize(const QString& path) const
         return frame->image.size();
     } catch (const VelotrineError&) {
         return std::nullopt;
+    }
+}
+
+bool FFmpegMediaProbe::decodes(const QString& path) const
+{
+    QImageReader picture(path);
+    picture.setDecideFormatFromContent(true);
+    if (picture.canRead())
+        return !picture.read().isNull();
+    try {
+        const MediaAsset asset = probe(path);
+        if (asset.firstTrack(MediaTrackKind::video))
+            return firstFrameSize(path).has_value();
+        if (!asset.firstTrack(MediaTrackKind::audio))
+            return false;
+        AudioFileReader sound(path, AudioReaderChannels::mono);
+        float samples[256];
+        return sound.read(samples, 256) > 0;
+    } catch (const VelotrineError&) {
+        return false;
     }
 }
 

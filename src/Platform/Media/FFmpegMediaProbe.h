@@ -16,6 +16,9 @@ public:
     MediaAsset probe(const QString& path) const override;
     // Through a VideoFrameDecoder limited to 4096×4096 (its frames are upright already).
     std::optional<QSize> firstFrameSize(const QString& path) const override;
+    // A picture Qt reads by its content, or a file whose first video frame or, without video,
+    // first sound decodes.
+    bool decodes(const QString& path) const override;
 };
 
 namespace ffmpeg {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QUuid>
 
@@ -27,6 +28,8 @@
 #include <unistd.h>
 
 namespace velotrine {
+
+Q_LOGGING_CATEGORY(lcMovieWriter, "velotrine.media.moviewriter")
 
 static_assert(MovieWriter::kNoTimestamp == AV_NOPTS_VALUE);
 
@@ -213,6 +216,7 @@ MovieWriter::MovieWriter(const QString& path, const MovieWriterSettings& setting
         if (written < 0)
             fail(QStringLiteral("Cannot write ") + path, written);
         m_headerWritten = true;
+        noteWholeBoxes();
     } catch (...) {
         closeOutput();
         dropWrittenFile();
@@ -374,8 +378,35 @@ void MovieWriter::requireWriting() const
             m_settings.failureKind, m_lastError.isEmpty() ? QStringLiteral("Writer is not writing") : m_lastError);
 }
 
+void MovieWriter::noteWholeBoxes()
+{
+    // The muxer writes a fragment out whole and flushes it (AVFMT_FLAG_FLUSH_PACKETS): after a
+    // call that went well, the file ends on a box.
+    AVIOContext* pb = m_codec->output ? m_codec->output->pb : nullptr;
+    if (!m_settings.fragmented || !pb)
+        return;
+    avio_flush(pb);
+    if (pb->error >= 0)
+        m_wholeBoxesEnd = avio_tell(pb);
+}
+
+void MovieWriter::cutToWholeBoxes()
+{
+    // A disk that fills mid-fragment leaves part of a box at the end; a cut inside a fragment's
+    // index makes the demuxer refuse the whole file. Cutting frees space, so it works on a
+    // full disk too; the muxer writes nothing more after its error.
+    if (!m_settings.fragmented || !fileWriteFailed())
+        return;
+    const int cut = m_anonymousFd >= 0 ? ::ftruncate(m_anonymousFd, m_wholeBoxesEnd)
+                                       : ::truncate(QFile::encodeName(m_writePath).constData(), m_wholeBoxesEnd);
+    if (cut != 0)
+        qCWarning(lcMovieWriter, "Cannot cut %s back to its last whole fragment: %s", qUtf8Printable(m_path),
+            std::strerror(errno));
+}
+
 void MovieWriter::fail(const QString& what, int code)
 {
+    cutToWholeBoxes();
     const VelotrineError error = mediaFailure(m_settings.failureKind, what, code);
     m_status = Status::failed;
     m_lastError = error.payload().isEmpty() ? error.errorDescription() : error.payload();
@@ -384,6 +415,7 @@ void MovieWriter::fail(const QString& what, int code)
 
 void MovieWriter::fail(const QString& message)
 {
+    cutToWholeBoxes();
     m_status = Status::failed;
     m_lastError = message;
     throw mediaFailure(m_settings.failureKind, message);
@@ -476,6 +508,7 @@ void MovieWriter::muxPacket(AVPacket& packet, AVRational sourceTimeBase, AVStrea
     // Takes the packet's reference whatever the outcome.
     if (const int written = av_interleaved_write_frame(m_codec->output.get(), &packet); written < 0)
         fail(QStringLiteral("Cannot write ") + m_path, written);
+    noteWholeBoxes();
 }
 
 bool MovieWriter::flushFragment()
@@ -488,6 +521,7 @@ bool MovieWriter::flushFragment()
         fail(QStringLiteral("Cannot write ") + m_path, drained);
     if (const int cut = av_write_frame(m_codec->output.get(), nullptr); cut < 0)
         fail(QStringLiteral("Cannot write ") + m_path, cut);
+    noteWholeBoxes();
     return true;
 }
 

@@ -79,7 +79,8 @@ public:
     // A fragmented file only: ends the current fragment now, so that everything muxed so far
     // is on disk as a complete fragment that a file cut short by a crash still plays. Does
     // nothing (false) before every stream has a packet, so the index the first fragment writes
-    // still trims the encoders' priming. Throws as writes do.
+    // still trims the encoders' priming. Throws as writes do. A fragmented file whose write
+    // fails (a full disk) is cut back to its last whole fragment, so it still opens.
     bool flushFragment();
 
     // Flushes the encoders, completes the file and, for a temporary file, renames it into
@@ -109,6 +110,8 @@ private:
     void requireWriting() const;
 
     void dropWrittenFile();
+    void noteWholeBoxes();
+    void cutToWholeBoxes();
 
     QString m_path;
     QString m_writePath;
@@ -122,6 +125,8 @@ private:
     struct Codec;
     std::unique_ptr<Codec> m_codec;
     bool m_headerWritten = false;
+    // A fragmented file only: where its last whole fragment (or its header) ends on disk.
+    std::int64_t m_wholeBoxesEnd = 0;
 
     AVStream* m_videoStream = nullptr;
     std::unique_ptr<VideoFrameConverter> m_converter;

@@ -1,6 +1,7 @@
 #include "Render/Text/StyledTextPainter.h"
 
 #include "Core/Models/ColorHex.h"
+#include "Core/Text/ShownTextLimit.h"
 #include "Core/Text/TextFrame.h"
 #include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/NumberText.h"
@@ -11,6 +12,7 @@
 
 #include <QDataStream>
 #include <QJsonDocument>
+#include <QLineF>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -102,6 +104,23 @@ void paintPieces(QPainter& painter, const QList<PaintedPiece>& pieces, const Att
     }
 }
 
+// The pixels of the painter's target, where it has any (an image, a pixmap, a widget): nothing
+// beyond them is ever seen, so no picture drawn for them needs to be larger.
+std::optional<QRect> visiblePixels(const QPainter& painter)
+{
+    const QPaintDevice* target = painter.device();
+    if (!target)
+        return std::nullopt;
+    switch (target->devType()) {
+    case QInternal::Image:
+    case QInternal::Pixmap:
+    case QInternal::Widget:
+        return QRect(0, 0, target->width(), target->height());
+    default:
+        return std::nullopt;
+    }
+}
+
 struct ByteArrayHash {
     size_t operator()(const QByteArray& key) const { return qHash(key); }
 };
@@ -112,8 +131,16 @@ struct ShadowedLayer {
     QImage shadow;
 };
 
-// Counted for picturesMade.
+// Counted for picturesMade and largestPicturePixels.
 std::atomic<std::uint64_t> madePictures { 0 };
+std::atomic<std::int64_t> largestPixels { 0 };
+
+void notePicture(const QImage& image)
+{
+    const std::int64_t pixels = std::int64_t(image.width()) * image.height();
+    std::int64_t seen = largestPixels.load(std::memory_order_relaxed);
+    while (pixels > seen && !largestPixels.compare_exchange_weak(seen, pixels, std::memory_order_relaxed)) { }
+}
 
 // Shadowed runs by everything that decides their two pictures: a turned or scaled text misses
 // the box sprites below, and blurring its shadow again on every frame was most of its cost.
@@ -168,7 +195,14 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
     const double blur = text.shadow->blur;
     const QPointF offset = text.shadow->offset;
     const double margin = std::ceil(3 * blur / 2 + std::abs(offset.x()) + std::abs(offset.y())) + 2;
-    const QRect device = painter.transform().mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+    QRect device = painter.transform().mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+    // Glyphs within the shadow's reach of the target still cast into it; the rest are not seen.
+    if (const std::optional<QRect> visible = visiblePixels(painter)) {
+        const int reach = int(margin);
+        device &= visible->adjusted(-reach, -reach, reach, reach);
+        if (device.isEmpty())
+            return;
+    }
     const qint64 pixels = qint64(device.width()) * device.height();
     if (!bounds.isValid() || pixels <= 0 || pixels > kMaxBlurBitmapPixels) {
         paintPieces(painter, pieces, text);
@@ -188,6 +222,8 @@ void paintWithShadow(QPainter& painter, const QList<PaintedPiece>& pieces, const
             paintPieces(layerPainter, pieces, text);
         }
         const QImage shadow = dropShadowOf(layer, text.shadow->color, blur, offset);
+        notePicture(layer);
+        notePicture(shadow);
         drawn = ShadowedLayer { layer, shadow };
         ++madePictures;
         shadowedLayers().insert(key, *drawn, size_t(layer.sizeInBytes() + shadow.sizeInBytes()));
@@ -249,7 +285,24 @@ struct LaidOutBox {
     std::optional<TextBoxLayout> layout;
     QList<PaintedPiece> pieces;
     QByteArray piecesKey; // piecesKeyOf(pieces)
+    std::size_t bytes = 0; // what it holds, roughly
 };
+
+// A laid-out character holds its glyph, advance, offset and attributes in the text layout.
+constexpr std::size_t kLayoutBytesPerCharacter = 96;
+// The boxes a drawing thread keeps: more than a frame of texts, and never more memory than this.
+constexpr std::size_t kLaidOutBoxesKept = 128;
+constexpr std::size_t kLaidOutBoxBytes = std::size_t(32) << 20;
+
+std::size_t bytesHeldBy(const LaidOutBox& laid)
+{
+    std::size_t bytes = sizeof(LaidOutBox) + std::size_t(laid.piecesKey.size());
+    for (const PaintedPiece& piece : laid.pieces)
+        bytes += sizeof(PaintedPiece) + std::size_t(piece.path.elementCount()) * sizeof(QPainterPath::Element);
+    if (laid.layout)
+        bytes += std::size_t(laid.layout->frame->text().text.size()) * kLayoutBytesPerCharacter;
+    return bytes;
+}
 
 // Bumped by clearCaches, so every thread lays its boxes out again.
 std::atomic<int> laidOutGeneration { 0 };
@@ -263,11 +316,13 @@ LaidOutBox laidOutBox(const AttributedText& source, const QRectF& box, TextClipS
     struct Kept {
         int generation = 0;
         std::list<std::pair<BoxLayoutInputs, LaidOutBox>> boxes; // most recent first
+        std::size_t bytes = 0; // of every kept box
     };
     thread_local Kept kept;
     const int generation = laidOutGeneration.load(std::memory_order_relaxed);
     if (kept.generation != generation) {
         kept.boxes.clear();
+        kept.bytes = 0;
         kept.generation = generation;
     }
     BoxLayoutInputs inputs { source, box, vertical, boxLayoutOptions(options) };
@@ -284,10 +339,14 @@ LaidOutBox laidOutBox(const AttributedText& source, const QRectF& box, TextClipS
         laid.pieces = piecesOf(*laid.layout->frame, laid.layout->origin);
         laid.piecesKey = piecesKeyOf(laid.pieces);
     }
+    laid.bytes = bytesHeldBy(laid);
+    kept.bytes += laid.bytes;
     kept.boxes.emplace_front(std::move(inputs), std::move(laid));
-    // More than a frame of texts holds, so each text does not push out the next.
-    if (kept.boxes.size() > 128)
+    // The box just made stays, however large: it is drawn now.
+    while (kept.boxes.size() > 1 && (kept.boxes.size() > kLaidOutBoxesKept || kept.bytes > kLaidOutBoxBytes)) {
+        kept.bytes -= kept.boxes.back().second.bytes;
         kept.boxes.pop_back();
+    }
     return kept.boxes.front().second;
 }
 
@@ -343,7 +402,7 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
         QPainterPath glyphs = frame->glyphPath().translated(offset);
         glyphs.setFillRule(Qt::WindingFill);
         painter.setClipPath(glyphs, Qt::IntersectClip);
-        AttributedText stroke = *clipStroke;
+        AttributedText stroke = ShownTextLimit::shownIn(*clipStroke, box.size());
         stroke.truncateTail = text.truncateTail;
         const auto strokeFrame = TextFrame::make(stroke, box.width(), options.maxLines);
         paintPieces(painter, piecesOf(*strokeFrame, offset), stroke);
@@ -373,12 +432,14 @@ struct SpriteInputs {
     double canvasHeight = 0;
     double dx = 0; // the painter's translation
     double dy = 0;
+    QRect visible; // visiblePixels, or none
     bool operator==(const SpriteInputs&) const = default;
 };
 
 struct SpritePlace {
     QRect pixels; // device pixels
     bool fits = false; // small enough to keep
+    bool unseen = false; // wholly outside the target
     QByteArray key;
 };
 
@@ -399,10 +460,10 @@ std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box,
     return QRectF(box.left() - 6, layout->blockTop - 6, box.width() + 12, layout->blockHeight + 12);
 }
 
-// The text as one unbroken line: the measure and glyph source of text on a path.
-std::shared_ptr<const TextFrame> singleLine(const AttributedText& text)
+// The text as one unbroken line: the measure and glyph source of text on a path `length` long.
+std::shared_ptr<const TextFrame> singleLine(const AttributedText& text, double length)
 {
-    AttributedText line = text;
+    AttributedText line = ShownTextLimit::shownIn(text, QSizeF(length, text.fontSize));
     line.alignment = TextClipStyle::Alignment::left;
     line.text.replace(u'\n', u' ');
     return TextFrame::make(line, 1e7, 1);
@@ -411,7 +472,10 @@ std::shared_ptr<const TextFrame> singleLine(const AttributedText& text)
 void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPointF>& points, double startT,
     TextClipStyle::Alignment alignment, const AttributedText* clipOutline = nullptr)
 {
-    const auto frame = singleLine(text);
+    double length = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        length += QLineF(points[i - 1], points[i]).length();
+    const auto frame = singleLine(text, length);
     if (frame->lines().isEmpty())
         return;
     const TextFrame::Line& line = frame->lines().first();
@@ -462,9 +526,21 @@ void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::Ver
     drawBoxedImpl(text, box, vertical, painter, clipStroke, options, decorations);
 }
 
-void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing)
+void drawBlurred(
+    QPainter& painter, const QRectF& drawnBox, double radius, const std::function<void(QPainter&)>& drawing)
 {
     const double margin = std::ceil(3 * radius);
+    // The blur reaches `margin` into the target from what lies beyond it; the rest is not seen.
+    QRectF box = drawnBox;
+    if (const std::optional<QRect> visible = visiblePixels(painter)) {
+        bool invertible = false;
+        const QTransform toPainter = painter.transform().inverted(&invertible);
+        if (invertible) {
+            box &= toPainter.mapRect(QRectF(*visible)).adjusted(-margin, -margin, margin, margin);
+            if (box.isEmpty())
+                return;
+        }
+    }
     const double width = std::ceil(box.width() + 2 * margin);
     const double height = std::ceil(box.height() + 2 * margin);
     const bool drawable = std::isfinite(width) && std::isfinite(height) && radius <= kMaxGlyphBlurRadius
@@ -478,6 +554,7 @@ void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std:
         drawing(painter);
         return;
     }
+    notePicture(bitmap);
     bitmap.fill(Qt::transparent);
     {
         QPainter offscreen(&bitmap);
@@ -494,9 +571,12 @@ void clearCaches()
     spriteCache().clear();
     shadowedLayers().clear();
     laidOutGeneration.fetch_add(1, std::memory_order_relaxed);
+    largestPixels.store(0);
 }
 
 std::uint64_t picturesMade() { return madePictures.load(); }
+
+std::int64_t largestPicturePixels() { return largestPixels.load(); }
 
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
     const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
@@ -598,7 +678,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
     const QTransform& transform = painter.transform();
     if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
         const SpriteInputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(), box.width(),
-            box.height(), canvasHeight, transform.dx(), transform.dy() };
+            box.height(), canvasHeight, transform.dx(), transform.dy(), visiblePixels(painter).value_or(QRect()) };
         const SpritePlace place = spritePlaces().get(inputs, [&] {
             TextPathLayout::BoxOptions options;
             options.maxLines = style.maxLines;
@@ -611,9 +691,13 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
                 const double margin = std::ceil(3 * blur) + 1;
                 region.adjust(-margin, -margin, margin, margin);
             }
-            const QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+            QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+            // A text hanging far over its box is kept only where it is seen.
+            if (!inputs.visible.isNull())
+                deviceRegion &= QRectF(inputs.visible);
             SpritePlace found;
             found.pixels = deviceRegion.toAlignedRect();
+            found.unseen = !inputs.visible.isNull() && found.pixels.isEmpty();
             const qint64 area = qint64(found.pixels.width()) * found.pixels.height();
             found.fits = area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width());
             if (!found.fits)
@@ -633,6 +717,8 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             }
             return found;
         });
+        if (place.unseen)
+            return;
         if (place.fits) {
             const QRect& pixels = place.pixels;
             const QByteArray& key = place.key;
@@ -648,6 +734,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
                     render(offscreen);
                 }
                 cache.insert(key, image, size_t(image.sizeInBytes()));
+                notePicture(image);
                 ++madePictures;
                 sprite = image;
             }

@@ -37,12 +37,15 @@ void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::Ver
 void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing);
 
 // Drops the kept box sprites and shadowed runs: the next drawing makes them again, with the
-// same pixels (tests compare the two).
+// same pixels (tests compare the two). Starts largestPicturePixels() again.
 void clearCaches();
 
 // The box layouts, shadowed runs and box sprites made since the process started, rather than
 // found kept (tests).
 std::uint64_t picturesMade();
+// The most pixels of one layer, shadow, blur bitmap or box sprite made since clearCaches()
+// (tests): no larger than the target a text is drawn into, whatever the text.
+std::int64_t largestPicturePixels();
 
 // The largest glyph blur radius (pixels) and bitmap (pixels) drawn blurred.
 inline constexpr double kMaxGlyphBlurRadius = 256;

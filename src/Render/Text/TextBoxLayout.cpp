@@ -1,5 +1,7 @@
 #include "Render/Text/TextBoxLayout.h"
 
+#include "Core/Text/ShownTextLimit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ std::optional<TextBoxLayout> TextBoxLayout::make(const AttributedText& source, c
 {
     if (!(box.width() > 1) || !(box.height() > 1) || (source.text.isEmpty() && !keepsEmpty))
         return std::nullopt;
-    AttributedText text = source;
+    AttributedText text = ShownTextLimit::shownIn(source, box.size());
     text.truncateTail = options.truncateTail;
     TextBoxLayout layout;
     layout.frame = TextFrame::make(text, box.width(), options.maxLines);

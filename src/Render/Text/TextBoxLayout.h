@@ -34,7 +34,8 @@ struct TextBoxLayout {
     double blockHeight = 0; // whole points, at least 1
 
     // None for a box 1 point or less on a side; an empty text gives one empty line (where the
-    // editor's caret stands) unless `keepsEmpty` is false.
+    // editor's caret stands) unless `keepsEmpty` is false. Only the part of the text the box
+    // can show is laid out (ShownTextLimit.h); the frame's text is that part.
     static std::optional<TextBoxLayout> make(const AttributedText& text, const QRectF& box,
         TextClipStyle::VerticalAnchor vertical, const Options& options, bool keepsEmpty = false);
 };

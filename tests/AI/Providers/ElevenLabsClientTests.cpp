@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,19 +22,6 @@ namespace {
 using test::LoopbackHttpServer;
 
 constexpr const char* kKey = "fake-test-key";
-
-QByteArray makeMp3(double seconds)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath("reply.mp3");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-        { "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-c:a", "libmp3lame",
-            "-b:a", "128k", path });
-    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
-    return test::readFileBytes(path);
-}
 
 class ElevenLabsClientTest : public ::testing::Test {
 protected:
@@ -306,7 +292,8 @@ TEST_F(ElevenLabsSpeechPackageTest, anMp3Reply_becomesAnM4aOfTheSameLength_andLe
     } cases[] = { { 1.5, 1.4, 1.65 }, { 0.1, 0.2, 0.2 } };
     QStringList names;
     for (const auto& test : cases) {
-        answer(LoopbackHttpServer::Reply { 200, makeMp3(test.replySeconds), { { "Content-Type", "audio/mpeg" } } });
+        answer(LoopbackHttpServer::Reply {
+            200, test::makeMp3Tone(test.replySeconds), { { "Content-Type", "audio/mpeg" } } });
         auto future = client.synthesizeToPackage("Hello there.", "voice-1", kKey, package());
         ASSERT_FALSE(test::waitForFailure(future)) << test::failureText(test::waitForFailure(future)).toStdString();
         const GeneratedSpeech speech = future.result();
@@ -343,7 +330,7 @@ TEST_F(ElevenLabsSpeechPackageTest, aReplyThatIsNotAudio_failsAndLeavesThePackag
 
 TEST_F(ElevenLabsSpeechPackageTest, aLinkInTheGeneratedFolder_isRefused_andNothingIsWritten)
 {
-    answer(LoopbackHttpServer::Reply { 200, makeMp3(0.5), {} });
+    answer(LoopbackHttpServer::Reply { 200, test::makeMp3Tone(0.5), {} });
     for (const char* linked : { "Audio/Generated", "Audio" }) {
         for (const auto target : test::HostilePackage::kTargets) {
             test::HostilePackage hostile;

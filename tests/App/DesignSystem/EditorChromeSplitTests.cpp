@@ -48,6 +48,37 @@ TEST(EditorChromeSplitLayout, topRowDefaultsAndFollowsTheWindow)
     EXPECT_DOUBLE_EQ(Layout::topHeightAfterWindowResize(0, 920, 1200), 788);
 }
 
+// On a low window the default top gives the timeline what it asks for (three lanes), down to
+// the top's floor of 280; where the usual rule already leaves that much it holds as it is.
+TEST(EditorChromeSplitLayout, aLowWindowsDefaultTopLeavesTheTimelineItsWish)
+{
+    const qreal wish = 249;
+    struct Case {
+        qreal height;
+        qreal top;
+    };
+    const Case cases[] = {
+        { 920, 570.4 }, // the rule leaves 337.6: unchanged
+        { 1200, 788 },
+        { 600, 600 - 12 - wish }, // the rule would leave 228
+        { 520, 280 }, // the floor
+        { 400, 280 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Layout::defaultTop(c.height, wish), c.top, 1e-9) << c.height;
+        EXPECT_NEAR(Layout::resolvedTop(0, c.height, wish), c.top, 1e-9) << c.height;
+        EXPECT_NEAR(Layout::topHeightAfterWindowResize(0, 920, c.height, wish), c.top, 1e-9) << c.height;
+    }
+    EXPECT_DOUBLE_EQ(Layout::resolvedTop(500, 600, wish), 360) << "a top the user dragged keeps the clamp only";
+
+    EditorChromeSplit split(new QWidget, new QWidget, new QWidget, new QWidget);
+    split.setBottomWish(wish);
+    split.resize(1280, 600);
+    split.show();
+    QApplication::processEvents();
+    EXPECT_NEAR(split.topHeight(), 600 - 12 - wish, 1e-9);
+}
+
 class EditorChromeSplitTest : public ::testing::Test {
 protected:
     EditorChromeSplitTest()

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,33 @@ TEST(FastTooltip, showsAfterTheDelayOnlyWhileHovering)
     QApplication::sendEvent(&silent, &enter);
     QApplication::processEvents();
     EXPECT_FALSE(InstantTooltipPanel::existing()->isVisible());
+}
+
+// A widget with an instant tooltip never shows its platform tooltip beside it, and only
+// that: a tooltip event still reaches a widget without one.
+TEST(FastTooltip, thePlatformTooltipStandsDownForTheInstantOne)
+{
+    QWidget target;
+    target.setToolTip(QStringLiteral("Set a play area for looping and for exporting a highlight or B-roll clip."));
+    target.show();
+    struct Probe : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ToolTip)
+                ++seen;
+            return false;
+        }
+    };
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), target.mapToGlobal(QPoint(2, 2)));
+    Probe before;
+    target.installEventFilter(&before);
+    QApplication::sendEvent(&target, &help);
+    EXPECT_EQ(before.seen, 1) << "no instant tooltip yet";
+    FastTooltip::install(&target, QStringLiteral("Set play area for loop / export"), 0.08);
+    before.seen = 0; // filters run newest first: the instant tooltip's before this probe
+    QApplication::sendEvent(&target, &help);
+    EXPECT_EQ(before.seen, 0) << "the platform tooltip's event never reaches the widget";
 }
 
 } // namespace

@@ -215,5 +215,57 @@ TEST(JsonTextWriter, aLongListWrittenInPartsIsTheTextOfItsTree)
     }
 }
 
+// The compact form is Qt's compact text of the same tree, keys sorted (also when they came
+// unsorted, in nested objects and next to a value spliced in), with no whitespace at all.
+TEST(JsonTextWriter, theCompactFormIsQtsCompactTextWithSortedKeys)
+{
+    JsonTextWriter inner(JsonTextWriter::Form::compact);
+    inner.beginArray();
+    inner.value(1.5);
+    inner.value(QStringView(u"a b"));
+    inner.endArray();
+    const QByteArray spliced = inner.takeDocument();
+    EXPECT_EQ(spliced, QByteArray(R"([1.5,"a b"])"));
+
+    JsonTextWriter text(JsonTextWriter::Form::compact);
+    text.beginObject();
+    text.key("z");
+    text.value(std::int64_t(1));
+    text.key("b");
+    text.rawValue(std::string_view(spliced.constData(), std::size_t(spliced.size())));
+    text.key("m");
+    text.beginObject();
+    text.key("y");
+    text.value(true);
+    text.key("x");
+    text.beginArray();
+    text.endArray();
+    text.endObject();
+    text.key("a");
+    text.beginObject();
+    text.endObject();
+    text.endObject();
+    const QByteArray own = text.takeDocument();
+    const QJsonObject tree { { "z", 1 }, { "b", QJsonArray { 1.5, "a b" } },
+        { "m", QJsonObject { { "y", true }, { "x", QJsonArray {} } } }, { "a", QJsonObject {} } };
+    expectSameText(own, QJsonDocument(tree).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(own, QByteArray(R"({"a":{},"b":[1.5,"a b"],"m":{"x":[],"y":true},"z":1})"));
+    EXPECT_FALSE(text.hadNonFiniteNumber());
+}
+
+TEST(JsonTextWriter, aNumberThatIsNotFiniteIsRecorded)
+{
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() }) {
+        JsonTextWriter text(JsonTextWriter::Form::compact);
+        text.beginArray();
+        text.value(2.0);
+        EXPECT_FALSE(text.hadNonFiniteNumber());
+        text.value(bad);
+        text.endArray();
+        EXPECT_TRUE(text.hadNonFiniteNumber());
+        EXPECT_EQ(text.takeDocument(), QByteArray("[2,null]"));
+    }
+}
+
 } // namespace
 } // namespace velotrine

@@ -202,7 +202,14 @@ TEST_F(ProjectCoverServiceTest, aLinkAtTheCoverIsReplacedByANewFileAndALinkedFol
         { test::HostilePackage::Target::outsideFolder, test::HostilePackage::Target::recording }) {
         test::HostilePackage hostile;
         hostile.plant(QStringLiteral("Thumbnails"), target);
-        EXPECT_THROW(ensureCover(hostile.package(), VelotrineProject {}, 640, recording()), std::exception);
+        try {
+            ensureCover(hostile.package(), VelotrineProject {}, 640, recording());
+            ADD_FAILURE() << "a linked folder is refused";
+        } catch (const std::exception& error) {
+            // Said in words, not as an error number.
+            EXPECT_STREQ(
+                error.what(), "Cannot write the cover: \u201CThumbnails\u201D in the project is a link, not a folder");
+        }
         hostile.expectUntouched();
     }
 }

@@ -217,13 +217,13 @@ TEST_F(WindowPreviewStoreTest, FailuresEmptyTheListWithTheRightText)
     store.refresh(false);
     wait(store);
     EXPECT_TRUE(store.items().isEmpty());
-    EXPECT_TRUE(
-        store.errorMessage()->startsWith(QStringLiteral("Screen Recording is on, but this build needs a relaunch")));
+    EXPECT_TRUE(store.errorMessage()->startsWith(
+        QStringLiteral("Screen capture is available, but this build needs a relaunch")));
     EXPECT_TRUE(store.retainedContent()) << "the probe keeps the content";
     reachable = false;
     store.refresh(false);
     wait(store);
-    EXPECT_TRUE(store.errorMessage()->startsWith(QStringLiteral("Screen Recording permission is required")));
+    EXPECT_TRUE(store.errorMessage()->startsWith(QStringLiteral("Screen capture of the X11 display is required")));
 
     probeFails = false;
     failListing = true;

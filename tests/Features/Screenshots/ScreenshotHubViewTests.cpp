@@ -146,7 +146,8 @@ TEST(ScreenshotHubView, theListsShowLoadingErrorsAndEmptyTexts)
     };
     const Case cases[] = {
         { "an error", QStringLiteral("The display server refused."), 0, QStringLiteral("The display server refused.") },
-        { "no error", std::nullopt, 0, QStringLiteral("No displays found. Check Screen Recording permission.") },
+        { "no error", std::nullopt, 0,
+            QStringLiteral("No displays found. Check that Zephyrcut can capture the X11 display.") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

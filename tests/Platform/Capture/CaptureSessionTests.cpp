@@ -469,8 +469,8 @@ TEST(CaptureSession, aDiskThatFillsStopsTheTakeAtOnceAndKeepsWhatWasWritten)
     start.filter.contentRect = QRectF(0, 0, 320, 240);
     session.start(start);
     const QString movie = disk.filePath(QStringLiteral("Take.zephyrcut/Media/screen.mov"));
-    // Some fragments reach the disk before it fills.
-    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(movie).size() > 32 * 1024; }));
+    // A whole fragment reaches the disk before it fills.
+    ASSERT_TRUE(test::waitUntil([&] { return test::topLevelBoxesOf(movie).types.contains("mdat"); }));
     disk.fillLeaving(0);
 
     ASSERT_TRUE(test::waitUntil([&] { return !reasons.empty(); })) << "the take stops itself";
@@ -485,6 +485,9 @@ TEST(CaptureSession, aDiskThatFillsStopsTheTakeAtOnceAndKeepsWhatWasWritten)
     ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
     ASSERT_TRUE(outcome.interruption);
     EXPECT_EQ(outcome.interruption->kind(), VelotrineError::Kind::diskFull);
+    const test::TopLevelBoxes boxes = test::topLevelBoxesOf(outcome.result->videoPath);
+    EXPECT_TRUE(boxes.endsOnABox) << "the fragment the disk cut short is not kept";
+    EXPECT_TRUE(boxes.types.contains("moof"));
     const auto kept = test::inspectMovie(outcome.result->videoPath);
     ASSERT_TRUE(kept) << "the kept take opens";
     EXPECT_GE(kept->videoPackets.size(), qsizetype(1));

@@ -69,6 +69,41 @@ TEST(VoiceoverPlacement, sanitizedDurationKeepsTheLongestUsableCandidate)
     EXPECT_EQ(VoiceoverPlacement::sanitizedDuration({ infinity }), 0.2);
 }
 
+TEST(VoiceoverPlacement, aTakeIsOneLabelledMicrophoneClipOverTheWholeFile_layeredByItsScope)
+{
+    const QUuid group = QUuid::createUuid();
+    const QList<TimelineClip> scope { microphoneClip(3.0, 2.0, 2) };
+    const VoiceoverPlacement::Take take
+        = VoiceoverPlacement::take(QStringLiteral("Audio/Generated/tts-mac-a.m4a"), 2.46, 4.0, group, scope);
+    EXPECT_FALSE(take.media.id.isNull());
+    EXPECT_EQ(take.media.relativePath, QStringLiteral("Audio/Generated/tts-mac-a.m4a"));
+    EXPECT_FALSE(take.media.isExternal);
+    EXPECT_FALSE(take.media.bookmarkData);
+    EXPECT_EQ(take.media.duration, MediaTime(2.46));
+    EXPECT_FALSE(take.media.width);
+    const TimelineClip& clip = take.clip;
+    EXPECT_FALSE(clip.id.isNull());
+    EXPECT_EQ(clip.kind, ClipKind::microphoneAudio);
+    EXPECT_EQ(clip.track, TrackKind::microphone);
+    EXPECT_EQ(clip.layerIndex, 3) << "the scope's Mic clip overlaps 4.0…5.0";
+    EXPECT_EQ(clip.mediaID, take.media.id);
+    EXPECT_EQ(clip.start, MediaTime(4.0));
+    EXPECT_EQ(clip.duration, MediaTime(2.46));
+    EXPECT_EQ(clip.sourceIn, MediaTime(0));
+    EXPECT_EQ(clip.sourceOut, MediaTime(2.46));
+    EXPECT_EQ(clip.label, QStringLiteral("Voiceover"));
+    EXPECT_EQ(clip.parentID, group);
+    EXPECT_EQ(clip.transform, LayerTransform::identity);
+    EXPECT_EQ(clip.look, ClipLook {});
+    EXPECT_TRUE(clip.clipsToBounds && clip.autoAnimate && clip.changesPitch);
+    EXPECT_FALSE(clip.isReversed || clip.isMuted || clip.isMaskGroup);
+    EXPECT_EQ(clip.speed, 1);
+    EXPECT_EQ(clip.volume, 1);
+    EXPECT_FALSE(clip.textStyle || clip.shapeStyle || clip.linkGroupID);
+    EXPECT_TRUE(clip.keyframes.isEmpty());
+    EXPECT_EQ(VoiceoverPlacement::take(QStringLiteral("a.m4a"), 1, 8.0, std::nullopt, scope).clip.layerIndex, 0);
+}
+
 // Delivers a 48 kHz mono tone in 10 ms buffers from its own thread, like a sound server.
 class ToneMicrophone final : public AudioCaptureSource {
 public:

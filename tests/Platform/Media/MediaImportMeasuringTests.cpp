@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,57 @@ TEST(MediaImportMeasuring, importsAFolderOfRealMediaInNameOrder)
     EXPECT_EQ(items[1].clipKind, ClipKind::music);
     EXPECT_EQ(items[1].defaultTrack, TrackKind::music);
     EXPECT_FALSE(items[1].media.width);
+}
+
+// What holds no picture or sound this program can decode is left out and named; the rest
+// comes in. With nothing left, the import fails with the names.
+TEST(MediaImportMeasuring, filesThatCannotBeDecodedAreLeftOutByName)
+{
+    QTemporaryDir outside;
+    QTemporaryDir package;
+    ASSERT_TRUE(outside.isValid() && package.isValid());
+    QDir(outside.path()).mkpath(QStringLiteral("Trip"));
+    TestPatternOptions movie;
+    movie.durationSeconds = 1.0;
+    const QString good = outside.filePath(QStringLiteral("Trip/a good clip.mov"));
+    writeTestPattern(good, movie);
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Bad bad[] = {
+        { "empty.mp4", {}, "\u201Cempty.mp4\u201D is empty" },
+        { "letter.mp4", "Dear reader, this is no movie.", "\u201Cletter.mp4\u201D is not a movie" },
+        { "truncated.mov", bytes.left(bytes.size() / 3), "\u201Ctruncated.mov\u201D is not a movie" },
+        { "still.png", "\x89PNG\r\n\x1a\n broken", "\u201Cstill.png\u201D is not a movie" },
+    };
+    for (const Bad& file : bad)
+        test::writeFileBytes(outside.filePath(QStringLiteral("Trip/") + QString::fromUtf8(file.name)), file.bytes);
+
+    const FFmpegMediaProbe mediaProbe;
+    QStringList refused;
+    const QList<PreparedItem> items = importFilesNow({ outside.filePath(QStringLiteral("Trip")) }, package.path(),
+        mediaProbe, {}, [&](const QString& reason) { refused.append(reason); });
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].media.relativePath, QStringLiteral("Media/Imported/Trip/a good clip.mov"));
+    ASSERT_EQ(refused.size(), qsizetype(std::size(bad)));
+    for (const Bad& file : bad) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(refused.filter(QString::fromUtf8(file.reason)).size(), 1) << refused.join(u'|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(package.filePath(QStringLiteral("Media/Imported/Trip/") + file.name)));
+    }
+    ASSERT_TRUE(QFile::remove(good));
+    try {
+        importFilesNow({ outside.filePath(QStringLiteral("Trip")) }, package.path(), mediaProbe);
+        ADD_FAILURE() << "nothing is left to import";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("\u201Cletter.mp4\u201D is not a movie")))
+            << error.what();
+    }
 }
 
 TEST(MediaImportMeasuring, measuresTurnedShortAndSoundOnlyFiles)

@@ -128,6 +128,8 @@ public:
         return std::nullopt;
     }
 
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
     std::uint32_t read32(qsizetype at) const { return qFromBigEndian<std::uint32_t>(m_bytes.data() + at); }
     std::uint64_t read64(qsizetype at) const { return qFromBigEndian<std::uint64_t>(m_bytes.data() + at); }
 
@@ -243,6 +245,20 @@ std::optional<AudioPackets> audioPacketsOf(const QString& path)
         av_packet_unref(packet.get());
     }
     return result;
+}
+
+TopLevelBoxes topLevelBoxesOf(const QString& path)
+{
+    QFile file(path);
+    TopLevelBoxes boxes;
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    const QByteArray bytes = file.readAll();
+    BoxReader reader(bytes);
+    while (const auto box = reader.next())
+        boxes.types.append(box->type);
+    boxes.endsOnABox = reader.atEnd();
+    return boxes;
 }
 
 std::optional<MovieFacts> inspectMovie(const QString& path)

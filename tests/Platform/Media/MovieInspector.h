@@ -83,6 +83,13 @@ std::optional<MovieEdits> editListsOf(const QString& path);
 // file cannot be read or has no sound.
 std::optional<AudioPackets> audioPacketsOf(const QString& path);
 
+// The top-level boxes of an ISO base media file, in order, as far as they are whole.
+struct TopLevelBoxes {
+    QList<QByteArray> types; // "ftyp", "moov", "moof", "mdat", ...
+    bool endsOnABox = true; // false: the file ends inside a box
+};
+TopLevelBoxes topLevelBoxesOf(const QString& path);
+
 // Reads every packet of the file (decoding the video to count B pictures); fails the
 // current test and returns nothing when the file cannot be read.
 std::optional<MovieFacts> inspectMovie(const QString& path);

@@ -3,6 +3,8 @@
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/MovieWriter.h"
+#include "Support/FullDisk.h"
+#include "Support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace velotrine {
@@ -235,6 +238,58 @@ TEST(MovieWriter, fragmentedFileCutShortStillPlaysUpToItsLastFragment)
     EXPECT_EQ(whole->videoPackets.size(), 120);
     EXPECT_NEAR(whole->video->durationSeconds, 4.0, 0.05);
     EXPECT_NEAR(whole->audio->durationSeconds, 4.0, 0.05);
+}
+
+// A disk that fills while a fragment goes out leaves part of a box; cut inside a fragment's
+// index, the whole file would no longer open. The writer keeps only its whole fragments.
+TEST(MovieWriter, aFragmentedFileWhoseDiskFillsEndsOnItsLastWholeFragment)
+{
+    test::SmallTmpfs disk(8 * 1024 * 1024);
+    if (!disk.isMounted())
+        VELOTRINE_SKIP_WITHOUT("no small tmpfs here (needs root)");
+    const QString path = disk.filePath(QStringLiteral("screen.mov"));
+    MovieWriterSettings settings = h264Settings(160, 120);
+    settings.audio.reset();
+    settings.video->preset = QStringLiteral("veryfast");
+    settings.fragmented = true;
+    settings.placement = OutputPlacement::inPlace;
+    settings.failureKind = VelotrineError::Kind::recordingFailed;
+    MovieWriter writer(path, settings);
+    // Noise: every fragment spans many pages, so the disk fills inside one.
+    std::mt19937 noiseSource(136);
+    QImage noise(160, 120, QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    auto writeFragment = [&] {
+        for (int i = 0; i < 10; ++i, ++frame) {
+            for (int y = 0; y < noise.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+                for (int x = 0; x < noise.width(); ++x)
+                    row[x] = 0xff000000u | (noiseSource() & 0xffffffu);
+            }
+            writer.writeVideo(noise, frame / 30.0);
+        }
+        writer.flushFragment();
+    };
+    while (test::topLevelBoxesOf(path).types.count("moof") < 2 && frame < 600)
+        writeFragment();
+    ASSERT_EQ(test::topLevelBoxesOf(path).types.count("moof"), 2);
+    disk.fillLeaving(0);
+    bool failed = false;
+    for (int fragment = 0; fragment < 50 && !failed; ++fragment) {
+        try {
+            writeFragment();
+        } catch (const VelotrineError&) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed) << "the full disk refuses a fragment";
+    EXPECT_TRUE(writer.fileWriteFailed());
+    const test::TopLevelBoxes boxes = test::topLevelBoxesOf(path);
+    EXPECT_TRUE(boxes.endsOnABox) << "no part of a fragment is kept";
+    EXPECT_GE(boxes.types.count("moof"), 2);
+    const auto kept = test::inspectMovie(path);
+    ASSERT_TRUE(kept && kept->video) << "the kept file opens";
+    EXPECT_GE(kept->videoPackets.size(), 2);
 }
 
 // With key frames far apart (a falling-behind capture), only an explicit fragment end puts

@@ -298,6 +298,32 @@ TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
     EXPECT_NE(drawAt(0.5, QPointF(0.5, 0)), first);
 }
 
+// A text far longer than its box hangs far past the frame: the pictures made to draw it (the
+// straight text's sprite, the turned text's shadowed layer) are no larger than the frame.
+TEST(StyledTextPainter, aTextFarLongerThanItsBoxMakesNoPictureLargerThanTheFrame)
+{
+    QString words;
+    while (words.size() < 20000)
+        words += QStringLiteral("Long words run on and on. ");
+    TextClipStyle style = dejaVu(TextClipStyle::titleDefault(words));
+    style.shadow = true;
+    style.shadowBlur = 6;
+    StyledTextPainter::clearCaches();
+    const QImage straight = render(style, QRectF(120, 120, 400, 120), QSize(640, 360));
+    QImage turned = canvas(640, 360);
+    {
+        QPainter painter(&turned);
+        painter.translate(320, 180);
+        painter.rotate(10);
+        painter.scale(1.25, 1.25);
+        StyledTextPainter::draw(style, painter, QRectF(-200, -60, 400, 120), 360, {}, std::nullopt, 0, 2);
+    }
+    EXPECT_LE(StyledTextPainter::largestPicturePixels(), 2 * 640 * 360);
+    EXPECT_FALSE(changedBounds(straight, Qt::black).isEmpty());
+    EXPECT_FALSE(changedBounds(turned, Qt::black).isEmpty());
+    StyledTextPainter::clearCaches();
+}
+
 // A turned or scaled text misses the box sprites; its shadowed run is kept instead. Drawn from
 // the kept pictures it equals its first drawing; a change of the turn, the shadow or the words
 // draws anew.

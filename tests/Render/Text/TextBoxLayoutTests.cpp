@@ -1,5 +1,6 @@
 #include "Render/Text/TextBoxLayout.h"
 
+#include "Core/Text/ShownTextLimit.h"
 #include "Render/Text/StyledTextPainter.h"
 #include "Support/TestSupport.h"
 
@@ -29,6 +30,29 @@ QRect inkRows(const QImage& image)
             if (qAlpha(image.pixel(x, y)) > 60)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// A pasted book is laid out only as far as its box can show it: the stored text is the
+// caller's and stays whole. An ordinary text is laid out whole.
+TEST(TextBoxLayout, aTextFarLongerThanItsBoxIsLaidOutOnlyAsFarAsTheBoxShows)
+{
+    QString book;
+    while (book.size() < 100000)
+        book += QStringLiteral("Words that run on past the box. ");
+    const QRectF box(0, 0, 400, 100);
+    const qsizetype shown = ShownTextLimit::charactersShownIn(box.size(), 24);
+    ASSERT_LT(shown, book.size());
+    const std::optional<TextBoxLayout> layout
+        = TextBoxLayout::make(boxLayoutText(book), box, TextClipStyle::VerticalAnchor::top, {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->frame->text().text.size(), shown);
+    EXPECT_TRUE(book.startsWith(layout->frame->text().text));
+    EXPECT_LT(layout->frame->lines().size(), 400);
+    const QString title = book.left(1500);
+    const std::optional<TextBoxLayout> whole
+        = TextBoxLayout::make(boxLayoutText(title), box, TextClipStyle::VerticalAnchor::top, {});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->frame->text().text, title);
 }
 
 // The block sits at the top, in the middle or at the bottom of the box; the renderer draws

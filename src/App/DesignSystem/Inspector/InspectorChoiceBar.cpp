@@ -23,7 +23,8 @@ InspectorChoiceBar::InspectorChoiceBar(const QString& title, std::vector<Choice>
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
-    row->addWidget(new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth));
+    if (!title.isEmpty())
+        row->addWidget(new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth));
     row->addWidget(m_track, 1);
     if (help)
         setToolTip(*help);

@@ -14,7 +14,8 @@ namespace velotrine {
 class InspectorSegmentTrack;
 
 // A row of the 64-px label and a segmented bar of the caller's values, each shown by
-// its label text (inset 4, shrinking like the platform's text). The row's tooltip is
+// its label text (inset 4, shrinking like the platform's text); an empty title leaves the
+// label out and the bar fills the row. The row's tooltip is
 // `help`, or else the title. Segments whose value equals the selection show selected.
 // A press emits `picked`; the caller owns the selection.
 class InspectorChoiceBar : public QWidget {

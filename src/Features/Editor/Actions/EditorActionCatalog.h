@@ -53,6 +53,7 @@ enum class EditorActionID {
     toggleVoiceoverRecord,
     // The captions panel's verbs: no menu item, no keys.
     addCaptionAtPlayhead,
+    // Opened by panels' buttons (the media bin's, the captions panel's): no menu item, no key.
     generateVoiceover,
     // The editor's own keys: no menu item.
     setPlayAreaIn,
@@ -90,7 +91,7 @@ enum class EditorKeyPath {
 enum class EditorActionPlacement {
     menu,
     keysOnly, // the editor's own keys (the play area's in and out, Escape, Return, select all, the tools)
-    panelOnly, // a panel's button (the captions panel's New and narration buttons)
+    panels, // run by panels' buttons only
 };
 
 // Where a run of an entry comes from, and what an entry may read of it: a key's run knows its
@@ -125,6 +126,10 @@ struct EditorActionEntry {
     void (*run)(EditorController&, EditorActionTrigger&) = nullptr;
     EditorKeyPath keyPath = EditorKeyPath::menu;
     EditorActionPlacement placement = EditorActionPlacement::menu;
+    // Whether a key's run differs from the menu item's (the arrows' canvas or playhead nudge, Z
+    // over the zoom lane, Delete's trims): the editor view then takes even the menu item's own
+    // chord. Every other menu key has one binding, its action's shortcut.
+    bool runReadsKey = false;
 };
 
 namespace EditorActionCatalog {

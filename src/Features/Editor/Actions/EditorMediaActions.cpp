@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <exception>
+#include <mutex>
 
 namespace velotrine {
 
@@ -95,9 +96,20 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
     const QString package = run.package;
     QList<MediaImportService::PreparedItem> items;
     std::exception_ptr failure;
+    // The files left out, told on the import's thread.
+    struct Refusals {
+        std::mutex mutex;
+        QStringList reasons; // guarded by mutex
+    };
+    const auto refusals = std::make_shared<Refusals>();
     try {
-        QFuture<QList<MediaImportService::PreparedItem>> copying = MediaImportService::importFiles(run.paths, package,
-            m_probe, [claims, claim, package](const QString& relative) { claims->add(claim, package, relative); });
+        QFuture<QList<MediaImportService::PreparedItem>> copying = MediaImportService::importFiles(
+            run.paths, package, m_probe,
+            [claims, claim, package](const QString& relative) { claims->add(claim, package, relative); },
+            [refusals](const QString& reason) {
+                const std::lock_guard lock(refusals->mutex);
+                refusals->reasons.append(reason);
+            });
         items = co_await copying;
     } catch (...) {
         failure = std::current_exception();
@@ -162,6 +174,12 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
                 app.services().makeProxyGenerator(), package, videos, app.editorSettings().proxyMaxEdge());
     }
 
+    // The rest came in; what was left out is named, so no file is missing without a word.
+    if (imported) {
+        const std::lock_guard lock(refusals->mutex);
+        if (!refusals->reasons.isEmpty())
+            app.setErrorMessage(refusals->reasons.join(u'\n'));
+    }
     const QList<QUuid> clipIDs = imported ? command->addedClipIDs() : QList<QUuid> {};
     if (!clipIDs.isEmpty()) {
         const QSet<QUuid> ids(clipIDs.cbegin(), clipIDs.cend());
@@ -345,28 +363,13 @@ QCoro::Task<> EditorMediaActions::placeVoiceover(
         co_return;
     AppState& app = m_controller.app();
     const double duration = VoiceoverPlacement::sanitizedDuration({ take.duration, fileSeconds });
-    MediaReference media;
-    media.id = QUuid::createUuid();
-    media.relativePath = QStringLiteral("Audio/Generated/") + QFileInfo(take.url).fileName();
-    media.isExternal = false;
-    media.duration = MediaTime(duration);
-    TimelineClip clip;
-    clip.id = QUuid::createUuid();
-    clip.kind = ClipKind::microphoneAudio;
-    clip.track = TrackKind::microphone;
-    clip.layerIndex = VoiceoverPlacement::layerIndex(
-        app.currentProject()->timeline.clipsInScope(room), take.timelineStart, duration);
-    clip.mediaID = media.id;
-    clip.start = MediaTime(take.timelineStart);
-    clip.duration = MediaTime(duration);
-    clip.sourceIn = MediaTime(0);
-    clip.sourceOut = MediaTime(duration);
-    clip.label = QStringLiteral("Voiceover");
-    clip.parentID = room;
+    const VoiceoverPlacement::Take placed
+        = VoiceoverPlacement::take(QStringLiteral("Audio/Generated/") + QFileInfo(take.url).fileName(), duration,
+            take.timelineStart, room, app.currentProject()->timeline.clipsInScope(room));
     if (!app.perform(std::make_shared<ImportMediaCommand>(
-            package, QList<MediaReference> { media }, QList<TimelineClip> { clip })))
+            package, QList<MediaReference> { placed.media }, QList<TimelineClip> { placed.clip })))
         co_return;
-    m_controller.placedVoiceover(clip.id);
+    m_controller.placedVoiceover(placed.clip.id);
 }
 
 void EditorMediaActions::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,

@@ -3,8 +3,10 @@
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <array>
 #include <optional>
@@ -15,6 +17,18 @@ EditorWindowActions::EditorWindowActions(EditorController* editor, QObject* pare
     : QObject(parent)
     , m_editor(editor)
 {
+    makeActions();
+}
+
+EditorWindowActions::EditorWindowActions(Runner runner, QObject* parent)
+    : QObject(parent)
+    , m_runner(std::move(runner))
+{
+    makeActions();
+}
+
+void EditorWindowActions::makeActions()
+{
     setObjectName(QStringLiteral("editorWindowActions"));
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
         auto* action = new QAction(menuText(entry.title), this);
@@ -23,17 +37,69 @@ EditorWindowActions::EditorWindowActions(EditorController* editor, QObject* pare
         action->setShortcutContext(Qt::WindowShortcut);
         if (!entry.help.isEmpty())
             action->setToolTip(entry.help);
-        connect(action, &QAction::triggered, this, [this, id = entry.id] { run(id, {}); });
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { runFromAction(id); });
         m_actions.append(action);
     }
 }
 
-bool EditorWindowActions::run(EditorActionID id, EditorActionTrigger trigger) const
+bool EditorWindowActions::run(EditorActionID id, EditorActionTrigger trigger)
 {
-    if (!m_editor)
+    if (m_editor)
+        EditorActionCatalog::entry(id).run(*m_editor, trigger);
+    else if (m_runner)
+        m_runner(id, trigger);
+    else
         return false;
-    EditorActionCatalog::entry(id).run(*m_editor, trigger);
+    emit entryRan(id, trigger.source);
     return trigger.used;
+}
+
+void EditorWindowActions::runFromAction(EditorActionID id)
+{
+    const auto context = m_contextItems.constFind(int(id));
+    if (context == m_contextItems.cend() || !context->menu) {
+        run(id, {});
+        return;
+    }
+    const ContextItem item = *context;
+    if (item.prepare)
+        item.prepare();
+    if (item.timing == ContextRun::now)
+        run(id, {});
+    else
+        QMetaObject::invokeMethod(
+            this, [this, id] { run(id, {}); }, Qt::QueuedConnection);
+}
+
+QAction* EditorWindowActions::plug(QMenu& menu, EditorActionID id, std::function<void()> prepare, ContextRun timing)
+{
+    QAction* item = action(id);
+    menu.addAction(item);
+    item->setEnabled(true);
+    m_contextItems.insert(int(id), { &menu, std::move(prepare), timing });
+    // The menu's items go back to the window's own rules once the menu has gone.
+    connect(&menu, &QObject::destroyed, this, [this, id, menu = &menu] {
+        const auto context = m_contextItems.constFind(int(id));
+        if (context != m_contextItems.cend() && (!context->menu || context->menu == menu))
+            m_contextItems.erase(context);
+        refresh();
+    });
+    return item;
+}
+
+void EditorWindowActions::drive(QAbstractButton& button, EditorActionID id, std::function<bool()> alsoEnabled)
+{
+    QAction* item = action(id);
+    connect(&button, &QAbstractButton::clicked, item, [item] { item->trigger(); });
+    const auto follow
+        = [this, button = &button, id, rule = std::move(alsoEnabled)] { followEnabled(*button, id, !rule || rule()); };
+    connect(item, &QAction::changed, &button, follow);
+    follow();
+}
+
+void EditorWindowActions::followEnabled(QAbstractButton& button, EditorActionID id, bool alsoEnabled) const
+{
+    button.setEnabled(action(id)->isEnabled() && alsoEnabled);
 }
 
 void EditorWindowActions::refresh()
@@ -47,8 +113,12 @@ void EditorWindowActions::refresh()
             known = !m_editor || EditorActionCatalog::isEnabled(gate, *m_editor);
         return *known;
     };
-    for (const EditorActionEntry& entry : EditorActionCatalog::entries())
-        action(entry.id)->setEnabled(open(entry.gate));
+    for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
+        // An item of an open context menu stays enabled until the menu goes.
+        const auto context = m_contextItems.constFind(int(entry.id));
+        const bool inContext = context != m_contextItems.cend() && context->menu;
+        action(entry.id)->setEnabled(inContext || open(entry.gate));
+    }
     const bool playing = m_editor && m_editor->state().isPlaying;
     action(EditorActionID::togglePlayback)
         ->setText(playing ? QCoreApplication::translate("EditorActionCatalog", "Pause")

@@ -2,9 +2,15 @@
 
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
+
+class QAbstractButton;
 class QAction;
+class QMenu;
 
 namespace velotrine {
 
@@ -12,16 +18,21 @@ class EditorController;
 
 // The editor's action table as the QActions of one editor window: one per entry, made once with
 // the entry's title, keys (live while the window is in front) and tooltip. The menus, the
-// toolbars and the context menus of that window add these actions, so no second copy of a
-// title, a key or an enabling rule exists. Triggering one runs the entry on the window's editor;
-// `refresh` enables each by its gate over that editor and titles Play/Pause and the voiceover
-// item by its state. Made without an editor (a window showing none), every action is enabled
-// and does nothing. Main thread.
+// toolbars, the playback bar and the context menus of that window add these actions (or drive
+// them from a button), so no second copy of a title, a key or an enabling rule exists.
+// Triggering one runs the entry on the window's editor; `refresh` enables each by its gate over
+// that editor and titles Play/Pause and the voiceover item by its state. Made without an editor
+// (a window showing none, a panel on its own), every action is enabled and runs the runner it
+// was given, if any. Main thread.
 class EditorWindowActions : public QObject {
     Q_OBJECT
 
 public:
+    // Runs an entry where no editor is: a panel made on its own hands its requests on.
+    using Runner = std::function<void(EditorActionID, EditorActionTrigger&)>;
+
     explicit EditorWindowActions(EditorController* editor, QObject* parent = nullptr);
+    explicit EditorWindowActions(Runner runner, QObject* parent = nullptr);
 
     // The action of the entry; owned by this object.
     QAction* action(EditorActionID id) const { return m_actions.at(int(id)); }
@@ -29,7 +40,22 @@ public:
 
     // Runs the entry on the editor as `trigger` asks, whatever its action's enabling (a key or a
     // panel's request has its own rules); true when the entry used it.
-    bool run(EditorActionID id, EditorActionTrigger trigger) const;
+    bool run(EditorActionID id, EditorActionTrigger trigger);
+
+    // When a context menu's item runs its entry: at once, or one turn of the event loop later,
+    // after the menu has closed (a deletion from a menu).
+    enum class ContextRun { now, afterMenuCloses };
+    // Adds the entry's action to `menu`, a context menu built for one opening. While the menu
+    // lives the action is enabled (such a menu shows only what applies to what was clicked), and
+    // choosing it runs `prepare` first (the selection it acts on), then the entry as `timing` says.
+    QAction* plug(
+        QMenu& menu, EditorActionID id, std::function<void()> prepare = {}, ContextRun timing = ContextRun::now);
+
+    // The button as a face of the entry's action: a click triggers the action, and the button is
+    // enabled while the action is and `alsoEnabled` (the button's own rule, none: always) holds.
+    // Call `followEnabled` again when that rule may have changed.
+    void drive(QAbstractButton& button, EditorActionID id, std::function<bool()> alsoEnabled = {});
+    void followEnabled(QAbstractButton& button, EditorActionID id, bool alsoEnabled) const;
 
     // Enables and titles each action from the editor as it stands now.
     void refresh();
@@ -37,9 +63,24 @@ public:
     // A title as a menu shows it: "&" would mark a mnemonic.
     static QString menuText(const QString& title);
 
+signals:
+    // After an entry ran, whoever delivered it (its action, a key, a panel's request).
+    void entryRan(velotrine::EditorActionID id, velotrine::EditorActionTrigger::Source source);
+
 private:
-    EditorController* m_editor; // outlives this object; null: no editor
+    struct ContextItem {
+        QPointer<QMenu> menu;
+        std::function<void()> prepare;
+        ContextRun timing = ContextRun::now;
+    };
+
+    void makeActions();
+    void runFromAction(EditorActionID id);
+
+    EditorController* m_editor = nullptr; // outlives this object; null: no editor
+    Runner m_runner; // without an editor
     QList<QAction*> m_actions; // in the order of EditorActionID
+    QHash<int, ContextItem> m_contextItems; // by entry, while their context menu lives
 };
 
 } // namespace velotrine

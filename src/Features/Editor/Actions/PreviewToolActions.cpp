@@ -16,24 +16,6 @@ PreviewToolActions::PreviewToolActions(EditorController& controller)
 {
 }
 
-void PreviewToolActions::chooseSelectTool()
-{
-    m_controller.mutate([](EditorState& s) {
-        s.canvasTool = CanvasEditTool::select;
-        s.rotateAutoEngaged = false;
-        s.penDraftPoints.clear();
-    });
-}
-
-void PreviewToolActions::chooseRotateTool()
-{
-    m_controller.mutate([](EditorState& s) {
-        s.canvasTool = CanvasEditTool::rotate;
-        s.rotateAutoEngaged = false;
-        s.penDraftPoints.clear();
-    });
-}
-
 void PreviewToolActions::choosePenTool()
 {
     m_controller.mutate([](EditorState& s) {

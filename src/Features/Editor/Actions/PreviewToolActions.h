@@ -6,14 +6,12 @@ namespace velotrine {
 
 class EditorController;
 
-// What the preview toolbar does itself: the canvas tools, adding a shape at the playhead
+// What the preview toolbar does itself: the pen tool, adding a shape at the playhead
 // with the shape-kind memory, and the preview zoom buttons. Main thread.
 class PreviewToolActions {
 public:
     explicit PreviewToolActions(EditorController& controller);
 
-    void chooseSelectTool();
-    void chooseRotateTool();
     // Always drops a half-drawn path, also when the pen was on already.
     void choosePenTool();
     // One shot: a blurred rounded rectangle at the playhead, then the select tool.

@@ -7,6 +7,7 @@
 #include "Core/Commands/SetLaneHiddenCommand.h"
 #include "Core/Commands/TrimClipCommand.h"
 #include "Core/EditorSettingsStore.h"
+#include "Core/Models/CompoundLayer.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
 #include "Features/Editor/Shell/EditorActions.h"
@@ -156,8 +157,17 @@ void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)
     auto command = std::make_shared<AddTextClipCommand>(
         role, MediaTime(m_controller.state().playhead), MediaTime(kTextClipDuration), std::nullopt, parent);
     const bool applied = app.perform(command);
-    if (applied && command->createdID())
-        m_controller.selectNewlyCreatedClip(*command->createdID());
+    if (!applied || !command->createdID())
+        return;
+    m_controller.selectNewlyCreatedClip(*command->createdID());
+    // At its first frame the new text is still faded out: the playhead steps past its entrance
+    // so the canvas shows what was just placed.
+    const TimelineClip* clip = app.currentProject()
+        ? CompoundLayer::findClip(*command->createdID(), app.currentProject()->timeline.clips)
+        : nullptr;
+    if (clip && clip->textStyle)
+        m_controller.setPlayhead(
+            clip->start.seconds + clip->textStyle->entranceLength(clip->start.seconds, clip->endSeconds()));
 }
 
 void TimelineActions::addImageOverlayAtPlayhead()

@@ -1,11 +1,13 @@
 #include "Features/Editor/Inspector/EditorInspectorColumn.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/GlyphHitButton.h"
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/Inspector/InspectorOpenCard.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PanelPlaceholder.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/LiveEditKey.h"
@@ -35,44 +37,14 @@ constexpr int kInspectorHeaderPadding = 14;
 constexpr double kInspectorCanvasFallbackWidth = 1920;
 constexpr double kInspectorCanvasFallbackHeight = 1080;
 
-// The header's expand/collapse-all button: a line icon centred in a 24 × 24 hit area, all
-// of it clickable.
-class InspectorBulkToggleButton final : public QAbstractButton {
-public:
-    explicit InspectorBulkToggleButton(QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(24, 24);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        showCollapsed(false);
-    }
-
-    // Collapsed sections offer to expand them, open ones to collapse them.
-    void showCollapsed(bool collapsed)
-    {
-        m_icon = collapsed ? Lucide::Icon::unfoldVertical : Lucide::Icon::foldVertical;
-        const QString tip = collapsed ? QStringLiteral("Expand all sections") : QStringLiteral("Collapse all sections");
-        setToolTip(tip);
-        setAccessibleName(tip);
-        update();
-    }
-    Lucide::Icon icon() const { return m_icon; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = VelotrineChromeContext::palette().secondaryLabel;
-        if (isDown())
-            painter.setOpacity(0.72);
-        LucideIcon::paint(painter, m_icon, QRectF(5, 5, 14, 14), 2.2, color);
-    }
-
-private:
-    Lucide::Icon m_icon = Lucide::Icon::foldVertical;
-};
+// Collapsed sections offer to expand them, open ones to collapse them.
+void showBulkButtonCollapsed(GlyphHitButton& button, bool collapsed)
+{
+    button.setGlyph(collapsed ? Lucide::Icon::unfoldVertical : Lucide::Icon::foldVertical);
+    const QString tip = collapsed ? QStringLiteral("Expand all sections") : QStringLiteral("Collapse all sections");
+    button.setToolTip(tip);
+    button.setAccessibleName(tip);
+}
 
 QLabel* inspectorCaptionLabel(const QString& text, QWidget* parent)
 {
@@ -138,7 +110,10 @@ EditorInspectorColumn::EditorInspectorColumn(
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_titleLabel, 1);
     row->addSpacing(4);
-    auto* button = new InspectorBulkToggleButton(header);
+    // A 14-px glyph in a 24 × 24 hit area.
+    auto* button = new GlyphHitButton(Lucide::Icon::foldVertical, 14, 2.2, QString(), header);
+    button->setFixedSize(24, 24);
+    showBulkButtonCollapsed(*button, false);
     m_bulkButton = button;
     row->addWidget(button);
     column->addWidget(header);
@@ -154,11 +129,10 @@ EditorInspectorColumn::EditorInspectorColumn(
     body->setSpacing(0);
     m_host = new InspectorColumnHost(m_body);
     body->addWidget(m_host);
-    m_emptyMessage = inspectorCaptionLabel(QStringLiteral("Select a clip or zoom on the timeline."), m_body);
-    m_emptyMessage->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
-    m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_emptyMessage->setContentsMargins(24, 0, 24, 0);
-    body->addWidget(m_emptyMessage, 1);
+    m_emptyMessage = new PanelPlaceholder(
+        QStringLiteral("Nothing selected"), QStringLiteral("Select a clip or zoom on the timeline."), m_body);
+    body->addWidget(m_emptyMessage);
+    body->addStretch(1);
     column->addWidget(m_body, 1);
 
     m_lockNotice = new QWidget;
@@ -249,7 +223,7 @@ void EditorInspectorColumn::refresh()
         const bool nothing = m_route.rule == InspectorRule::nothing;
         m_host->setVisible(!nothing);
         m_emptyMessage->setVisible(nothing);
-        static_cast<InspectorBulkToggleButton*>(m_bulkButton)->showCollapsed(state.inspectorSectionsCollapsed);
+        showBulkButtonCollapsed(*m_bulkButton, state.inspectorSectionsCollapsed);
 
         const QString title = InspectorRouting::title(project, state);
         const bool titleChanged = m_titleKnown && title != m_title;
@@ -716,8 +690,9 @@ void EditorInspectorColumn::syncChrome()
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     setLabelColor(m_titleLabel, palette.primaryLabel);
-    for (QLabel* label : { m_placementHint, m_transitionHint, m_emptyMessage })
+    for (QLabel* label : { m_placementHint, m_transitionHint })
         setLabelColor(label, palette.secondaryLabel);
+    m_bulkButton->setColor(palette.secondaryLabel);
     for (QLabel* label : m_lockNotice->findChildren<QLabel*>())
         setLabelColor(label, palette.secondaryLabel);
     for (LucideIcon* icon : m_lockNotice->findChildren<LucideIcon*>())

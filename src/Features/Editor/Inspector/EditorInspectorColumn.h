@@ -9,15 +9,16 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
 namespace velotrine {
 
 class EditorController;
+class GlyphHitButton;
 class InspectorColumnHost;
 class InspectorMediaFacts;
+class PanelPlaceholder;
 
 // The editor's right pane: a header with the title of what is selected and the
 // expand/collapse-all button, the lock notice, and the inspectors the route chooses, their
@@ -37,13 +38,13 @@ public:
     const InspectorRouting::InspectorRoute& route() const { return m_route; }
     // The living inspectors, in column order.
     QList<InspectorView*> inspectors() const;
-    QAbstractButton* bulkButton() const { return m_bulkButton; }
+    GlyphHitButton* bulkButton() const { return m_bulkButton; }
     InspectorColumnHost* host() const { return m_host; }
     QWidget* lockNotice() const { return m_lockNotice; }
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* transitionHint() const { return m_transitionHint; }
     QLabel* placementHint() const { return m_placementHint; }
-    QLabel* emptyMessage() const { return m_emptyMessage; }
+    PanelPlaceholder* emptyMessage() const { return m_emptyMessage; }
     InspectorEditOperations& operations() { return m_operations; }
     InspectorMediaFacts& mediaFacts() const { return *m_facts; }
     // Inspectors made since the column was, for tests and the benchmark.
@@ -99,7 +100,7 @@ private:
     InspectorEditOperations m_operations;
     InspectorMediaFacts* m_facts;
     QLabel* m_titleLabel;
-    QAbstractButton* m_bulkButton;
+    GlyphHitButton* m_bulkButton;
     QWidget* m_body;
     InspectorColumnHost* m_host;
     QWidget* m_lockNotice;
@@ -107,7 +108,7 @@ private:
     QVBoxLayout* m_slotLayout;
     QLabel* m_placementHint;
     QLabel* m_transitionHint;
-    QLabel* m_emptyMessage;
+    PanelPlaceholder* m_emptyMessage;
     QList<Slot> m_slots;
     InspectorRouting::InspectorRoute m_route;
     QString m_title;

@@ -10,12 +10,15 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinLayout.h"
 #include "Features/Editor/MediaBin/MediaBinToolbarButtons.h"
 #include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <QEvent>
@@ -183,10 +186,11 @@ QWidget* MediaBinPanel::makeActionRow()
     layout->addWidget(m_voiceover);
 
     m_generate = smallDefaultButton(QStringLiteral("Generate"), Lucide::Icon::audioWaveform, row);
-    m_generate->setToolTip(
-        QStringLiteral("Generate narration with system voices or ElevenLabs and place it on the Mic track"));
-    connect(m_generate, &QToolButton::clicked, this,
-        [this] { m_bin.editor().mutate([](EditorState& s) { s.showGenerateVoiceover = true; }); });
+    m_generate->setToolTip(EditorActionCatalog::entry(EditorActionID::generateVoiceover).help);
+    connect(m_generate, &QToolButton::clicked, this, [this] {
+        m_bin.editor().session().actions().run(
+            EditorActionID::generateVoiceover, { EditorActionTrigger::Source::panel });
+    });
     layout->addWidget(m_generate);
 
     m_newFolder = new GlyphHitButton(Lucide::Icon::folderCog, 12, 2.2, QStringLiteral("New folder"), row);

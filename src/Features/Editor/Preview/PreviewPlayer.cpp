@@ -78,7 +78,11 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
                       m_inputs.onCommitClip(after, before);
               },
               [this] { return m_bindings.editingTextClipID(); },
-              [this] { m_bindings.setEditingTextClipID(std::nullopt); } })
+              [this] { m_bindings.setEditingTextClipID(std::nullopt); },
+              [this](const QString& text) {
+                  if (m_inputs.onNotice)
+                      m_inputs.onNotice(text);
+              } })
 {
     // The in-place editor is found through the stage, also outside an editor window.
     bridge.typing().attach(this);

@@ -64,6 +64,8 @@ struct PreviewPlayerInputs {
     std::function<void(const KeyDisplaySettings& settings, const KeyDisplaySettings& baseline)> onCommitKeyDisplay;
     std::function<void(const CanvasSettings&)> onLiveCanvas;
     std::function<void(const CanvasSettings& settings, const CanvasSettings& baseline)> onCommitCanvas;
+    // Tells the user something in words, for a few seconds.
+    std::function<void(const QString&)> onNotice;
 
     CanvasEditTool canvasTool = CanvasEditTool::select;
     // Lets the chrome's rotate knob switch the rotate tool on while hovered; none in the

@@ -12,6 +12,9 @@ namespace velotrine {
 
 namespace {
 
+// Long enough to read a sentence.
+constexpr double kCanvasNoticeSeconds = 5;
+
 const TimelineClip* canvasCallbackClip(const EditorController& controller, const QUuid& id)
 {
     const std::optional<VelotrineProject>& project = controller.app().currentProject();
@@ -219,6 +222,7 @@ void fill(PreviewPlayerInputs& inputs, EditorController& controller)
     inputs.onLiveCanvas = [ec](const CanvasSettings& canvas) { ec->app().applyLive(canvas); };
     inputs.onCommitCanvas
         = [ec](const CanvasSettings& after, const CanvasSettings&) { commitCanvasSettings(*ec, after); };
+    inputs.onNotice = [ec](const QString& text) { ec->app().showTransientNotice(text, kCanvasNoticeSeconds); };
 
     CanvasRotateAutoEngageHandlers rotate;
     rotate.onHover = [ec](bool hovering) { ec->handleRotateHandleHover(hovering); };

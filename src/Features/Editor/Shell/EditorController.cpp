@@ -679,7 +679,9 @@ void EditorController::endCanvasTextEditing()
         state.editingCanvasTextID.reset();
         state.editorFocused = true;
     });
-    emit focusRequested();
+    // A control the ending click gave the focus keeps it (EditorTypingSession.h).
+    if (!EditorTypingSession::isFocusHoldingControl(QApplication::focusWidget()))
+        emit focusRequested();
     EditorTypingSession& typing = m_session->typing();
     typing.refresh();
     // A text editor still holding the keys gives them up, so a field commits on its focus-out.

@@ -139,9 +139,9 @@ public:
 
     // Sheets.
     void commitExportSettings(const ExportSettings& settings);
-    // Moves a top-level clip into the group open for editing, then selects only it.
+    // Attaches a new top-level clip to the group open for editing, then selectOnlyClip.
     void selectNewlyCreatedClip(const QUuid& clipID);
-    // Makes the clip the only selection (and the focused clip) without moving it anywhere.
+    // Makes the clip the only selected and the focused clip; clears the other selections.
     void selectOnlyClip(const QUuid& clipID);
     void placedVoiceover(const QUuid& clipID);
     void pasteFromSheet();

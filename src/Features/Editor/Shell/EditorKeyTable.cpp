@@ -128,11 +128,11 @@ bool editorViewClaimsKey(
         return false;
     const QKeyCombination chord(press.modifiers & kEditorKeyChordModifiers, Qt::Key(press.key));
     for (const EditorActionEntry& entry : table) {
-        if (entry.keyPath != EditorKeyPath::menu || entry.id == runs)
+        if (entry.keyPath != EditorKeyPath::menu || (entry.id == runs && entry.runReadsKey))
             continue;
         for (const QKeySequence& key : entry.shortcuts)
             if (!key.isEmpty() && key[0] == chord)
-                return false; // the menu item of another verb
+                return false; // the menu item's, of this verb or another
     }
     return true;
 }

@@ -41,8 +41,9 @@ std::optional<EditorActionID> resolveEditorKey(
 bool isEditorHotkeyChord(const EditorKeyPress& press, const QList<EditorActionEntry>& table);
 
 // Whether the editor view takes the press ahead of the menu items' shortcuts: the key table
-// asks for something, the chord is no hot key's, and it is not exactly the menu key of an entry
-// the key table does not run for it (Ctrl+Left is "Go to Start" although Left nudges). Pure.
+// asks for something, the chord is no hot key's, and it is not exactly the key of a menu item
+// (Ctrl+Left is "Go to Start" although Left nudges; B is "Split All at Playhead"'s own), unless
+// that item's entry runs otherwise from a key (Left, Delete, Z). Pure.
 bool editorViewClaimsKey(
     const EditorKeyPress& press, const EditorKeyContext& context, const QList<EditorActionEntry>& table);
 

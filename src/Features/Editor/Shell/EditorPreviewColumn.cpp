@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,8 +80,8 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     , m_bindings(new PreviewBindings(this))
     , m_toolbarRow(new PreviewColumnFill([] { return VelotrineChromeContext::palette().surface; }, this))
     , m_stack(new QStackedWidget(this))
-    , m_stage(new PreviewPlayer(
-          *m_bindings, clock, engine, controller.session().canvasBridge(), std::move(environment), m_stack))
+    , m_stage(new PreviewPlayer(*m_bindings, clock, engine, controller.session().canvasBridge(),
+          withSoundLossNotice(std::move(environment), controller.app()), m_stack))
     , m_placeholder(nullptr)
     , m_bar(new PlaybackBar(controller, this))
 {
@@ -152,6 +153,23 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
 }
 
 EditorPreviewColumn::~EditorPreviewColumn() = default;
+
+PreviewLoader::Environment EditorPreviewColumn::withSoundLossNotice(
+    PreviewLoader::Environment environment, AppState& app)
+{
+    if (!environment.makePlayer)
+        return environment;
+    environment.makePlayer = [make = std::move(environment.makePlayer), notices = QPointer<AppState>(&app)] {
+        std::unique_ptr<PreviewMediaPlayer> player = make();
+        if (player && notices)
+            QObject::connect(player.get(), &PreviewMediaPlayer::soundOutputLost, notices.data(), [notices] {
+                if (notices)
+                    notices->showTransientNotice(QString::fromLatin1(kSoundLostNotice), kSoundLostNoticeSeconds);
+            });
+        return player;
+    };
+    return environment;
+}
 
 PreviewLoader::Environment EditorPreviewColumn::platformEnvironment()
 {

@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace velotrine {
 
+class AppState;
 class EditorController;
 class PlaybackBar;
 class PlaybackEngine;
@@ -52,8 +53,14 @@ public:
 
     // The running program's stage environment: the FFmpeg player and probe.
     static PreviewLoader::Environment platformEnvironment();
+    // `environment` whose players tell the user through `app`'s notice, once per loss, that the
+    // sound server went away (the player goes on silent on the monotonic clock).
+    static PreviewLoader::Environment withSoundLossNotice(PreviewLoader::Environment environment, AppState& app);
 
     static constexpr int kToolbarHeight = 44;
+    // Shown when the sound server goes away while the preview plays.
+    static constexpr const char* kSoundLostNotice = "The sound output went away. Playback goes on without sound.";
+    static constexpr double kSoundLostNoticeSeconds = 4;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,43 +1,42 @@
 #include "Features/Editor/Shell/EditorSheetFactory.h"
 
-#include "Core/Utilities/NumberText.h"
-#include "Core/Utilities/Uuid.h"
+#include "AI/Providers/ElevenLabsRequests.h"
 #include "Features/Editor/Framing/CropEditorSheet.h"
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
 #include "Features/Editor/Inspector/PasteClipPropertiesSheet.h"
 #include "Features/Editor/Inspector/RenameBookmarkSheet.h"
-#include "Features/Editor/Shell/EditorSheetPlaceholder.h"
+#include "Features/Editor/Voiceover/GenerateVoiceoverSheet.h"
+#include "Features/Editor/Voiceover/VoiceoverSpeech.h"
 #include "Features/Export/Sheet/ExportSheet.h"
 #include "Features/Export/Sheet/ExportSheetEngine.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace velotrine {
 
-namespace {
+DefaultEditorSheetFactory::DefaultEditorSheetFactory(AppState& app, Services services)
+    : m_app(app)
+    , m_services(std::move(services))
+{
+}
 
-QString seconds(double value) { return fixedQText(value, 2) + QStringLiteral(" s"); }
-
-} // namespace
+DefaultEditorSheetFactory::~DefaultEditorSheetFactory() = default;
 
 QDialog* DefaultEditorSheetFactory::exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent)
 {
     ExportSheet::Services services;
-    services.pausePlayback = m_pausePlayback;
+    services.pausePlayback = m_services.pausePlayback;
     return new ExportSheet(std::move(inputs), std::move(services), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
     std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
 {
-    auto* sheet = new EditorSheetPlaceholder(QStringLiteral("Generate Voiceover"), parent);
-    sheet->addLine(QStringLiteral("Speech generated from a script is placed at ") + seconds(playheadSeconds)
-        + (editingCompoundID ? QStringLiteral(" inside the open group.") : QStringLiteral(".")));
-    sheet->addLine(QStringLiteral("Voice generation is not available in this version."));
-    Q_UNUSED(onPlaced);
-    sheet->addButton(QStringLiteral("Close"), [sheet] { sheet->reject(); });
-    return sheet;
+    if (!m_services.speech)
+        m_services.speech = VoiceoverSpeech::platform(ElevenLabsRequests::serviceBaseURL());
+    GenerateVoiceoverSheet::Services services;
+    services.model.speech = m_services.speech;
+    services.openSettings = m_services.openSettings;
+    return new GenerateVoiceoverSheet(
+        m_app, { playheadSeconds, std::move(editingCompoundID), std::move(onPlaced) }, std::move(services), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::pasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,

@@ -10,12 +10,16 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
 class QWidget;
 
 namespace velotrine {
+
+class AppState;
+class VoiceoverSpeech;
 
 // Makes the editor's sheets from what the editor hands each. The editor presents what it
 // gets window-modal, deletes it when it closes, and closes it itself when its flag drops.
@@ -48,17 +52,22 @@ public:
         = 0;
 };
 
-// The running program's: the export, paste-properties, rename and crop sheets, and a
-// stand-in for the voiceover sheet that shows what it was handed and offers its callback
-// as a button.
+// The running program's: the export, voiceover, paste-properties, rename and crop sheets.
 class DefaultEditorSheetFactory final : public EditorSheetFactory {
 public:
-    // `pausePlayback` pauses the editor window's preview when the export sheet shows; none:
-    // the sheet's own default.
-    explicit DefaultEditorSheetFactory(std::function<void()> pausePlayback = {})
-        : m_pausePlayback(std::move(pausePlayback))
-    {
-    }
+    struct Services {
+        // Pauses the editor window's preview when the export sheet shows; none: the sheet's
+        // own default.
+        std::function<void()> pausePlayback;
+        // The application's one open-settings action (the voiceover sheet's key setup).
+        std::function<void()> openSettings;
+        // What the voiceover sheet speaks with; none: the system voices and the ElevenLabs
+        // service, made on first use.
+        std::shared_ptr<VoiceoverSpeech> speech;
+    };
+
+    DefaultEditorSheetFactory(AppState& app, Services services);
+    ~DefaultEditorSheetFactory() override;
 
     QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) override;
     QDialog* voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
@@ -76,7 +85,8 @@ public:
         std::function<void()> onCancel, QWidget* parent) override;
 
 private:
-    std::function<void()> m_pausePlayback;
+    AppState& m_app;
+    Services m_services;
 };
 
 } // namespace velotrine

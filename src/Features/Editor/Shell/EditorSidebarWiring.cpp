@@ -1,12 +1,16 @@
 #include "Features/Editor/Shell/EditorSidebarWiring.h"
 
 #include "App/AppState.h"
+#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
+#include "Features/Editor/Effects/EffectsLibraryPanel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -43,6 +47,22 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     };
     host.selectNewlyCreatedClip = [ec](const QUuid& id) { ec->selectNewlyCreatedClip(id); };
     host.selectOnlyClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
+    host.makeEffectsPanel = [ec](QWidget* parent) -> QWidget* {
+        EffectsLibraryActions::Inputs inputs;
+        inputs.playheadSeconds = [ec] { return ec->state().playhead; };
+        inputs.selectedClipIDs = [ec] { return ec->state().selectedClipIDs; };
+        inputs.onSelectClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
+        auto* panel = new EffectsLibraryPanel(ec->app(), std::move(inputs), parent);
+        // Only a change of the selection's value: the state changes for many other reasons.
+        auto seen = std::make_shared<QSet<QUuid>>(ec->state().selectedClipIDs);
+        QObject::connect(ec, &EditorController::stateChanged, panel, [ec, panel, seen] {
+            if (*seen == ec->state().selectedClipIDs)
+                return;
+            *seen = ec->state().selectedClipIDs;
+            panel->syncCategoryFromSelection();
+        });
+        return panel;
+    };
     host.stopPlayback = [ec] { ec->actions().pausePlaybackNow(); };
     host.setEditorFocused = [ec](bool focused) {
         ec->mutate([focused](EditorState& s) { s.editorFocused = focused; });

@@ -4,6 +4,7 @@
 #include "App/DesignSystem/EditorChromeSplit.h"
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
@@ -33,7 +34,8 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
 QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
 {
     EditorSession& session = controller.session();
-    auto* panel = new TimelineViewPanel(controller.timelineBindings(), session.clock(), session.engine(), parent);
+    auto* panel = new TimelineViewPanel(
+        controller.timelineBindings(), session.clock(), session.engine(), &session.actions(), parent);
     controller.timelineActions().connect(panel->events());
     panel->setInputs(controller.timelineInputs());
     QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,
@@ -48,8 +50,10 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     , m_app(app)
     , m_controller(new EditorController(app, std::move(options.controller), this))
     , m_sheetFactory(options.sheets ? std::move(options.sheets)
-                                    : std::make_unique<DefaultEditorSheetFactory>(
-                                        [engine = &m_controller->session().engine()] { engine->pause(); }))
+                                    : std::make_unique<DefaultEditorSheetFactory>(app,
+                                        DefaultEditorSheetFactory::Services {
+                                            [engine = &m_controller->session().engine()] { engine->pause(); },
+                                            std::move(options.openSettings), nullptr }))
     , m_toolbar(new EditorToolbar(*m_controller, this))
     , m_banner(new ProcessingBanner(QString(), this))
 {
@@ -63,6 +67,8 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
     m_right = makePane(options.right, c, this, [&] { return new EditorInspectorPlaceholder(c, this); });
     m_bottom = makePane(options.bottom, c, this, [&] { return makeTimelinePanel(c, this); });
     m_split = new EditorChromeSplit(m_left, m_center, m_right, m_bottom, this);
+    // A low screen still shows three lanes of the timeline at first.
+    m_split->setBottomWish(TimelineViewPanel::heightForLanes(3));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,6 +79,8 @@ EditorView::EditorView(AppState& app, Options options, QWidget* parent)
 
     m_sheetHost = new EditorSheetHost(c, *m_sheetFactory, this);
     m_hotkeys = new EditorHotkeyFilter(c, this);
+    // The window's actions carry their keys wherever the editor shows, with a menu bar or not.
+    addActions(c.session().actions().all());
 
     connect(&m_app, &AppState::processingMessageChanged, this, &EditorView::syncBanner);
     connect(&c, &EditorController::stateChanged, this, &EditorView::syncPanes);

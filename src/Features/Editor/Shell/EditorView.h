@@ -37,6 +37,8 @@ public:
         PaneFactory bottom;
         // None gives the running program's sheets.
         std::unique_ptr<EditorSheetFactory> sheets;
+        // The application's one open-settings action, for the running program's sheets.
+        std::function<void()> openSettings;
     };
 
     EditorView(AppState& app, Options options, QWidget* parent = nullptr);

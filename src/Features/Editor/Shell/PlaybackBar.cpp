@@ -6,8 +6,9 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/Timeline/ClipSelectionExtent.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineToolbarButtons.h"
 
 #include <QFontDatabase>
@@ -169,11 +170,12 @@ PlaybackBar::PlaybackBar(EditorController& controller, QWidget* parent)
     m_start = button(Lucide::Icon::skipBack, { 20, 20 });
     m_start->setObjectName(QStringLiteral("jumpToStart"));
     m_start->setInstantHelp(tr("Jump playhead to the start of the play area (or the timeline start)"));
-    connect(m_start, &QAbstractButton::clicked, this, [this] { m_controller.actions().jumpToPlaybackStart(); });
+    EditorWindowActions& actions = m_controller.session().actions();
+    actions.drive(*m_start, EditorActionID::jumpStart);
 
     m_play = button(Lucide::Icon::play, { 20, 20 });
     m_play->setObjectName(QStringLiteral("playPause"));
-    connect(m_play, &QAbstractButton::clicked, this, [this] { m_controller.actions().togglePlayback(); });
+    actions.drive(*m_play, EditorActionID::togglePlayback);
 
     // Highlighted: the brand colour on its soft tile.
     const auto highlight = [](TimelineToolbarButton* b, std::function<bool()> on) {
@@ -190,8 +192,7 @@ PlaybackBar::PlaybackBar(EditorController& controller, QWidget* parent)
     m_loop = button(Lucide::Icon::repeatIcon, { 22, 22 });
     m_loop->setObjectName(QStringLiteral("loop"));
     highlight(m_loop, [this] { return m_controller.state().playbackLoop; });
-    connect(m_loop, &QAbstractButton::clicked, this,
-        [this] { m_controller.mutate([](EditorState& s) { s.playbackLoop = !s.playbackLoop; }); });
+    actions.drive(*m_loop, EditorActionID::toggleLoop);
 
     m_playArea = button(Lucide::Icon::squareDashed, { 22, 22 });
     m_playArea->setObjectName(QStringLiteral("playArea"));

@@ -13,8 +13,10 @@
 #include "Core/Timeline/CompositionLayoutPreset.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Actions/CropRouteActions.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/FrameAspectThumb.h"
 #include "Features/Editor/Shell/LayoutPresetThumb.h"
 #include "Features/Editor/Shell/ThumbIconEngine.h"
@@ -293,12 +295,20 @@ void PreviewToolbar::build()
     m_chipRow = chips;
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(kToolbarItemSpacing);
-    m_selectChip = CanvasToolbarIcons::selectChip(
-        true, QStringLiteral("Select (V)"), [this] { m_tools->chooseSelectTool(); }, m_toolChipSlot);
-    m_rotateChip = CanvasToolbarIcons::chip(
-        Lucide::Icon::rotateCw, false,
-        QStringLiteral("Rotate \u2014 drag on canvas to spin \u00B7 R \u00B7 Esc or V to exit"),
-        [this] { m_tools->chooseRotateTool(); }, m_toolChipSlot);
+    // The select and rotate chips are faces of the window's tool actions.
+    EditorWindowActions& actions = m_controller.session().actions();
+    const auto key = [](EditorActionID id) {
+        return EditorActionCatalog::entry(id).shortcuts.value(0).toString(QKeySequence::NativeText);
+    };
+    const QString selectKey = key(EditorActionID::selectSelectTool);
+    m_selectChip
+        = CanvasToolbarIcons::selectChip(true, QStringLiteral("Select (%1)").arg(selectKey), {}, m_toolChipSlot);
+    actions.drive(*m_selectChip, EditorActionID::selectSelectTool);
+    m_rotateChip = CanvasToolbarIcons::chip(Lucide::Icon::rotateCw, false,
+        QStringLiteral("Rotate \u2014 drag on canvas to spin \u00B7 %1 \u00B7 Esc or %2 to exit")
+            .arg(key(EditorActionID::selectRotateTool), selectKey),
+        {}, m_toolChipSlot);
+    actions.drive(*m_rotateChip, EditorActionID::selectRotateTool);
     m_penChip = CanvasToolbarIcons::chip(
         Lucide::Icon::penTool, false,
         QStringLiteral("Pen \u2014 click for corners, drag for curves; click start or Close to fill; Return to finish"),

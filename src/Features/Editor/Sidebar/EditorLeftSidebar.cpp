@@ -1,5 +1,7 @@
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
 
+#include "Features/Editor/Effects/EffectsLibraryPanel.h"
+
 #include "App/AppState.h"
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -189,9 +191,18 @@ QWidget* EditorLeftSidebar::makeBody(EditorLeftPanel panel)
             : new AssetLibraryView(assetStore(), AssetLibraryView::Style::panel, onAdd, this);
         return scrolling(content, 10, this);
     }
-    case EditorLeftPanel::effects:
-        return new EffectsLibraryPanelPlaceholder(m_host.playheadSeconds ? m_host.playheadSeconds() : 0,
-            m_host.selectedClipIDs ? int(m_host.selectedClipIDs().size()) : 0, this);
+    case EditorLeftPanel::effects: {
+        if (m_host.makeEffectsPanel)
+            return m_host.makeEffectsPanel(this);
+        EffectsLibraryActions::Inputs inputs;
+        inputs.playheadSeconds = m_host.playheadSeconds;
+        inputs.selectedClipIDs = [ids = m_host.selectedClipIDs] {
+            const QList<QUuid> selected = ids ? ids() : QList<QUuid>();
+            return QSet<QUuid>(selected.cbegin(), selected.cend());
+        };
+        inputs.onSelectClip = m_host.selectOnlyClip;
+        return new EffectsLibraryPanel(m_state, std::move(inputs), this);
+    }
     case EditorLeftPanel::captions:
         if (m_host.makeCaptionsPanel)
             return m_host.makeCaptionsPanel(this);

@@ -49,7 +49,7 @@ struct EditorSidebarHost {
     std::function<std::optional<QUuid>()> editingCompoundID;
     std::function<QList<QUuid>()> selectedClipIDs;
     std::function<void(const QUuid& clipID)> selectNewlyCreatedClip;
-    // Makes the clip the only selection without moving it into an open group.
+    // Makes the clip the only selected one, never moving it into the group open for editing.
     std::function<void(const QUuid& clipID)> selectOnlyClip;
     std::function<void()> stopPlayback;
     std::function<void(bool focused)> setEditorFocused;
@@ -63,6 +63,8 @@ struct EditorSidebarHost {
     std::function<QWidget*(QWidget* parent)> makeCaptionsPanel;
     std::function<QWidget*(std::function<void(const AssetLibraryItem&)> onAddToTimeline, QWidget* parent)>
         makeAssetsPanel;
+    // The effects library, told of every change of the clip selection.
+    std::function<QWidget*(QWidget* parent)> makeEffectsPanel;
 };
 
 } // namespace velotrine

@@ -77,19 +77,6 @@ void MediaBinPlaceholder::rebuild()
     m_rows->addStretch(1);
 }
 
-EffectsLibraryPanelPlaceholder::EffectsLibraryPanelPlaceholder(
-    double playheadSeconds, int selectedClipCount, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* column = paddedColumn(this);
-    column->addWidget(wrappedLabel(QStringLiteral("Effects library"), this));
-    column->addWidget(wrappedLabel(QStringLiteral("Category: Text \u00B7 playhead %1s \u00B7 %2 selected")
-                                       .arg(QString::number(playheadSeconds, 'f', 1))
-                                       .arg(selectedClipCount),
-        this, true));
-    column->addStretch(1);
-}
-
 } // namespace velotrine
 
 #include "moc_SidebarPanelPlaceholders.cpp"

@@ -30,12 +30,4 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-// The effects library: its inputs and one callback.
-class EffectsLibraryPanelPlaceholder : public QWidget {
-    Q_OBJECT
-
-public:
-    EffectsLibraryPanelPlaceholder(double playheadSeconds, int selectedClipCount, QWidget* parent);
-};
-
 } // namespace velotrine

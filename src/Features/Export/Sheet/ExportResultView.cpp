@@ -14,6 +14,7 @@
 #include "Features/Export/Sheet/ExportSheetStyle.h"
 #include "Features/Export/Sheet/ExportSizePreset.h"
 #include "Features/Export/Sheet/ExportStillPreview.h"
+#include "Features/Export/Sheet/WhiteSpinner.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
@@ -29,37 +30,6 @@
 namespace velotrine {
 
 namespace {
-
-// The large white spinner on black while the movie's player is made.
-class WhiteSpinner : public QWidget {
-public:
-    WhiteSpinner() { m_timer = startTimer(80); }
-
-protected:
-    void timerEvent(QTimerEvent*) override
-    {
-        m_phase = (m_phase + 1) % 12;
-        update();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(rect().center());
-        for (int i = 0; i < 12; ++i) {
-            QColor spoke(Qt::white);
-            spoke.setAlphaF(0.25 + 0.75 * ((12 + i - m_phase) % 12) / 12.0);
-            p.setPen(QPen(spoke, 3, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -9), QPointF(0, -16));
-            p.rotate(30);
-        }
-    }
-
-private:
-    int m_timer = 0;
-    int m_phase = 0;
-};
 
 QPushButton* labelledButton(const QString& title, Lucide::Icon icon)
 {
@@ -79,10 +49,12 @@ QPushButton* labelledButton(const QString& title, Lucide::Icon icon)
 
 } // namespace
 
-ExportResultView::ExportResultView(ExportSheetModel& model, PlayerFactory players, QWidget* parent)
+ExportResultView::ExportResultView(
+    ExportSheetModel& model, PlayerFactory players, GraphicsPreviewFactory graphics, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_players(std::move(players))
+    , m_graphics(graphics ? std::move(graphics) : ExportGraphicsPreviews::installed())
     , m_path(model.outputPath().value_or(QString()))
 {
     auto* column = new QVBoxLayout(this);
@@ -188,9 +160,11 @@ QWidget* ExportResultView::buildPreview()
         area->addWidget(new ExportStillPreview(m_path));
         break;
     case Kind::webGraphic:
-        // Until the graphics preview exists, a card says the file is there.
         area->setContentsMargins(12, 12, 12, 12);
-        area->addWidget(new ExportResultCard(QStringLiteral("Preview unavailable"), QFileInfo(m_path).fileName()));
+        if (QWidget* graphic = m_graphics ? m_graphics(m_path) : nullptr)
+            area->addWidget(graphic);
+        else // a program without a web engine: a card says the file is there
+            area->addWidget(new ExportResultCard(QStringLiteral("Preview unavailable"), QFileInfo(m_path).fileName()));
         break;
     case Kind::savedFile:
         area->setContentsMargins(32, 32, 32, 32);

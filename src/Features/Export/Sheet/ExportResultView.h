@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Export/Sheet/ExportGraphicsPreviewFactory.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,8 +27,10 @@ public:
     enum class Kind { movie, still, webGraphic, savedFile };
     using PlayerFactory = std::function<std::unique_ptr<PreviewMediaPlayer>()>;
 
-    // An empty factory makes the FFmpeg preview player.
-    ExportResultView(ExportSheetModel& model, PlayerFactory players, QWidget* parent = nullptr);
+    // An empty player factory makes the FFmpeg preview player; an empty graphics factory takes
+    // the installed one (ExportGraphicsPreviews).
+    ExportResultView(ExportSheetModel& model, PlayerFactory players, GraphicsPreviewFactory graphics = {},
+        QWidget* parent = nullptr);
     ~ExportResultView() override;
 
     // By the file's extension, whatever its case.
@@ -56,6 +60,7 @@ private:
 
     ExportSheetModel& m_model;
     PlayerFactory m_players;
+    GraphicsPreviewFactory m_graphics;
     QString m_path;
     std::unique_ptr<PreviewMediaPlayer> m_player;
     QWidget* m_preview = nullptr;

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/SheetFit.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -63,6 +64,7 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
     , m_engine(services.engine ? std::move(services.engine) : std::make_unique<ExportServiceEngine>())
     , m_pausePlayback(std::move(services.pausePlayback))
     , m_players(std::move(services.players))
+    , m_graphicsPreviews(std::move(services.graphicsPreviews))
 {
     ExportSheetRun::SavePanel savePanel = std::move(services.savePanel);
     if (!savePanel)
@@ -71,7 +73,7 @@ ExportSheet::ExportSheet(ExportSheetModel::Inputs inputs, Services services, QWi
 
     setWindowTitle(QStringLiteral("Export"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(kSettingsSize);
+    setFixedSize(SheetFit::fittedSize(kSettingsSize, parent));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
@@ -278,11 +280,11 @@ void ExportSheet::showResultFace()
 {
     if (!m_model->didSucceed() || !m_model->outputPath() || m_resultFace)
         return;
-    m_resultFace = new ExportResultView(*m_model, m_players);
+    m_resultFace = new ExportResultView(*m_model, m_players, m_graphicsPreviews);
     connect(m_resultFace, &ExportResultView::closeRequested, this, &QDialog::accept);
     m_faces->addWidget(m_resultFace);
     m_faces->setCurrentWidget(m_resultFace);
-    setFixedSize(kResultSize);
+    setFixedSize(SheetFit::fittedSize(kResultSize, parentWidget()));
 }
 
 bool ExportSheet::eventFilter(QObject* watched, QEvent* event)

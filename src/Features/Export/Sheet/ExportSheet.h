@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Export/Sheet/ExportGraphicsPreviewFactory.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
 #include "Features/Export/Sheet/ExportSheetRun.h"
 
@@ -40,6 +41,7 @@ public:
         ExportSheetRun::SavePanel savePanel; // empty: the system's save dialog over this one
         std::function<void()> pausePlayback; // the editor window's engine; empty: nothing plays
         std::function<std::unique_ptr<PreviewMediaPlayer>()> players; // empty: the FFmpeg player
+        GraphicsPreviewFactory graphicsPreviews; // empty: the installed one
     };
 
     explicit ExportSheet(ExportSheetModel::Inputs inputs, QWidget* parent = nullptr);
@@ -78,6 +80,7 @@ private:
     ExportSheetRun* m_run;
     std::function<void()> m_pausePlayback;
     std::function<std::unique_ptr<PreviewMediaPlayer>()> m_players;
+    GraphicsPreviewFactory m_graphicsPreviews;
     ExportProgressOverlay* m_overlay = nullptr;
     QStackedWidget* m_faces = nullptr;
     QWidget* m_settingsFace = nullptr;

@@ -57,8 +57,8 @@ void RecordBarScreenOptions::refresh()
                                         : QStringLiteral("Displays \u2014 tap to fill the highlighted slot above."));
     m_loading->setVisible(store.isLoading() && displays.isEmpty());
     m_empty->setVisible(!store.isLoading() && displays.isEmpty());
-    m_empty->setText(
-        store.lastError().value_or(QStringLiteral("No displays found. Check Screen Recording permission.")));
+    m_empty->setText(store.lastError().value_or(
+        QStringLiteral("No displays found. Check that Zephyrcut can capture the X11 display.")));
 
     m_list->refresh();
     m_list->setVisible(!displays.isEmpty());

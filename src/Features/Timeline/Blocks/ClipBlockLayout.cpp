@@ -17,11 +17,6 @@ namespace velotrine {
 
 namespace {
 
-bool clipBlockIsGraphicKind(ClipKind kind)
-{
-    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
-}
-
 bool clipBlockIsCaptionLike(const TimelineClip& clip)
 {
     return clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.track == TrackKind::captions;
@@ -46,7 +41,7 @@ const QString& clipLockedToolTip()
 double clipRowHeight(const TimelineClip& clip)
 {
     namespace M = TimelinePanelMetrics;
-    if (clipBlockIsGraphicKind(clip.kind) || clip.track == TrackKind::captions || clip.track == TrackKind::keyDisplay)
+    if (isCompactGraphicKind(clip.kind) || clip.track == TrackKind::captions || clip.track == TrackKind::keyDisplay)
         return M::kGraphicRowHeight;
     return M::kRowHeight;
 }
@@ -190,8 +185,7 @@ ClipBlockLayout ClipBlockLayout::make(const TimelineClip& clip, const ClipBlockE
         : b.audio               ? VelotrineChromeContext::palette().brandAccent
                                 : withOpacity(Qt::white, 0.95);
 
-    const int children = b.isGroup && env.index ? int(env.index->childIDsByParent.value(clip.id).size()) : 0;
-    b.label = TimelineClipLook::label(clip, children);
+    b.label = TimelineClipLook::label(clip, TimelineClipLook::groupChildCount(clip, env.index));
     const bool standardRow = b.rowH >= 28;
     b.labelSize = standardRow ? 10 : 8;
     b.labelPadding = standardRow ? 8 : 4;

@@ -281,7 +281,8 @@ void ClipLaneRowDelegate::paintGhosts(QPainter& painter, const TimelineRowContex
         const double height = clipBlockHeight(clipRowHeight(*clip));
         const QRectF rect(row.laneX(g.start), (row.rect.height() - height) / 2,
             std::max(g.duration * row.pixelsPerSecond, kClipZoneMinimumWidth), height);
-        ClipBlockPainter::paintGhost(painter, rect, TimelineClipLook::fillColor(*clip), TimelineClipLook::label(*clip));
+        ClipBlockPainter::paintGhost(painter, rect, TimelineClipLook::fillColor(*clip),
+            TimelineClipLook::label(*clip, TimelineClipLook::groupChildCount(*clip, src.index)));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "Features/Timeline/Gestures/KeyChipGesture.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
-
-#include <QPointer>
 
 namespace velotrine {
 
@@ -55,25 +53,20 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::
 {
     auto menu = std::make_unique<QMenu>();
     TimelinePanelModel* target = &model;
-    menu->addAction(QStringLiteral("Delete Shortcut"), [target, chip] {
+    const auto selectOnlyChip = [target, chip] {
         TimelineBindings& b = target->bindings();
-        {
-            TimelineBindings::Batch batch(b);
-            b.setSelectedKeyEventIDs({ chip.id });
-            b.setFocusedKeyEventID(chip.id);
-            // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
-            // with the key presses: only the chip may be left for it.
-            b.setSelectedKeyframeIDs({});
-            b.setSelectedClipIDs({});
-            b.setSelectedZoomIDs({});
-            b.setSelectedMarkerIDs({});
-        }
-        QPointer<TimelinePanelModel> alive(target);
-        target->performDeferredTimelineAction([alive] {
-            if (alive)
-                emit alive->events().actionTriggered(EditorActionID::deleteSelection);
-        });
-    });
+        TimelineBindings::Batch batch(b);
+        b.setSelectedKeyEventIDs({ chip.id });
+        b.setFocusedKeyEventID(chip.id);
+        // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
+        // with the key presses: only the chip may be left for it.
+        b.setSelectedKeyframeIDs({});
+        b.setSelectedClipIDs({});
+        b.setSelectedZoomIDs({});
+        b.setSelectedMarkerIDs({});
+    };
+    model.windowActions().plug(
+        *menu, EditorActionID::deleteSelection, selectOnlyChip, EditorWindowActions::ContextRun::afterMenuCloses);
     return menu;
 }
 

@@ -19,21 +19,6 @@ namespace velotrine {
 
 namespace {
 
-bool isFilmstripKind(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::freezeFrame:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isPictureFile(const QString& path) { return clipMediaKind(path) == MediaImportService::Kind::image; }
 
 bool hasAudibleLevel(const std::vector<float>& samples)
@@ -46,7 +31,7 @@ bool hasAudibleLevel(const std::vector<float>& samples)
 
 bool showsFilmstrip(const TimelineClip& clip, const std::optional<QString>& mediaPath)
 {
-    return isFilmstripKind(clip.kind) && mediaPath.has_value();
+    return isMediaPictureKind(clip.kind) && mediaPath.has_value();
 }
 
 bool isStillImageClip(const TimelineClip& clip, const std::optional<QString>& mediaPath)

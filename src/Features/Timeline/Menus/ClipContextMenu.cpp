@@ -7,7 +7,7 @@
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineClipIndex.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Gestures/TimelineSelection.h"
 #include "Features/Timeline/Menus/TransitionHandleMenu.h"
 #include "Features/Timeline/Panel/TimelineClipMedia.h"
@@ -15,7 +15,6 @@
 #include "Features/Timeline/WaveformCache.h"
 
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QMenu>
 
 #include <algorithm>
@@ -29,12 +28,6 @@ ClipContextMenu::Presenter& clipMenuPresenter()
 {
     static ClipContextMenu::Presenter presenter;
     return presenter;
-}
-
-// A title with the key the menu bar shows for the same edit, as text after a tab.
-QString clipMenuKeyed(const QString& title, const QKeySequence& keys)
-{
-    return title + u'\t' + keys.toString(QKeySequence::NativeText);
 }
 
 bool clipMenuIsAudio(ClipKind kind)
@@ -69,7 +62,12 @@ void clipMenuNarrowTo(TimelinePanelModel& model, const TimelineClip& clip)
     b.setSelectedClipIDs({ clip.id });
 }
 
-void clipMenuTrigger(TimelinePanelModel& model, EditorActionID id) { emit model.events().actionTriggered(id); }
+// The window's action of the entry, run on what the clicked clip asks for first.
+void clipMenuEntry(QMenu& menu, TimelinePanelModel& model, EditorActionID id, std::function<void()> prepare = {},
+    EditorWindowActions::ContextRun timing = EditorWindowActions::ContextRun::now)
+{
+    model.windowActions().plug(menu, id, std::move(prepare), timing);
+}
 
 QAction* clipMenuAction(QMenu& menu, const QString& title, std::function<void()> run)
 {
@@ -256,32 +254,22 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
             emit m->events().clipsReversed(clipMenuTargets(*m, clip));
         });
     if (!clipMenuIsAudio(clip.kind)) {
-        for (const auto& [title, key, axis] : { std::tuple { "Flip Horizontal", Qt::Key_H, LayerFlipAxis::horizontal },
-                 std::tuple { "Flip Vertical", Qt::Key_V, LayerFlipAxis::vertical } }) {
-            const LayerFlipAxis flip = axis;
-            clipMenuAction(
-                *menu, clipMenuKeyed(QString::fromLatin1(title), QKeySequence(Qt::SHIFT | key)), [m, clip, flip] {
-                    TimelineSelection::ensureClipSelected(*m, clip);
-                    emit m->events().clipsFlipped(flip, clipMenuTargets(*m, clip));
-                });
-        }
+        const auto ensureSelected = [m, clip] { TimelineSelection::ensureClipSelected(*m, clip); };
+        clipMenuEntry(*menu, model, EditorActionID::flipHorizontal, ensureSelected);
+        clipMenuEntry(*menu, model, EditorActionID::flipVertical, ensureSelected);
     }
     if (video || clip.kind == ClipKind::freezeFrame)
-        clipMenuAction(*menu, QStringLiteral("Freeze Frame"), [m, clip] {
+        clipMenuEntry(*menu, model, EditorActionID::freezeFrame, [m, clip] {
             TimelineSelection::ensureClipSelected(*m, clip);
             m->bindings().setFocusedClipID(clip.id);
-            clipMenuTrigger(*m, EditorActionID::freezeFrame);
         });
+    // The extraction takes the focused clip first.
     if (videoHasExtractableAudio(model, clip))
-        clipMenuAction(*menu,
-            clipMenuKeyed(QStringLiteral("Extract Audio"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)), [m, clip] {
-                TimelineSelection::ensureClipSelected(*m, clip);
-                emit m->events().audioExtractionRequested(clip, true);
-            });
-    clipMenuAction(*menu, QStringLiteral("Split at Playhead"), [m, clip] {
-        clipMenuNarrowTo(*m, clip);
-        clipMenuTrigger(*m, EditorActionID::split);
-    });
+        clipMenuEntry(*menu, model, EditorActionID::extractAudio, [m, clip] {
+            TimelineSelection::ensureClipSelected(*m, clip);
+            m->bindings().setFocusedClipID(clip.id);
+        });
+    clipMenuEntry(*menu, model, EditorActionID::split, [m, clip] { clipMenuNarrowTo(*m, clip); });
     if (clip.kind == ClipKind::group) {
         clipMenuAction(*menu, QStringLiteral("Open Compound"), [m, clip] {
             clipMenuNarrowTo(*m, clip);
@@ -292,12 +280,10 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
             emit m->events().ungroupRequested(clip.id);
         });
     } else if (CompoundSelection::isVisualLayer(clip) && selected.size() >= 2) {
-        clipMenuAction(*menu, QStringLiteral("Compound Layers"),
-            [m] { emit m->events().actionTriggered(EditorActionID::groupSelection); });
+        clipMenuEntry(*menu, model, EditorActionID::groupSelection);
     }
     if (selected.size() >= 2)
-        clipMenuAction(*menu, QStringLiteral("Link Clips"),
-            [m] { emit m->events().actionTriggered(EditorActionID::linkSelection); });
+        clipMenuEntry(*menu, model, EditorActionID::linkSelection);
     bool linked = ClipLink::isLinked(clip);
     if (const VelotrineProject* project = model.project(); project && !linked)
         for (const QUuid& id : selected)
@@ -307,32 +293,23 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
                 break;
             }
     if (linked)
-        clipMenuAction(*menu, QStringLiteral("Unlink Clips"),
-            [m] { emit m->events().actionTriggered(EditorActionID::unlinkSelection); });
+        clipMenuEntry(*menu, model, EditorActionID::unlinkSelection);
     if (clip.kind == ClipKind::image || clip.kind == ClipKind::broll || clip.kind == ClipKind::overlay
         || clip.track == TrackKind::broll || clip.track == TrackKind::images || clip.track == TrackKind::overlays)
         clipMenuAction(*menu, QStringLiteral("Crop Layer…"), [m, clip] {
             clipMenuNarrowTo(*m, clip);
             emit m->events().cropRequested(clip);
         });
-    clipMenuAction(*menu, QStringLiteral("Delete"), [m, clip] {
-        prepareClipContextDeletion(*m, clip);
-        m->performDeferredTimelineAction([m] { clipMenuTrigger(*m, EditorActionID::deleteSelection); });
-    });
-    clipMenuAction(*menu, QStringLiteral("Ripple Delete"),
-        [m, clip] {
-            prepareClipContextDeletion(*m, clip);
-            m->performDeferredTimelineAction([m] { emit m->events().actionTriggered(EditorActionID::rippleDelete); });
-        })
-        ->setToolTip(QStringLiteral("Always closes gaps on this track (%1)")
-                         .arg(QKeySequence(Qt::SHIFT | Qt::Key_Backspace).toString(QKeySequence::NativeText)));
+    const auto prepareDeletion = [m, clip] { prepareClipContextDeletion(*m, clip); };
+    clipMenuEntry(*menu, model, EditorActionID::deleteSelection, prepareDeletion,
+        EditorWindowActions::ContextRun::afterMenuCloses);
+    clipMenuEntry(
+        *menu, model, EditorActionID::rippleDelete, prepareDeletion, EditorWindowActions::ContextRun::afterMenuCloses);
 
     if (clip.isPrimaryMainPicture()) {
         menu->addSeparator();
-        clipMenuAction(*menu, QStringLiteral("Add Zoom at Playhead"),
-            [m] { clipMenuTrigger(*m, EditorActionID::addZoomAtPlayhead); });
-        clipMenuAction(*menu, QStringLiteral("Click preview to aim zoom…"),
-            [m] { emit m->events().actionTriggered(EditorActionID::beginPlaceZoom); });
+        clipMenuEntry(*menu, model, EditorActionID::addZoomAtPlayhead);
+        clipMenuEntry(*menu, model, EditorActionID::beginPlaceZoom);
         if (const std::optional<TimelineClip> next = abuttingScreenNeighbor(model, clip)) {
             menu->addSeparator();
             QMenu* transition = menu->addMenu(QStringLiteral("Transition to next"));

@@ -20,8 +20,9 @@ class TimelinePanelModel;
 // flips, freeze frame, audio extraction, split, compounds, links, crop, deletion and, on the
 // main recording, the zoom entries and a transition to the next clip. Built afresh over a copy
 // of the clicked clip each time it opens; an entry whose condition fails is left out. Every
-// entry first makes the selection name the clips it acts on, then calls the panel's callback.
-// Keys are shown as text only: the editor's key handling owns them. Main thread.
+// entry first makes the selection name the clips it acts on, then runs the window's action of
+// the verb (its title, key and tooltip from the editor's table) or, for what the table has no
+// verb for, calls the panel's callback. Main thread.
 class ClipContextMenu {
 public:
     static std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineClip& clip);

@@ -2,11 +2,10 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/ZoomLayout.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QMenu>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -56,16 +55,12 @@ void selectOnlyZoom(TimelinePanelModel& model, const QUuid& id)
 
 void addZoomAtPlayheadEntry(QMenu& menu, TimelinePanelModel& model)
 {
-    TimelinePanelModel* m = &model;
-    menu.addAction(QStringLiteral("Add Zoom at Playhead"),
-        [m] { emit m->events().actionTriggered(EditorActionID::addZoomAtPlayhead); });
+    model.windowActions().plug(menu, EditorActionID::addZoomAtPlayhead);
 }
 
 void placeZoomEntry(QMenu& menu, TimelinePanelModel& model)
 {
-    TimelinePanelModel* m = &model;
-    menu.addAction(QStringLiteral("Click preview to aim zoom…"),
-        [m] { emit m->events().actionTriggered(EditorActionID::beginPlaceZoom); });
+    model.windowActions().plug(menu, EditorActionID::beginPlaceZoom);
 }
 
 struct MagnificationPreset {
@@ -153,14 +148,9 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const ZoomBlock& zoom)
     addZoomAtPlayheadEntry(*menu, model);
     placeZoomEntry(*menu, model);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Delete Zoom"), [m, zoom] {
-        prepareZoomDeletion(*m, zoom);
-        QPointer<TimelinePanelModel> alive(m);
-        m->performDeferredTimelineAction([alive] {
-            if (alive)
-                emit alive->events().actionTriggered(EditorActionID::deleteSelection);
-        });
-    });
+    model.windowActions().plug(
+        *menu, EditorActionID::deleteSelection, [m, zoom] { prepareZoomDeletion(*m, zoom); },
+        EditorWindowActions::ContextRun::afterMenuCloses);
     return menu;
 }
 

@@ -4,7 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineMarkerMenu.h"
 #include "Features/Timeline/Panel/TimelineMarkerNavigation.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -136,8 +136,7 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* add = new QPushButton(QStringLiteral("Add at playhead"), this);
-    connect(add, &QPushButton::clicked, this,
-        [this] { emit m_model.events().actionTriggered(EditorActionID::addMarkerAtPlayhead); });
+    m_model.windowActions().drive(*add, EditorActionID::addMarkerAtPlayhead);
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     connect(done, &QPushButton::clicked, this, [this] { closeBrowser(); });
     buttons->addWidget(add);

@@ -1,6 +1,7 @@
 #include "Features/Timeline/Panel/TimelineClipLook.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/EnumNames.h"
 
@@ -62,6 +63,11 @@ QColor fillColor(const TimelineClip& clip)
     default:
         return trackColor(clip.track);
     }
+}
+
+int groupChildCount(const TimelineClip& clip, const TimelineClipIndex* index)
+{
+    return clip.kind == ClipKind::group && index ? int(index->childIDsByParent.value(clip.id).size()) : 0;
 }
 
 QString label(const TimelineClip& clip, int childCount)

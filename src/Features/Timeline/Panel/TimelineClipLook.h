@@ -8,6 +8,8 @@
 
 namespace velotrine {
 
+class TimelineClipIndex;
+
 // How a clip block and a track read on the timeline: the colours by kind and track, and the
 // block's label. Pure; main thread (the palette's accent is read when asked).
 namespace TimelineClipLook {
@@ -21,6 +23,8 @@ QColor fillColor(const TimelineClip& clip);
 // A group: its label or "Compound", " · " and its number of children; any other clip: its
 // text, else its label, else the name of its kind as the editor writes it (displayName).
 QString label(const TimelineClip& clip, int childCount = 0);
+// The number of children of a group clip in `index` (0 for any other clip or no index).
+int groupChildCount(const TimelineClip& clip, const TimelineClipIndex* index);
 
 } // namespace TimelineClipLook
 

@@ -81,8 +81,11 @@ void TimelineDropTarget::dragEnter(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
     if (m_model.project() && data && (data->hasUrls() || data->hasText())) {
-        event->acceptProposedAction();
         dragMove(event);
+        // An enter refused where it lands (the ruler, a locked lane) would end the whole drag
+        // here: the lane area takes it, and each move says whether a drop may land.
+        event->setDropAction(event->proposedAction());
+        event->accept(QRect(event->position().toPoint(), QSize(1, 1)));
     } else {
         event->ignore();
     }
@@ -91,13 +94,17 @@ void TimelineDropTarget::dragEnter(QDragEnterEvent* event)
 void TimelineDropTarget::dragMove(QDragMoveEvent* event)
 {
     const std::optional<Target> target = targetAt(event->position());
+    // The answer holds for this point only: a real (XDND) drag sends no more positions inside
+    // the rectangle an answer names, and the lane, the ruler and a locked lane answer apart.
+    const QRect here(event->position().toPoint(), QSize(1, 1));
     if (!target || target->refused) {
         setTargetLane(std::nullopt);
-        event->ignore();
+        event->ignore(here);
         return;
     }
     setTargetLane(target->lane);
-    event->acceptProposedAction();
+    event->setDropAction(event->proposedAction());
+    event->accept(here);
 }
 
 void TimelineDropTarget::dragLeave(QDragLeaveEvent*) { setTargetLane(std::nullopt); }

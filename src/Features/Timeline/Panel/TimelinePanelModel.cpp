@@ -2,6 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/FilmstripCache.h"
@@ -22,8 +23,8 @@
 
 namespace velotrine {
 
-TimelinePanelModel::TimelinePanelModel(
-    TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine, QObject* parent)
+TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine,
+    EditorWindowActions* windowActions, QObject* parent)
     : QObject(parent)
     , m_bindings(bindings)
     , m_playheadClock(playheadClock)
@@ -36,6 +37,10 @@ TimelinePanelModel::TimelinePanelModel(
     , m_modifierSource(&QGuiApplication::queryKeyboardModifiers)
     , m_previewSource(std::make_shared<TimelineClipPreviewSource>())
 {
+    m_windowActions = windowActions
+        ? windowActions
+        : new EditorWindowActions(
+            [events = m_events](EditorActionID id, EditorActionTrigger&) { emit events->actionTriggered(id); }, this);
     m_state.waveforms = m_waveforms;
     m_state.filmstrips = m_filmstrips;
     connect(&m_bindings, &TimelineBindings::changed, this, &TimelinePanelModel::onBindingChanged);
@@ -112,11 +117,6 @@ QList<std::pair<double, double>> TimelinePanelModel::playableRanges()
 
 namespace {
 
-bool laneHeightIsGraphicKind(ClipKind kind)
-{
-    return kind == ClipKind::caption || kind == ClipKind::title || kind == ClipKind::shape || kind == ClipKind::path;
-}
-
 double emptyLaneRowHeight(const TimelineLane& lane)
 {
     return lane.track == TrackKind::captions ? TimelinePanelMetrics::kGraphicRowHeight
@@ -136,7 +136,7 @@ double TimelinePanelModel::laneHeight(const TimelineLane& lane)
         if (clips.isEmpty())
             return emptyLaneRowHeight(lane);
         for (const TimelineClip* clip : clips)
-            if (!laneHeightIsGraphicKind(clip->kind))
+            if (!isCompactGraphicKind(clip->kind))
                 return M::kRowHeight;
         return M::kGraphicRowHeight;
     }

@@ -28,6 +28,7 @@
 
 namespace velotrine {
 
+class EditorWindowActions;
 class FilmstripCache;
 class PlaybackEngine;
 class PlayheadClock;
@@ -47,9 +48,11 @@ class TimelinePanelModel : public QObject {
     Q_OBJECT
 
 public:
-    // `bindings`, `playheadClock` and `engine` outlive the model.
-    TimelinePanelModel(
-        TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine, QObject* parent = nullptr);
+    // `bindings`, `playheadClock`, `engine` and `windowActions` outlive the model. Without the
+    // window's actions (a panel on its own) the model makes its own, which hand every entry on
+    // as events().actionTriggered.
+    TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine,
+        EditorWindowActions* windowActions = nullptr, QObject* parent = nullptr);
     ~TimelinePanelModel() override;
 
     // The editor pushes a new snapshot only when an input changed.
@@ -57,6 +60,8 @@ public:
     void setInputs(TimelinePanelInputs inputs);
     // What the panel reports to the editor.
     TimelinePanelEvents& events() const { return *m_events; }
+    // The window's actions, which the panel's toolbar and context menus plug in.
+    EditorWindowActions& windowActions() const { return *m_windowActions; }
     TimelineBindings& bindings() const { return m_bindings; }
     PlayheadClock& playheadClock() const { return m_playheadClock; }
     PlaybackEngine& playbackEngine() const { return m_engine; }
@@ -209,6 +214,7 @@ private:
     WaveformCache* m_waveforms = nullptr; // child
     FilmstripCache* m_filmstrips = nullptr; // child
     TimelinePanelEvents* m_events = nullptr; // child
+    EditorWindowActions* m_windowActions = nullptr; // the window's, or a child
     std::function<QDateTime()> m_wallClock;
     double m_lastPixelsPerSecond = 0;
     ClipsOnLane m_clipsOnLane;

@@ -6,7 +6,7 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePlayAreaButton.h"
@@ -36,8 +36,6 @@ QString leadingActionKey(EditorActionID id)
     const QList<QKeySequence>& keys = EditorActionCatalog::entry(id).shortcuts;
     return keys.isEmpty() ? QString() : leadingKeyText(keys.first());
 }
-
-void leadingTrigger(const TimelinePanelModel& model, EditorActionID id) { emit model.events().actionTriggered(id); }
 
 QColor leadingPrimary(qreal factor)
 {
@@ -230,23 +228,22 @@ void TimelineToolbarLeading::buildZoomGroup()
     auto* add = new VelotrineSecondaryButton(QString(), group);
     add->setObjectName(QStringLiteral("addZoom"));
     add->setFixedSize(28, 28);
-    add->setToolTip(tr("Add zoom at playhead (Z) — follows the cursor unless you aim it"));
+    add->setToolTip(tr("Add zoom at playhead (%1) — follows the cursor unless you aim it")
+                        .arg(leadingActionKey(EditorActionID::addZoomAtPlayhead)));
     add->setAccessibleName(add->toolTip());
     add->setFocusPolicy(Qt::NoFocus);
     new TimelineToolbarOverlay(add, [](QPainter& painter, const QRectF& frame) {
         const QPointF c = frame.center();
         LucideIcon::paint(painter, Lucide::Icon::zoomIn, QRectF(c.x() - 6, c.y() - 6, 12, 12), 2.4, Qt::white);
     });
-    connect(
-        add, &QAbstractButton::clicked, this, [this] { leadingTrigger(m_model, EditorActionID::addZoomAtPlayhead); });
+    EditorWindowActions& actions = m_model.windowActions();
+    actions.drive(*add, EditorActionID::addZoomAtPlayhead);
     row->addWidget(add);
 
     m_zoomMenu = new QMenu(this);
     m_zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
-    connect(m_zoomMenu->addAction(tr("Add at playhead")), &QAction::triggered, this,
-        [this] { leadingTrigger(m_model, EditorActionID::addZoomAtPlayhead); });
-    connect(m_zoomMenu->addAction(tr("Click preview to aim…")), &QAction::triggered, this,
-        [this] { leadingTrigger(m_model, EditorActionID::beginPlaceZoom); });
+    m_zoomMenu->addAction(actions.action(EditorActionID::addZoomAtPlayhead));
+    m_zoomMenu->addAction(actions.action(EditorActionID::beginPlaceZoom));
     auto* pull = new VelotrineSecondaryButton(QString(), group);
     pull->setObjectName(QStringLiteral("zoomMenuButton"));
     pull->setFixedSize(18, 28);
@@ -304,25 +301,22 @@ void TimelineToolbarLeading::buildBookmarkGroup()
     add->setObjectName(QStringLiteral("addBookmark"));
     add->setFrameSize(QSize(28, 28));
     add->setIconSize(12, 2.4);
-    add->setInstantHelp(tr("Add bookmark at playhead (M)"));
-    connect(
-        add, &QAbstractButton::clicked, this, [this] { leadingTrigger(m_model, EditorActionID::addMarkerAtPlayhead); });
+    add->setInstantHelp(tr("Add bookmark at playhead (%1)").arg(leadingActionKey(EditorActionID::addMarkerAtPlayhead)));
+    EditorWindowActions& actions = m_model.windowActions();
+    actions.drive(*add, EditorActionID::addMarkerAtPlayhead);
     tile->row()->addWidget(add);
     tile->row()->addWidget(new TimelineToolbarTileSeparator(tile));
 
     m_bookmarkMenu = new QMenu(this);
     m_bookmarkMenu->setObjectName(QStringLiteral("bookmarkMenu"));
-    const auto item = [this](const QString& text, std::function<void()> run) {
-        connect(m_bookmarkMenu->addAction(text), &QAction::triggered, this, std::move(run));
-    };
-    item(tr("Bookmark at playhead"), [this] { leadingTrigger(m_model, EditorActionID::addMarkerAtPlayhead); });
-    item(tr("Bookmark play area (range)"),
-        [this] { leadingTrigger(m_model, EditorActionID::addRangeMarkerFromPlayArea); });
+    m_bookmarkMenu->addAction(actions.action(EditorActionID::addMarkerAtPlayhead));
+    m_bookmarkMenu->addAction(actions.action(EditorActionID::addRangeMarkerFromPlayArea));
     m_bookmarkMenu->addSeparator();
-    item(tr("Previous bookmark"), [this] { leadingTrigger(m_model, EditorActionID::jumpToPreviousMarker); });
-    item(tr("Next bookmark"), [this] { leadingTrigger(m_model, EditorActionID::jumpToNextMarker); });
+    m_bookmarkMenu->addAction(actions.action(EditorActionID::jumpToPreviousMarker));
+    m_bookmarkMenu->addAction(actions.action(EditorActionID::jumpToNextMarker));
     m_bookmarkMenu->addSeparator();
-    item(tr("Browse bookmarks…"), [this] { setBookmarkBrowserOpen(true); });
+    connect(m_bookmarkMenu->addAction(tr("Browse bookmarks…")), &QAction::triggered, this,
+        [this] { setBookmarkBrowserOpen(true); });
     auto* pull = new TimelineToolbarMenuButton(
         SystemSymbol::Name::chevronDown, 9, SystemSymbol::Weight::semibold, QSize(18, 28), m_bookmarkMenu, tile);
     pull->setObjectName(QStringLiteral("bookmarkMenuButton"));
@@ -370,7 +364,8 @@ void TimelineToolbarLeading::buildEditTools()
     row->setSpacing(6);
     outer->addLayout(row);
     const TimelinePanelModel* m = &m_model;
-    const auto trigger = [m](EditorActionID id) { return [m, id] { leadingTrigger(*m, id); }; };
+    EditorWindowActions& actions = m_model.windowActions();
+    const auto key = [](EditorActionID id) { return leadingActionKey(id); };
 
     m_undo = keep(toolbarIconButton(section, Lucide::Icon::undo2,
         tr("Undo (%1)").arg(leadingKeyText(QKeySequence(Qt::CTRL | Qt::Key_Z))), true, {},
@@ -388,29 +383,39 @@ void TimelineToolbarLeading::buildEditTools()
             true, {}, [m] { emit m->events().keyframeAddRequested(); }));
     m_addKeyframe->setObjectName(QStringLiteral("addKeyframe"));
     row->addWidget(m_addKeyframe);
-    row->addWidget(keep(toolbarIconButton(section, Lucide::Icon::scissors, tr("Split — cut clips at the playhead (B)"),
-        false, {}, trigger(EditorActionID::split))));
+    auto* split = keep(toolbarIconButton(section, Lucide::Icon::scissors,
+        tr("Split — cut clips at the playhead (%1)").arg(key(EditorActionID::split)), false, {}, {}));
+    actions.drive(*split, EditorActionID::split);
+    row->addWidget(split);
     const auto glyph = [](TimelineToolIcons::TrimSide side) {
         return [side](QPainter& painter, const QRectF& frame, const QColor& color) {
             TimelineToolIcons::paintTrimGlyph(painter, side, frame, color);
         };
     };
     auto* trimLeft = keep(toolbarIconButton(section,
-        tr("Trim left (Q) — delete media before the playhead on clips under the needle / selection"), false, {},
-        trigger(EditorActionID::deleteBeforePlayhead), glyph(TimelineToolIcons::TrimSide::before)));
+        tr("Trim left (%1) — delete media before the playhead on clips under the needle / selection")
+            .arg(key(EditorActionID::deleteBeforePlayhead)),
+        false, {}, {}, glyph(TimelineToolIcons::TrimSide::before)));
+    actions.drive(*trimLeft, EditorActionID::deleteBeforePlayhead);
     trimLeft->setObjectName(QStringLiteral("trimLeft"));
     row->addWidget(trimLeft);
     auto* trimRight = keep(toolbarIconButton(section,
-        tr("Trim right (W) — delete media after the playhead on clips under the needle / selection"), false, {},
-        trigger(EditorActionID::deleteAfterPlayhead), glyph(TimelineToolIcons::TrimSide::after)));
+        tr("Trim right (%1) — delete media after the playhead on clips under the needle / selection")
+            .arg(key(EditorActionID::deleteAfterPlayhead)),
+        false, {}, {}, glyph(TimelineToolIcons::TrimSide::after)));
+    actions.drive(*trimRight, EditorActionID::deleteAfterPlayhead);
     trimRight->setObjectName(QStringLiteral("trimRight"));
     row->addWidget(trimRight);
-    row->addWidget(keep(toolbarIconButton(section, Lucide::Icon::snowflake,
-        tr("Freeze Frame (F) — hold the frame under the playhead on selected clips, or every visible video clip when "
-           "nothing is selected"),
-        false, {}, trigger(EditorActionID::freezeFrame))));
-    m_delete = keep(toolbarIconButton(section, Lucide::Icon::trash2, QString(), true, QStringLiteral("destructive"),
-        trigger(EditorActionID::deleteSelection)));
+    auto* freeze = keep(toolbarIconButton(section, Lucide::Icon::snowflake,
+        tr("Freeze Frame (%1) — hold the frame under the playhead on selected clips, or every visible video clip "
+           "when nothing is selected")
+            .arg(key(EditorActionID::freezeFrame)),
+        false, {}, {}));
+    actions.drive(*freeze, EditorActionID::freezeFrame);
+    row->addWidget(freeze);
+    m_delete
+        = keep(toolbarIconButton(section, Lucide::Icon::trash2, QString(), true, QStringLiteral("destructive"), {}));
+    actions.drive(*m_delete, EditorActionID::deleteSelection, [this] { return deleteHasTarget(); });
     m_delete->setObjectName(QStringLiteral("delete"));
     row->addWidget(m_delete);
     addSection(TimelineToolbarSection::editTools, section);
@@ -430,11 +435,11 @@ void TimelineToolbarLeading::buildPlaybackTools()
     jump->setFrameSize(QSize(28, 28));
     jump->setIconSize(12, 2.5);
     jump->setTileColor([]() -> std::optional<QColor> { return VelotrineChromeContext::palette().toolbarInactiveFill; });
-    connect(jump, &QAbstractButton::clicked, this, [this] { leadingTrigger(m_model, EditorActionID::jumpStart); });
+    m_model.windowActions().drive(*jump, EditorActionID::jumpStart);
     row->addWidget(jump);
     TimelineBindings* b = &m_model.bindings();
-    m_loop = keep(toolbarToggleButton(section, Lucide::Icon::repeatIcon, b->playbackLoop(), QString(),
-        [b] { b->setPlaybackLoop(!b->playbackLoop()); }));
+    m_loop = keep(toolbarToggleButton(section, Lucide::Icon::repeatIcon, b->playbackLoop(), QString(), {}));
+    m_model.windowActions().drive(*m_loop, EditorActionID::toggleLoop);
     m_loop->setObjectName(QStringLiteral("loop"));
     row->addWidget(m_loop);
     m_playArea = new TimelinePlayAreaButton(m_model, section);
@@ -464,9 +469,8 @@ void TimelineToolbarLeading::buildRippleTools()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(toolbarDivider(section, 18));
-    const TimelinePanelModel* m = &m_model;
-    m_gaps = keep(toolbarIconButton(
-        section, Lucide::Icon::columns3, QString(), true, {}, [m] { leadingTrigger(*m, EditorActionID::magnetGaps); }));
+    m_gaps = keep(toolbarIconButton(section, Lucide::Icon::columns3, QString(), true, {}, {}));
+    m_model.windowActions().drive(*m_gaps, EditorActionID::magnetGaps, [this] { return gapsHaveTarget(); });
     m_gaps->setObjectName(QStringLiteral("gaps"));
     row->addWidget(m_gaps);
     TimelineBindings* b = &m_model.bindings();
@@ -484,6 +488,14 @@ void TimelineToolbarLeading::buildRippleTools()
     row->addWidget(m_linkage);
     addSection(TimelineToolbarSection::rippleMagnet, section);
 }
+
+bool TimelineToolbarLeading::deleteHasTarget() const
+{
+    const TimelineBindings& b = m_model.bindings();
+    return !(b.selectedClipIDs().isEmpty() && b.selectedZoomIDs().isEmpty() && b.selectedKeyframeIDs().isEmpty());
+}
+
+bool TimelineToolbarLeading::gapsHaveTarget() const { return !m_model.bindings().selectedClipIDs().isEmpty(); }
 
 TimelineToolbarButton* TimelineToolbarLeading::button(const QString& help) const
 {
@@ -523,8 +535,7 @@ void TimelineToolbarLeading::sync()
     m_delete->setInstantHelp(!b.selectedKeyframeIDs().isEmpty() ? tr("Delete selected keyframes (%1)").arg(deleteKey)
             : b.rippleEditsEnabled() ? tr("Delete selection and close gaps (%1)").arg(deleteKey)
                                      : tr("Delete selection, leave gaps (%1)").arg(deleteKey));
-    m_delete->setEnabled(
-        !(b.selectedClipIDs().isEmpty() && b.selectedZoomIDs().isEmpty() && b.selectedKeyframeIDs().isEmpty()));
+    m_model.windowActions().followEnabled(*m_delete, EditorActionID::deleteSelection, deleteHasTarget());
 
     m_loop->setActive(b.playbackLoop());
     m_loop->setInstantHelp(b.playbackLoop() ? tr("Looping on — click to turn off")
@@ -535,7 +546,7 @@ void TimelineToolbarLeading::sync()
     m_settingCancel->setVisible(setting);
 
     const bool noClips = b.selectedClipIDs().isEmpty();
-    m_gaps->setEnabled(!noClips);
+    m_model.windowActions().followEnabled(*m_gaps, EditorActionID::magnetGaps, gapsHaveTarget());
     m_gaps->setInstantHelp(noClips ? tr("Remove gaps — select clips first · %1 packs the main timeline")
                                          .arg(leadingActionKey(EditorActionID::magnetGaps))
                                    : tr("Remove gaps on the selected layer"));

@@ -72,6 +72,10 @@ private:
     QWidget* addSection(TimelineToolbarSection section, QWidget* content);
     TimelineToolbarButton* keep(TimelineToolbarButton* button);
     void watchSettings();
+    // The toolbar's own rules beside the actions' gates: Delete needs a clip, zoom block or
+    // keyframe selected, Remove Gaps a clip.
+    bool deleteHasTarget() const;
+    bool gapsHaveTarget() const;
 
     TimelinePanelModel& m_model;
     QList<QWidget*> m_sections;

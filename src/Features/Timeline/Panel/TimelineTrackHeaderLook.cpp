@@ -35,32 +35,41 @@ bool trackHasSeveralLayers(TrackKind track, const TimelineClipIndex& index)
     return false;
 }
 
+// The highest layer of the screen track that holds clips (0: the main lane alone).
+std::int64_t highestScreenLayer(const TimelineClipIndex& index)
+{
+    std::int64_t highest = 0;
+    for (const TimelineClipIndex::LaneKey& key : index.laneOrder)
+        if (key.track == TrackKind::screen)
+            highest = std::max(highest, key.layerIndex);
+    return highest;
+}
+
 } // namespace
 
 QString laneLabel(const TimelineLane& lane, const VelotrineProject* project, const TimelineClipIndex& index)
 {
     switch (lane.track) {
     case TrackKind::screen:
-        return lane.layerIndex == 0 ? QStringLiteral("Main") : QStringLiteral("Overlay %1").arg(lane.layerIndex);
+        return lane.layerIndex == 0 ? displayName(lane.track) : QStringLiteral("Overlay %1").arg(lane.layerIndex);
     case TrackKind::camera:
-        return QStringLiteral("Camera");
     case TrackKind::keyDisplay:
-        return QStringLiteral("Keys");
     case TrackKind::zoomPan:
-        return QStringLiteral("Zoom");
     case TrackKind::effects:
-        return QStringLiteral("Effects");
     case TrackKind::cameraLayout:
-        return QStringLiteral("Cam Layout");
+        return displayName(lane.track);
     default:
         break;
     }
     const QString base = numberedTrackName(lane.track);
     if (base.isEmpty())
         return displayName(lane.track);
-    if (project && trackHasSeveralLayers(lane.track, index))
-        return base + QLatin1Char(' ') + QString::number(lane.layerIndex + 1);
-    return base;
+    if (!project || !trackHasSeveralLayers(lane.track, index))
+        return base;
+    // The screen's upper layers are "Overlay 1", "Overlay 2"...: the overlay lanes count on
+    // after them, so no two lanes share a name.
+    const std::int64_t after = lane.track == TrackKind::overlays ? highestScreenLayer(index) : 0;
+    return base + QLatin1Char(' ') + QString::number(after + lane.layerIndex + 1);
 }
 
 bool isLaneMuted(const TimelineLane& lane, const VelotrineProject* project, const TimelineClipIndex& index)

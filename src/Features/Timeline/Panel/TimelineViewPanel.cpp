@@ -16,7 +16,9 @@
 #include "Features/Timeline/Panel/TimelineKeyframeSidebar.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
+#include "Features/Timeline/Panel/TimelinePaintContext.h"
 #include "Features/Timeline/Panel/TimelinePanelChangeWatcher.h"
+#include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePanelUpkeep.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
@@ -26,6 +28,8 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace velotrine {
 
@@ -43,10 +47,18 @@ QFrame* panelUprightRule(QWidget* parent)
 
 } // namespace
 
-TimelineViewPanel::TimelineViewPanel(
-    TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent)
+int TimelineViewPanel::heightForLanes(int lanes)
+{
+    // The lane pane's 8 px of slack below the last lane are the ones its scrolling leaves.
+    const double lanePane = TimelinePaintContext::kRulerHeight
+        + lanes * (TimelinePanelMetrics::kRowHeight + TimelinePanelMetrics::kLaneRowGap) + 8;
+    return TimelineToolbar::kHeight + 1 + TimelineOverviewStrip::kRowHeight + int(std::ceil(lanePane));
+}
+
+TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+    EditorWindowActions* windowActions, QWidget* parent)
     : QWidget(parent)
-    , m_model(new TimelinePanelModel(bindings, clock, engine, this))
+    , m_model(new TimelinePanelModel(bindings, clock, engine, windowActions, this))
     , m_upkeep(new TimelinePanelUpkeep(*m_model, this))
     , m_watcher(new TimelinePanelChangeWatcher(*m_model, *m_upkeep, this))
     , m_breadcrumb(new TimelineBreadcrumbBar(this))

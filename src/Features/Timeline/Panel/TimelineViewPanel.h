@@ -9,6 +9,7 @@ class QFrame;
 
 namespace velotrine {
 
+class EditorWindowActions;
 class PlaybackEngine;
 class PlayheadClock;
 class TimelineBindings;
@@ -30,9 +31,10 @@ class TimelineViewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `bindings`, `clock` and `engine` outlive the panel.
-    TimelineViewPanel(
-        TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, QWidget* parent = nullptr);
+    // `bindings`, `clock`, `engine` and `windowActions` outlive the panel; without the window's
+    // actions the panel hands every entry on as events().actionTriggered.
+    TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
+        EditorWindowActions* windowActions = nullptr, QWidget* parent = nullptr);
     ~TimelineViewPanel() override;
 
     void setInputs(TimelinePanelInputs inputs);
@@ -52,6 +54,8 @@ public:
     QFrame* sidebarDivider() const { return m_sidebarDivider; }
 
     static constexpr int kSidebarWidth = 280;
+    // The panel's height that shows its toolbar, overview, ruler and `lanes` standard lanes.
+    static int heightForLanes(int lanes);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,7 +3,7 @@
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QFontDatabase>
@@ -71,8 +71,7 @@ TimelineVoiceoverButton::TimelineVoiceoverButton(TimelinePanelModel& model, QWid
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_tick.setInterval(kVoiceoverTickMs);
     connect(&m_tick, &QTimer::timeout, this, &TimelineVoiceoverButton::refreshElapsed);
-    connect(this, &QAbstractButton::clicked, this,
-        [this] { emit m_model.events().actionTriggered(EditorActionID::toggleVoiceoverRecord); });
+    m_model.windowActions().drive(*this, EditorActionID::toggleVoiceoverRecord);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     sync();
 }

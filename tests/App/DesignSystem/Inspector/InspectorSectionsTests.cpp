@@ -5,6 +5,7 @@
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
 #include "App/DesignSystem/Inspector/InspectorHint.h"
 #include "App/DesignSystem/Inspector/InspectorOpenCard.h"
+#include "App/DesignSystem/Inspector/InspectorRowLabel.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
@@ -131,6 +132,29 @@ TEST(EditorTypingSession, freeFormTextIsPlainEditableText)
     typing.setTyping(true);
     typing.setTyping(false);
     EXPECT_EQ(changes.count(), 2);
+}
+
+// A row label of a fixed width too narrow for its words at 0.8 of its size breaks them over two
+// lines, whole; only a single word that still does not fit is elided, and then it is the
+// label's tooltip.
+TEST(InspectorRows, aNarrowRowLabelWrapsItsWordsBeforeItElides)
+{
+    const QFontMetricsF metrics(InspectorRowLabel::captionFont());
+    const QString words = QStringLiteral("Stroke align");
+    InspectorRowLabel wide(words, int(std::ceil(metrics.horizontalAdvance(words))) + 2);
+    EXPECT_EQ(wide.shownText(), words);
+    EXPECT_TRUE(wide.toolTip().isEmpty());
+
+    InspectorRowLabel narrow(words, int(metrics.horizontalAdvance(words) * 0.7));
+    EXPECT_EQ(narrow.shownText(), QStringLiteral("Stroke\nalign"));
+    EXPECT_TRUE(narrow.toolTip().isEmpty()) << "all of it shows";
+    EXPECT_GE(narrow.sizeHint().height(), int(metrics.height() + metrics.lineSpacing()));
+    EXPECT_GT(narrow.sizeHint().height(), wide.sizeHint().height());
+
+    const QString word = QStringLiteral("Feathering");
+    InspectorRowLabel cut(word, int(metrics.horizontalAdvance(word) * 0.5));
+    EXPECT_TRUE(cut.shownText().endsWith(QChar(0x2026))) << cut.shownText().toStdString();
+    EXPECT_EQ(cut.toolTip(), word);
 }
 
 TEST(InspectorRows, choiceBarsAndPickersShareTheTrack)

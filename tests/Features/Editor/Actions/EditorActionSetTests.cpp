@@ -3,6 +3,7 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/DeleteClipsCommand.h"
+#include "Core/Models/CompoundLayer.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
@@ -509,6 +510,29 @@ TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleI
         if (clip.id == title) {
             EXPECT_FALSE(clip.parentID.has_value());
         }
+}
+
+// A new title starts at the playhead, and the playhead steps past its fade-in so the canvas
+// shows it at once; a subtitle has no entrance and leaves the playhead where it is.
+TEST(EditorActionSet, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
+{
+    ActionProjectIDs ids;
+    ActionWindow w(ids);
+    w.controller().setPlayhead(2);
+    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
+    const QUuid title = *w.controller().state().focusedClipID;
+    const TimelineClip* clip = CompoundLayer::findClip(title, w.harness.state->currentProject()->timeline.clips);
+    ASSERT_TRUE(clip && clip->textStyle);
+    EXPECT_DOUBLE_EQ(clip->start.seconds, 2);
+    EXPECT_EQ(clip->textStyle->text, QStringLiteral("Title"));
+    EXPECT_DOUBLE_EQ(w.controller().state().playhead, 2 + clip->textStyle->entranceDuration);
+    EXPECT_EQ(clip->textStyle->motionSample(w.controller().state().playhead, 2, clip->endSeconds()),
+        TextClipStyle::MotionSample {})
+        << "settled: fully shown";
+
+    w.controller().setPlayhead(5);
+    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
+    EXPECT_DOUBLE_EQ(w.controller().state().playhead, 5);
 }
 
 TEST(EditorActionSet, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLayer)

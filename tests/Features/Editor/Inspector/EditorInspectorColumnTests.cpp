@@ -1,8 +1,10 @@
 #include "Features/Editor/Inspector/EditorInspectorColumn.h"
 
+#include "App/DesignSystem/GlyphHitButton.h"
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 #include "App/DesignSystem/Inspector/InspectorFormCard.h"
+#include "App/DesignSystem/PanelPlaceholder.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
@@ -288,6 +290,7 @@ TEST_F(InspectorColumnTest, aNewTitleOpensEverySectionAndShowsTheTop)
     QTest::mouseClick(column->bulkButton(), Qt::LeftButton);
     EXPECT_TRUE(fixture.state().inspectorSectionsCollapsed);
     EXPECT_EQ(column->bulkButton()->toolTip(), QStringLiteral("Expand all sections"));
+    EXPECT_EQ(column->bulkButton()->icon(), Lucide::Icon::unfoldVertical);
     for (InspectorAccordion* accordion : probe->accordions())
         EXPECT_FALSE(accordion->isExpanded());
     // Every press is a new request.
@@ -330,8 +333,12 @@ TEST_F(InspectorColumnTest, withoutAProjectOnlyTheMessageShows)
     bare.resize(320, 600);
     bare.show();
     QApplication::processEvents();
+    // The kit's panel placeholder, not a label of the column's own.
     EXPECT_TRUE(bare.emptyMessage()->isVisible());
-    EXPECT_EQ(bare.emptyMessage()->text(), QStringLiteral("Select a clip or zoom on the timeline."));
+    EXPECT_EQ(bare.emptyMessage()->title(), QStringLiteral("Nothing selected"));
+    EXPECT_EQ(bare.emptyMessage()->message(), QStringLiteral("Select a clip or zoom on the timeline."));
+    EXPECT_EQ(bare.emptyMessage()->geometry().topLeft(), QPoint(0, 0)) << "top-left, as every empty panel";
+    EXPECT_EQ(bare.emptyMessage()->width(), bare.emptyMessage()->parentWidget()->width());
     EXPECT_FALSE(bare.host()->isVisible());
     EXPECT_TRUE(bare.inspectors().isEmpty());
     empty.controller().mutate([](EditorState& state) { state.addingZoom = true; });

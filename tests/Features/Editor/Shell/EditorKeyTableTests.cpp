@@ -75,11 +75,12 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
         { "Shift+Alt+M", Qt::Key_M, kShift | kAlt, {}, { "addRangeMarkerFromPlayArea()" }, true },
         { "Alt+M", Qt::Key_M, kAlt, {}, {}, false },
         { "M", Qt::Key_M, kNone, {}, { "addMarkerAtPlayhead()" }, true },
-        { "Ctrl+M", Qt::Key_M, kCtrl, {}, {}, false },
+        // The menu items' own keys reach their actions, which the editor carries with or without a menu bar.
+        { "Ctrl+M is the menu item's", Qt::Key_M, kCtrl, {}, { "closeGapsNow()" }, true },
         { "Ctrl+Shift+L", Qt::Key_L, kCtrl | kShift, {}, { "linkSelectedClips()" }, true },
         { "Ctrl+Alt+L", Qt::Key_L, kCtrl | kAlt, {}, {}, false },
         { "Ctrl+Alt+Shift+L", Qt::Key_L, kCtrl | kAlt | kShift, {}, { "unlinkSelectedClips()" }, true },
-        { "L", Qt::Key_L, kNone, {}, {}, false },
+        { "L is the menu item's", Qt::Key_L, kNone, {}, { "nudgePlayhead(1)" }, true },
         { "Ctrl+Shift+Left", Qt::Key_Left, kCtrl | kShift, {}, { "swapSelectedClipOrder(-1)" }, true },
         { "Ctrl+Shift+Right", Qt::Key_Right, kCtrl | kShift, {}, { "swapSelectedClipOrder(1)" }, true },
         { "Alt+Left", Qt::Key_Left, kAlt, {}, { "jumpToAdjacentMarker(-1)" }, true },
@@ -406,6 +407,8 @@ TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
     QList<EditorActionEntry> table = EditorActionCatalog::entries();
     const EditorKeyContext context;
     ASSERT_EQ(resolveEditorKey({ Qt::Key_B, kNone }, context, table), ID::split);
+    ASSERT_FALSE(editorViewClaimsKey({ Qt::Key_B, kNone }, context, table)) << "B is the split action's own";
+    ASSERT_TRUE(editorViewClaimsKey({ Qt::Key_Left, kNone }, context, table)) << "a key's nudge differs";
     ASSERT_FALSE(editorViewClaimsKey({ Qt::Key_Z, kShift }, context, table)); // "Place Zoom on Preview…"
 
     table[int(EditorActionID::split)].shortcuts = { QKeySequence(Qt::Key_X) };
@@ -420,7 +423,8 @@ TEST(EditorKeyTable, anEntrysKeyIsReadFromTheTable_movingItMovesWhatTheKeyDoes)
         std::optional<ID> runs;
         bool claimed;
     } cases[] = {
-        { "X splits", { Qt::Key_X, kNone }, ID::split, true },
+        // X itself is bound once, as the split action's shortcut: the view leaves it to it.
+        { "X splits", { Qt::Key_X, kNone }, ID::split, false },
         { "Alt+X and Meta+X split", { Qt::Key_X, kAlt | kMeta }, ID::split, true },
         { "x's row keeps Ctrl out", { Qt::Key_X, kCtrl }, none, false },
         { "B does nothing any more", { Qt::Key_B, kNone }, none, false },

@@ -9,6 +9,7 @@
 #include "Support/FakePreviewMediaPlayer.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,33 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
 
 namespace velotrine::test {
 namespace {
+
+// The sound server going away while a preview plays shows the editor's notice, in words,
+// each time it happens; the player goes on by itself.
+TEST(EditorPreviewColumn, aLostSoundOutputShowsTheNotice)
+{
+    EditorFixture editor(editorProject(EditorProjectIDs()), false);
+    AppState& app = editor.app();
+    QList<QPointer<FakePreviewMediaPlayer>> made;
+    PreviewLoader::Environment environment { [&made] {
+                                                auto player = std::make_unique<FakePreviewMediaPlayer>();
+                                                made.append(player.get());
+                                                return player;
+                                            },
+        std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
+    const PreviewLoader::Environment noticing = EditorPreviewColumn::withSoundLossNotice(std::move(environment), app);
+    std::unique_ptr<PreviewMediaPlayer> player = noticing.makePlayer();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_FALSE(app.transientNotice().has_value());
+    emit made[0]->soundOutputLost();
+    ASSERT_TRUE(app.transientNotice().has_value());
+    EXPECT_EQ(*app.transientNotice(), QString::fromLatin1(EditorPreviewColumn::kSoundLostNotice));
+    app.setTransientNotice(std::nullopt);
+    player.reset();
+    std::unique_ptr<PreviewMediaPlayer> next = noticing.makePlayer();
+    emit made[1]->soundOutputLost();
+    EXPECT_TRUE(app.transientNotice().has_value()) << "every player the stage makes";
+}
 
 TEST(EditorPreviewColumn, theRotateKnobLendsTheRotateToolOnlyToTheSelectTool)
 {

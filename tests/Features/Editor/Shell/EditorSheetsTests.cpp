@@ -6,7 +6,6 @@
 #include "Features/Editor/Inspector/RenameBookmarkSheet.h"
 #include "Features/Editor/Shell/CropSheetUnavailable.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
-#include "Features/Editor/Shell/EditorSheetPlaceholder.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Export/Sheet/ExportSheet.h"
 
@@ -30,8 +29,9 @@ public:
         std::optional<ExportSheetModel::Inputs> exportInputs;
     };
 
-    explicit NotingSheetFactory(Notes* notes)
+    NotingSheetFactory(Notes* notes, AppState& app)
         : m_notes(notes)
+        , m_real(app, {})
     {
     }
 
@@ -82,7 +82,7 @@ struct SheetEditor {
     explicit SheetEditor(VelotrineProject project)
         : editor(std::move(project), false)
     {
-        editor.makeSheets = [this] { return std::make_unique<NotingSheetFactory>(&notes); };
+        editor.makeSheets = [this] { return std::make_unique<NotingSheetFactory>(&notes, editor.app()); };
         editor.makeView();
     }
     EditorSheetHost& sheets() { return *editor.view->sheets(); }

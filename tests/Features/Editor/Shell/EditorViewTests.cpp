@@ -1,4 +1,5 @@
 #include "App/DesignSystem/EditorChromeSplit.h"
+#include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
@@ -8,9 +9,11 @@
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/EditorToolbar.h"
 #include "Features/Editor/Shell/ToolbarLabelButton.h"
+#include "Support/EventLoopWait.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,28 +79,49 @@ TEST(EditorView, laysOutToolbarBannerAndPanesAtTheWindowSize_inBothPalettes)
     VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
 }
 
-// The editor takes the focus back after every press, before the release comes: a kit switch
-// in it still toggles at each click whose press and release arrive apart, as a hand's do.
-TEST(EditorView, aSwitchInTheEditorTogglesAtEachClickThoughTheEditorTakesTheFocusMidClick)
+// The editor hands the focus back after every press (its end of text editing), before the
+// release comes. A control the press gave the focus keeps it through that: a kit switch and a
+// plain button click at each press and release that arrive apart, as a hand's do, and a
+// clicked kit slider takes its arrow keys.
+TEST(EditorView, aClickedControlKeepsTheFocusAndItsPressThroughTheEditorsHandBack)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
     EditorView& view = *editor.view;
     auto* toggle = new InspectorToggleSwitch(view.rightPane());
+    auto* button = new QPushButton(QStringLiteral("Apply"), view.rightPane());
+    auto* slider = new InspectorSliderTrack(0, 10, 1, view.rightPane());
     toggle->move(20, 20);
-    toggle->show();
+    button->move(20, 60);
+    slider->setGeometry(20, 100, 200, 20);
+    for (QWidget* control : std::initializer_list<QWidget*> { toggle, button, slider })
+        control->show();
     QApplication::setActiveWindow(&view);
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &view; }, 30000));
-    int clicks = 0;
-    QObject::connect(toggle, &QAbstractButton::clicked, [&] { ++clicks; });
-    const QPoint centre = toggle->rect().center();
-    for (int i = 1; i <= 3; ++i) {
-        QTest::mousePress(toggle, Qt::LeftButton, {}, centre);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }, 30000)) << "the editor's pull";
-        QTest::mouseRelease(toggle, Qt::LeftButton, {}, centre);
-        EXPECT_EQ(clicks, i);
+    view.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }, 30000));
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*> { toggle, button }) {
+        SCOPED_TRACE(control->metaObject()->className());
+        int clicks = 0;
+        QObject::connect(control, &QAbstractButton::clicked, [&] { ++clicks; });
+        const QPoint centre = control->rect().center();
+        for (int i = 1; i <= 3; ++i) {
+            QTest::mousePress(control, Qt::LeftButton, {}, centre);
+            ASSERT_TRUE(test::runUntilIdle()); // the hand-back has run
+            EXPECT_EQ(QApplication::focusWidget(), control);
+            QTest::mouseRelease(control, Qt::LeftButton, {}, centre);
+            EXPECT_EQ(clicks, i);
+        }
     }
     EXPECT_TRUE(toggle->isChecked());
+
+    slider->setRealValue(5);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    ASSERT_TRUE(test::runUntilIdle());
+    ASSERT_EQ(QApplication::focusWidget(), slider);
+    const double before = slider->realValue();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(slider->realValue(), before + 1);
 }
 
 TEST(EditorView, aNewInspectorTitleOpensEverySectionAgain)

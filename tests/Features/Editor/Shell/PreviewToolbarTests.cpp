@@ -2,8 +2,10 @@
 #include "App/DesignSystem/EditorChromeSplitLayout.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/PreviewToolbar.h"
 #include "Features/Editor/Style/CombineOpControl.h"
 
@@ -328,12 +330,12 @@ TEST(PreviewToolbar, theToolsSetTheirFlags_andThePenAlwaysDropsAHalfDrawnPath)
     EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty()) << "also when the pen was on already";
     EXPECT_TRUE(fixture.state().rotateAutoEngaged) << "the pen leaves the rotate flag alone";
     draft(true);
-    tools.chooseRotateTool();
+    fixture.controller().session().actions().action(EditorActionID::selectRotateTool)->trigger();
     EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::rotate);
     EXPECT_FALSE(fixture.state().rotateAutoEngaged);
     EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty());
     draft(true);
-    tools.chooseSelectTool();
+    fixture.controller().session().actions().action(EditorActionID::selectSelectTool)->trigger();
     EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
     EXPECT_FALSE(fixture.state().rotateAutoEngaged);
     EXPECT_TRUE(fixture.state().penDraftPoints.isEmpty());

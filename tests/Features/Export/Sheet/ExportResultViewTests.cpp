@@ -4,6 +4,7 @@
 #include "Features/Export/Sheet/ExportResultCard.h"
 #include "Features/Export/Sheet/ExportResultPlayerView.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
+#include "Features/Export/Sheet/ExportStillPreview.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -187,6 +188,34 @@ TEST_F(ExportResultViewTest, aFailedWebCopyIsToldUnderTheHeader)
     auto* problem = view.findChild<QLabel*>(QStringLiteral("resultError"));
     ASSERT_NE(problem, nullptr);
     EXPECT_EQ(problem->text(), message);
+}
+
+// Graphics go to the preview the factory makes; without one (no web engine) a card stands in.
+// Stills go to the still preview.
+TEST_F(ExportResultViewTest, graphicsGoToTheirFactoryAndStillsToTheStillPreview)
+{
+    QStringList asked;
+    const GraphicsPreviewFactory graphics = [&](const QString& path) -> QWidget* {
+        asked.append(path);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("graphicPage"));
+        return page;
+    };
+    for (const char* name : { "Motion.json", "Motion.svg", "Loop.gif" }) {
+        const auto model = finished(QString::fromLatin1(name));
+        ExportResultView view(*model, players(), graphics);
+        EXPECT_NE(view.previewArea()->findChild<QWidget*>(QStringLiteral("graphicPage")), nullptr) << name;
+        EXPECT_EQ(asked.last(), m_dir.filePath(QString::fromLatin1(name)));
+    }
+    const auto lottie = finished(QStringLiteral("Motion.json"));
+    ExportResultView plain(*lottie, players());
+    ASSERT_NE(plain.previewArea()->findChild<ExportResultCard*>(), nullptr);
+    EXPECT_EQ(plain.previewArea()->findChild<ExportResultCard*>()->title(), QStringLiteral("Preview unavailable"));
+
+    const auto still = finished(QStringLiteral("Frame.png"));
+    ExportResultView stillView(*still, players(), graphics);
+    EXPECT_NE(stillView.previewArea()->findChild<ExportStillPreview*>(), nullptr);
+    EXPECT_EQ(asked.size(), 3);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "Core/EditorSettingsStore.h"
+
+#include "App/DesignSystem/SheetFit.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/Sheet/ExportButton.h"
@@ -115,7 +117,7 @@ TEST_F(ExportSheetEndToEndTest, aBalancedMp4IsWrittenAndTheDialogTurnsToItsResul
     EXPECT_EQ(video->codecName, "h264");
     EXPECT_EQ(video->naturalSize, QSize(1920, 1080));
     EXPECT_NEAR(movie.durationSeconds, 3, 0.2);
-    EXPECT_EQ(sheet->size(), ExportSheet::kResultSize);
+    EXPECT_EQ(sheet->size(), SheetFit::fittedSize(ExportSheet::kResultSize, nullptr));
 
     ASSERT_TRUE(m_store.lastExportSettings());
     EXPECT_EQ(m_store.lastExportSettings()->width, 1920);
@@ -149,7 +151,7 @@ TEST_F(ExportSheetEndToEndTest, aTypedSideIsHeldAtTheBoundAndALargerOutputWrites
     EXPECT_TRUE(sheet->model().errorText()->startsWith(QStringLiteral("This export would be 9002 \u00D7 5064")))
         << qPrintable(*sheet->model().errorText());
     EXPECT_TRUE(QDir(m_out.path()).entryList({ QStringLiteral("*.mp4") }).isEmpty());
-    EXPECT_EQ(sheet->size(), ExportSheet::kSettingsSize);
+    EXPECT_EQ(sheet->size(), SheetFit::fittedSize(ExportSheet::kSettingsSize, nullptr));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Features/Export/Sheet/ExportSheet.h"
 
+#include "App/DesignSystem/SheetFit.h"
+
 #include "Core/Utilities/UserDefaults.h"
 #include "FakeExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportFormatCard.h"
@@ -42,7 +44,7 @@ QAbstractButton* buttonWithText(QWidget& root, const QString& prefix)
 TEST(ExportSheetTests, ShowsTheCardsAndTheButtonOfTheFormat)
 {
     ExportSheet video(inputs(true, std::nullopt));
-    EXPECT_EQ(video.size(), ExportSheet::kSettingsSize);
+    EXPECT_EQ(video.size(), SheetFit::fittedSize(ExportSheet::kSettingsSize, nullptr));
     EXPECT_EQ(video.findChildren<ExportFormatCard*>().size(), 4);
     EXPECT_NE(buttonWithText(video, QStringLiteral("Export MP4")), nullptr);
     EXPECT_EQ(buttonWithText(video, QStringLiteral("Export play area")), nullptr); // no range section
@@ -121,11 +123,11 @@ TEST(ExportSheetTests, TheProgressFaceCoversTheRunAndTheResultClosesOnReturn)
     buttonWithText(sheet, QStringLiteral("Export MP4"))->click();
     EXPECT_FALSE(overlayDuringPanel); // the save dialog is not covered
     EXPECT_TRUE(sheet.progressOverlay()->isActive());
-    EXPECT_EQ(sheet.size(), ExportSheet::kSettingsSize);
+    EXPECT_EQ(sheet.size(), SheetFit::fittedSize(ExportSheet::kSettingsSize, nullptr));
     fake.succeed();
     EXPECT_FALSE(sheet.progressOverlay()->isActive());
     ASSERT_NE(sheet.resultView(), nullptr);
-    EXPECT_EQ(sheet.size(), ExportSheet::kResultSize);
+    EXPECT_EQ(sheet.size(), SheetFit::fittedSize(ExportSheet::kResultSize, nullptr));
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Accepted);

@@ -135,54 +135,36 @@ TEST_F(SVGExportFixture, loopOffPlaysOnceAndFreezes)
     EXPECT_TRUE(documentOf(m_project, m_package, true).contains(QStringLiteral("repeatCount=\"indefinite\"")));
 }
 
-VelotrineProject emptyProject(std::int64_t w = 640, std::int64_t h = 360)
-{
-    VelotrineProject project = VelotrineProject::newUntitled(w, h);
-    project.canvas.width = w;
-    project.canvas.height = h;
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
-    project.canvas.backgroundColorHex = QStringLiteral("#102030");
-    project.timeline.clips.clear();
-    return project;
-}
-
-TimelineClip shapeClip(int n, double start, double duration, int layer)
-{
-    TimelineClip clip = vectorFixtureClip(n, ClipKind::shape, TrackKind::overlays, start, duration, layer);
-    clip.transform = vectorFixtureBox(0.5, 0.5, 0.2, 0.2);
-    clip.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
-    return clip;
-}
-
 TEST(SVGExportDocument, documentRules)
 {
-    VelotrineProject tiny = emptyProject(1, 1);
+    VelotrineProject tiny = test::vectorFixtureEmptyProject(1, 1);
     EXPECT_TRUE(documentOf(tiny).contains(QStringLiteral("width=\"2\" height=\"2\" viewBox=\"0 0 2 2\"")));
 
-    VelotrineProject moving = emptyProject();
+    VelotrineProject moving = test::vectorFixtureEmptyProject();
     moving.timeline.clips = { test::vectorFixtureRectangle() };
     moving.timeline.clips[0].keyframes[1].time = 3; // still moving after 2 s
     const QString reversed = documentOf(moving, {}, true, MediaRange { MediaTime(2), MediaTime(1) });
     EXPECT_TRUE(reversed.contains(QStringLiteral("dur=\"0.25s\""))) << reversed.toStdString();
 
-    VelotrineProject edge = emptyProject();
-    edge.timeline.clips = { shapeClip(1, 0, 1.001, 0), shapeClip(2, 0, 3, 0) };
+    VelotrineProject edge = test::vectorFixtureEmptyProject();
+    edge.timeline.clips = { test::vectorFixtureShape(1, 0, 1.001, 0), test::vectorFixtureShape(2, 0, 3, 0) };
     const QString edged = documentOf(edge, {}, true, MediaRange { MediaTime(1.001), MediaTime(3) });
     EXPECT_FALSE(edged.contains(QStringLiteral("l3F2A9C01")));
     EXPECT_TRUE(edged.contains(QStringLiteral("l3F2A9C02")));
 
-    VelotrineProject ordered = emptyProject();
-    ordered.timeline.clips = { shapeClip(5, 0, 3, 1), shapeClip(4, 0, 3, 1), shapeClip(3, 0, 3, 0) };
+    VelotrineProject ordered = test::vectorFixtureEmptyProject();
+    ordered.timeline.clips = { test::vectorFixtureShape(5, 0, 3, 1), test::vectorFixtureShape(4, 0, 3, 1),
+        test::vectorFixtureShape(3, 0, 3, 0) };
     const QString order = documentOf(ordered);
     EXPECT_LT(order.indexOf(QStringLiteral("layer l3F2A9C03")), order.indexOf(QStringLiteral("layer l3F2A9C05")));
     EXPECT_LT(order.indexOf(QStringLiteral("layer l3F2A9C05")), order.indexOf(QStringLiteral("layer l3F2A9C04")));
 
-    VelotrineProject absent = emptyProject();
+    VelotrineProject absent = test::vectorFixtureEmptyProject();
     MediaReference pdf;
     pdf.id = test::vectorFixtureId(60);
     pdf.relativePath = QStringLiteral("Media/page.pdf");
     absent.media = { pdf };
-    TimelineClip hidden = shapeClip(10, 0, 3, 0);
+    TimelineClip hidden = test::vectorFixtureShape(10, 0, 3, 0);
     hidden.track = TrackKind::images;
     absent.timeline.setLaneHidden(hidden.lane(), true);
     TimelineClip pdfClip = vectorFixtureClip(16, ClipKind::image, TrackKind::overlays, 0, 3, 0);
@@ -198,12 +180,12 @@ TEST(SVGExportDocument, documentRules)
 
 TEST(SVGExportDocument, canvasClipAndIds)
 {
-    VelotrineProject transparent = emptyProject();
+    VelotrineProject transparent = test::vectorFixtureEmptyProject();
     transparent.canvas.clipContent = true;
     transparent.canvas.backgroundKind = CanvasSettings::BackgroundKind::transparent;
     EXPECT_FALSE(documentOf(transparent).contains(QStringLiteral("canvasClip")));
 
-    VelotrineProject solid = emptyProject();
+    VelotrineProject solid = test::vectorFixtureEmptyProject();
     solid.canvas.clipContent = true;
     const QString clipped = documentOf(solid);
     EXPECT_TRUE(clipped.contains(QStringLiteral("<clipPath id=\"canvasClip\"><rect x=\"0\" y=\"0\" width=\"640\" "
@@ -212,15 +194,15 @@ TEST(SVGExportDocument, canvasClipAndIds)
                                                 "</g>\n</svg>")))
         << clipped.toStdString();
 
-    VelotrineProject radial = emptyProject();
+    VelotrineProject radial = test::vectorFixtureEmptyProject();
     radial.canvas.backgroundKind = CanvasSettings::BackgroundKind::gradient;
     radial.canvas.gradientSpec.kind = CanvasGradientSpec::Kind::radial;
     radial.canvas.backgroundColorHex = QStringLiteral("#ABCDEF");
     EXPECT_TRUE(documentOf(radial).contains(QStringLiteral("<rect width=\"100%\" height=\"100%\" fill=\"#ABCDEF\"/>")));
 
     // Two inside strokes and a clipping group, numbered in the order written.
-    VelotrineProject ids = emptyProject();
-    TimelineClip first = shapeClip(1, 0, 3, 0);
+    VelotrineProject ids = test::vectorFixtureEmptyProject();
+    TimelineClip first = test::vectorFixtureShape(1, 0, 3, 0);
     first.shapeStyle->strokeWidth = 3;
     first.shapeStyle->strokeOpacity = 1;
     first.shapeStyle->strokeAlignment = ShapeClipStyle::StrokeAlignment::inside;
@@ -229,7 +211,7 @@ TEST(SVGExportDocument, canvasClipAndIds)
     second.layerIndex = 1;
     TimelineClip group = vectorFixtureClip(3, ClipKind::group, TrackKind::overlays, 0, 3, 2);
     group.clipsToBounds = true;
-    TimelineClip member = shapeClip(4, 0, 3, 0);
+    TimelineClip member = test::vectorFixtureShape(4, 0, 3, 0);
     member.parentID = group.id;
     ids.timeline.clips = { first, second, group, member };
     const QString numbered = documentOf(ids);
@@ -247,8 +229,8 @@ TEST(SVGExportDocument, canvasClipAndIds)
     EXPECT_TRUE(groupBlock.contains(QStringLiteral("layer l3F2A9C04")));
 
     // A turn of 0.06 degree about y: a projected 256-point outline in the opacity form.
-    VelotrineProject turned = emptyProject();
-    TimelineClip tilted = shapeClip(7, 0, 3, 0);
+    VelotrineProject turned = test::vectorFixtureEmptyProject();
+    TimelineClip tilted = test::vectorFixtureShape(7, 0, 3, 0);
     tilted.transform.rotateY = 0.06;
     turned.timeline.clips = { tilted };
     const QString turnedText = documentOf(turned);
@@ -261,19 +243,19 @@ TEST(SVGExportDocument, canvasClipAndIds)
 
 TEST(SVGExportDocument, nestedGroupsWriteOnlyTheClipsTheExportKept)
 {
-    VelotrineProject project = emptyProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     TimelineClip outer = vectorFixtureClip(1, ClipKind::group, TrackKind::overlays, 0, 3, 0);
     outer.clipsToBounds = false;
     TimelineClip inner = vectorFixtureClip(2, ClipKind::group, TrackKind::overlays, 0, 3, 0);
     inner.clipsToBounds = false;
     inner.parentID = outer.id;
-    TimelineClip shown = shapeClip(3, 0, 3, 0);
+    TimelineClip shown = test::vectorFixtureShape(3, 0, 3, 0);
     shown.parentID = inner.id;
-    TimelineClip late = shapeClip(4, 5, 1, 0);
+    TimelineClip late = test::vectorFixtureShape(4, 5, 1, 0);
     late.parentID = inner.id;
     TimelineClip sound = vectorFixtureClip(5, ClipKind::music, TrackKind::music, 0, 3, 0);
     sound.parentID = inner.id;
-    TimelineClip hidden = shapeClip(6, 0, 3, 0);
+    TimelineClip hidden = test::vectorFixtureShape(6, 0, 3, 0);
     hidden.track = TrackKind::images;
     hidden.parentID = inner.id;
     project.timeline.setLaneHidden(hidden.lane(), true);
@@ -287,11 +269,11 @@ TEST(SVGExportDocument, nestedGroupsWriteOnlyTheClipsTheExportKept)
 
 TEST(SVGExportDocument, coloursFromAProjectCarryNoCss)
 {
-    VelotrineProject project = emptyProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.canvas.backgroundColorHex = QStringLiteral("red}; @import url(http://example.invalid/x.css);");
-    TimelineClip shape = shapeClip(1, 0, 3, 0);
+    TimelineClip shape = test::vectorFixtureShape(1, 0, 3, 0);
     shape.shapeStyle->fillHex = QStringLiteral("#00FF00\" onload=\"alert(1)");
-    TimelineClip clear = shapeClip(2, 0, 3, 1);
+    TimelineClip clear = test::vectorFixtureShape(2, 0, 3, 1);
     clear.shapeStyle->strokeHex = QStringLiteral("clear");
     clear.shapeStyle->strokeWidth = 2;
     clear.shapeStyle->strokeOpacity = 1;
@@ -338,7 +320,7 @@ protected:
 
 TEST_F(SVGExportFiles, aVideoTimelineFailsAndLeavesTheEarlierFile)
 {
-    VelotrineProject project = emptyProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.timeline.clips = { mediaClip(1, QStringLiteral("Media/take.mov"), project) };
     try {
         SVGExportService::exportSVG(project, m_package, m_destination, true, std::nullopt);
@@ -387,7 +369,7 @@ TEST_F(SVGExportFiles, anImportedSVGLosesItsLiveContentAndKeepsItsDrawing)
         "onclick=\"alert(3)\" style=\"fill:url(http://example.invalid/p)\"/><use xlink:href=\"#box\"/><use "
         "href=\"javascript:alert(4)\"/><foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\">hi</div>"
         "</foreignObject><style>@import url(http://example.invalid/a.css); #box { opacity: 1 }</style></svg>");
-    VelotrineProject project = emptyProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.timeline.clips = { mediaClip(1, QStringLiteral("Media/logo.svg"), project) };
     const QString text = documentOf(project, m_package);
     for (const char* banned : { "script", "alert", "onload", "onclick", "foreignObject", "example.invalid", "@import",
@@ -412,7 +394,7 @@ TEST_F(SVGExportFiles, mediaOutsideThePackageOrUnreadableLeavesAnEmptyElement)
     ASSERT_TRUE(outside.save(m_dir.filePath(QStringLiteral("outside.png"))));
     test::writeFileBytes(m_package + QStringLiteral("/Media/broken.png"), "not a picture");
     test::writeFileBytes(m_package + QStringLiteral("/Media/broken.svg"), "<svg><unclosed></svg>");
-    VelotrineProject project = emptyProject();
+    VelotrineProject project = test::vectorFixtureEmptyProject();
     project.timeline.clips = { mediaClip(1, QStringLiteral("../outside.png"), project),
         mediaClip(2, QStringLiteral("Media/broken.png"), project),
         mediaClip(3, QStringLiteral("Media/broken.svg"), project) };

@@ -64,7 +64,8 @@ TEST_F(RecordBarSidePanelTest, TheScreenPanelListsDisplaysWithTheMainOneInSlotOn
     waitForDisplays();
     EXPECT_TRUE(options->rows().isEmpty());
     EXPECT_TRUE(options->emptyText()->isVisibleTo(side.get()));
-    EXPECT_EQ(options->emptyText()->text(), QStringLiteral("No displays found. Check Screen Recording permission."));
+    EXPECT_EQ(options->emptyText()->text(),
+        QStringLiteral("No displays found. Check that Zephyrcut can capture the X11 display."));
 }
 
 TEST_F(RecordBarSidePanelTest, WidthsAndHeaderButtonsFollowThePanel)

@@ -199,6 +199,40 @@ TEST(ClipLaneRows, rowOverlaysPaintWhereTheDragStateSays)
     EXPECT_NE(clipLanePixel(drop, f.at(captions, 700, 2.5)).rgb(), accent.rgb()) << "the border is 2 pt";
 }
 
+// A moved group's ghost reads as its block does, with its number of children ("Intro · 2"):
+// the same move with the two members set free paints another ghost.
+TEST(ClipLaneRows, aMovedGroupsGhostCountsItsChildren)
+{
+    const TimelineLane home = TimelineLane::of(TrackKind::overlays, 0);
+    const TimelineLane target = TimelineLane::of(TrackKind::overlays, 1);
+    const auto ghost = [&](bool members) {
+        TimelineClip group = timelineClip(1, TrackKind::overlays, 1, 6, 0, ClipKind::group);
+        group.label = QStringLiteral("Intro");
+        QList<TimelineClip> clips { group, timelineClip(2, TrackKind::overlays, 9, 1, 1, ClipKind::image) };
+        for (int i = 0; i < 2; ++i) {
+            TimelineClip child = timelineClip(3 + i, TrackKind::images, 9, 1, i, ClipKind::image);
+            if (members)
+                child.parentID = clipId(1);
+            clips.append(child);
+        }
+        test::ClipLaneArea f(clips);
+        TimelinePanelState& s = f.model.state();
+        s.clipMoveBuffer.isActive = true;
+        s.clipMoveBuffer.ids = { clipId(1) };
+        s.clipMoveBuffer.homeLanes = { { clipId(1), home } };
+        s.clipMoveBuffer.targetLanes = { { clipId(1), target } };
+        s.clipLanePreview = { { clipId(1), target } };
+        s.clipPreview = { { clipId(1), ClipGeometry { 2, 6 } } };
+        s.moveTargetLane = target;
+        f.model.notifyLanePreviewsChanged();
+        const QRectF row = f.paneRow(target);
+        return f.render().copy(QRectF(row.left() + 200, row.top(), 600, row.height()).toRect());
+    };
+    const QImage counted = ghost(true);
+    ASSERT_FALSE(counted.isNull());
+    EXPECT_NE(counted, ghost(false)) << "the ghost shows the group's two children";
+}
+
 TEST(ClipLaneRows, aHiddenClipOnAHiddenLaneIsFainterThanItsRow)
 {
     const TimelineLane lane = TimelineLane::of(TrackKind::screen, 0);

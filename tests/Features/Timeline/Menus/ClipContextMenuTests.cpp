@@ -1,10 +1,11 @@
 #include "Features/Timeline/Menus/ClipContextMenu.h"
 
 #include "Core/Commands/ClipPropertyChannels.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Support/EventLoopWait.h"
 
+#include <QAction>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -102,23 +103,29 @@ TEST(ClipContextMenu, entriesByKind)
         QStringList present;
         QStringList absent;
     };
-    const QString flipH = QStringLiteral("Flip Horizontal\tShift+H");
-    const QString flipV = QStringLiteral("Flip Vertical\tShift+V");
+    const auto title = [](EditorActionID id) { return EditorActionCatalog::entry(id).title; };
+    const QString flipH = title(EditorActionID::flipHorizontal);
+    const QString flipV = title(EditorActionID::flipVertical);
+    const QString split = title(EditorActionID::split);
+    const QString remove = title(EditorActionID::deleteSelection);
+    const QString ripple = title(EditorActionID::rippleDelete);
+    const QString freeze = title(EditorActionID::freezeFrame);
+    const QString addZoom = title(EditorActionID::addZoomAtPlayhead);
+    const QString placeZoom = title(EditorActionID::beginPlaceZoom);
+    const QString group = title(EditorActionID::groupSelection);
+    const QString link = title(EditorActionID::linkSelection);
     const Case cases[] = {
-        { "music", 3, {},
-            { "Copy Properties", "Paste Properties", "Speed", "Split at Playhead", "Delete", "Ripple Delete" },
-            { flipH, flipV, "Reverse", "Freeze Frame", "Crop Layer…", "Add Zoom at Playhead" } },
-        { "an image", 4, {}, { flipH, flipV, "Crop Layer…" }, { "Reverse", "Freeze Frame" } },
-        { "a freeze frame", 6, {}, { "Freeze Frame", "Crop Layer…" }, { "Reverse" } },
-        { "a reversed camera clip", 5, {}, { "Play Forward", "Freeze Frame" }, { "Reverse", "Crop Layer…" } },
-        { "a group among two selected", 7, { 7, 4 }, { "Open Compound", "Uncompound", "Link Clips" },
-            { "Compound Layers" } },
-        { "an image among two selected", 4, { 7, 4 }, { "Compound Layers", "Link Clips" }, { "Open Compound" } },
-        { "a screen clip on layer 1", 8, {}, { "Reverse" }, { "Add Zoom at Playhead", "Transition to next" } },
-        { "the first main clip", 1, {}, { "Add Zoom at Playhead", "Click preview to aim zoom…", "Transition to next" },
-            {} },
-        { "the last main clip", 2, {}, { "Add Zoom at Playhead" }, { "Transition to next" } },
-        { "a video without media", 1, {}, {}, { "Extract Audio\tCtrl+Alt+E" } },
+        { "music", 3, {}, { "Copy Properties", "Paste Properties", "Speed", split, remove, ripple },
+            { flipH, flipV, "Reverse", freeze, "Crop Layer…", addZoom } },
+        { "an image", 4, {}, { flipH, flipV, "Crop Layer…" }, { "Reverse", freeze } },
+        { "a freeze frame", 6, {}, { freeze, "Crop Layer…" }, { "Reverse" } },
+        { "a reversed camera clip", 5, {}, { "Play Forward", freeze }, { "Reverse", "Crop Layer…" } },
+        { "a group among two selected", 7, { 7, 4 }, { "Open Compound", "Uncompound", link }, { group } },
+        { "an image among two selected", 4, { 7, 4 }, { group, link }, { "Open Compound" } },
+        { "a screen clip on layer 1", 8, {}, { "Reverse" }, { addZoom, "Transition to next" } },
+        { "the first main clip", 1, {}, { addZoom, placeZoom, "Transition to next" }, {} },
+        { "the last main clip", 2, {}, { addZoom }, { "Transition to next" } },
+        { "a video without media", 1, {}, {}, { title(EditorActionID::extractAudio) } },
     };
     for (const Case& c : cases) {
         ClipMenuFixture f(clips);
@@ -133,6 +140,35 @@ TEST(ClipContextMenu, entriesByKind)
         for (const QString& title : c.absent)
             EXPECT_FALSE(titles.contains(title)) << c.name << ": " << title.toStdString();
     }
+}
+
+TEST(ClipContextMenu, itsVerbsAreTheWindowsActions_withTheTablesKeys_andRunOnTheClickedClip)
+{
+    ClipMenuFixture f(
+        { timelineClip(1, TrackKind::screen, 0, 2), timelineClip(2, TrackKind::images, 0, 2, 0, ClipKind::image) });
+    f.bindings.setSelectedClipIDs({ clipId(1) });
+    EditorWindowActions& actions = f.model.windowActions();
+    QAction* flip = actions.action(EditorActionID::flipHorizontal);
+    flip->setEnabled(false); // the selection's gate: nothing of it flips
+    {
+        const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(2));
+        for (EditorActionID id : { EditorActionID::split, EditorActionID::flipHorizontal, EditorActionID::flipVertical,
+                 EditorActionID::deleteSelection, EditorActionID::rippleDelete })
+            EXPECT_TRUE(menu->actions().contains(actions.action(id)))
+                << EditorActionCatalog::entry(id).title.toStdString();
+        EXPECT_EQ(flip->shortcut(), EditorActionCatalog::entry(EditorActionID::flipHorizontal).shortcuts.first());
+        EXPECT_TRUE(flip->isEnabled()) << "the clicked clip flips, whatever the selection was";
+        flip->trigger();
+        EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) }) << "the clip is selected first";
+        EXPECT_EQ(f.sent.last(), QStringLiteral("action(%1)").arg(int(EditorActionID::flipHorizontal)));
+        actions.action(EditorActionID::split)->trigger();
+        EXPECT_EQ(f.sent.last(), QStringLiteral("action(%1)").arg(int(EditorActionID::split)));
+    }
+    f.sent.clear();
+    f.bindings.setSelectedClipIDs({ clipId(1) });
+    actions.action(EditorActionID::split)->trigger();
+    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "once the menu is gone, a plain run";
+    EXPECT_EQ(f.sent, QStringList { QStringLiteral("action(%1)").arg(int(EditorActionID::split)) });
 }
 
 TEST(ClipContextMenu, speedPresetsCheckTheCurrentSpeedAndSetTheTargets)
@@ -219,7 +255,7 @@ TEST(ClipContextMenu, deleteNamesOnlyTheClipAndRunsAfterTheMenu)
     f.bindings.setSelectedMarkerIDs({ clipId(903) });
     f.bindings.setKeyDisplaySelected(true);
     const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(2));
-    menuEntry(*menu, QStringLiteral("Delete"))->trigger();
+    menuEntry(*menu, EditorActionCatalog::entry(EditorActionID::deleteSelection).title)->trigger();
     EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) });
     EXPECT_EQ(f.bindings.focusedClipID(), clipId(2));
     EXPECT_EQ(f.model.state().selectionAnchorClip, clipId(1)) << "the anchor stays";
@@ -257,7 +293,7 @@ TEST(ClipContextMenu, reverseOnAnUnselectedClipSelectsItAloneAndNarrowingEntries
     f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
     {
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(1));
-        menuEntry(*menu, QStringLiteral("Link Clips"))->trigger();
+        menuEntry(*menu, EditorActionCatalog::entry(EditorActionID::linkSelection).title)->trigger();
     }
     EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(3) })) << "linking keeps it";
 }

@@ -2,6 +2,7 @@
 // in from another window of the application, an Alt-wheel, and a press whose release a popup
 // takes.
 
+#include "Core/Media/MediaDragPayload.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
@@ -21,6 +22,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 
 namespace velotrine {
 
@@ -62,13 +64,13 @@ struct WindowedArea : test::LaneAreaFixture {
     QPoint global(QPointF pane) const { return viewport()->mapToGlobal(pane.toPoint()); }
 };
 
-// Starts a drag of one local file when pressed.
-class FileDragSource : public QWidget {
+// Starts a drag of what `make` gives when pressed.
+class DragSource : public QWidget {
 public:
-    explicit FileDragSource(QString file)
-        : m_file(std::move(file))
+    explicit DragSource(std::function<QMimeData*()> make)
+        : m_make(std::move(make))
     {
-        setWindowTitle(QStringLiteral("Files"));
+        setWindowTitle(QStringLiteral("Source"));
         resize(160, 120);
     }
 
@@ -76,15 +78,37 @@ protected:
     void mousePressEvent(QMouseEvent*) override
     {
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setUrls({ QUrl::fromLocalFile(m_file) });
-        drag->setMimeData(data);
+        drag->setMimeData(m_make());
         drag->exec(Qt::CopyAction);
     }
 
 private:
-    QString m_file;
+    std::function<QMimeData*()> m_make;
 };
+
+// Presses on the source's centre and, from another process (the drag runs in its own loop
+// inside the press), moves through each waypoint in eight steps and lets go at the last.
+void dragAlong(DragSource& source, const QList<QPoint>& waypoints)
+{
+    source.show();
+    ASSERT_TRUE(waitUntil([&] { return source.isVisible(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source, 30000));
+    QPoint from = source.mapToGlobal(QPoint(80, 60));
+    laneXdotoolAt(from, { QStringLiteral("mousedown"), QStringLiteral("1") });
+    QProcess pointer;
+    QStringList steps;
+    for (const QPoint& to : waypoints) {
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint at = from + (to - from) * i / 8;
+            steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+                  << QStringLiteral("sleep") << QStringLiteral("0.1");
+        }
+        from = to;
+    }
+    steps << QStringLiteral("mouseup") << QStringLiteral("1");
+    pointer.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+}
 
 void aFileDraggedFromAnotherWindowLandsOnItsLane()
 {
@@ -92,30 +116,42 @@ void aFileDraggedFromAnotherWindowLandsOnItsLane()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("take.mov"));
     QFile(file).open(QIODevice::WriteOnly);
-    FileDragSource source(file);
+    DragSource source([file] {
+        auto* data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(file) });
+        return data;
+    });
     source.move(0, 400);
-    source.show();
-    ASSERT_TRUE(waitUntil([&] { return source.isVisible(); }, std::chrono::seconds(30)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source, 30000));
-
     const TimelineLaneLayout::Row row = f.area->layout().rows[2];
-    const QPoint target = f.global(QPointF(148 + 212, row.top + 10));
-    laneXdotoolAt(source.mapToGlobal(QPoint(80, 60)), { QStringLiteral("mousedown"), QStringLiteral("1") });
-    // The drag runs in its own loop inside the press: move and let go from another process.
-    QProcess pointer;
-    QStringList steps;
-    for (int i = 1; i <= 8; ++i) {
-        const QPoint at = source.mapToGlobal(QPoint(80, 60)) + (target - source.mapToGlobal(QPoint(80, 60))) * i / 8;
-        steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
-              << QStringLiteral("sleep") << QStringLiteral("0.1");
-    }
-    steps << QStringLiteral("mouseup") << QStringLiteral("1");
-    pointer.start(QStringLiteral("xdotool"), steps);
-    ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+    dragAlong(source, { f.global(QPointF(148 + 212, row.top + 10)) });
     ASSERT_TRUE(waitUntil([&] { return !f.calls.calls.isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(f.calls.calls,
         QStringList {
             QStringLiteral("files(%1,%2,%3,2)").arg(file, enumName(row.lane.track)).arg(row.lane.layerIndex) });
+}
+
+// A media bin tile's drag that comes in over the ruler, where nothing may land, still lands on
+// the lane it is let go over, once: the lanes answer each position, not the whole area at once.
+void aTileDraggedInOverTheRulerLandsOnTheLaneBelow()
+{
+    WindowedArea f;
+    DragSource source([] {
+        auto* data = new QMimeData;
+        data->setText(MediaImportService::mediaDragPayload({ QUuid::createUuid() }));
+        return data;
+    });
+    source.move(0, 400);
+    const TimelineLaneLayout::Row row = f.area->layout().rows[1];
+    // Round the window's right end, in over the ruler, down onto the lane.
+    const QPoint beside = f.global(QPointF(f.viewport()->width() + 60, 8));
+    dragAlong(source,
+        { QPoint(beside.x(), source.mapToGlobal(QPoint(80, 60)).y()), beside, f.global(QPointF(148 + 312, 8)),
+            f.global(QPointF(148 + 312, row.top + 10)) });
+    ASSERT_TRUE(waitUntil([&] { return !f.calls.calls.isEmpty(); }, std::chrono::seconds(30)));
+    // Proves that the drop lands once: a slow machine can only make it pass.
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(f.calls.calls,
+        QStringList { QStringLiteral("media(1,%1,%2,3)").arg(enumName(row.lane.track)).arg(row.lane.layerIndex) });
 }
 
 void anAltWheelZoomsTheScale()
@@ -187,6 +223,7 @@ void aReleaseTakenByAPopupCancelsTheDrag()
 
 [[maybe_unused]] const bool kLaneAreaChildren = test::isPickerChild()
     && test::registerPickerChild("TimelineLaneAreaUnderX", "fileDrag", aFileDraggedFromAnotherWindowLandsOnItsLane)
+    && test::registerPickerChild("TimelineLaneAreaUnderX", "tileDrag", aTileDraggedInOverTheRulerLandsOnTheLaneBelow)
     && test::registerPickerChild("TimelineLaneAreaUnderX", "altWheel", anAltWheelZoomsTheScale)
     && test::registerPickerChild("TimelineLaneAreaUnderX", "popupRelease", aReleaseTakenByAPopupCancelsTheDrag);
 
@@ -198,7 +235,7 @@ TEST(TimelineLaneAreaX11, dropsWheelsAndLostReleasesInRealWindows)
     if (const char* missing = test::missingForPickers(server))
         VELOTRINE_SKIP_WITHOUT(missing);
     server.fillRoot(0x303030);
-    test::runPickerChildren(server.displayName(), QStringLiteral("TimelineLaneAreaUnderX.*"), 3);
+    test::runPickerChildren(server.displayName(), QStringLiteral("TimelineLaneAreaUnderX.*"), 4);
 }
 
 } // namespace velotrine

@@ -337,15 +337,15 @@ TEST(TimelineToolbar, eachToolRunsItsEditorActionOrCallback)
         const char* ran;
     };
     for (const MenuCase& c : {
-             MenuCase { f.leading().zoomMenu(), "Add at playhead", "Add Zoom at Playhead" },
-             MenuCase { f.leading().zoomMenu(), "Click preview to aim…", "Place Zoom on Preview…" },
+             MenuCase { f.leading().zoomMenu(), "Add Zoom at Playhead", "Add Zoom at Playhead" },
+             MenuCase { f.leading().zoomMenu(), "Place Zoom on Preview…", "Place Zoom on Preview…" },
              MenuCase { f.leading().layerMenu(), "Title", "onAddTitle" },
              MenuCase { f.leading().layerMenu(), "Subtitle", "onAddSubtitle" },
              MenuCase { f.leading().layerMenu(), "Image Overlay…", "onAddImageOverlay" },
-             MenuCase { f.leading().bookmarkMenu(), "Bookmark at playhead", "Add Bookmark at Playhead" },
-             MenuCase { f.leading().bookmarkMenu(), "Bookmark play area (range)", "Bookmark Play Area" },
-             MenuCase { f.leading().bookmarkMenu(), "Previous bookmark", "Previous Bookmark" },
-             MenuCase { f.leading().bookmarkMenu(), "Next bookmark", "Next Bookmark" },
+             MenuCase { f.leading().bookmarkMenu(), "Add Bookmark at Playhead", "Add Bookmark at Playhead" },
+             MenuCase { f.leading().bookmarkMenu(), "Bookmark Play Area", "Bookmark Play Area" },
+             MenuCase { f.leading().bookmarkMenu(), "Previous Bookmark", "Previous Bookmark" },
+             MenuCase { f.leading().bookmarkMenu(), "Next Bookmark", "Next Bookmark" },
          }) {
         f.actions.clear();
         QAction* action = f.item(c.menu, QString::fromUtf8(c.item));
@@ -354,13 +354,14 @@ TEST(TimelineToolbar, eachToolRunsItsEditorActionOrCallback)
         action->trigger();
         EXPECT_EQ(f.actions, QStringList { QString::fromUtf8(c.ran) }) << c.item;
     }
-    // The toggles write their bindings.
+    // The loop runs the window's action; the other toggles write their bindings.
+    f.actions.clear();
+    QTest::mouseClick(f.named("loop"), Qt::LeftButton);
+    EXPECT_EQ(f.actions, QStringList { QStringLiteral("Loop Playback") });
     QTest::mouseClick(f.named("ripple"), Qt::LeftButton);
     QTest::mouseClick(f.named("snap"), Qt::LeftButton);
-    QTest::mouseClick(f.named("loop"), Qt::LeftButton);
     EXPECT_TRUE(f.bindings.rippleEditsEnabled());
     EXPECT_TRUE(f.bindings.snapEnabled());
-    EXPECT_TRUE(f.bindings.playbackLoop());
     EXPECT_TRUE(f.named("ripple")->isActive());
     EXPECT_EQ(f.named("ripple")->tileColor(), VelotrineChromeContext::palette().controlFill);
     EXPECT_EQ(f.named("ripple")->labelColor(), VelotrineChromeContext::palette().controlAccent);

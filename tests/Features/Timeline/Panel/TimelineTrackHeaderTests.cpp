@@ -133,6 +133,32 @@ TEST(TimelineTrackHeaderLook, lanesAreLabelledByTrackWithNumbersOnlyForTracksOnS
     }
 }
 
+// A movie on the screen's first upper layer is "Overlay 1"; two overlay lanes of pictures and
+// titles count on after it instead of taking "Overlay 1" again.
+TEST(TimelineTrackHeaderLook, overlayLanesCountOnAfterTheScreensOverlays)
+{
+    const auto project = test::panelProject({
+        timelineClip(1, TrackKind::screen, 0, 5),
+        timelineClip(2, TrackKind::screen, 0, 5, 1),
+        timelineClip(3, TrackKind::overlays, 0, 5, 0, ClipKind::image),
+        timelineClip(4, TrackKind::overlays, 0, 5, 1, ClipKind::title),
+    });
+    const TimelineClipIndex index(project->timeline.clips);
+    QStringList labels;
+    for (const TimelineLane& lane : { laneOf(TrackKind::screen, 0), laneOf(TrackKind::screen, 1),
+             laneOf(TrackKind::overlays, 0), laneOf(TrackKind::overlays, 1) })
+        labels.append(Look::laneLabel(lane, project.get(), index));
+    EXPECT_EQ(labels,
+        QStringList({ QStringLiteral("Main"), QStringLiteral("Overlay 1"), QStringLiteral("Overlay 2"),
+            QStringLiteral("Overlay 3") }));
+
+    // One overlay lane keeps its bare name, which no screen lane has.
+    const auto single = test::panelProject({ timelineClip(1, TrackKind::screen, 0, 5, 1),
+        timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::image) });
+    EXPECT_EQ(Look::laneLabel(laneOf(TrackKind::overlays, 0), single.get(), TimelineClipIndex(single->timeline.clips)),
+        QStringLiteral("Overlay"));
+}
+
 TEST(TimelineTrackHeaderLook, aLaneIsMutedOnlyWhenEveryOneOfItsOwnClipsIsSilent)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

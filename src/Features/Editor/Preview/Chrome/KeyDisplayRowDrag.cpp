@@ -43,7 +43,6 @@ void KeyDisplayRowDrag::step(QPointF point, const CanvasSnapConfig& snap)
 {
     if (!m_baseline)
         return;
-    m_snap = snap;
     const QPointF travel = point - m_start;
     const CanvasSnapEngine::Result snapped
         = snappedPosition(*m_baseline, QSizeF(travel.x(), travel.y()), m_rowSize, m_canvasSize, snap);
@@ -66,7 +65,6 @@ void KeyDisplayRowDrag::end()
     const KeyDisplaySettings before = *std::exchange(m_baseline, std::nullopt);
     const bool sent = std::exchange(m_sentLive, false);
     const Callbacks callbacks = std::exchange(m_callbacks, {});
-    m_snap.publish(std::nullopt, std::nullopt);
     if (sent && callbacks.onCommit)
         callbacks.onCommit(before, m_live);
 }

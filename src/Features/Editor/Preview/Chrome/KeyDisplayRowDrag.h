@@ -57,7 +57,6 @@ private:
     QPointF m_start;
     QSizeF m_rowSize;
     QSizeF m_canvasSize;
-    CanvasSnapConfig m_snap;
     Callbacks m_callbacks;
 };
 

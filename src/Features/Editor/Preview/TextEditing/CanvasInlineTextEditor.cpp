@@ -129,6 +129,11 @@ const TextBoxLayout& CanvasInlineTextEditor::layout() const
     return *m_layout;
 }
 
+bool CanvasInlineTextEditor::showsOnlyPart() const
+{
+    return layout().frame->text().text.size() < m_draft.size() + m_preedit.text.size();
+}
+
 const QList<QGlyphRun>& CanvasInlineTextEditor::glyphRuns() const
 {
     const TextBoxLayout& shown = layout();

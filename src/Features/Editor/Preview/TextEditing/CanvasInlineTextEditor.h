@@ -72,6 +72,8 @@ public:
     const QList<QGlyphRun>& glyphRuns() const;
     // How many times the text was laid out.
     int layoutCount() const { return m_layoutCount; }
+    // The box shows only the start of the draft: the rest is kept, but not laid out.
+    bool showsOnlyPart() const;
     // Draft positions in the layout's text (the preedit pushes what follows the caret).
     qsizetype shownPosition(qsizetype draftPosition) const;
     // The caret as drawn, box coordinates: after the preedit's own cursor while one is open.

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "Core/Commands/AddTextClipCommand.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Text/TextBoxFitting.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
@@ -158,7 +159,13 @@ void CanvasTextEditSession::layOut()
 void CanvasTextEditSession::begin(const TextOverlayView& record, const Placement& placement)
 {
     m_clipID = record.clipID();
-    m_editor = std::make_unique<CanvasInlineTextEditor>(record.resolvedStyle().text, CanvasInlineTextEditor::Look {});
+    m_toldPartShown = false;
+    const QString& text = record.resolvedStyle().text;
+    m_editor = std::make_unique<CanvasInlineTextEditor>(text, CanvasInlineTextEditor::Look {});
+    // A new clip's placeholder is there to be typed over.
+    if (text == AddTextClipCommand::placeholderText(AddTextClipCommand::Role::title)
+        || text == AddTextClipCommand::placeholderText(AddTextClipCommand::Role::subtitle))
+        m_editor->selectAll();
     m_source = {};
     m_placement = {};
     place(record, placement);
@@ -274,6 +281,14 @@ void CanvasTextEditSession::edited(const QRectF& before) { editedArea(before | w
 
 void CanvasTextEditSession::editedArea(const QRectF& widgetArea)
 {
+    // A paste of a whole book is kept whole; once per edit the user hears why the box shows
+    // only its start.
+    if (m_editor && !m_toldPartShown && m_editor->showsOnlyPart()) {
+        m_toldPartShown = true;
+        if (m_hooks.notice)
+            m_hooks.notice(QStringLiteral(
+                "This text is longer than its box can show. All of it is kept; only the part that fits is shown."));
+    }
     m_caretShown = true;
     if (m_blink.isActive())
         m_blink.start();

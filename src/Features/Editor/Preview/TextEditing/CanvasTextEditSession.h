@@ -53,6 +53,8 @@ public:
         // The editing binding, read and cleared.
         std::function<std::optional<QUuid>()> editingClipID;
         std::function<void()> clearEditingClipID;
+        // A notice for the user, in words.
+        std::function<void(const QString&)> notice;
     };
 
     // Where the renderer's frame lies on the stage.
@@ -148,6 +150,7 @@ private:
     bool m_caretShown = true;
     bool m_dragging = false;
     bool m_ending = false;
+    bool m_toldPartShown = false; // this edit said that its box shows only part of the text
 };
 
 } // namespace velotrine

@@ -162,7 +162,7 @@ TEST_F(CursorInspectorTest, olderLooksSelectTheirCurrentChipAndDragLooksNone)
         host->setValue(cursor);
         EXPECT_EQ(selectedCursorChips(*inspector), chips) << enumName(stored).toStdString();
     }
-    EXPECT_EQ(inspector->chip(CursorLook::macCursor)->text(), QStringLiteral("macOS"));
+    EXPECT_EQ(inspector->chip(CursorLook::macCursor)->text(), QStringLiteral("Outline"));
     EXPECT_EQ(inspector->chip(CursorLook::system)->toolTip(),
         QStringLiteral("The cursor your computer showed, including custom website pointers."));
     EXPECT_TRUE(host->calls.isEmpty()) << "showing a value reports nothing";

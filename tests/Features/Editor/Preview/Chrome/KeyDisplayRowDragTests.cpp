@@ -1,5 +1,6 @@
 #include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
 
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Render/Layers/ExportKeyDisplayPainter.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,30 @@ TEST(KeyDisplayRowDrag, everyPressSelectsAndEveryLiveStepEndsInOneCommit)
     EXPECT_FALSE(drag.isRunning());
     drag.end();
     EXPECT_EQ(commits.size(), 1) << "ends once";
+}
+
+// The line a step snapped to stays lit after the release, as it does for every other drag on
+// the canvas; the next step that snaps nowhere clears it.
+TEST(KeyDisplayRowDrag, theSnapLineStaysLitWhenTheDragEnds)
+{
+    CanvasSnapSession session;
+    CanvasSnapConfig snap = guidesAt({ 0.3 });
+    snap.session = &session;
+    KeyDisplaySettings settings;
+    settings.x = 0.5;
+    settings.y = 0.9;
+    KeyDisplayRowDrag drag;
+    drag.begin(settings, QRectF(400, 520, 200, 40), kRowCanvas, QPointF(500, 540), {});
+    drag.step(QPointF(405, 540), snap); // the left edge meets the guide at 0.3
+    ASSERT_TRUE(session.activeVertical().has_value());
+    const double line = *session.activeVertical();
+    drag.end();
+    ASSERT_TRUE(session.activeVertical().has_value());
+    EXPECT_DOUBLE_EQ(*session.activeVertical(), line);
+
+    drag.begin(settings, QRectF(400, 520, 200, 40), kRowCanvas, QPointF(500, 540), {});
+    drag.step(QPointF(650, 540), snap); // nothing within reach
+    EXPECT_FALSE(session.activeVertical().has_value());
 }
 
 } // namespace

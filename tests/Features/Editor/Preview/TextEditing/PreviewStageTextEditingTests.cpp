@@ -11,6 +11,7 @@
 #include "Support/TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -148,6 +149,54 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
     const QRect caret = stage.textEdit().caretUpdateRect();
     EXPECT_LT(caret.width(), 8);
     EXPECT_LT(caret.height(), stage.height() / 4);
+}
+
+// A new clip's placeholder is selected when its edit opens, so the first typing replaces it;
+// any other text keeps its caret at the end.
+TEST_F(PreviewStageTextEditingTest, theFirstTypingReplacesANewClipsPlaceholder)
+{
+    for (const char* placeholder : { "Title", "Subtitle" }) {
+        SCOPED_TRACE(placeholder);
+        setText([&](TimelineClip& clip) { clip.textStyle->text = QString::fromLatin1(placeholder); });
+        ASSERT_TRUE(startEditing());
+        QTest::keyClicks(&stage, QStringLiteral("Hello"));
+        EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Hello"));
+        bindings.setEditingTextClipID(std::nullopt);
+        ASSERT_FALSE(stage.textEdit().isEditing());
+    }
+    setText([](TimelineClip& clip) { clip.textStyle->text = QStringLiteral("Titles"); });
+    ASSERT_TRUE(startEditing());
+    QTest::keyClicks(&stage, QStringLiteral("!"));
+    EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Titles!"));
+}
+
+// A paste of far more than the box can show keeps every character, says once that only the
+// part that fits is shown, and the stage goes on drawing the text.
+TEST_F(PreviewStageTextEditingTest, aPasteLongerThanTheBoxCanShowKeepsAllTheTextAndSaysSoOnce)
+{
+    QStringList notices;
+    inputs.onNotice = [&](const QString& notice) { notices.append(notice); };
+    stage.setInputs(inputs);
+    QString book;
+    while (book.size() < 100000)
+        book += QStringLiteral("A pasted page of a very long book. ");
+    QGuiApplication::clipboard()->setText(book);
+    ASSERT_TRUE(startEditing());
+    QTest::keyClick(&stage, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&stage, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&stage, QStringLiteral("end"));
+    const QString draft = QStringLiteral("Hello") + book + book + QStringLiteral("end");
+    EXPECT_EQ(stage.textEdit().editor()->draft(), draft);
+    EXPECT_TRUE(stage.textEdit().editor()->showsOnlyPart());
+    EXPECT_LT(stage.textEdit().editor()->layout().frame->text().text.size(), 20000);
+    ASSERT_EQ(notices.size(), 1) << "said once";
+    EXPECT_TRUE(notices.front().contains(QStringLiteral("only the part that fits is shown")));
+    QTest::keyClick(&stage, Qt::Key_Escape);
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_EQ(commits.front().first.textStyle->text, draft) << "nothing of the paste is lost";
+    setText([&](TimelineClip& clip) { clip = commits.front().first; });
+    stage.repaint();
+    EXPECT_FALSE(inkBounds(canvasPicture()).isEmpty()) << "the canvas still shows the text";
 }
 
 // Every way an edit ends, each once: what it commits and whether the edit is still open.

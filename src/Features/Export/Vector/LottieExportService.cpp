@@ -1,0 +1,209 @@
+#include "Features/Export/Vector/LottieExportService.h"
+
+#include "Core/Models/CompoundLayer.h"
+#include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/AtomicFileWrite.h"
+#include "Core/Utilities/VelotrineError.h"
+#include "Features/Export/Vector/LottieDocument.h"
+#include "Features/Export/Vector/LottieShapes.h"
+#include "Features/Export/Vector/LottieTextAndBackground.h"
+#include "Features/Export/Vector/SVGExportService.h"
+#include "Features/Export/Vector/VectorExportRange.h"
+
+#include <QIODevice>
+#include <QSizeF>
+
+#include <algorithm>
+
+namespace velotrine::LottieExportService {
+
+namespace {
+
+// Highest layerIndex first; equal ones keep their order.
+QList<TimelineClip> topmostFirst(QList<TimelineClip> clips)
+{
+    std::stable_sort(clips.begin(), clips.end(),
+        [](const TimelineClip& a, const TimelineClip& b) { return a.layerIndex > b.layerIndex; });
+    return clips;
+}
+
+// A group stands for its kept children, recursively; it writes no layer of its own.
+QList<TimelineClip> flattenLottieClips(const QList<TimelineClip>& clips, const QList<TimelineClip>& kept)
+{
+    QList<TimelineClip> leaves;
+    for (const TimelineClip& clip : clips) {
+        if (clip.kind == ClipKind::group)
+            leaves.append(flattenLottieClips(topmostFirst(CompoundLayer::children(clip.id, kept)), kept));
+        else
+            leaves.append(clip);
+    }
+    return leaves;
+}
+
+void writeImageLayer(const TimelineClip& clip, LottieDocument& doc)
+{
+    const std::optional<QString> path = doc.scene.mediaPath(clip);
+    if (!path)
+        return;
+    const std::optional<QImage> picture = doc.scene.readPicture(*path);
+    if (!picture)
+        return;
+    const QString id = doc.addAsset(LottieDocument::encodedPicture(*picture), picture->size());
+    JsonTextWriter& w = doc.layers;
+    const QList<PoseSample> samples = ExportMotionSampling::samples(clip, doc.scene.duration, doc.scene.start, doc.fr);
+    writeLayer(
+        w, doc.layerIndex, 2, labelOr(clip, QStringLiteral("Image")), doc.inFrame(clip), doc.outFrame(clip),
+        [&] { transformKS(w, doc, basePose(clip), samples, QSizeF(picture->size())); },
+        [&] {
+            w.key("refId");
+            w.value(QStringView(id));
+        });
+    ++doc.layerIndex;
+}
+
+void writeClipLayers(const TimelineClip& clip, LottieDocument& doc)
+{
+    if (clip.kind == ClipKind::shape || clip.kind == ClipKind::path || clip.shapeStyle)
+        writeShapeLayer(clip, doc);
+    else if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle)
+        writeTextLayers(clip, doc);
+    else
+        writeImageLayer(clip, doc);
+}
+
+// The document in five pieces, written one after another: the top-level object around the
+// assets array and the layers array, which are written apart (the layers make the assets, and
+// "assets" sorts before "layers"). Streamed to the file as they stand, so the document is
+// never held twice.
+struct DocumentParts {
+    QByteArray head; // up to the assets
+    QByteArray assets;
+    QByteArray middle;
+    QByteArray layers;
+    QByteArray tail;
+
+    void writeTo(QIODevice& device) const
+    {
+        for (const QByteArray* part : { &head, &assets, &middle, &layers, &tail })
+            device.write(*part);
+    }
+};
+
+// Stands in a value's place until the piece is put there: a raw control character never
+// appears in JSON text outside a string, and never inside one.
+constexpr char kAssetsMark = '\x01';
+constexpr char kLayersMark = '\x02';
+
+DocumentParts documentParts(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    if (project.containsVideoMedia())
+        throw VelotrineError::exportFailed(
+            QStringLiteral("This timeline has video \u2014 export MP4 instead of Lottie."));
+    const VectorExportRange range = VectorExportRange::of(project, exportRange);
+    VectorExportScene scene { project, packagePath, range.canvasW, range.canvasH, range.start, range.duration, loop,
+        keptClips(project, range, SVGExportService::isVectorSafe), {}, control, {} };
+    scene.snapshot = vectorRenderSnapshot(project, packagePath, range);
+
+    JsonTextWriter assets(JsonTextWriter::Form::compact);
+    JsonTextWriter layers(JsonTextWriter::Form::compact);
+    LottieDocument doc { scene, ExportMotionSampling::samplingRate(frameRate), 0, 0, assets, layers };
+    assets.beginArray();
+    layers.beginArray();
+    QList<TimelineClip> topLevel;
+    for (const TimelineClip& clip : scene.kept)
+        if (!clip.parentID)
+            topLevel.append(clip);
+    const QList<TimelineClip> clips = flattenLottieClips(topmostFirst(topLevel), scene.kept);
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        scene.throwIfStopped();
+        writeClipLayers(clips[i], doc);
+        if (control.progress)
+            control.progress(0.95 * double(i + 1) / double(clips.size()));
+    }
+    scene.throwIfStopped();
+    writeBackgroundLayers(doc);
+    layers.endArray();
+    assets.endArray();
+
+    // The keys in sorted order.
+    JsonTextWriter top(JsonTextWriter::Form::compact);
+    const double op = doc.compositionFrames();
+    top.beginObject();
+    top.key("assets");
+    top.rawValue(std::string_view(&kAssetsMark, 1));
+    top.key("ddd");
+    top.value(std::int64_t(0));
+    top.key("fr");
+    top.value(doc.fr);
+    top.key("h");
+    top.value(std::int64_t(range.canvasH));
+    top.key("ip");
+    top.value(std::int64_t(0));
+    top.key("layers");
+    top.rawValue(std::string_view(&kLayersMark, 1));
+    if (loop) {
+        top.key("markers");
+        top.beginArray();
+        top.beginObject();
+        top.key("cm");
+        top.utf8Value("loop");
+        top.key("dr");
+        top.value(op);
+        top.key("tm");
+        top.value(std::int64_t(0));
+        top.endObject();
+        top.endArray();
+    }
+    top.key("meta");
+    top.beginObject();
+    top.key("g");
+    top.utf8Value("Zephyrcut");
+    top.key("loop");
+    top.value(loop);
+    top.endObject();
+    top.key("nm");
+    top.value(QStringView(project.metadata.title));
+    top.key("op");
+    top.value(op);
+    top.key("v");
+    top.utf8Value("5.7.4");
+    top.key("w");
+    top.value(std::int64_t(range.canvasW));
+    top.endObject();
+    if (top.hadNonFiniteNumber() || assets.hadNonFiniteNumber() || layers.hadNonFiniteNumber())
+        throw VelotrineError::exportFailed(QStringLiteral("Lottie JSON contained invalid values."));
+
+    const QByteArray frame = top.takeDocument();
+    const qsizetype assetsAt = frame.indexOf(kAssetsMark), layersAt = frame.indexOf(kLayersMark);
+    return { frame.left(assetsAt), assets.takeDocument(), frame.mid(assetsAt + 1, layersAt - assetsAt - 1),
+        layers.takeDocument(), frame.mid(layersAt + 1) };
+}
+
+} // namespace
+
+QByteArray documentText(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
+    QByteArray text;
+    text.reserve(
+        parts.head.size() + parts.assets.size() + parts.middle.size() + parts.layers.size() + parts.tail.size());
+    for (const QByteArray* part : { &parts.head, &parts.assets, &parts.middle, &parts.layers, &parts.tail })
+        text += *part;
+    return text;
+}
+
+void exportLottie(const VelotrineProject& project, const QString& packagePath, const QString& destination,
+    double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+{
+    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
+    if (control.stop.stop_requested())
+        throw VelotrineError::cancelled();
+    // Written over the earlier file, never after removing it: a failed write keeps it.
+    writeFileAtomically(destination, [&](QIODevice& device) { parts.writeTo(device); });
+    if (control.progress)
+        control.progress(1);
+}
+
+} // namespace velotrine::LottieExportService

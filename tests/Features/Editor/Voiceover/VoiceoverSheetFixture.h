@@ -1,0 +1,171 @@
+#pragma once
+
+#include "Features/Editor/Voiceover/GenerateVoiceoverSheet.h"
+#include "Features/Editor/Voiceover/VoiceoverSpeech.h"
+
+#include "AI/Providers/ElevenLabsSettingsStore.h"
+#include "App/AppStateTestHarness.h"
+#include "Core/EditorSettingsStore.h"
+#include "Support/FakeKeychain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+
+#include <memory>
+
+namespace velotrine::test {
+
+// The speech services of the sheet, held: each request waits until the test answers it.
+class HeldVoiceoverSpeech final : public VoiceoverSpeech {
+public:
+    struct Speech {
+        bool system = false;
+        QString text;
+        QString voiceID;
+        QString apiKey;
+        QString packagePath;
+        std::shared_ptr<QPromise<GeneratedSpeech>> promise;
+    };
+    struct VoiceRequest {
+        QString apiKey;
+        std::shared_ptr<QPromise<QList<ElevenLabsVoices::Voice>>> promise;
+    };
+
+    QList<SystemVoice> voices;
+    QString defaultVoiceID;
+    QList<Speech> speeches;
+    QList<VoiceRequest> voiceRequests;
+
+    QList<SystemVoice> systemVoices() override { return voices; }
+    QString defaultSystemVoiceID(const QString&) override { return defaultVoiceID; }
+    QFuture<GeneratedSpeech> speakWithSystemVoice(
+        const QString& text, const QString& voiceID, const QString& packagePath) override
+    {
+        return speak({ true, text, voiceID, {}, packagePath, {} });
+    }
+    QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) override
+    {
+        auto promise = std::make_shared<QPromise<QList<ElevenLabsVoices::Voice>>>();
+        promise->start();
+        voiceRequests.append({ apiKey, promise });
+        return promise->future();
+    }
+    QFuture<GeneratedSpeech> speakWithElevenLabs(
+        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath) override
+    {
+        return speak({ false, text, voiceID, apiKey, packagePath, {} });
+    }
+
+    // Writes the take's file into the package, as the synthesizer would, and answers.
+    GeneratedSpeech answerSpeech(int index, double durationSeconds)
+    {
+        const Speech& speech = speeches.at(index);
+        const QString relative
+            = QStringLiteral("Audio/Generated/tts-mac-") + QString::number(index) + QStringLiteral(".m4a");
+        QDir(speech.packagePath).mkpath(QStringLiteral("Audio/Generated"));
+        QFile file(QDir(speech.packagePath).filePath(relative));
+        file.open(QIODevice::WriteOnly);
+        file.write("take");
+        file.close();
+        const GeneratedSpeech result { relative, durationSeconds };
+        speech.promise->addResult(result);
+        speech.promise->finish();
+        return result;
+    }
+    template <typename Error> void failSpeech(int index, const Error& error)
+    {
+        speeches.at(index).promise->setException(std::make_exception_ptr(error));
+        speeches.at(index).promise->finish();
+    }
+    void answerVoices(int index, const QList<ElevenLabsVoices::Voice>& list)
+    {
+        voiceRequests.at(index).promise->addResult(list);
+        voiceRequests.at(index).promise->finish();
+    }
+
+private:
+    QFuture<GeneratedSpeech> speak(Speech speech)
+    {
+        speech.promise = std::make_shared<QPromise<GeneratedSpeech>>();
+        speech.promise->start();
+        QFuture<GeneratedSpeech> future = speech.promise->future();
+        speeches.append(std::move(speech));
+        return future;
+    }
+};
+
+inline SystemVoice sheetSystemVoice(const char* id, const char* code, const char* title)
+{
+    SystemVoice voice;
+    voice.id = QString::fromLatin1(id);
+    voice.name = voice.id.section(u'/', 1);
+    voice.languageCode = QString::fromLatin1(code);
+    voice.languageTitle = QString::fromLatin1(title);
+    return voice;
+}
+
+inline ElevenLabsVoices::Voice sheetAccountVoice(const char* id, const char* name, bool favorite, bool saved)
+{
+    ElevenLabsVoices::Voice voice;
+    voice.id = QString::fromLatin1(id);
+    voice.name = QString::fromLatin1(name);
+    voice.category = QStringLiteral("premade");
+    voice.labels.insert(QStringLiteral("language"), QStringLiteral("en"));
+    voice.isFavorite = favorite;
+    voice.isSaved = saved;
+    return voice;
+}
+
+// The application state over an in-memory keyring, an open project and the held speech.
+struct VoiceoverSheetHarness {
+    AppStateHarness harness;
+    std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
+    std::shared_ptr<HeldVoiceoverSpeech> speech = std::make_shared<HeldVoiceoverSpeech>();
+    QList<QUuid> placed;
+
+    // `storedKey`: the keyring's item when the state starts.
+    explicit VoiceoverSheetHarness(const std::optional<QString>& storedKey = std::nullopt)
+    {
+        if (storedKey)
+            keychain->items.insert(QStringLiteral("elevenlabs"), *storedKey);
+        speech->voices = { sheetSystemVoice("flite/slt", "en-us", "English (United States)"),
+            sheetSystemVoice("espeak/de", "de", "German") };
+        speech->defaultVoiceID = QStringLiteral("flite/slt");
+        harness.start([this](AppState::Services& services) { services.keychain = keychain; });
+        EXPECT_TRUE(waitUntil([&] { return !state().elevenLabsSettings().isSavingKey(); }));
+    }
+
+    AppState& state() { return *harness.state; }
+    ElevenLabsSettingsStore& store() { return state().elevenLabsSettings(); }
+    AppState& open(const QString& name = QStringLiteral("Voice.zephyrcut"), VelotrineProject project = {})
+    {
+        if (project.id.isNull())
+            project = titledProject(QStringLiteral("Voice"));
+        return harness.openWith(name, project);
+    }
+
+    GenerateVoiceoverSheet::Services services(
+        std::function<bool(const std::shared_ptr<EditorCommand>&)> perform = {}, std::function<void()> settings = {})
+    {
+        GenerateVoiceoverSheet::Services result;
+        result.model.speech = speech;
+        result.model.perform = std::move(perform);
+        result.openSettings = std::move(settings);
+        return result;
+    }
+    // A shown sheet at the playhead, inside `group` when given.
+    std::unique_ptr<GenerateVoiceoverSheet> sheet(
+        double playhead = 4.0, std::optional<QUuid> group = std::nullopt, GenerateVoiceoverSheet::Services given = {})
+    {
+        if (!given.model.speech)
+            given = services();
+        auto made = std::make_unique<GenerateVoiceoverSheet>(state(),
+            GenerateVoiceoverSheetModel::Inputs { playhead, group, [this](const QUuid& id) { placed.append(id); } },
+            std::move(given));
+        made->show();
+        return made;
+    }
+};
+
+} // namespace velotrine::test
