@@ -326,7 +326,6 @@ void TranscriptCaptionsPanelModel::applyCaptions()
     const CaptionApplyMode mode = applyMode();
     if (!m_app.perform(std::make_shared<ApplyCaptionClipsCommand>(clips, true, mode)))
         return;
-    m_app.advancePreviewRevision();
     jump(clips.first().start.seconds, clips.first().id);
     QString message = TranscriptPanelTexts::placementResult(mode, clips.size());
     if (saveFailure)
@@ -385,7 +384,6 @@ void TranscriptCaptionsPanelModel::commitCaptionText(const QUuid& clipID)
         m_drafts.insert(clipID, draft);
         return;
     }
-    m_app.advancePreviewRevision();
 }
 
 void TranscriptCaptionsPanelModel::commitPendingCaptionEdits()

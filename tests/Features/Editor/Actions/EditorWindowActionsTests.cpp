@@ -271,6 +271,9 @@ TEST(EditorWindowActions, everyVerbRunsOnceAndPerformsTheSameCommandFromItsMenuI
         { ID::unlinkSelection, Before::linked, true, clipMenu(ID::unlinkSelection) },
         { ID::exportProject, Before::nothing, false, {} },
         { ID::toggleVoiceoverRecord, Before::nothing, false, timelineButton("voiceover") },
+        // The panels' verbs: their buttons are the captions panel's and the media bin's.
+        { ID::addCaptionAtPlayhead, Before::nothing, false, {}, false },
+        { ID::generateVoiceover, Before::nothing, false, {}, false },
         { ID::setPlayAreaIn, Before::nothing, false, {} },
         { ID::setPlayAreaOut, Before::nothing, false, {} },
         { ID::stepOutOfModes, Before::screen, false, {} },

@@ -35,7 +35,7 @@ struct KeyframeProject {
     }
 };
 
-const TimelineClip& clipOf(AppState& app, const QUuid& id)
+const TimelineClip& keyframedClipOf(AppState& app, const QUuid& id)
 {
     const TimelineDocument& timeline = app.currentProject()->timeline;
     return timeline.clips.at(timeline.clipIndex().value(id));
@@ -91,7 +91,7 @@ TEST(KeyframeActions, anAdd_landsWithinTheClipsReach_clampedToItsLength)
         f.fixture.controller().mutate([&](EditorState& s) { s.focusedClipID = made.shape; });
         f.fixture.controller().setPlayhead(c.playhead);
         f.keyframes.addKeyframeAtPlayhead();
-        const TimelineClip& clip = clipOf(f.app(), made.shape);
+        const TimelineClip& clip = keyframedClipOf(f.app(), made.shape);
         if (!c.local) {
             EXPECT_TRUE(clip.keyframes.isEmpty());
             EXPECT_EQ(f.steps(), 0);
@@ -127,7 +127,7 @@ TEST(KeyframeActions, anAddNearKeyframes_replacesThemAll_keepingTheFirstOnesIdAn
     f.fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.shape }; });
     f.fixture.controller().setPlayhead(2 + 1.03);
     f.keyframes.addKeyframeAtPlayhead();
-    const TimelineClip& clip = clipOf(f.app(), made.shape);
+    const TimelineClip& clip = keyframedClipOf(f.app(), made.shape);
     ASSERT_EQ(clip.keyframes.size(), 2) << "both keyframes within 0.04 s became one";
     const LayerKeyframe* kept = keyOf(clip, made.keys[0]);
     ASSERT_NE(kept, nullptr);
@@ -149,7 +149,7 @@ TEST(KeyframeActions, anAdd_asksTheTimelineToScrollToTheKey_oneTurnLater)
     f.fixture.controller().mutate([&](EditorState& s) { s.focusedClipID = made.shape; });
     f.fixture.controller().setPlayhead(3);
     f.keyframes.addKeyframeAtPlayhead();
-    const QUuid key = clipOf(f.app(), made.shape).keyframes.first().id;
+    const QUuid key = keyframedClipOf(f.app(), made.shape).keyframes.first().id;
     EXPECT_EQ(scrolled.count(), 0);
     // Something between the add and the next turn changes the keyframe selection.
     f.fixture.controller().mutate([](EditorState& s) {
@@ -233,15 +233,15 @@ TEST(KeyframeActions, liveRetimes_startFromTheClipBeforeTheDrag_andTheCommitIsOn
     KeyframeFixture f(made);
     for (const double step : { 0.1, 0.2, 0.3 })
         f.keyframes.liveKeyframeTimes(made.shape, { { made.keys[0], 1.0 + step } });
-    EXPECT_NEAR(keyOf(clipOf(f.app(), made.shape), made.keys[0])->time, 1.3, 1e-9);
+    EXPECT_NEAR(keyOf(keyframedClipOf(f.app(), made.shape), made.keys[0])->time, 1.3, 1e-9);
     EXPECT_EQ(f.steps(), 0) << "live steps record nothing";
     f.keyframes.commitKeyframeTimes(made.shape, { { made.keys[0], 1.3 } });
     EXPECT_EQ(f.steps(), 1);
     EXPECT_EQ(f.app().commandStack().undoStack().last()->name(), QStringLiteral("ModifyClip"));
-    EXPECT_NEAR(keyOf(clipOf(f.app(), made.shape), made.keys[0])->time, 1.3, 1e-9);
+    EXPECT_NEAR(keyOf(keyframedClipOf(f.app(), made.shape), made.keys[0])->time, 1.3, 1e-9);
     EXPECT_FALSE(f.fixture.state().keyframeEditBaseline.has_value());
     f.app().undo();
-    EXPECT_NEAR(keyOf(clipOf(f.app(), made.shape), made.keys[0])->time, 1.0, 1e-9);
+    EXPECT_NEAR(keyOf(keyframedClipOf(f.app(), made.shape), made.keys[0])->time, 1.0, 1e-9);
 }
 
 namespace {
@@ -268,7 +268,7 @@ TEST(KeyframeActions, aCommit_keepsKeysInTheClipAndApart_andAnUnchangedOneRecord
         KeyframeProject made({ 1.0, 2.0 });
         KeyframeFixture f(made);
         f.keyframes.commitKeyframeTimes(made.shape, { { made.keys[c.key], c.moved } });
-        EXPECT_NEAR(keyOf(clipOf(f.app(), made.shape), made.keys[c.key])->time, c.landed, 1e-9);
+        EXPECT_NEAR(keyOf(keyframedClipOf(f.app(), made.shape), made.keys[c.key])->time, c.landed, 1e-9);
         EXPECT_EQ(f.steps(), c.steps);
     }
 }
@@ -286,13 +286,13 @@ TEST(KeyframeActions, aBaselineLeftByAnotherClipsDrag_isNotUsed_theDraggedClipIs
     ASSERT_TRUE(f.fixture.state().keyframeEditBaseline.has_value());
 
     f.keyframes.commitKeyframeTimes(made.title, { { titleKey.id, 5 } });
-    EXPECT_NEAR(clipOf(f.app(), made.title).keyframes.first().time, 5, 1e-9);
+    EXPECT_NEAR(keyframedClipOf(f.app(), made.title).keyframes.first().time, 5, 1e-9);
     EXPECT_FALSE(f.fixture.state().keyframeEditBaseline.has_value());
     const auto& stack = f.app().commandStack().undoStack();
     ASSERT_FALSE(stack.isEmpty());
     EXPECT_EQ(stack.last()->name(), QStringLiteral("ModifyClip"));
     f.app().undo();
-    EXPECT_NEAR(clipOf(f.app(), made.title).keyframes.first().time, 3, 1e-9) << "the step was the title's";
+    EXPECT_NEAR(keyframedClipOf(f.app(), made.title).keyframes.first().time, 3, 1e-9) << "the step was the title's";
 }
 
 } // namespace velotrine::test
