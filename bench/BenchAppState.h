@@ -7,7 +7,9 @@
 #include "Core/Utilities/UserDefaults.h"
 
 #include <QDir>
+
 #include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -35,6 +37,13 @@ struct BenchAppState {
         QDir().mkpath(package);
         ProjectPackageStore::writeProjectAtomically(project, package);
         return package;
+    }
+
+    // Writes the package and opens it; false when it did not open.
+    bool open(const QString& name, const VelotrineProject& project)
+    {
+        QCoro::waitFor(state->openProject(writePackage(name, project)));
+        return state->currentProject().has_value();
     }
 
     QTemporaryDir root; // first, so it outlives the rest

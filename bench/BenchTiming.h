@@ -21,4 +21,11 @@ inline double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The value below which `fraction` of the samples lie (0.95: the p95).
+inline double percentile(std::vector<double> samples, double fraction)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size())))];
+}
+
 } // namespace velotrine::bench

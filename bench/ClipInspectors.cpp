@@ -7,6 +7,7 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "BenchAppState.h"
+#include "BenchTiming.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Inspector/Text/TextClipInspector.h"
@@ -33,22 +34,11 @@ constexpr int kInspectorBenchClips = 500;
 constexpr int kCaptionWords = 300;
 constexpr int kCaptionKeyframes = 20;
 
-double inspectorBenchMillisecondsSince(std::chrono::steady_clock::time_point begin)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
-
-double inspectorBenchPercentile(std::vector<double> times, double fraction)
-{
-    std::sort(times.begin(), times.end());
-    return times[std::min(times.size() - 1, std::size_t(fraction * double(times.size())))];
-}
-
 void printInspectorBenchFigures(const char* label, const std::vector<double>& times, bool median)
 {
     if (median)
-        std::printf("%s p50: %s ms\n", label, fixedText(inspectorBenchPercentile(times, 0.5), 3).c_str());
-    std::printf("%s p95: %s ms\n", label, fixedText(inspectorBenchPercentile(times, 0.95), 3).c_str());
+        std::printf("%s p50: %s ms\n", label, fixedText(bench::percentile(times, 0.5), 3).c_str());
+    std::printf("%s p95: %s ms\n", label, fixedText(bench::percentile(times, 0.95), 3).c_str());
 }
 
 TimelineClip wordyCaption()
@@ -132,7 +122,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 120; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit size->valueEdited(20 + (i % 100));
-            ticks.push_back(inspectorBenchMillisecondsSince(begin));
+            ticks.push_back(bench::elapsedMs(begin));
         }
     printInspectorBenchFigures("caption Size drag tick (value to refreshed echo, every section open)", ticks, true);
 
@@ -143,7 +133,7 @@ int main(int argc, char** argv)
         const QString hex = QColor::fromHsvF(float(i % 100) / 100.0f, 0.85f, 1.0f).name().toUpper();
         const auto begin = std::chrono::steady_clock::now();
         emit fill->colorEdited(ColorEdit { hex, std::nullopt });
-        hues.push_back(inspectorBenchMillisecondsSince(begin));
+        hues.push_back(bench::elapsedMs(begin));
     }
     printInspectorBenchFigures("caption Fill hue drag tick (every section open)", hues, false);
 
@@ -156,7 +146,7 @@ int main(int argc, char** argv)
         const TextInspectorInputs next = inputs();
         const auto begin = std::chrono::steady_clock::now();
         inspector.setInputs(next);
-        refreshes.push_back(inspectorBenchMillisecondsSince(begin));
+        refreshes.push_back(bench::elapsedMs(begin));
     }
     printInspectorBenchFigures("playback refresh (setInputs, moving playhead, every section open)", refreshes, false);
     inspector.prepareForRemoval();

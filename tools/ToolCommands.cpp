@@ -1,6 +1,7 @@
 #include "tools/ToolCommands.h"
 
 #include "Core/Utilities/NumberText.h"
+#include "tools/CaptionsGalleryCommand.h"
 #include "tools/DesignGalleryCommand.h"
 #include "tools/EditorShotCommand.h"
 #include "tools/EffectsGalleryCommand.h"
@@ -55,6 +56,7 @@ int printNumber(const QStringList& arguments, QTextStream& out, QTextStream& err
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> all {
+        { QStringLiteral("captions-gallery"), QStringLiteral("captions-gallery OUT_DIR"), runCaptionsGallery },
         { QStringLiteral("clear-caches"), QStringLiteral("clear-caches ROOT"), runClearCaches },
         { QStringLiteral("cover"), QStringLiteral("cover PACKAGE"), runCover },
         { QStringLiteral("design-gallery"), QStringLiteral("design-gallery OUT_DIR"), runDesignGallery },

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
             || std::strcmp(argv[1], "picker-gallery") == 0 || std::strcmp(argv[1], "inspector-gallery") == 0
             || std::strcmp(argv[1], "timeline-shot") == 0 || std::strcmp(argv[1], "framing-gallery") == 0
             || std::strcmp(argv[1], "settings-shots") == 0 || std::strcmp(argv[1], "effects-gallery") == 0
-            || std::strcmp(argv[1], "voiceover-sheet-gallery") == 0);
+            || std::strcmp(argv[1], "voiceover-sheet-gallery") == 0 || std::strcmp(argv[1], "captions-gallery") == 0);
     const std::unique_ptr<QGuiApplication> app(
         widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
     QStringList arguments = QCoreApplication::arguments();

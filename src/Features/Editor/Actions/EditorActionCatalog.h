@@ -51,7 +51,7 @@ enum class EditorActionID {
     unlinkSelection,
     exportProject,
     toggleVoiceoverRecord,
-    // The captions panel's verbs: no menu item yet, no keys.
+    // The captions panel's verbs: no menu item, no keys.
     addCaptionAtPlayhead,
     // Opened by panels' buttons (the media bin's, the captions panel's): no menu item, no key.
     generateVoiceover,

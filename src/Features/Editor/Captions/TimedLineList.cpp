@@ -144,6 +144,18 @@ int TimedLineList::textHeight(const QString& text) const { return laidOutHeight(
 
 void TimedLineList::relayout()
 {
+    // Measured when next asked for (a paint, a hit, a row's place): a resize and a new set of
+    // rows in one turn measure once.
+    m_layoutDirty = true;
+    viewport()->update();
+    placeEditor();
+}
+
+void TimedLineList::ensureLayout() const
+{
+    if (!m_layoutDirty)
+        return;
+    m_layoutDirty = false;
     m_tops.resize(m_rows.size() + 1);
     int top = 0;
     for (int index = 0; index < m_rows.size(); ++index) {
@@ -151,14 +163,15 @@ void TimedLineList::relayout()
         top += textHeight(m_rows[index].text) + 2 * kPaddingY;
     }
     m_tops[m_rows.size()] = top;
-    verticalScrollBar()->setRange(0, std::max(0, top - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(16);
-    placeEditor();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, top - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(16);
 }
 
 QRect TimedLineList::rowRect(int index) const
 {
+    ensureLayout();
     if (index < 0 || index >= m_rows.size() || m_tops.size() != m_rows.size() + 1)
         return {};
     const int offset = verticalScrollBar()->value();
@@ -180,6 +193,7 @@ QRect TimedLineList::textRect(int index) const
 
 int TimedLineList::rowAt(QPoint point) const
 {
+    ensureLayout();
     const int y = point.y() + verticalScrollBar()->value();
     if (m_rows.isEmpty() || y < 0 || y >= m_tops.last())
         return -1;
@@ -190,6 +204,7 @@ int TimedLineList::rowAt(QPoint point) const
 void TimedLineList::paintEvent(QPaintEvent* event)
 {
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    ensureLayout();
     QPainter painter(viewport());
     if (m_rows.isEmpty()) {
         if (!m_hint.isEmpty()) {

@@ -77,13 +77,15 @@ protected:
 
 private:
     void relayout();
+    void ensureLayout() const;
     void placeEditor();
     void endEditing();
     int textWidth() const;
     int textHeight(const QString& text) const;
 
     QList<Row> m_rows;
-    QList<int> m_tops; // each row's top in content coordinates, and the total at the end
+    mutable QList<int> m_tops; // each row's top in content coordinates, and the total at the end
+    mutable bool m_layoutDirty = true;
     QSet<int> m_active;
     double m_seconds = 0;
     QString m_placeholder;
