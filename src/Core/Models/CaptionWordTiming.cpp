@@ -1,6 +1,7 @@
 #include "Core/Models/CaptionWordTiming.h"
 
 #include "Core/Models/TextClipStyle.h"
+#include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
 
 #include <QTextBoundaryFinder>

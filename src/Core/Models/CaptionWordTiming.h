@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Utilities/JsonReader.h"
 
 #include <QJsonObject>
 

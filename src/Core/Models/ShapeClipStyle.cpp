@@ -2,6 +2,7 @@
 
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/LayerTransform.h"
+#include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
 
 #include <algorithm>

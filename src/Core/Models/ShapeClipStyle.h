@@ -2,7 +2,6 @@
 
 #include "Core/Models/PathPoint.h"
 #include "Core/Utilities/EnumNames.h"
-#include "Core/Utilities/JsonReader.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "Core/Models/TextClipStyle.h"
 
+#include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/JsonWriter.h"
 
 #include <QLocale>

@@ -3,7 +3,6 @@
 #include "Core/Models/CaptionWordTiming.h"
 #include "Core/Models/ShapeClipStyle.h"
 #include "Core/Utilities/EnumNames.h"
-#include "Core/Utilities/JsonReader.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -14,6 +13,9 @@
 #include <optional>
 
 namespace velotrine {
+
+class JsonReader;
+class JsonWriter;
 
 // The look of one word role of word emphasis (active, spoken, upcoming).
 struct WordRoleStyle {
