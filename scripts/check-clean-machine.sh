@@ -54,6 +54,13 @@ mount_into_root() {
   $SUDO mount -t tmpfs tmpfs "$root/dev/shm"; mounted+=("$root/dev/shm")
   $SUDO mount -t tmpfs -o size=8G tmpfs "$root/tmp"; mounted+=("$root/tmp")
   $SUDO cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The network's own certificate authorities (a proxy's, say), as this machine trusts them: a
+  # fresh machine on this network would have them too.
+  if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    $SUDO mkdir -p "$root/usr/local/share/ca-certificates"
+    $SUDO cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    in_root update-ca-certificates >/dev/null
+  fi
 }
 
 echo "check-clean-machine: making a fresh bookworm root in $root"

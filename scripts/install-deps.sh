@@ -84,7 +84,8 @@ if [ ! -f "$lottie_dir/lottie.min.js" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
   fi
   scratch="$(mktemp -d)"
-  (cd "$scratch" && npm pack --silent lottie-web@5.12.2 >/dev/null)
+  (cd "$scratch" && npm pack --silent lottie-web@5.12.2 >/dev/null) \
+    || { echo "install-deps: lottie-web could not be fetched from the npm registry" >&2; exit 1; }
   tar -xzf "$scratch/lottie-web-5.12.2.tgz" -C "$scratch" package/build/player/lottie.min.js package/LICENSE.md
   mkdir -p "$lottie_dir"
   cp "$scratch/package/build/player/lottie.min.js" "$lottie_dir/lottie.min.js"
