@@ -16,8 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELOTRINE_SITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binary loads at run time without linking it: Qt's X11 and Wayland platform
-# plugins, the voices' data of espeak-ng, pocketsphinx's English model, and the Secret
-# Service client that QtKeychain opens.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, espeak-ng-data, pocketsphinx-en-us, libsecret-1-0")
+# plugins, the voices' data of espeak-ng, pocketsphinx's English model, the Secret Service
+# client that QtKeychain opens, and the web engine's process the export preview starts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qt6-qpa-plugins, qt6-wayland, espeak-ng-data, pocketsphinx-en-us, libsecret-1-0, libqt6webenginecore6-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-image-formats-plugins")
 include(CPack)
