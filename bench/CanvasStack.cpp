@@ -15,7 +15,7 @@
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QGuiApplication>
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     StillPlayer player(screenPicture(kLayeredSize));
     {
         Stage stage;
-        stage.inputs.packagePath = package.path();
+        stage.inputs.packageURL = package.path();
         stage.inputs.project = benchProject(5);
         const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
         const QSize device(1600, 900);
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     }
     {
         Stage stage;
-        stage.inputs.packagePath = package.path();
+        stage.inputs.packageURL = package.path();
         stage.inputs.project = benchProject(47); // with the plate, two texts and the pointer: 50 layers
         const PreviewStackParameters stack = stage.parameters(&player, QSizeF(800, 450));
         const PreviewFrameContext frame = stage.queries.evaluate();

@@ -6,7 +6,7 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QGuiApplication>

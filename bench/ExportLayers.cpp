@@ -8,9 +8,9 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Frame/ExportCpuRenderer.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "BenchFrames.h"
 #include "LargeProject.h"
 #include "Platform/Imaging/ParallelRows.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -47,8 +47,8 @@
 #include "Features/EditorSession/PlaybackTicker.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Backgrounds/BackgroundMediaLater.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ struct Figures {
 std::optional<Figures> measure(const QString& package)
 {
     PreviewPlayerInputs inputs;
-    inputs.packagePath = package;
+    inputs.packageURL = package;
     inputs.project = layeredProject(true);
     inputs.project->media[0].width = kRecording.width();
     inputs.project->media[0].height = kRecording.height();
@@ -351,7 +351,7 @@ Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool co
 std::optional<BackgroundFigures> measureBackground(const QString& package)
 {
     PreviewPlayerInputs inputs;
-    inputs.packagePath = package;
+    inputs.packageURL = package;
     inputs.project = backgroundVideoProject();
     PreviewBindings bindings;
     PlayheadClock clock;
@@ -436,25 +436,25 @@ int main(int argc, char** argv)
     }
     const bool writeOnly = argc > 2 && QByteArray(argv[1]) == "--write-package";
     QTemporaryDir temporary;
-    const QString packagePath = writeOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    QDir().mkpath(packagePath);
-    writeLayeredPictures(packagePath);
+    const QString packageURL = writeOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    QDir().mkpath(packageURL);
+    writeLayeredPictures(packageURL);
     TestPatternOptions video;
     video.durationSeconds = 12;
     video.size = kRecording;
-    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/screen.mov")), video);
+    writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/screen.mov")), video);
     TestPatternOptions camera;
     camera.durationSeconds = 12;
     camera.size = QSize(640, 360);
-    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/camera.mov")), camera);
+    writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/camera.mov")), camera);
     TestPatternOptions background;
     background.durationSeconds = 12;
     background.size = QSize(1920, 1080);
-    QDir(packagePath).mkpath(QStringLiteral("Media/Imported"));
-    writeTestPattern(QDir(packagePath).filePath(QStringLiteral("Media/Imported/background.mov")), background);
+    QDir(packageURL).mkpath(QStringLiteral("Media/Imported"));
+    writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/Imported/background.mov")), background);
     if (writeOnly) {
         // The scrubbed project, so that the application opens the package too.
-        ProjectPackageStore::writeProjectAtomically(backgroundVideoProject(), packagePath);
+        ProjectPackageStore::writeProjectAtomically(backgroundVideoProject(), packageURL);
         return 0;
     }
 
@@ -464,7 +464,7 @@ int main(int argc, char** argv)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
         run.setProcessEnvironment(environment);
         const QString loadBefore = bench::machineLoad();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), packagePath });
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), packageURL });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
             std::fputs(run.readAllStandardError().constData(), stderr);
@@ -485,7 +485,7 @@ int main(int argc, char** argv)
     {
         QProcess run;
         const QString loadBefore = bench::machineLoad();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), packagePath });
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), packageURL });
         if (!run.waitForFinished(300000) || run.exitCode() != 0) {
             std::printf("preview_stage_background_video: failed\n");
             std::fputs(run.readAllStandardError().constData(), stderr);

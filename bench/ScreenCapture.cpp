@@ -117,7 +117,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     CaptureSession session(backend);
     QTemporaryDir dir;
     CaptureStartRequest request;
-    request.packagePath = dir.filePath(QStringLiteral("Bench.zephyrcut"));
+    request.packageURL = dir.filePath(QStringLiteral("Bench.zephyrcut"));
     request.filter.displayFrame = QRectF(QPointF(0, 0), size);
     request.filter.contentRect = request.filter.displayFrame;
     request.configuration.width = size.width();

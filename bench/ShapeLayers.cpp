@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     inputs.project = project;
     inputs.selectedClipIDs = { selected };
     inputs.onCommitClip = [](const TimelineClip&, const TimelineClip&) {};

@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     TimelinePanelInputs inputs;
     inputs.project = project;
     inputs.projectRevision = 1;
-    inputs.packagePath = package;
+    inputs.packageURL = package;
     auto previews = std::make_shared<ClipMediaPreviews>(
         waveforms, filmstrips, [&model]() -> const TimelinePanelInputs& { return model.inputs(); });
     auto chrome = std::make_shared<ClipMediaChrome>(previews);

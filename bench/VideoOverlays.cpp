@@ -42,7 +42,7 @@
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 #include "Platform/Media/PreviewPlayerItem.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
@@ -191,7 +191,7 @@ struct StageFigures {
 std::optional<StageFigures> measureStage(const QString& package, bool oneReversed, bool overlays = true)
 {
     PreviewPlayerInputs inputs;
-    inputs.packagePath = package;
+    inputs.packageURL = package;
     inputs.project = stageProject(oneReversed, overlays);
     inputs.proxyMaxEdge = 720;
     PreviewBindings bindings;

@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     {
         ZoomPlacementPreview preview;
         ZoomPlacementPreview::Inputs inputs;
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.time = 2;
         inputs.strength = 0.7407407;
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     {
         ZoomPlacementPreview preview;
         ZoomPlacementPreview::Inputs inputs;
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.zoom = benchFollowingZoom(0, 10.5);
         inputs.useOriginalPreview = true;

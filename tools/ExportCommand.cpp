@@ -180,7 +180,7 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "cannot load " << package << ": " << error.what() << "\n";
         return 1;
     }
-    request.packagePath = QFileInfo(package).absoluteFilePath();
+    request.packageURL = QFileInfo(package).absoluteFilePath();
     request.destination = destination;
     ExportSettings& settings = request.settings;
     settings = request.project.exportSettings;

@@ -237,7 +237,7 @@ int runExportSheetGallery(const QStringList& arguments, QTextStream& out, QTextS
             EditorSettingsStore store(defaults);
             ExportSheetModel::Inputs inputs;
             inputs.project = state.withVideo ? project : withoutVideo(project);
-            inputs.packagePath = arguments[0];
+            inputs.packageURL = arguments[0];
             inputs.playAreaRange = state.playArea;
             if (state.longTimeline) {
                 TimelineClip title;

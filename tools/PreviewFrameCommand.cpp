@@ -131,7 +131,7 @@ int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err
     const QSize size = frame->size.value_or(QSize(1000, 700));
     try {
         PreviewPlayerInputs inputs;
-        inputs.packagePath = QFileInfo(frame->package).absoluteFilePath();
+        inputs.packageURL = QFileInfo(frame->package).absoluteFilePath();
         inputs.project = loadProject(frame->package);
         inputs.selectedClipIDs = options->selected;
         inputs.canvasTool = options->tool;

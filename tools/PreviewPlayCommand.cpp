@@ -52,7 +52,7 @@ PreviewItemRequest requestFor(const QString& package, const VelotrineProject& pr
     request.videoPath = *video;
     request.audioPath = existing(package, QStringLiteral("Audio/system.m4a")).value_or(*video);
     request.microphonePath = existing(package, QStringLiteral("Audio/microphone.m4a"));
-    request.packagePath = package;
+    request.packageURL = package;
     request.clips = project.timeline.clips;
     request.audibleClips = ExportCompositionSource::visibleClips(project.timeline);
     request.media = project.media;

@@ -170,7 +170,7 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     TimelinePanelInputs inputs;
     inputs.project = project;
     inputs.projectRevision = 1;
-    inputs.packagePath = shot->package;
+    inputs.packageURL = shot->package;
     inputs.editorSettings = &settings;
     if (shot->voiceoverSeconds) {
         inputs.isRecordingVoiceover = true;

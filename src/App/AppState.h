@@ -89,7 +89,7 @@ public:
         std::shared_ptr<ProjectPackageStore> packageStore;
         // The project media repairs an opened package goes through again (the store ran
         // them while loading); true when they changed the project.
-        std::function<bool(VelotrineProject& project, const QString& packagePath)> repairMedia;
+        std::function<bool(VelotrineProject& project, const QString& packageURL)> repairMedia;
         // Installs the chrome palette for an appearance mode (the editor settings call it).
         std::function<void(AppearanceMode)> syncAppearance;
         // Publishes the projects folder's path text ("(unavailable)" when it cannot be had).
@@ -257,20 +257,20 @@ public:
     // each returns when the listing that serves it has ended.
     QCoro::Task<> refreshLibrary();
     QCoro::Task<> createBlankProject(NewProjectRequest newProject);
-    QCoro::Task<> openProject(QString packagePath);
+    QCoro::Task<> openProject(QString packageURL);
     QCoro::Task<> saveCurrent();
     // saveCurrent telling whether it wrote: true when written or with nothing to write,
     // false on a failure (which the alert shows), so a caller can stay where it is.
     QCoro::Task<bool> trySaveCurrent();
     // Save As: writes the open project, with what its package still holds (media, audio,
-    // assets, caches; never through a link), into a new package at `packagePath` (the
+    // assets, caches; never through a link), into a new package at `packageURL` (the
     // extension added when missing; the next free name when something is there) and makes
     // that package the open one. All or nothing: on a failure the alert says why, the new
     // package is removed and the project stays open where it was. A place inside the open
     // package is refused. True when the project now lives in the new package.
-    QCoro::Task<bool> saveCurrentAs(QString packagePath);
-    QCoro::Task<> renameProject(QString packagePath, QString title);
-    QCoro::Task<> deleteProject(QString packagePath);
+    QCoro::Task<bool> saveCurrentAs(QString packageURL);
+    QCoro::Task<> renameProject(QString packageURL, QString title);
+    QCoro::Task<> deleteProject(QString packageURL);
     QCoro::Task<> deleteCurrentProject();
     QCoro::Task<> updateCover(ProjectCover cover);
     QCoro::Task<> importCustomCover();
@@ -382,7 +382,7 @@ private:
 
     void startUp();
     // Installs a project that was just created or opened, after the previous one is saved.
-    void installOpenedProject(const QString& packagePath, VelotrineProject project);
+    void installOpenedProject(const QString& packageURL, VelotrineProject project);
     void closeOpenProject();
     // Stops the autosave and writes the open project, again while edits arrived during
     // the write, so switching projects never drops the last ones. False when a write failed
@@ -396,12 +396,12 @@ private:
     // One listing of the projects folder into the library.
     QCoro::Task<> listLibrary();
     void refreshLibraryCoversOnly();
-    void touchOpenProjectLibraryRow(const QString& packagePath, const VelotrineProject& project);
-    bool packageHasCover(const QString& packagePath) const;
-    void startCoverJob(const QString& packagePath, const VelotrineProject& project);
+    void touchOpenProjectLibraryRow(const QString& packageURL, const VelotrineProject& project);
+    bool packageHasCover(const QString& packageURL) const;
+    void startCoverJob(const QString& packageURL, const VelotrineProject& project);
     // Remakes the cover image after a cover change and saves, while the package is open.
-    QCoro::Task<> remakeCover(QString packageFolder, std::uint64_t generation, VelotrineProject project);
-    bool isOpen(const QString& packageFolder, std::uint64_t generation) const;
+    QCoro::Task<> remakeCover(QString packageURL, std::uint64_t generation, VelotrineProject project);
+    bool isOpen(const QString& packageURL, std::uint64_t generation) const;
     // Once per opening: media reconciled, edit proxies, the cover, the first smart zooms.
     QCoro::Task<> runPostOpenAutomation();
     void startBackgroundProxies(

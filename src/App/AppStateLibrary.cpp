@@ -14,7 +14,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Core/Utilities/ConcurrentRun.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -138,23 +138,22 @@ QCoro::Task<> AppState::listLibrary()
     setLibraryLoadFailures(std::move(failures));
 }
 
-bool AppState::packageHasCover(const QString& packagePath) const
+bool AppState::packageHasCover(const QString& packageURL) const
 {
     if (m_services.covers)
-        return m_services.covers->loadThumbnail(packagePath).has_value();
+        return m_services.covers->loadThumbnail(packageURL).has_value();
     // Without the cover service a cover written by the recording still counts.
-    const std::optional<QString> cover = app::coverFilePath(packagePath);
+    const std::optional<QString> cover = app::coverFilePath(packageURL);
     return cover && QImageReader(*cover).canRead();
 }
 
-void AppState::startCoverJob(const QString& packagePath, const VelotrineProject& project)
+void AppState::startCoverJob(const QString& packageURL, const VelotrineProject& project)
 {
     if (!m_services.covers)
         return;
     // A project with nothing to draw stays without a cover: every refresh would fail again.
     const QDateTime tried = project.metadata.modifiedAt;
-    if (const auto failed = m_coverFailures.constFind(packagePath);
-        failed != m_coverFailures.cend() && *failed == tried)
+    if (const auto failed = m_coverFailures.constFind(packageURL); failed != m_coverFailures.cend() && *failed == tried)
         return;
     [](QPointer<AppState> self, QString package, QDateTime tried, QFuture<QString> job) -> QCoro::Task<> {
         const AwaitOutcome<QString> made = co_await outcomeOf(job);
@@ -170,7 +169,7 @@ void AppState::startCoverJob(const QString& packagePath, const VelotrineProject&
         // A package deleted while its cover was made is gone for good.
         if (existsOnDisk(package))
             self->refreshLibraryCoversOnly();
-    }(this, packagePath, tried, m_services.covers->ensureCover(packagePath, project, kCoverMaxPixelSize));
+    }(this, packageURL, tried, m_services.covers->ensureCover(packageURL, project, kCoverMaxPixelSize));
 }
 
 void AppState::refreshLibraryCoversOnly()
@@ -187,9 +186,9 @@ void AppState::refreshLibraryCoversOnly()
     setProjects(std::move(rows));
 }
 
-void AppState::touchOpenProjectLibraryRow(const QString& packagePath, const VelotrineProject& project)
+void AppState::touchOpenProjectLibraryRow(const QString& packageURL, const VelotrineProject& project)
 {
-    const QString folder = packageFolder(packagePath);
+    const QString folder = packageFolder(packageURL);
     const auto found = std::find_if(m_projects.cbegin(), m_projects.cend(),
         [&](const ProjectSummary& row) { return packageFolder(row.url) == folder; });
     if (found == m_projects.cend()) {
@@ -202,8 +201,8 @@ void AppState::touchOpenProjectLibraryRow(const QString& packagePath, const Velo
     row.title = project.metadata.title;
     row.modifiedAt = project.metadata.modifiedAt;
     row.durationSeconds = shownDuration(project);
-    row.hasCover = packageHasCover(packagePath);
-    row.byteCount = ProjectLibraryScan::packageByteCount(packagePath);
+    row.hasCover = packageHasCover(packageURL);
+    row.byteCount = ProjectLibraryScan::packageByteCount(packageURL);
     if (index != 0)
         sortNewestFirst(rows);
     setProjects(std::move(rows));
@@ -243,12 +242,12 @@ QCoro::Task<> AppState::createBlankProject(NewProjectRequest newProject)
     co_await refreshLibrary();
 }
 
-QCoro::Task<> AppState::openProject(QString packagePath)
+QCoro::Task<> AppState::openProject(QString packageURL)
 {
     QPointer<AppState> self(this);
     const std::uint64_t request = ++m_openRequest;
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
-    const QString folder = packageFolder(packagePath);
+    const QString folder = packageFolder(packageURL);
     ExportFrameRenderer::clearReadFrameCaches();
     AwaitOutcome<VelotrineProject> loaded = co_await outcomeOf(store->load(folder));
     if (!self)
@@ -281,7 +280,7 @@ QCoro::Task<> AppState::openProject(QString packagePath)
     runPostOpenAutomation();
 }
 
-void AppState::installOpenedProject(const QString& packagePath, VelotrineProject project)
+void AppState::installOpenedProject(const QString& packageURL, VelotrineProject project)
 {
     interruptLiveEdit();
     m_interruptedLiveEdit.reset();
@@ -290,7 +289,7 @@ void AppState::installOpenedProject(const QString& packagePath, VelotrineProject
     // be undone on this one.
     m_commandStack.clearHistory();
     setSaveFailurePackage(std::nullopt);
-    setCurrentPackageURL(packageFolder(packagePath));
+    setCurrentPackageURL(packageFolder(packageURL));
     setCurrentProject(std::move(project));
     setRoute(AppRoute::editor);
     scheduleAutosave();
@@ -394,14 +393,14 @@ void AppState::reportSaveFailure(const QString& folder, const QString& reason)
         + tr("Your edits are kept in the editor. Choose Save As… to write them to a new package."));
 }
 
-QCoro::Task<bool> AppState::saveCurrentAs(QString packagePath)
+QCoro::Task<bool> AppState::saveCurrentAs(QString packageURL)
 {
     QPointer<AppState> self(this);
     flushPendingEdits();
     interruptLiveEdit();
-    if (!m_currentProject || !m_currentPackageURL || packagePath.trimmed().isEmpty())
+    if (!m_currentProject || !m_currentPackageURL || packageURL.trimmed().isEmpty())
         co_return false;
-    QString target = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    QString target = QDir::cleanPath(QFileInfo(packageURL).absoluteFilePath());
     const QString extension = QLatin1Char('.') + QLatin1String(ProjectPackageStore::packageExtension);
     if (!target.endsWith(extension, Qt::CaseInsensitive))
         target += extension;
@@ -465,13 +464,13 @@ QCoro::Task<bool> AppState::saveCurrentAs(QString packagePath)
     co_return moved;
 }
 
-QCoro::Task<> AppState::renameProject(QString packagePath, QString title)
+QCoro::Task<> AppState::renameProject(QString packageURL, QString title)
 {
     QPointer<AppState> self(this);
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         co_return;
-    const QString folder = packageFolder(packagePath);
+    const QString folder = packageFolder(packageURL);
     const std::shared_ptr<ProjectPackageStore> store = m_services.packageStore;
     std::optional<QString> failure;
     if (m_currentProject && m_currentPackageURL == folder) {
@@ -531,10 +530,10 @@ QCoro::Task<> AppState::renameProject(QString packagePath, QString title)
     co_await refreshLibrary();
 }
 
-QCoro::Task<> AppState::deleteProject(QString packagePath)
+QCoro::Task<> AppState::deleteProject(QString packageURL)
 {
     QPointer<AppState> self(this);
-    const QString folder = packageFolder(packagePath);
+    const QString folder = packageFolder(packageURL);
     if (m_currentPackageURL && packageFolder(*m_currentPackageURL) == folder)
         closeOpenProject();
     if (existsOnDisk(folder)) {

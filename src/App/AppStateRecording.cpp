@@ -13,7 +13,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <qcoro/qcorofuture.h>
 

@@ -83,12 +83,12 @@ bool DesktopInstance::handOff(const LaunchRequest& request, int timeoutMs)
     if (m_role != Role::secondary || !ownerIsThisUser())
         return false;
     bool taken = true;
-    if (!request.packagePaths.isEmpty())
-        taken = call(QStringLiteral("Open"), { launchUris(request.packagePaths), QVariantMap() }, timeoutMs);
+    if (!request.packageURLs.isEmpty())
+        taken = call(QStringLiteral("Open"), { launchUris(request.packageURLs), QVariantMap() }, timeoutMs);
     if (taken && request.showRecordBar)
         taken = call(QStringLiteral("ActivateAction"),
             { QLatin1String(kRecordAction), QVariant::fromValue(QVariantList()), QVariantMap() }, timeoutMs);
-    if (request.packagePaths.isEmpty() && !request.showRecordBar)
+    if (request.packageURLs.isEmpty() && !request.showRecordBar)
         taken = call(QStringLiteral("Activate"), { QVariantMap() }, timeoutMs);
     return taken;
 }

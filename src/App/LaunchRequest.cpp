@@ -45,7 +45,7 @@ LaunchRequest LaunchRequest::parse(const QStringList& arguments, const QString& 
         }
         if (argument.isEmpty())
             continue;
-        request.packagePaths.append(launchPath(argument, workingFolder));
+        request.packageURLs.append(launchPath(argument, workingFolder));
     }
     return request;
 }

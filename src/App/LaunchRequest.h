@@ -13,7 +13,7 @@ struct LaunchRequest {
     enum class Action { run, printVersion, printHelp, usageError };
 
     Action action = Action::run;
-    QStringList packagePaths;
+    QStringList packageURLs;
     bool showRecordBar = false;
     QString usageError; // usageError only: what was wrong, one line
 

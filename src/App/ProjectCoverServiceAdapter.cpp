@@ -26,10 +26,10 @@ ProjectCoverServiceAdapter::ProjectCoverServiceAdapter(velotrine::ProjectCoverSe
 ProjectCoverServiceAdapter::~ProjectCoverServiceAdapter() { m_pool.waitForDone(); }
 
 QFuture<QString> ProjectCoverServiceAdapter::ensureCover(
-    const QString& packagePath, const VelotrineProject& project, double maxPixelSize)
+    const QString& packageURL, const VelotrineProject& project, double maxPixelSize)
 {
     const int edge = std::max(1, int(std::lround(maxPixelSize)));
-    const QString key = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    const QString key = QDir::cleanPath(QFileInfo(packageURL).absoluteFilePath());
     m_jobs.removeIf([&](const auto& job) { return job.key() != key && job.value().future.isFinished(); });
     std::shared_ptr<std::mutex> rendering;
     if (const auto running = m_jobs.constFind(key); running != m_jobs.cend()) {
@@ -40,21 +40,21 @@ QFuture<QString> ProjectCoverServiceAdapter::ensureCover(
     if (!rendering)
         rendering = std::make_shared<std::mutex>();
     // The reason a cover cannot be made ("No media available for cover") reaches the caller.
-    QFuture<QString> future = runKeepingErrors(&m_pool, [packagePath, project, edge, rendering, services = m_services] {
+    QFuture<QString> future = runKeepingErrors(&m_pool, [packageURL, project, edge, rendering, services = m_services] {
         const std::lock_guard lock(*rendering);
         // Making Thumbnails would bring back a package deleted while the job waited.
-        if (!QFileInfo(packagePath).isDir())
+        if (!QFileInfo(packageURL).isDir())
             throw SystemError(
                 QString::fromLatin1(SystemError::generalDomain), 0, QStringLiteral("The project is no longer there"));
-        return velotrine::ProjectCoverService::ensureCover(packagePath, project, edge, services);
+        return velotrine::ProjectCoverService::ensureCover(packageURL, project, edge, services);
     });
     m_jobs.insert(key, Job { project, edge, future, rendering });
     return future;
 }
 
-std::optional<QImage> ProjectCoverServiceAdapter::loadThumbnail(const QString& packagePath) const
+std::optional<QImage> ProjectCoverServiceAdapter::loadThumbnail(const QString& packageURL) const
 {
-    QImage image = velotrine::ProjectCoverService::loadThumbnail(packagePath);
+    QImage image = velotrine::ProjectCoverService::loadThumbnail(packageURL);
     if (image.isNull())
         return std::nullopt;
     return image;
@@ -71,9 +71,9 @@ std::optional<QString> ProjectCoverServiceAdapter::chooseImagePanel()
 }
 
 void ProjectCoverServiceAdapter::importCustomCover(
-    const QString& imagePath, const QString& packagePath, VelotrineProject& project)
+    const QString& imagePath, const QString& packageURL, VelotrineProject& project)
 {
-    velotrine::ProjectCoverService::importCustomCover(imagePath, packagePath, project);
+    velotrine::ProjectCoverService::importCustomCover(imagePath, packageURL, project);
 }
 
 } // namespace velotrine

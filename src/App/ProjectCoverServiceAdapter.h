@@ -24,11 +24,11 @@ public:
     ~ProjectCoverServiceAdapter() override;
 
     QFuture<QString> ensureCover(
-        const QString& packagePath, const VelotrineProject& project, double maxPixelSize) override;
-    std::optional<QImage> loadThumbnail(const QString& packagePath) const override;
+        const QString& packageURL, const VelotrineProject& project, double maxPixelSize) override;
+    std::optional<QImage> loadThumbnail(const QString& packageURL) const override;
     bool isBlankish(const QImage& image) const override;
     std::optional<QString> chooseImagePanel() override;
-    void importCustomCover(const QString& imagePath, const QString& packagePath, VelotrineProject& project) override;
+    void importCustomCover(const QString& imagePath, const QString& packageURL, VelotrineProject& project) override;
 
 private:
     struct Job {

@@ -50,10 +50,10 @@ QStringList listPackages(const QString& folder)
     return packages;
 }
 
-std::int64_t packageByteCount(const QString& packagePath)
+std::int64_t packageByteCount(const QString& packageURL)
 {
     std::int64_t total = 0;
-    QDirIterator entries(packagePath, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator entries(packageURL, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo info = entries.fileInfo();

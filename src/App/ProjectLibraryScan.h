@@ -21,7 +21,7 @@ QStringList listPackages(const QString& folder);
 
 // The bytes of the regular files inside a package, hidden files and symbolic links left
 // out; 0 when the folder cannot be read. Reads metadata only.
-std::int64_t packageByteCount(const QString& packagePath);
+std::int64_t packageByteCount(const QString& packageURL);
 
 } // namespace ProjectLibraryScan
 

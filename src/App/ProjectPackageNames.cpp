@@ -42,9 +42,9 @@ QString uniquePackagePath(const QString& title, const QString& folder)
     return nextFreePackagePath(QDir(folder).filePath(packageFileName(base)));
 }
 
-QString renamedPackagePath(const QString& packagePath, const QString& title)
+QString renamedPackagePath(const QString& packageURL, const QString& title)
 {
-    const QString package = packageFolder(packagePath);
+    const QString package = packageFolder(packageURL);
     const QString candidate
         = QDir(QFileInfo(package).path()).filePath(packageFileName(baseName(title, QStringLiteral("Untitled"))));
     if (QDir::cleanPath(candidate) == package)
@@ -52,9 +52,9 @@ QString renamedPackagePath(const QString& packagePath, const QString& title)
     return nextFreePackagePath(candidate);
 }
 
-QString renamePackageIfNeeded(const QString& packagePath, const QString& title)
+QString renamePackageIfNeeded(const QString& packageURL, const QString& title)
 {
-    const QString package = packageFolder(packagePath);
+    const QString package = packageFolder(packageURL);
     const QString target = renamedPackagePath(package, title);
     if (target == package)
         return package;

@@ -18,11 +18,11 @@ QString uniquePackagePath(const QString& title, const QString& folder);
 // Where a package moves when it gets `title` ("Untitled" when the title gives no name): the
 // package itself when it already carries that name, otherwise the first free name next to
 // it, its own name counting as taken.
-QString renamedPackagePath(const QString& packagePath, const QString& title);
+QString renamedPackagePath(const QString& packageURL, const QString& title);
 
 // Moves the package to renamedPackagePath and returns where it now is (the package itself
 // when it already carries the name). Throws a POSIX SystemError when the move fails.
-QString renamePackageIfNeeded(const QString& packagePath, const QString& title);
+QString renamePackageIfNeeded(const QString& packageURL, const QString& title);
 
 // The title of a project saved from `oldPackage` into `newPackage`: the new package's name
 // when the title was the old one's (the name its title gives, or that name with the " 2", " 3"…

@@ -123,8 +123,8 @@ int runVelotrineApplication(int argc, char** argv)
     QObject::connect(&instance, &DesktopInstance::openRequested, &state,
         [&state](const QStringList& paths) { OutsidePackageOpener::open(state, paths); });
     QObject::connect(&instance, &DesktopInstance::recordRequested, &state, [&state] { state.presentRecordingBar(); });
-    if (!launch.packagePaths.isEmpty())
-        OutsidePackageOpener::open(state, launch.packagePaths);
+    if (!launch.packageURLs.isEmpty())
+        OutsidePackageOpener::open(state, launch.packageURLs);
     if (launch.showRecordBar)
         QTimer::singleShot(0, &state, [&state] { state.presentRecordingBar(); });
     // The window manager may have placed the window smaller than asked.

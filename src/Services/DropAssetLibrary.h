@@ -48,13 +48,13 @@ public:
     void revealInFinder(std::optional<Kind> kind = std::nullopt);
 
     // Hands the library file to the media importer (`importFiles(QStringList files,
-    // QString packagePath)` giving a list of prepared items) and gives the first item;
+    // QString packageURL)` giving a list of prepared items) and gives the first item;
     // the importer's errors pass through, and an empty result fails with exportFailed
     // "Could not import library background.".
     template <typename Importer>
-    static auto importBackground(const QString& file, const QString& packagePath, Importer&& importFiles)
+    static auto importBackground(const QString& file, const QString& packageURL, Importer&& importFiles)
     {
-        auto items = importFiles(QStringList { file }, packagePath);
+        auto items = importFiles(QStringList { file }, packageURL);
         if (items.isEmpty())
             throw VelotrineError::exportFailed(QStringLiteral("Could not import library background."));
         return items.first();

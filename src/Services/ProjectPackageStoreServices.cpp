@@ -14,8 +14,8 @@ ProjectPackageStore::Services defaultProjectPackageStoreServices()
     services.projectsDirectory = [] { return ProjectsLocationStore::shared().resolvedDirectory(); };
     auto probe = std::make_shared<FFmpegMediaProbe>();
     services.media.probe = probe;
-    services.media.repairMedia = [probe](VelotrineProject& project, const QString& packagePath) {
-        return ProjectMediaRecovery::recover(project, packagePath, probe.get()).changedAnything();
+    services.media.repairMedia = [probe](VelotrineProject& project, const QString& packageURL) {
+        return ProjectMediaRecovery::recover(project, packageURL, probe.get()).changedAnything();
     };
     return services;
 }

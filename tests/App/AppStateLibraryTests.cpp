@@ -86,18 +86,18 @@ TEST(AppStateLibrary, lists_packagesByExtension_newestFirst_skippingHiddenAndRes
     harness.writePackage(QStringLiteral("C.ZEPHYRCUT"), titledProject(QStringLiteral("C"), 2000));
     harness.writePackage(QStringLiteral("._A.zephyrcut"), titledProject(QStringLiteral("fork")));
     harness.writePackage(QStringLiteral(".hidden.zephyrcut"), titledProject(QStringLiteral("hidden")));
-    writeFileBytes(harness.packagePath(QStringLiteral("notes.txt")), "notes");
+    writeFileBytes(harness.packageURL(QStringLiteral("notes.txt")), "notes");
     // Hidden files and links inside a package do not count towards its size.
-    writeFileBytes(harness.packagePath(QStringLiteral("A.zephyrcut/Media/clip.bin")), QByteArray(1000, 'x'));
-    writeFileBytes(harness.packagePath(QStringLiteral("A.zephyrcut/.cache")), QByteArray(5000, 'x'));
-    QFile::link(harness.packagePath(QStringLiteral("A.zephyrcut/Media/clip.bin")),
-        harness.packagePath(QStringLiteral("A.zephyrcut/link.bin")));
+    writeFileBytes(harness.packageURL(QStringLiteral("A.zephyrcut/Media/clip.bin")), QByteArray(1000, 'x'));
+    writeFileBytes(harness.packageURL(QStringLiteral("A.zephyrcut/.cache")), QByteArray(5000, 'x'));
+    QFile::link(harness.packageURL(QStringLiteral("A.zephyrcut/Media/clip.bin")),
+        harness.packageURL(QStringLiteral("A.zephyrcut/link.bin")));
 
     AppState& state = harness.start();
     EXPECT_EQ(rowTitles(state), (QStringList { "A", "C", "B" }));
     EXPECT_TRUE(state.libraryLoadFailures().isEmpty());
-    const qint64 projectBytes = QFileInfo(harness.packagePath(QStringLiteral("A.zephyrcut/project.json"))).size();
-    const qint64 coverBytes = QFileInfo(harness.packagePath(QStringLiteral("A.zephyrcut/Thumbnails/cover.jpg"))).size();
+    const qint64 projectBytes = QFileInfo(harness.packageURL(QStringLiteral("A.zephyrcut/project.json"))).size();
+    const qint64 coverBytes = QFileInfo(harness.packageURL(QStringLiteral("A.zephyrcut/Thumbnails/cover.jpg"))).size();
     ASSERT_FALSE(state.projects().isEmpty());
     // The row was counted before the background cover was written.
     EXPECT_TRUE(state.projects().first().byteCount == projectBytes + 1000
@@ -146,9 +146,9 @@ TEST(AppStateLibrary, unreadablePackages_areListedAsFailures_andCannotBeOpened)
     AppStateHarness harness;
     QJsonObject newer = titledProject(QStringLiteral("Newer")).toJson();
     newer[QStringLiteral("schemaVersion")] = 3;
-    const QString newerPath = harness.packagePath(QStringLiteral("Newer.zephyrcut"));
+    const QString newerPath = harness.packageURL(QStringLiteral("Newer.zephyrcut"));
     writeFileBytes(newerPath + QStringLiteral("/project.json"), QJsonDocument(newer).toJson());
-    writeFileBytes(harness.packagePath(QStringLiteral("Broken.zephyrcut/project.json")), "{ not json");
+    writeFileBytes(harness.packageURL(QStringLiteral("Broken.zephyrcut/project.json")), "{ not json");
 
     AppState& state = harness.start();
     EXPECT_TRUE(state.projects().isEmpty());
@@ -215,7 +215,7 @@ TEST(AppStateLibrary, renameProject_movesThePackageToItsTitle)
         const QString path = harness.writePackage(QString::fromUtf8(row.package), titledProject(QStringLiteral("Old")));
         AppState& state = harness.start();
         await(state.renameProject(path, QString::fromUtf8(row.title)));
-        const QString moved = harness.packagePath(QString::fromUtf8(row.expectedPackage));
+        const QString moved = harness.packageURL(QString::fromUtf8(row.expectedPackage));
         ASSERT_TRUE(QFileInfo(moved).isDir());
         EXPECT_EQ(harness.readPackage(moved).metadata.title, QString::fromUtf8(row.expectedTitle));
         EXPECT_FALSE(state.errorMessage().has_value());
@@ -230,9 +230,9 @@ TEST(AppStateLibrary, renamingTheOpenProject_keepsItsUnsavedEdit)
     ASSERT_TRUE(state.isAutosavePending());
     await(state.renameProject(*state.currentPackageURL(), QStringLiteral("Final")));
 
-    const QString moved = harness.packagePath(QStringLiteral("Final.zephyrcut"));
+    const QString moved = harness.packageURL(QStringLiteral("Final.zephyrcut"));
     EXPECT_EQ(state.currentPackageURL(), moved);
-    EXPECT_FALSE(QFileInfo::exists(harness.packagePath(QStringLiteral("Draft.zephyrcut"))));
+    EXPECT_FALSE(QFileInfo::exists(harness.packageURL(QStringLiteral("Draft.zephyrcut"))));
     EXPECT_EQ(state.currentProject()->metadata.title, QStringLiteral("Final"));
     EXPECT_EQ(state.currentProject()->timeline.zooms.size(), 1);
     const VelotrineProject written = harness.readPackage(moved);
@@ -358,7 +358,7 @@ TEST(AppStateLibrary, deletingTheOpenProject_returnsToTheLibrary_evenWhenRemoval
 {
     AppStateHarness harness;
     AppState& state = harness.openWith(QStringLiteral("Stuck.zephyrcut"), editableProject(QStringLiteral("Stuck")));
-    ImmutableFile stuck(harness.packagePath(QStringLiteral("Stuck.zephyrcut/Media/locked.bin")));
+    ImmutableFile stuck(harness.packageURL(QStringLiteral("Stuck.zephyrcut/Media/locked.bin")));
     if (!stuck.active())
         VELOTRINE_SKIP_WITHOUT("chattr is not available here");
     ASSERT_TRUE(state.perform(addZoomAt(1)));
@@ -377,7 +377,7 @@ TEST(AppStateLibrary, deleteProject_removesLinksAsLinks_andAGonePackageOnlyRefre
     const QString target = QDir(outside.path()).filePath(QStringLiteral("Real.zephyrcut"));
     QDir().mkpath(target);
     ProjectPackageStore::writeProjectAtomically(titledProject(QStringLiteral("Linked")), target);
-    const QString link = harness.packagePath(QStringLiteral("Linked.zephyrcut"));
+    const QString link = harness.packageURL(QStringLiteral("Linked.zephyrcut"));
     ASSERT_TRUE(QFile::link(target, link));
     harness.writePackage(QStringLiteral("Other.zephyrcut"), titledProject(QStringLiteral("Other")));
     AppState& state = harness.start();
@@ -388,7 +388,7 @@ TEST(AppStateLibrary, deleteProject_removesLinksAsLinks_andAGonePackageOnlyRefre
     EXPECT_TRUE(QFileInfo::exists(QDir(target).filePath(QStringLiteral("project.json"))));
     EXPECT_EQ(rowTitles(state), QStringList { "Other" });
 
-    await(state.deleteProject(harness.packagePath(QStringLiteral("Never.zephyrcut"))));
+    await(state.deleteProject(harness.packageURL(QStringLiteral("Never.zephyrcut"))));
     EXPECT_FALSE(state.errorMessage().has_value());
     EXPECT_EQ(rowTitles(state), QStringList { "Other" });
 }

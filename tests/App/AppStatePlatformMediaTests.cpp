@@ -26,7 +26,7 @@ bool listsFile(const VelotrineProject& project, const QString& relative)
 TEST(AppStatePlatformMedia, OpenedPackageGetsProxyCoverAndPicksUpDroppedMedia)
 {
     AppStateHarness harness;
-    const QString package = harness.packagePath(QStringLiteral("Live.zephyrcut"));
+    const QString package = harness.packageURL(QStringLiteral("Live.zephyrcut"));
     writePlaybackFixturePackage(package);
     QDir(package).mkpath(QStringLiteral("Media/Imported"));
 

@@ -147,7 +147,7 @@ TEST(AppStateSaveFailure, aPackageThatCannotBeWritten_isCopiedWholeBySaveAs_with
     AppState& state
         = harness.openWith(QStringLiteral("Stuck.zephyrcut"), screenProjectForSaving(QStringLiteral("Stuck")));
     const QString folder = *state.currentPackageURL();
-    const QString outside = harness.packagePath(QStringLiteral("outside.txt"));
+    const QString outside = harness.packageURL(QStringLiteral("outside.txt"));
     writeFileBytes(outside, "outside");
     writeFileBytes(QDir(folder).filePath(QStringLiteral("Media/screen.mov")), QByteArray(70000, 'm'));
     writeFileBytes(QDir(folder).filePath(QStringLiteral("Audio/Imported/voice.m4a")), "voice");
@@ -164,7 +164,7 @@ TEST(AppStateSaveFailure, aPackageThatCannotBeWritten_isCopiedWholeBySaveAs_with
     EXPECT_FALSE(state.errorMessage()->contains(QStringLiteral("no longer there"))) << "the write's own reason";
     EXPECT_EQ(state.saveFailurePackage(), folder);
 
-    const QString target = harness.packagePath(QStringLiteral("Copy.zephyrcut"));
+    const QString target = harness.packageURL(QStringLiteral("Copy.zephyrcut"));
     state.setErrorMessage(std::nullopt);
     ASSERT_TRUE(QCoro::waitFor(state.saveCurrentAs(target))) << state.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(state.currentPackageURL(), target);
@@ -191,7 +191,7 @@ TEST(AppStateSaveFailure, aRefusedOrFailedSaveAs_leavesTheProjectWhereItWas_andN
     blockProjectFile(folder);
     ASSERT_TRUE(state.perform(zoomForSaving(3)));
     EXPECT_FALSE(QCoro::waitFor(state.trySaveCurrent()));
-    writeFileBytes(harness.packagePath(QStringLiteral("plain-file")), "x");
+    writeFileBytes(harness.packageURL(QStringLiteral("plain-file")), "x");
 
     SmallTmpfs small(128 * 1024);
     struct Case {
@@ -200,7 +200,7 @@ TEST(AppStateSaveFailure, aRefusedOrFailedSaveAs_leavesTheProjectWhereItWas_andN
     };
     QList<Case> cases {
         { "inside its own package", QDir(folder).filePath(QStringLiteral("Media/Inner.zephyrcut")) },
-        { "under a file", harness.packagePath(QStringLiteral("plain-file/Nested.zephyrcut")) },
+        { "under a file", harness.packageURL(QStringLiteral("plain-file/Nested.zephyrcut")) },
     };
     if (small.isMounted())
         cases.append({ "on a disk too small for its media", small.filePath(QStringLiteral("Small.zephyrcut")) });
@@ -228,7 +228,7 @@ TEST(AppStateSaveFailure, theAlertOffersSaveAs_onlyWhileTheOpenProjectCannotBeWr
         = harness.openWith(QStringLiteral("Gone.zephyrcut"), screenProjectForSaving(QStringLiteral("Gone")));
     QStringList suggestions;
     RootView::Factories factories;
-    const QString chosen = harness.packagePath(QStringLiteral("Chosen.zephyrcut"));
+    const QString chosen = harness.packageURL(QStringLiteral("Chosen.zephyrcut"));
     factories.chooseSaveAsPath = [&](QWidget*, const QString& suggested) -> std::optional<QString> {
         suggestions.append(suggested);
         return chosen;

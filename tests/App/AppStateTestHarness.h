@@ -35,22 +35,22 @@ public:
     bool holdJobs = false;
     int ensureCalls = 0;
 
-    QFuture<QString> ensureCover(const QString& packagePath, const VelotrineProject&, double) override
+    QFuture<QString> ensureCover(const QString& packageURL, const VelotrineProject&, double) override
     {
         ++ensureCalls;
         auto promise = std::make_shared<QPromise<QString>>();
         promise->start();
         QFuture<QString> future = promise->future();
-        auto finish = [promise, packagePath] {
-            if (!QFileInfo(packagePath).isDir()) {
+        auto finish = [promise, packageURL] {
+            if (!QFileInfo(packageURL).isDir()) {
                 promise->setException(std::make_exception_ptr(VelotrineError::exportFailed(QStringLiteral("gone"))));
             } else {
-                QDir(packagePath).mkpath(QStringLiteral("Thumbnails"));
+                QDir(packageURL).mkpath(QStringLiteral("Thumbnails"));
                 QImage image(8, 8, QImage::Format_RGB32);
                 image.fill(Qt::red);
                 image.setPixel(0, 0, qRgb(0, 0, 255));
-                image.save(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")), "JPEG");
-                promise->addResult(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
+                image.save(QDir(packageURL).filePath(QStringLiteral("Thumbnails/cover.jpg")), "JPEG");
+                promise->addResult(QDir(packageURL).filePath(QStringLiteral("Thumbnails/cover.jpg")));
             }
             promise->finish();
         };
@@ -60,9 +60,9 @@ public:
             finish();
         return future;
     }
-    std::optional<QImage> loadThumbnail(const QString& packagePath) const override
+    std::optional<QImage> loadThumbnail(const QString& packageURL) const override
     {
-        QImage image(QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg")));
+        QImage image(QDir(packageURL).filePath(QStringLiteral("Thumbnails/cover.jpg")));
         return image.isNull() ? std::nullopt : std::optional<QImage>(image);
     }
     bool isBlankish(const QImage&) const override { return false; }
@@ -168,12 +168,12 @@ public:
     // The preferences file the state's stores write.
     QString defaultsPath() const { return m_defaults->filePath(); }
     UserDefaults& defaults() const { return *m_defaults; }
-    QString packagePath(const QString& name) const { return QDir(projectsFolder()).filePath(name); }
+    QString packageURL(const QString& name) const { return QDir(projectsFolder()).filePath(name); }
 
     // Writes a package with the project, as the store lays it out.
     QString writePackage(const QString& name, const VelotrineProject& project) const
     {
-        const QString path = packagePath(name);
+        const QString path = packageURL(name);
         QDir().mkpath(path);
         ProjectPackageStore::writeProjectAtomically(project, path);
         return path;

@@ -51,11 +51,11 @@ TEST_F(DesktopInstanceTest, aSecondStartHandsItsRequestToTheFirst)
     DesktopInstance second(connect("second"));
     ASSERT_EQ(second.claim(), DesktopInstance::Role::secondary);
     LaunchRequest request;
-    request.packagePaths = { "/tmp/My Demo.zephyrcut", "/tmp/Ünïcode #1.zephyrcut/project.json" };
+    request.packageURLs = { "/tmp/My Demo.zephyrcut", "/tmp/Ünïcode #1.zephyrcut/project.json" };
     request.showRecordBar = true;
     ASSERT_TRUE(second.handOff(request));
     ASSERT_EQ(opens.size(), 1);
-    EXPECT_EQ(opens.first().first().toStringList(), request.packagePaths);
+    EXPECT_EQ(opens.first().first().toStringList(), request.packageURLs);
     EXPECT_EQ(records.size(), 1);
     EXPECT_GE(activations.size(), 1);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Text/StyledTextPainter.h"
 #include "Support/TestSupport.h"
 

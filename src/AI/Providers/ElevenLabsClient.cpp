@@ -208,7 +208,7 @@ QFuture<ElevenLabsTranscriptResult> ElevenLabsClient::transcribe(
 }
 
 QFuture<GeneratedSpeech> ElevenLabsClient::synthesizeToPackage(
-    const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath)
+    const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL)
 {
     const QString script = text.trimmed();
     const QString key = apiKey.trimmed();
@@ -229,15 +229,15 @@ QFuture<GeneratedSpeech> ElevenLabsClient::synthesizeToPackage(
         promise->finish();
     };
     postJson("v1/text-to-speech/" + ElevenLabsRequests::pathSegment(voice), {}, key, body)
-        .then(this, [this, promise, fail, packagePath](QFuture<QByteArray> reply) {
+        .then(this, [this, promise, fail, packageURL](QFuture<QByteArray> reply) {
             QByteArray mp3;
             try {
                 mp3 = nonEmptyAudio(reply.result());
             } catch (...) {
                 return fail(std::current_exception());
             }
-            QtConcurrent::run([mp3, packagePath] {
-                return ElevenLabsSpeechFile::store(mp3, packagePath);
+            QtConcurrent::run([mp3, packageURL] {
+                return ElevenLabsSpeechFile::store(mp3, packageURL);
             }).then(this, [promise, fail](QFuture<GeneratedSpeech> stored) {
                 try {
                     promise->addResult(stored.result());

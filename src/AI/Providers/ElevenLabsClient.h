@@ -56,7 +56,7 @@ public:
     // voice first."). "Audio/Generated" is resolved for writing: a link in it fails with
     // VelotrineError and writes nothing. After any failure nothing new is left there.
     QFuture<GeneratedSpeech> synthesizeToPackage(
-        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath);
+        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL);
 
     // As ElevenLabsAudioGeneration says.
     QFuture<QByteArray> generateSoundEffect(

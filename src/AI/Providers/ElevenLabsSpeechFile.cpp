@@ -15,9 +15,9 @@
 
 namespace velotrine::ElevenLabsSpeechFile {
 
-GeneratedSpeech store(const QByteArray& mp3, const QString& packagePath)
+GeneratedSpeech store(const QByteArray& mp3, const QString& packageURL)
 {
-    GeneratedSpeechFolder folder(packagePath);
+    GeneratedSpeechFolder folder(packageURL);
     const QString mp3Path = folder.filePath(QStringLiteral("tts-") + uuidString(makeUuid()) + QStringLiteral(".mp3"));
     const QString name = QStringLiteral("tts-") + uuidString(makeUuid()) + QStringLiteral(".m4a");
     const QString m4aPath = folder.filePath(name);

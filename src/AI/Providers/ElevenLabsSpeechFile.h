@@ -17,7 +17,7 @@ namespace ElevenLabsSpeechFile {
 // ElevenLabsClientError::decode with the converter's message (or "TTS audio conversion
 // failed.") when the reply is not audio. After any failure nothing new is left in the folder.
 // Any thread.
-GeneratedSpeech store(const QByteArray& mp3, const QString& packagePath);
+GeneratedSpeech store(const QByteArray& mp3, const QString& packageURL);
 
 } // namespace ElevenLabsSpeechFile
 

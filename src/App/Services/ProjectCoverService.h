@@ -16,9 +16,9 @@ namespace velotrine::app {
 
 // Thumbnails/cover.jpg of a package, resolved inside it: none when a link there leads out of
 // the package, so a received package cannot show an outside picture as its cover.
-inline std::optional<QString> coverFilePath(const QString& packagePath)
+inline std::optional<QString> coverFilePath(const QString& packageURL)
 {
-    return resolvePackagePath(packagePath, u"Thumbnails/cover.jpg");
+    return resolvePackagePath(packageURL, u"Thumbnails/cover.jpg");
 }
 
 // The project cover of the library and the editor: Thumbnails/cover.jpg of a package,
@@ -33,16 +33,16 @@ public:
     // folder that still exists: it may make Thumbnails inside it, never the package itself,
     // so a job that outlives a deleted package cannot bring the package back.
     virtual QFuture<QString> ensureCover(
-        const QString& packagePath, const VelotrineProject& project, double maxPixelSize)
+        const QString& packageURL, const VelotrineProject& project, double maxPixelSize)
         = 0;
     // The picture of Thumbnails/cover.jpg, or none.
-    virtual std::optional<QImage> loadThumbnail(const QString& packagePath) const = 0;
+    virtual std::optional<QImage> loadThumbnail(const QString& packageURL) const = 0;
     // Whether a picture is nearly uniform (not worth showing as a cover).
     virtual bool isBlankish(const QImage& image) const = 0;
     // Asks the user for one image file; none when cancelled.
     virtual std::optional<QString> chooseImagePanel() = 0;
     // Copies the image into the package and points the project's cover at it; throws.
-    virtual void importCustomCover(const QString& imagePath, const QString& packagePath, VelotrineProject& project) = 0;
+    virtual void importCustomCover(const QString& imagePath, const QString& packageURL, VelotrineProject& project) = 0;
 };
 
 } // namespace velotrine::app

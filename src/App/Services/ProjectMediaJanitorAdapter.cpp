@@ -13,12 +13,12 @@ ProjectMediaJanitorAdapter::ProjectMediaJanitorAdapter(std::shared_ptr<const Med
 }
 
 QFuture<app::ProjectMediaJanitor::ReconcileResult> ProjectMediaJanitorAdapter::reconcile(
-    VelotrineProject project, const QString& packagePath)
+    VelotrineProject project, const QString& packageURL)
 {
-    return runKeepingErrors(nullptr, [probe = m_probe, project = std::move(project), packagePath] {
+    return runKeepingErrors(nullptr, [probe = m_probe, project = std::move(project), packageURL] {
         // A scan that cannot finish leaves the catalogue as it was.
         try {
-            return PackageMediaJanitor::reconcile(project, packagePath, *probe);
+            return PackageMediaJanitor::reconcile(project, packageURL, *probe);
         } catch (const std::exception&) {
             return ReconcileResult { project };
         }

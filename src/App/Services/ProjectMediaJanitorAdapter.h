@@ -15,7 +15,7 @@ public:
     // The probe reads the tracks of newly found files (FFmpegMediaProbe when none is given).
     explicit ProjectMediaJanitorAdapter(std::shared_ptr<const MediaProbe> probe = {});
 
-    QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& packagePath) override;
+    QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& packageURL) override;
 
 private:
     std::shared_ptr<const MediaProbe> m_probe;

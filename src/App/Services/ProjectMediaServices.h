@@ -26,7 +26,7 @@ public:
     virtual ~ProjectMediaJanitor() = default;
     // Never fails: a scan that cannot finish reports no change. Reads paths only through
     // the package-path resolver and moves or deletes no file.
-    virtual QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& packagePath) = 0;
+    virtual QFuture<ReconcileResult> reconcile(VelotrineProject project, const QString& packageURL) = 0;
 };
 
 // Edit proxies of a package's videos; each generator takes its calls one after another.
@@ -34,11 +34,11 @@ class ProxyGenerator {
 public:
     virtual ~ProxyGenerator() = default;
     // The screen recording's proxy under Proxies/; the future fails when it cannot be made.
-    virtual QFuture<bool> ensureScreenProxy(const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+    virtual QFuture<bool> ensureScreenProxy(const QString& packageURL, const QString& sourceRelativePath, int maxEdge)
         = 0;
     // Another video's proxy under Proxies/Imported/.
     virtual QFuture<std::optional<QString>> ensureMediaProxy(
-        const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+        const QString& packageURL, const QString& sourceRelativePath, int maxEdge)
         = 0;
 };
 

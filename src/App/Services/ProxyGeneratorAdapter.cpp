@@ -12,26 +12,24 @@ ProxyGeneratorAdapter::ProxyGeneratorAdapter(std::shared_ptr<const velotrine::Pr
 }
 
 QFuture<bool> ProxyGeneratorAdapter::ensureScreenProxy(
-    const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+    const QString& packageURL, const QString& sourceRelativePath, int maxEdge)
 {
-    return runKeepingErrors(
-        nullptr, [generator = m_generator, turn = m_turn, packagePath, sourceRelativePath, maxEdge] {
-            const std::lock_guard lock(*turn);
-            // No proxy (no source, alpha, already small) is a failed future for the caller.
-            if (!generator->ensureScreenProxy(packagePath, sourceRelativePath, maxEdge))
-                throw VelotrineError::exportFailed(QStringLiteral("No proxy for this recording"));
-            return true;
-        });
+    return runKeepingErrors(nullptr, [generator = m_generator, turn = m_turn, packageURL, sourceRelativePath, maxEdge] {
+        const std::lock_guard lock(*turn);
+        // No proxy (no source, alpha, already small) is a failed future for the caller.
+        if (!generator->ensureScreenProxy(packageURL, sourceRelativePath, maxEdge))
+            throw VelotrineError::exportFailed(QStringLiteral("No proxy for this recording"));
+        return true;
+    });
 }
 
 QFuture<std::optional<QString>> ProxyGeneratorAdapter::ensureMediaProxy(
-    const QString& packagePath, const QString& sourceRelativePath, int maxEdge)
+    const QString& packageURL, const QString& sourceRelativePath, int maxEdge)
 {
-    return runKeepingErrors(
-        nullptr, [generator = m_generator, turn = m_turn, packagePath, sourceRelativePath, maxEdge] {
-            const std::lock_guard lock(*turn);
-            return generator->ensureMediaProxy(packagePath, sourceRelativePath, maxEdge);
-        });
+    return runKeepingErrors(nullptr, [generator = m_generator, turn = m_turn, packageURL, sourceRelativePath, maxEdge] {
+        const std::lock_guard lock(*turn);
+        return generator->ensureMediaProxy(packageURL, sourceRelativePath, maxEdge);
+    });
 }
 
 } // namespace velotrine

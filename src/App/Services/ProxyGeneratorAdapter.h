@@ -14,10 +14,9 @@ class ProxyGeneratorAdapter final : public app::ProxyGenerator {
 public:
     explicit ProxyGeneratorAdapter(std::shared_ptr<const velotrine::ProxyGenerator> generator = {});
 
-    QFuture<bool> ensureScreenProxy(
-        const QString& packagePath, const QString& sourceRelativePath, int maxEdge) override;
+    QFuture<bool> ensureScreenProxy(const QString& packageURL, const QString& sourceRelativePath, int maxEdge) override;
     QFuture<std::optional<QString>> ensureMediaProxy(
-        const QString& packagePath, const QString& sourceRelativePath, int maxEdge) override;
+        const QString& packageURL, const QString& sourceRelativePath, int maxEdge) override;
 
 private:
     std::shared_ptr<const velotrine::ProxyGenerator> m_generator;

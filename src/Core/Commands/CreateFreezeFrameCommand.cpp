@@ -40,11 +40,11 @@ const TimelineClip* findClip(const QList<TimelineClip>& clips, const QUuid& id)
 
 } // namespace
 
-CreateFreezeFrameCommand::CreateFreezeFrameCommand(const QUuid& sourceClipID, MediaTime at, QString packagePath,
+CreateFreezeFrameCommand::CreateFreezeFrameCommand(const QUuid& sourceClipID, MediaTime at, QString packageURL,
     MediaTime holdDuration, std::optional<QUuid> preparedSnapshotMediaID, FreezeFrameCapture& capture)
     : m_sourceClipID(sourceClipID)
     , m_at(at)
-    , m_packagePath(std::move(packagePath))
+    , m_packageURL(std::move(packageURL))
     , m_holdDuration(holdDuration)
     , m_preparedSnapshotMediaID(preparedSnapshotMediaID)
     , m_capture(capture)
@@ -114,7 +114,7 @@ QUuid CreateFreezeFrameCommand::snapshotMediaID(
     }
     const MediaReference* media = source.mediaID ? entryWith(*source.mediaID) : nullptr;
     const std::optional<QString> file
-        = media ? resolvePackagePath(m_packagePath, media->relativePath) : std::optional<QString>();
+        = media ? resolvePackagePath(m_packageURL, media->relativePath) : std::optional<QString>();
     if (!file)
         CommandSupport::fail(QStringLiteral("Source media not found"));
     FreezeFrameCapture::Options options;
@@ -126,7 +126,7 @@ QUuid CreateFreezeFrameCommand::snapshotMediaID(
     options.screenRecording = screen && screen->id == media->id;
     MediaReference still;
     try {
-        still = m_capture.captureSnapshot(*file, sourceTime, m_packagePath, options);
+        still = m_capture.captureSnapshot(*file, sourceTime, m_packageURL, options);
     } catch (...) {
         CommandSupport::fail(QStringLiteral("Could not freeze this frame. Try again after the clip finishes loading."));
     }
@@ -263,7 +263,7 @@ void CreateFreezeFrameCommand::undo(VelotrineProject& project)
             project.media.cbegin(), project.media.cend(), [&](const MediaReference& m) { return m.id == id; });
         if (entry != project.media.cend()) {
             // The still's own path: a link goes as the link, a path out of the package stays.
-            if (const std::optional<QString> file = resolvePackageEntryPath(m_packagePath, entry->relativePath))
+            if (const std::optional<QString> file = resolvePackageEntryPath(m_packageURL, entry->relativePath))
                 QFile::remove(*file);
         }
         project.media.removeIf([&](const MediaReference& m) { return m.id == id; });

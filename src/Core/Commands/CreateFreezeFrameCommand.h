@@ -22,7 +22,7 @@ class FreezeFrameCapture;
 // lane and scope move right by the hold. Undo deletes the PNG, so a redo captures a new one.
 class CreateFreezeFrameCommand final : public EditorCommand {
 public:
-    CreateFreezeFrameCommand(const QUuid& sourceClipID, MediaTime at, QString packagePath, MediaTime holdDuration,
+    CreateFreezeFrameCommand(const QUuid& sourceClipID, MediaTime at, QString packageURL, MediaTime holdDuration,
         std::optional<QUuid> preparedSnapshotMediaID, FreezeFrameCapture& capture);
 
     QString name() const override { return QStringLiteral("CreateFreezeFrame"); }
@@ -49,7 +49,7 @@ private:
 
     QUuid m_sourceClipID;
     MediaTime m_at;
-    QString m_packagePath;
+    QString m_packageURL;
     MediaTime m_holdDuration;
     std::optional<QUuid> m_preparedSnapshotMediaID;
     FreezeFrameCapture& m_capture;

@@ -59,12 +59,12 @@ QList<ZoomBlock> trimmedAgainst(const QList<ZoomBlock>& zooms, double s, double 
 } // namespace
 
 DeleteClipsCommand::DeleteClipsCommand(QList<QUuid> clipIDs, bool ripple, bool mainLinkageEnabled,
-    std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath, std::optional<QStringList> lockedLanes)
+    std::set<TrackKind> mainLinkageTracks, std::optional<QString> packageURL, std::optional<QStringList> lockedLanes)
     : m_clipIDs(std::move(clipIDs))
     , m_ripple(ripple)
     , m_mainLinkageEnabled(mainLinkageEnabled)
     , m_mainLinkageTracks(std::move(mainLinkageTracks))
-    , m_packagePath(std::move(packagePath))
+    , m_packageURL(std::move(packageURL))
     , m_lockedLanes(std::move(lockedLanes))
 {
 }
@@ -114,7 +114,7 @@ void DeleteClipsCommand::execute(VelotrineProject& project)
         [](const TimelineClip& clip) { return clip.isPrimaryMainPicture(); });
     if (!anyMain)
         project.timeline.zooms.clear();
-    m_freezeSweep = PackageMediaJanitor::sweepUnusedFreeze(project, m_packagePath);
+    m_freezeSweep = PackageMediaJanitor::sweepUnusedFreeze(project, m_packageURL);
     m_previous.settle(project);
 }
 
@@ -172,7 +172,7 @@ void DeleteClipsCommand::undo(VelotrineProject& project)
 {
     if (!m_previous.isCaptured())
         CommandSupport::fail(QStringLiteral("Nothing to undo"));
-    PackageMediaJanitor::restore(m_freezeSweep, project, m_packagePath);
+    PackageMediaJanitor::restore(m_freezeSweep, project, m_packageURL);
     m_previous.restore(project);
 }
 

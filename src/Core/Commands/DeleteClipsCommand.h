@@ -29,7 +29,7 @@ public:
     // With `lockedLanes`, the companions that links and the main linkage add stay when their
     // lane is one of those (members of a deleted group still go with it).
     DeleteClipsCommand(QList<QUuid> clipIDs, bool ripple, bool mainLinkageEnabled,
-        std::set<TrackKind> mainLinkageTracks, std::optional<QString> packagePath,
+        std::set<TrackKind> mainLinkageTracks, std::optional<QString> packageURL,
         std::optional<QStringList> lockedLanes = std::nullopt);
 
     // "RippleDeleteClips" or "DeleteClips".
@@ -54,7 +54,7 @@ private:
     bool m_ripple;
     bool m_mainLinkageEnabled;
     std::set<TrackKind> m_mainLinkageTracks;
-    std::optional<QString> m_packagePath;
+    std::optional<QString> m_packageURL;
     std::optional<QStringList> m_lockedLanes;
     QList<TimelineClip> m_removed;
     TimelineSnapshot m_previous;

@@ -35,14 +35,14 @@ void fillIn(MediaReference& entry, const MediaReference& item)
 
 } // namespace
 
-ImportMediaCommand::ImportMediaCommand(QString packagePath, QList<MediaReference> media, QList<TimelineClip> clips)
-    : ImportMediaCommand(std::move(packagePath), std::move(media), std::move(clips), PackageFileOperations::system())
+ImportMediaCommand::ImportMediaCommand(QString packageURL, QList<MediaReference> media, QList<TimelineClip> clips)
+    : ImportMediaCommand(std::move(packageURL), std::move(media), std::move(clips), PackageFileOperations::system())
 {
 }
 
 ImportMediaCommand::ImportMediaCommand(
-    QString packagePath, QList<MediaReference> media, QList<TimelineClip> clips, PackageFileOperations& files)
-    : m_packagePath(std::move(packagePath))
+    QString packageURL, QList<MediaReference> media, QList<TimelineClip> clips, PackageFileOperations& files)
+    : m_packageURL(std::move(packageURL))
     , m_media(std::move(media))
     , m_clips(std::move(clips))
     , m_files(files)
@@ -92,7 +92,7 @@ void ImportMediaCommand::execute(VelotrineProject& project)
         const auto trashed = m_trashed.constFind(item.id);
         if (trashed == m_trashed.cend())
             continue;
-        const std::optional<QString> place = resolvePackageEntryPath(m_packagePath, item.relativePath);
+        const std::optional<QString> place = resolvePackageEntryPath(m_packageURL, item.relativePath);
         if (!place || place != trashed->second || !m_files.exists(trashed->first))
             continue;
         moves.makeParentFolder(*place);
@@ -136,11 +136,11 @@ void ImportMediaCommand::undo(VelotrineProject& project)
     QHash<QUuid, std::pair<QString, QString>> trashed;
     PackageFileMoves moves(m_files);
     for (const MediaReference& entry : std::as_const(removed)) {
-        const std::optional<QString> place = resolvePackageEntryPath(m_packagePath, entry.relativePath);
+        const std::optional<QString> place = resolvePackageEntryPath(m_packageURL, entry.relativePath);
         if (!place || !m_files.isRegularFile(*place))
             continue;
         const std::optional<QString> target
-            = resolvePackageEntryPath(m_packagePath, PackageTrash::relativePath(entry.id, entry.relativePath));
+            = resolvePackageEntryPath(m_packageURL, PackageTrash::relativePath(entry.id, entry.relativePath));
         if (!target)
             continue;
         moves.makeParentFolder(*target);

@@ -20,9 +20,9 @@ class PackageFileOperations;
 // execute moves them back before registering them again. File errors are SystemError.
 class ImportMediaCommand final : public EditorCommand {
 public:
-    ImportMediaCommand(QString packagePath, QList<MediaReference> media, QList<TimelineClip> clips);
+    ImportMediaCommand(QString packageURL, QList<MediaReference> media, QList<TimelineClip> clips);
     ImportMediaCommand(
-        QString packagePath, QList<MediaReference> media, QList<TimelineClip> clips, PackageFileOperations& files);
+        QString packageURL, QList<MediaReference> media, QList<TimelineClip> clips, PackageFileOperations& files);
 
     QString name() const override { return QStringLiteral("ImportMedia"); }
     EditorCommandKind kind() const override { return EditorCommandKind::importMedia; }
@@ -35,7 +35,7 @@ public:
     const QList<QUuid>& addedClipIDs() const { return m_addedClipIDs; }
 
 private:
-    QString m_packagePath;
+    QString m_packageURL;
     QList<MediaReference> m_media;
     QList<TimelineClip> m_clips;
     PackageFileOperations& m_files;

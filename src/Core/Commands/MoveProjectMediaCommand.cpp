@@ -27,9 +27,9 @@ MediaReference* findMedia(QList<MediaReference>& media, const QUuid& id)
 }
 
 // The entry's own file, which must stand there.
-QString existingFile(PackageFileOperations& files, const QString& packagePath, const QString& relativePath)
+QString existingFile(PackageFileOperations& files, const QString& packageURL, const QString& relativePath)
 {
-    const std::optional<QString> place = resolvePackageEntryPath(packagePath, relativePath);
+    const std::optional<QString> place = resolvePackageEntryPath(packageURL, relativePath);
     if (!place || !files.isRegularFile(*place))
         failMissingFile();
     return *place;
@@ -38,15 +38,15 @@ QString existingFile(PackageFileOperations& files, const QString& packagePath, c
 } // namespace
 
 MoveProjectMediaCommand::MoveProjectMediaCommand(
-    QString packagePath, const QUuid& mediaID, std::optional<QString> destinationFolder)
+    QString packageURL, const QUuid& mediaID, std::optional<QString> destinationFolder)
     : MoveProjectMediaCommand(
-        std::move(packagePath), mediaID, std::move(destinationFolder), PackageFileOperations::system())
+        std::move(packageURL), mediaID, std::move(destinationFolder), PackageFileOperations::system())
 {
 }
 
 MoveProjectMediaCommand::MoveProjectMediaCommand(
-    QString packagePath, const QUuid& mediaID, std::optional<QString> destinationFolder, PackageFileOperations& files)
-    : m_packagePath(std::move(packagePath))
+    QString packageURL, const QUuid& mediaID, std::optional<QString> destinationFolder, PackageFileOperations& files)
+    : m_packageURL(std::move(packageURL))
     , m_mediaID(mediaID)
     , m_destinationFolder(std::move(destinationFolder))
     , m_files(files)
@@ -91,7 +91,7 @@ QString MoveProjectMediaCommand::relocatedRelativePath(
         if (!sub.isEmpty())
             base += QLatin1Char('/') + sub;
     }
-    const std::optional<QString> baseFolder = resolvePackagePath(m_packagePath, base);
+    const std::optional<QString> baseFolder = resolvePackagePath(m_packageURL, base);
     if (!baseFolder)
         failMissingFile();
     m_files.makeFolder(*baseFolder);
@@ -107,8 +107,8 @@ void MoveProjectMediaCommand::execute(VelotrineProject& project)
     const QString target = relocatedRelativePath(*entry, sanitizedFolder(m_destinationFolder));
     if (target == entry->relativePath)
         return;
-    const QString from = existingFile(m_files, m_packagePath, entry->relativePath);
-    const std::optional<QString> to = resolvePackageEntryPath(m_packagePath, target);
+    const QString from = existingFile(m_files, m_packageURL, entry->relativePath);
+    const std::optional<QString> to = resolvePackageEntryPath(m_packageURL, target);
     if (!to)
         failMissingFile();
     PackageFileMoves moves(m_files);
@@ -126,13 +126,13 @@ void MoveProjectMediaCommand::undo(VelotrineProject& project)
     MediaReference* entry = findMedia(project.media, m_mediaID);
     if (!entry || entry->relativePath == *m_previousRelativePath)
         return;
-    const QString from = existingFile(m_files, m_packagePath, entry->relativePath);
+    const QString from = existingFile(m_files, m_packageURL, entry->relativePath);
     MediaReference restored = *entry;
     restored.relativePath = *m_previousRelativePath;
-    if (!resolvePackageEntryPath(m_packagePath, restored.relativePath))
+    if (!resolvePackageEntryPath(m_packageURL, restored.relativePath))
         failMissingFile();
     PackageFileMoves moves(m_files);
-    PackageMediaReturn::moveBack(moves, m_packagePath, from, restored);
+    PackageMediaReturn::moveBack(moves, m_packageURL, from, restored);
     moves.commit();
     *entry = restored;
     MediaOrder::sort(project.media);

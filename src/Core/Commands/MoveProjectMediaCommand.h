@@ -17,8 +17,8 @@ struct MediaReference;
 // free numbered name (clip-2.mov, clip-3.mov ...); no file is ever replaced, also on undo.
 class MoveProjectMediaCommand final : public EditorCommand {
 public:
-    MoveProjectMediaCommand(QString packagePath, const QUuid& mediaID, std::optional<QString> destinationFolder);
-    MoveProjectMediaCommand(QString packagePath, const QUuid& mediaID, std::optional<QString> destinationFolder,
+    MoveProjectMediaCommand(QString packageURL, const QUuid& mediaID, std::optional<QString> destinationFolder);
+    MoveProjectMediaCommand(QString packageURL, const QUuid& mediaID, std::optional<QString> destinationFolder,
         PackageFileOperations& files);
 
     QString name() const override { return QStringLiteral("MoveProjectMedia"); }
@@ -37,7 +37,7 @@ public:
 private:
     QString relocatedRelativePath(const MediaReference& entry, const std::optional<QString>& folder) const;
 
-    QString m_packagePath;
+    QString m_packageURL;
     QUuid m_mediaID;
     std::optional<QString> m_destinationFolder;
     PackageFileOperations& m_files;

@@ -9,12 +9,12 @@
 
 namespace velotrine::PackageMediaReturn {
 
-void moveBack(PackageFileMoves& moves, const QString& packagePath, const QString& from, MediaReference& entry)
+void moveBack(PackageFileMoves& moves, const QString& packageURL, const QString& from, MediaReference& entry)
 {
     PackageFileOperations& files = moves.files();
     if (from.isEmpty() || !files.exists(from))
         return;
-    std::optional<QString> place = resolvePackageEntryPath(packagePath, entry.relativePath);
+    std::optional<QString> place = resolvePackageEntryPath(packageURL, entry.relativePath);
     if (!place)
         return;
     moves.makeParentFolder(*place);

@@ -15,7 +15,7 @@ namespace PackageMediaReturn {
 // takes the next free numbered name in that folder and the entry's relativePath follows it.
 // A file that is no longer at `from`, or an entry path that leaves the package, is left as
 // it is. Throws SystemError from the move.
-void moveBack(PackageFileMoves& moves, const QString& packagePath, const QString& from, MediaReference& entry);
+void moveBack(PackageFileMoves& moves, const QString& packageURL, const QString& from, MediaReference& entry);
 
 } // namespace PackageMediaReturn
 

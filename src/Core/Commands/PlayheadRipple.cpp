@@ -27,12 +27,12 @@ bool isCaptureTrack(TrackKind track)
 } // namespace
 
 PlayheadRipple::PlayheadRipple(Side side, double at, QSet<QUuid> clipIDs, bool ripple,
-    std::optional<QString> packagePath, std::set<TrackKind> followMainTracks)
+    std::optional<QString> packageURL, std::set<TrackKind> followMainTracks)
     : m_side(side)
     , m_at(at)
     , m_clipIDs(std::move(clipIDs))
     , m_ripple(ripple)
-    , m_packagePath(std::move(packagePath))
+    , m_packageURL(std::move(packageURL))
     , m_followMainTracks(std::move(followMainTracks))
 {
 }
@@ -225,7 +225,7 @@ void PlayheadRipple::execute(VelotrineProject& project)
         trimWholeTimelineBefore(project);
     else
         trimWholeTimelineAfter(project);
-    m_freezeSweep = PackageMediaJanitor::sweepUnusedFreeze(project, m_packagePath);
+    m_freezeSweep = PackageMediaJanitor::sweepUnusedFreeze(project, m_packageURL);
     m_executed = true;
 }
 
@@ -233,7 +233,7 @@ void PlayheadRipple::undo(VelotrineProject& project)
 {
     if (!m_executed)
         return;
-    PackageMediaJanitor::restore(m_freezeSweep, project, m_packagePath);
+    PackageMediaJanitor::restore(m_freezeSweep, project, m_packageURL);
     project.timeline.clips = m_previousClips;
     project.timeline.zooms = m_previousZooms;
 }

@@ -25,7 +25,7 @@ class PlayheadRipple {
 public:
     enum class Side { before, after };
 
-    PlayheadRipple(Side side, double at, QSet<QUuid> clipIDs, bool ripple, std::optional<QString> packagePath,
+    PlayheadRipple(Side side, double at, QSet<QUuid> clipIDs, bool ripple, std::optional<QString> packageURL,
         std::set<TrackKind> followMainTracks);
 
     QString name() const;
@@ -50,7 +50,7 @@ private:
     double m_at;
     QSet<QUuid> m_clipIDs;
     bool m_ripple;
-    std::optional<QString> m_packagePath;
+    std::optional<QString> m_packageURL;
     std::set<TrackKind> m_followMainTracks;
     QList<TimelineClip> m_previousClips;
     QList<ZoomBlock> m_previousZooms;

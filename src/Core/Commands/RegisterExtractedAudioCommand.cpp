@@ -15,15 +15,15 @@
 namespace velotrine {
 
 RegisterExtractedAudioCommand::RegisterExtractedAudioCommand(
-    QString packagePath, MediaReference audio, QList<QUuid> legacyMediaIDs, QList<TimelineClip> clips)
-    : RegisterExtractedAudioCommand(std::move(packagePath), std::move(audio), std::move(legacyMediaIDs),
+    QString packageURL, MediaReference audio, QList<QUuid> legacyMediaIDs, QList<TimelineClip> clips)
+    : RegisterExtractedAudioCommand(std::move(packageURL), std::move(audio), std::move(legacyMediaIDs),
         std::move(clips), PackageFileOperations::system())
 {
 }
 
-RegisterExtractedAudioCommand::RegisterExtractedAudioCommand(QString packagePath, MediaReference audio,
+RegisterExtractedAudioCommand::RegisterExtractedAudioCommand(QString packageURL, MediaReference audio,
     QList<QUuid> legacyMediaIDs, QList<TimelineClip> clips, PackageFileOperations& files)
-    : m_packagePath(std::move(packagePath))
+    : m_packageURL(std::move(packageURL))
     , m_audio(std::move(audio))
     , m_legacyMediaIDs(std::move(legacyMediaIDs))
     , m_clips(std::move(clips))
@@ -85,16 +85,16 @@ void RegisterExtractedAudioCommand::execute(VelotrineProject& project)
         }
         media.removeIf([&](const MediaReference& e) { return legacy.contains(e.id); });
 
-        const std::optional<QString> trash = resolvePackagePath(m_packagePath, QString(PackageTrash::kFolder));
+        const std::optional<QString> trash = resolvePackagePath(m_packageURL, QString(PackageTrash::kFolder));
         if (trash)
             m_files.makeFolder(*trash);
         PackageFileMoves moves(m_files);
         for (const MediaReference& entry : std::as_const(m_removedLegacy)) {
             if (entry.relativePath == m_audio.relativePath)
                 continue; // the extracted file itself
-            const std::optional<QString> place = resolvePackageEntryPath(m_packagePath, entry.relativePath);
+            const std::optional<QString> place = resolvePackageEntryPath(m_packageURL, entry.relativePath);
             const std::optional<QString> target
-                = resolvePackageEntryPath(m_packagePath, PackageTrash::relativePath(entry.id, entry.relativePath));
+                = resolvePackageEntryPath(m_packageURL, PackageTrash::relativePath(entry.id, entry.relativePath));
             if (!trash || !place || !target || !m_files.isRegularFile(*place))
                 continue;
             try {
@@ -136,7 +136,7 @@ void RegisterExtractedAudioCommand::undo(VelotrineProject& project)
         const auto trashed = m_trashedLegacy.constFind(entry.id);
         if (trashed != m_trashedLegacy.cend()) {
             try {
-                PackageMediaReturn::moveBack(moves, m_packagePath, *trashed, entry);
+                PackageMediaReturn::moveBack(moves, m_packageURL, *trashed, entry);
             } catch (const SystemError&) {
                 // Left in the trash: the entry comes back and shows its file as missing.
             }

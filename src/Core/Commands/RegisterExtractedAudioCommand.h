@@ -23,8 +23,8 @@ class PackageFileOperations;
 class RegisterExtractedAudioCommand final : public EditorCommand {
 public:
     RegisterExtractedAudioCommand(
-        QString packagePath, MediaReference audio, QList<QUuid> legacyMediaIDs, QList<TimelineClip> clips);
-    RegisterExtractedAudioCommand(QString packagePath, MediaReference audio, QList<QUuid> legacyMediaIDs,
+        QString packageURL, MediaReference audio, QList<QUuid> legacyMediaIDs, QList<TimelineClip> clips);
+    RegisterExtractedAudioCommand(QString packageURL, MediaReference audio, QList<QUuid> legacyMediaIDs,
         QList<TimelineClip> clips, PackageFileOperations& files);
 
     QString name() const override { return QStringLiteral("RegisterExtractedAudio"); }
@@ -35,7 +35,7 @@ public:
     void undo(VelotrineProject& project) override;
 
 private:
-    QString m_packagePath;
+    QString m_packageURL;
     MediaReference m_audio;
     QList<QUuid> m_legacyMediaIDs;
     QList<TimelineClip> m_clips;

@@ -15,14 +15,14 @@
 
 namespace velotrine {
 
-RemoveProjectMediaCommand::RemoveProjectMediaCommand(QString packagePath, QList<QUuid> mediaIDs)
-    : RemoveProjectMediaCommand(std::move(packagePath), std::move(mediaIDs), PackageFileOperations::system())
+RemoveProjectMediaCommand::RemoveProjectMediaCommand(QString packageURL, QList<QUuid> mediaIDs)
+    : RemoveProjectMediaCommand(std::move(packageURL), std::move(mediaIDs), PackageFileOperations::system())
 {
 }
 
 RemoveProjectMediaCommand::RemoveProjectMediaCommand(
-    QString packagePath, QList<QUuid> mediaIDs, PackageFileOperations& files)
-    : m_packagePath(std::move(packagePath))
+    QString packageURL, QList<QUuid> mediaIDs, PackageFileOperations& files)
+    : m_packageURL(std::move(packageURL))
     , m_mediaIDs(std::move(mediaIDs))
     , m_files(files)
 {
@@ -54,11 +54,11 @@ void RemoveProjectMediaCommand::execute(VelotrineProject& project)
     // Every destination first, then the moves.
     QList<std::tuple<QUuid, QString, QString>> planned;
     for (const MediaReference& entry : std::as_const(m_savedMedia)) {
-        const std::optional<QString> place = resolvePackageEntryPath(m_packagePath, entry.relativePath);
+        const std::optional<QString> place = resolvePackageEntryPath(m_packageURL, entry.relativePath);
         if (!place || !m_files.isRegularFile(*place))
             continue; // missing, or outside the package: forgotten only
         const std::optional<QString> target
-            = resolvePackageEntryPath(m_packagePath, PackageTrash::relativePath(entry.id, entry.relativePath));
+            = resolvePackageEntryPath(m_packageURL, PackageTrash::relativePath(entry.id, entry.relativePath));
         if (target)
             planned.append({ entry.id, *place, *target });
     }
@@ -82,7 +82,7 @@ void RemoveProjectMediaCommand::undo(VelotrineProject& project)
     for (MediaReference& entry : restored) {
         if (!m_trashedByLastExecute.contains(entry.id))
             continue;
-        PackageMediaReturn::moveBack(moves, m_packagePath, m_trashedPaths.value(entry.id), entry);
+        PackageMediaReturn::moveBack(moves, m_packageURL, m_trashedPaths.value(entry.id), entry);
     }
     moves.commit();
     for (const MediaReference& entry : std::as_const(restored)) {

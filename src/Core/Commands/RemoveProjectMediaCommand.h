@@ -20,8 +20,8 @@ class PackageFileOperations;
 // of their files or none. File errors are SystemError.
 class RemoveProjectMediaCommand final : public EditorCommand {
 public:
-    RemoveProjectMediaCommand(QString packagePath, QList<QUuid> mediaIDs);
-    RemoveProjectMediaCommand(QString packagePath, QList<QUuid> mediaIDs, PackageFileOperations& files);
+    RemoveProjectMediaCommand(QString packageURL, QList<QUuid> mediaIDs);
+    RemoveProjectMediaCommand(QString packageURL, QList<QUuid> mediaIDs, PackageFileOperations& files);
 
     QString name() const override { return QStringLiteral("RemoveProjectMedia"); }
     EditorCommandKind kind() const override { return EditorCommandKind::removeProjectMedia; }
@@ -34,7 +34,7 @@ public:
     const QHash<QUuid, QString>& trashedPaths() const { return m_trashedPaths; }
 
 private:
-    QString m_packagePath;
+    QString m_packageURL;
     QList<QUuid> m_mediaIDs;
     PackageFileOperations& m_files;
     QList<MediaReference> m_savedMedia;

@@ -3,8 +3,8 @@
 namespace velotrine {
 
 RippleDeleteAfterPlayheadCommand::RippleDeleteAfterPlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple,
-    std::optional<QString> packagePath, std::set<TrackKind> followMainTracks)
-    : m_ripple(PlayheadRipple::Side::after, at.seconds, std::move(clipIDs), ripple, std::move(packagePath),
+    std::optional<QString> packageURL, std::set<TrackKind> followMainTracks)
+    : m_ripple(PlayheadRipple::Side::after, at.seconds, std::move(clipIDs), ripple, std::move(packageURL),
         std::move(followMainTracks))
 {
 }

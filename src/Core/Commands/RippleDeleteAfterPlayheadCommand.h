@@ -10,7 +10,7 @@ namespace velotrine {
 // the trash.
 class RippleDeleteAfterPlayheadCommand final : public EditorCommand {
 public:
-    RippleDeleteAfterPlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple, std::optional<QString> packagePath,
+    RippleDeleteAfterPlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple, std::optional<QString> packageURL,
         std::set<TrackKind> followMainTracks);
 
     QString name() const override { return m_ripple.name(); }

@@ -3,8 +3,8 @@
 namespace velotrine {
 
 RippleDeleteBeforePlayheadCommand::RippleDeleteBeforePlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple,
-    std::optional<QString> packagePath, std::set<TrackKind> followMainTracks)
-    : m_ripple(PlayheadRipple::Side::before, at.seconds, std::move(clipIDs), ripple, std::move(packagePath),
+    std::optional<QString> packageURL, std::set<TrackKind> followMainTracks)
+    : m_ripple(PlayheadRipple::Side::before, at.seconds, std::move(clipIDs), ripple, std::move(packageURL),
         std::move(followMainTracks))
 {
 }

@@ -10,8 +10,8 @@ namespace velotrine {
 // to time 0; clips on locked lanes stay). Freeze stills that no clip uses any more go to the trash.
 class RippleDeleteBeforePlayheadCommand final : public EditorCommand {
 public:
-    RippleDeleteBeforePlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple,
-        std::optional<QString> packagePath, std::set<TrackKind> followMainTracks);
+    RippleDeleteBeforePlayheadCommand(MediaTime at, QSet<QUuid> clipIDs, bool ripple, std::optional<QString> packageURL,
+        std::set<TrackKind> followMainTracks);
 
     QString name() const override { return m_ripple.name(); }
     EditorCommandKind kind() const override { return EditorCommandKind::rippleDeleteBeforePlayhead; }

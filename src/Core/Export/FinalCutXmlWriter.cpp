@@ -73,7 +73,7 @@ QString FinalCutXmlWriter::document(const FinalCutXmlSource& source, const QStri
     return lines.join(u'\n');
 }
 
-void FinalCutXmlWriter::write(const FinalCutXmlSource& source, const QString& packagePath, const QString& destination)
+void FinalCutXmlWriter::write(const FinalCutXmlSource& source, const QString& packageURL, const QString& destination)
 {
     const auto noMedia = [] {
         return VelotrineError::exportFailed(
@@ -81,7 +81,7 @@ void FinalCutXmlWriter::write(const FinalCutXmlSource& source, const QString& pa
     };
     if (!source.mediaRelativePath)
         throw noMedia();
-    const std::optional<QString> mediaPath = resolvePackagePath(packagePath, *source.mediaRelativePath);
+    const std::optional<QString> mediaPath = resolvePackagePath(packageURL, *source.mediaRelativePath);
     if (!mediaPath || !QFileInfo(*mediaPath).isFile())
         throw noMedia();
     const QByteArray bytes = document(source, *mediaPath).toUtf8();
@@ -89,9 +89,9 @@ void FinalCutXmlWriter::write(const FinalCutXmlSource& source, const QString& pa
 }
 
 void FinalCutXmlWriter::writeFCPXML(
-    const VelotrineProject& project, const QString& packagePath, const QString& destination)
+    const VelotrineProject& project, const QString& packageURL, const QString& destination)
 {
-    write(FinalCutXmlSource::fromProject(project), packagePath, destination);
+    write(FinalCutXmlSource::fromProject(project), packageURL, destination);
 }
 
 } // namespace velotrine

@@ -41,10 +41,10 @@ public:
     // atomically in UTF-8. Without media, or when the path leaves the package or no file is
     // there, throws VelotrineError::exportFailed "Final Cut XML needs a video file on the
     // timeline — export MP4 instead." and writes nothing. Any thread.
-    static void write(const FinalCutXmlSource& source, const QString& packagePath, const QString& destination);
+    static void write(const FinalCutXmlSource& source, const QString& packageURL, const QString& destination);
 
-    // The export's entry: write(fromProject(project), packagePath, destination).
-    static void writeFCPXML(const VelotrineProject& project, const QString& packagePath, const QString& destination);
+    // The export's entry: write(fromProject(project), packageURL, destination).
+    static void writeFCPXML(const VelotrineProject& project, const QString& packageURL, const QString& destination);
 };
 
 } // namespace velotrine

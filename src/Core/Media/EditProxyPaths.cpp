@@ -19,11 +19,11 @@ QString EditProxyPaths::importedProxyRelativePath(const QString& sourceRelativeP
         + QString::number(int(EditProxyQualities::forMaxEdge(maxEdge))) + QStringLiteral(".mov");
 }
 
-QString EditProxyPaths::resolvedProxyURL(const QString& packagePath, int maxEdge)
+QString EditProxyPaths::resolvedProxyURL(const QString& packageURL, int maxEdge)
 {
     // A proxy linked out of the package counts as missing, so no proxy read leaves it.
     const auto existing = [&](const QString& relativePath) -> std::optional<QString> {
-        std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+        std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
         if (path && QFileInfo::exists(*path))
             return path;
         return std::nullopt;
@@ -37,7 +37,7 @@ QString EditProxyPaths::resolvedProxyURL(const QString& packagePath, int maxEdge
     }
     if (std::optional<QString> unsized = existing(QStringLiteral("Proxies/screen_proxy.mov")))
         return *unsized;
-    return resolvePackagePath(packagePath, preferredRelative).value_or(QString());
+    return resolvePackagePath(packageURL, preferredRelative).value_or(QString());
 }
 
 double PreviewStillGrab::maxEdge(bool useOriginal, int proxyMaxEdge, double canvasWidth, double canvasHeight)

@@ -17,7 +17,7 @@ QString importedProxyRelativePath(const QString& sourceRelativePath, int maxEdge
 // "Proxies/screen_proxy.mov" when it exists, else the quality's own (missing) file. Each is
 // resolved with resolvePackagePath: one that leaves the package (a link out) counts as
 // missing, and when the quality's own file is refused too the path is empty.
-QString resolvedProxyURL(const QString& packagePath, int maxEdge);
+QString resolvedProxyURL(const QString& packageURL, int maxEdge);
 
 } // namespace EditProxyPaths
 

@@ -24,7 +24,7 @@ public:
     // (a new id, the pixel size, no duration). Throws on any failure and then leaves no file.
     // `sourcePath` is absolute and already resolved inside the package.
     virtual MediaReference captureSnapshot(
-        const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options)
+        const QString& sourcePath, double sourceSeconds, const QString& packageURL, const Options& options)
         = 0;
 
 protected:

@@ -24,14 +24,14 @@ std::optional<QByteArray> digestOf(const QString& path)
 } // namespace
 
 std::optional<QUuid> entryWithSameContent(
-    const QList<MediaReference>& media, const QString& packagePath, const QString& file)
+    const QList<MediaReference>& media, const QString& packageURL, const QString& file)
 {
     const QFileInfo wanted(file);
     if (!wanted.isFile())
         return std::nullopt;
     std::optional<QByteArray> wantedDigest;
     for (const MediaReference& entry : media) {
-        const std::optional<QString> path = resolvePackagePath(packagePath, entry.relativePath);
+        const std::optional<QString> path = resolvePackagePath(packageURL, entry.relativePath);
         if (!path)
             continue;
         const QFileInfo candidate(*path);

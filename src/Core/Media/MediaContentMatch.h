@@ -18,7 +18,7 @@ namespace MediaContentMatch {
 // The first entry whose package file (resolved inside the package; a refused path never
 // matches) has the file's size and SHA-256; none when no entry does or the file is unreadable.
 std::optional<QUuid> entryWithSameContent(
-    const QList<MediaReference>& media, const QString& packagePath, const QString& file);
+    const QList<MediaReference>& media, const QString& packageURL, const QString& file);
 
 } // namespace MediaContentMatch
 

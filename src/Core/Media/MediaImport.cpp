@@ -32,9 +32,9 @@ SystemError folderError(const QString& path)
 
 // The absolute path of a package-relative destination, refused when it would leave the
 // package (a folder name or a link inside the package could point elsewhere).
-QString packageDestination(const QString& packagePath, const QString& relativePath)
+QString packageDestination(const QString& packageURL, const QString& relativePath)
 {
-    const std::optional<QString> resolved = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> resolved = resolvePackagePath(packageURL, relativePath);
     if (!resolved)
         throw SystemError(QString::fromUtf8(SystemError::posixDomain), EACCES,
             QStringLiteral("Destination outside the package: ") + relativePath);
@@ -48,10 +48,10 @@ void makeImportFolder(const QString& path)
         throw folderError(path);
 }
 
-QString relativeTo(const QString& packagePath, const QString& absolute)
+QString relativeTo(const QString& packageURL, const QString& absolute)
 {
     // Destinations come canonical from resolvePackagePath, so the base must be canonical too.
-    return QDir(QFileInfo(packagePath).canonicalFilePath()).relativeFilePath(absolute);
+    return QDir(QFileInfo(packageURL).canonicalFilePath()).relativeFilePath(absolute);
 }
 
 // Why nothing of the file could be shown or heard, in words that name it; none for a file
@@ -71,7 +71,7 @@ std::optional<QString> refusalOf(const QString& path, const MediaProbe& mediaPro
 
 } // namespace
 
-QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
+QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packageURL, const MediaProbe& mediaProbe,
     const ImportDestinationHook& willWrite, const ImportRefusalHook& refused)
 {
     QList<ImportEntry> entries = collectImportEntries(paths);
@@ -91,8 +91,8 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
         throw VelotrineError::commandValidation(refusals.join(u'\n'));
     const QString mediaFolder = QStringLiteral("Media/Imported");
     const QString audioFolder = QStringLiteral("Audio/Imported");
-    makeImportFolder(packageDestination(packagePath, mediaFolder));
-    makeImportFolder(packageDestination(packagePath, audioFolder));
+    makeImportFolder(packageDestination(packageURL, mediaFolder));
+    makeImportFolder(packageDestination(packageURL, audioFolder));
 
     QList<PreparedItem> items;
     QStringList copied;
@@ -104,18 +104,18 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
             const QString folder = *kind == Kind::audio ? audioFolder : mediaFolder;
             QString destination;
             if (entry.relativeSubpath) {
-                destination = packageDestination(packagePath, folder + u'/' + *entry.relativeSubpath);
+                destination = packageDestination(packageURL, folder + u'/' + *entry.relativeSubpath);
                 if (!isSameFile(entry.path, destination)) {
                     const QFileInfo kept(destination);
-                    destination = packageDestination(packagePath,
+                    destination = packageDestination(packageURL,
                         QFileInfo(folder + u'/' + *entry.relativeSubpath).path() + u'/'
                             + freeFileName(kept.fileName(), kept.absolutePath()));
                 }
             } else {
                 destination = packageDestination(
-                    packagePath, folder + u'/' + uniqueFileName(entry.path, packageDestination(packagePath, folder)));
+                    packageURL, folder + u'/' + uniqueFileName(entry.path, packageDestination(packageURL, folder)));
             }
-            const QString relativePath = relativeTo(packagePath, destination);
+            const QString relativePath = relativeTo(packageURL, destination);
             if (!isSameFile(entry.path, destination)) {
                 makeImportFolder(QFileInfo(destination).absolutePath());
                 if (willWrite)
@@ -151,22 +151,22 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
     return items;
 }
 
-QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
+QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packageURL,
     std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite, ImportRefusalHook refused)
 {
     return runKeepingErrors(
-        nullptr, [paths, packagePath, mediaProbe, willWrite = std::move(willWrite), refused = std::move(refused)] {
-            return importFilesNow(paths, packagePath, *mediaProbe, willWrite, refused);
+        nullptr, [paths, packageURL, mediaProbe, willWrite = std::move(willWrite), refused = std::move(refused)] {
+            return importFilesNow(paths, packageURL, *mediaProbe, willWrite, refused);
         });
 }
 
-QString importCursorImage(const QString& source, const QString& packagePath)
+QString importCursorImage(const QString& source, const QString& packageURL)
 {
-    const QString folder = packageDestination(packagePath, QStringLiteral("Media/Cursors"));
+    const QString folder = packageDestination(packageURL, QStringLiteral("Media/Cursors"));
     makeImportFolder(folder);
     const QString destination = QDir(folder).filePath(uniqueFileName(source, folder));
     copyFileReplacing(source, destination);
-    return relativeTo(packagePath, destination);
+    return relativeTo(packageURL, destination);
 }
 
 } // namespace velotrine::MediaImportService

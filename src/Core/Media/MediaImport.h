@@ -35,17 +35,17 @@ using ImportRefusalHook = std::function<void(const QString& reason)>;
 // "No supported media files found" (before any folder is made), the reasons of the files
 // left out when no file is left, or "Could not import media", and SystemError when a folder
 // or a copy fails (the import stops there and removes the files it copied).
-QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packagePath, const MediaProbe& mediaProbe,
+QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packageURL, const MediaProbe& mediaProbe,
     const ImportDestinationHook& willWrite = {}, const ImportRefusalHook& refused = {});
 
 // The same on the global thread pool; the future carries the error. The caller drops a
 // result that arrives for a project that is no longer open.
-QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packagePath,
+QFuture<QList<PreparedItem>> importFiles(const QStringList& paths, const QString& packageURL,
     std::shared_ptr<const MediaProbe> mediaProbe, ImportDestinationHook willWrite = {}, ImportRefusalHook refused = {});
 
 // Copies a custom cursor image to Media/Cursors/<stem>-XXXXXXXX.<ext> and returns its
 // package-relative path. Throws SystemError on a file failure. Any thread.
-QString importCursorImage(const QString& source, const QString& packagePath);
+QString importCursorImage(const QString& source, const QString& packageURL);
 
 } // namespace MediaImportService
 

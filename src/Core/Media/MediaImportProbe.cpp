@@ -78,14 +78,14 @@ MediaMeasurement probe(const QString& path, Kind kind, const MediaProbe& mediaPr
     return result;
 }
 
-MediaReference refreshDimensions(MediaReference media, const QString& packagePath, const MediaProbe& mediaProbe)
+MediaReference refreshDimensions(MediaReference media, const QString& packageURL, const MediaProbe& mediaProbe)
 {
     if (isUsable(media.width) && isUsable(media.height) && media.duration)
         return media;
-    std::optional<QString> file = resolvePackagePath(packagePath, media.relativePath);
+    std::optional<QString> file = resolvePackagePath(packageURL, media.relativePath);
     if ((!file || !QFileInfo::exists(*file)) && !media.isExternal) {
         if (const std::optional<QString> underMedia
-            = resolvePackagePath(packagePath, QStringLiteral("Media/") + media.relativePath);
+            = resolvePackagePath(packageURL, QStringLiteral("Media/") + media.relativePath);
             underMedia && QFileInfo::exists(*underMedia))
             file = underMedia;
     }

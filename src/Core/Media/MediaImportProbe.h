@@ -36,7 +36,7 @@ std::optional<QSize> orientedVideoDimensions(const QString& path, const MediaPro
 // The reference with a missing or unusable (below 2) width or height, or a missing
 // duration, filled in by measuring its file (at its path in the package, or under "Media/"
 // when that is missing). Unchanged when nothing is missing or there is no such file.
-MediaReference refreshDimensions(MediaReference media, const QString& packagePath, const MediaProbe& mediaProbe);
+MediaReference refreshDimensions(MediaReference media, const QString& packageURL, const MediaProbe& mediaProbe);
 
 } // namespace MediaImportService
 

@@ -23,9 +23,9 @@ QString lastPathName(const QString& path)
 bool libraryPathExists(const QString& path) { return QFileInfo::exists(path); }
 
 // The package folder plus a relative folder path made by this file (never outside input).
-QString packageFolder(const QString& packagePath, const QString& relative)
+QString folderInPackage(const QString& packageURL, const QString& relative)
 {
-    return QDir::cleanPath(QDir(packagePath).filePath(relative));
+    return QDir::cleanPath(QDir(packageURL).filePath(relative));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ std::optional<QString> libraryFolder(const QString& relativePath)
     return std::nullopt;
 }
 
-std::optional<QString> diskURL(const QString& folder, const QString& packagePath)
+std::optional<QString> diskURL(const QString& folder, const QString& packageURL)
 {
     const QStringList parts = components(folder);
     const qsizetype n = parts.size();
@@ -88,26 +88,26 @@ std::optional<QString> diskURL(const QString& folder, const QString& packagePath
     if (parts[0] == u"Imported") {
         const QString rest = joined(parts, 1, n);
         const QString suffix = rest.isEmpty() ? QString() : QStringLiteral("/") + rest;
-        const QString media = packageFolder(packagePath, QStringLiteral("Media/Imported") + suffix);
+        const QString media = folderInPackage(packageURL, QStringLiteral("Media/Imported") + suffix);
         if (libraryPathExists(media))
             return media;
-        const QString audio = packageFolder(packagePath, QStringLiteral("Audio/Imported") + suffix);
+        const QString audio = folderInPackage(packageURL, QStringLiteral("Audio/Imported") + suffix);
         if (libraryPathExists(audio))
             return audio;
         return media;
     }
     if (parts[0] == u"Generated") {
         if (n >= 2 && parts[1] == u"Freeze")
-            return packageFolder(packagePath, QStringLiteral("Media/Freeze"));
+            return folderInPackage(packageURL, QStringLiteral("Media/Freeze"));
         if (n >= 2 && parts[1] == u"Audio") {
             const QString rest = joined(parts, 2, n);
-            return packageFolder(packagePath,
+            return folderInPackage(packageURL,
                 rest.isEmpty() ? QStringLiteral("Audio/Generated") : QStringLiteral("Audio/Generated/") + rest);
         }
-        return packageFolder(packagePath, QStringLiteral("Audio/Generated"));
+        return folderInPackage(packageURL, QStringLiteral("Audio/Generated"));
     }
     if (parts[0] == u"Recording")
-        return packageFolder(packagePath, QStringLiteral("Media"));
+        return folderInPackage(packageURL, QStringLiteral("Media"));
     return std::nullopt;
 }
 
@@ -145,17 +145,17 @@ QString importedDiskFolder(const QString& relativePath, const QString& folder)
     return sub.isEmpty() ? base : base + u'/' + sub;
 }
 
-std::optional<QString> captureSessionMicrophoneURL(const QString& packagePath, const QList<MediaReference>& media)
+std::optional<QString> captureSessionMicrophoneURL(const QString& packageURL, const QList<MediaReference>& media)
 {
     for (auto it = media.crbegin(); it != media.crend(); ++it) {
         if (lastPathName(it->relativePath).toLower() != u"microphone.m4a")
             continue;
-        if (const std::optional<QString> path = resolvePackagePath(packagePath, it->relativePath);
+        if (const std::optional<QString> path = resolvePackagePath(packageURL, it->relativePath);
             path && libraryPathExists(*path))
             return path;
         break;
     }
-    if (const std::optional<QString> fallback = resolvePackagePath(packagePath, u"Audio/microphone.m4a");
+    if (const std::optional<QString> fallback = resolvePackagePath(packageURL, u"Audio/microphone.m4a");
         fallback && libraryPathExists(*fallback))
         return fallback;
     return std::nullopt;

@@ -28,7 +28,7 @@ std::optional<QString> libraryFolder(const QString& relativePath);
 bool isRecording(const QString& relativePath);
 // The absolute folder behind a bin folder ("Imported/..." prefers the Media/Imported
 // candidate when it exists, then the Audio/Imported one, else the Media one), or nothing.
-std::optional<QString> diskURL(const QString& libraryFolder, const QString& packagePath);
+std::optional<QString> diskURL(const QString& libraryFolder, const QString& packageURL);
 // The immediate child of `parent` (nothing: the top level) that holds the file, or nothing.
 std::optional<QString> childBinFolder(const QString& relativePath, const std::optional<QString>& parent);
 // The package-relative folder that holds files of the path's kind (Audio/ or Media/) for a
@@ -37,7 +37,7 @@ QString importedDiskFolder(const QString& relativePath, const QString& libraryFo
 // The absolute path of the recorded microphone track: the last reference named
 // microphone.m4a (any case) whose file exists, else Audio/microphone.m4a when it exists.
 // Every path is resolved inside the package; one that leaves it counts as missing.
-std::optional<QString> captureSessionMicrophoneURL(const QString& packagePath, const QList<MediaReference>& media);
+std::optional<QString> captureSessionMicrophoneURL(const QString& packageURL, const QList<MediaReference>& media);
 
 } // namespace MediaLibraryPath
 

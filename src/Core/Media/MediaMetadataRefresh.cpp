@@ -25,11 +25,11 @@ QList<MediaReference> needingMetadata(const VelotrineProject& project)
 }
 
 QList<MediaReference> refreshed(
-    const QList<MediaReference>& entries, const QString& packagePath, const MediaProbe& probe)
+    const QList<MediaReference>& entries, const QString& packageURL, const MediaProbe& probe)
 {
     QList<MediaReference> result;
     for (const MediaReference& entry : entries) {
-        const std::optional<QString> file = resolvePackagePath(packagePath, entry.relativePath);
+        const std::optional<QString> file = resolvePackagePath(packageURL, entry.relativePath);
         if (!file)
             continue;
         MediaAsset asset;
@@ -54,10 +54,10 @@ QList<MediaReference> refreshed(
     return result;
 }
 
-QFuture<QList<MediaReference>> refreshAsync(QList<MediaReference> entries, QString packagePath, const MediaProbe& probe)
+QFuture<QList<MediaReference>> refreshAsync(QList<MediaReference> entries, QString packageURL, const MediaProbe& probe)
 {
-    return runKeepingErrors(nullptr, [entries = std::move(entries), packagePath = std::move(packagePath), &probe] {
-        return refreshed(entries, packagePath, probe);
+    return runKeepingErrors(nullptr, [entries = std::move(entries), packageURL = std::move(packageURL), &probe] {
+        return refreshed(entries, packageURL, probe);
     });
 }
 

@@ -24,11 +24,10 @@ QList<MediaReference> needingMetadata(const VelotrineProject& project);
 // of its first video track filled in; an entry whose path leaves the package or whose file
 // cannot be read, or that learns nothing new, is left out. Any thread; blocking.
 QList<MediaReference> refreshed(
-    const QList<MediaReference>& entries, const QString& packagePath, const MediaProbe& probe);
+    const QList<MediaReference>& entries, const QString& packageURL, const MediaProbe& probe);
 
 // The same on the global thread pool. The probe must outlive the future.
-QFuture<QList<MediaReference>> refreshAsync(
-    QList<MediaReference> entries, QString packagePath, const MediaProbe& probe);
+QFuture<QList<MediaReference>> refreshAsync(QList<MediaReference> entries, QString packageURL, const MediaProbe& probe);
 
 } // namespace MediaMetadataRefresh
 

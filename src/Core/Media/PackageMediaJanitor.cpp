@@ -43,7 +43,7 @@ QList<MediaReference> unusedFreezeMedia(const VelotrineProject& project)
 }
 
 FreezeSweep sweepUnusedFreeze(
-    VelotrineProject& project, const std::optional<QString>& packagePath, PackageFileOperations& files)
+    VelotrineProject& project, const std::optional<QString>& packageURL, PackageFileOperations& files)
 {
     FreezeSweep sweep;
     sweep.media = unusedFreezeMedia(project);
@@ -53,10 +53,10 @@ FreezeSweep sweepUnusedFreeze(
     for (const MediaReference& media : std::as_const(sweep.media))
         removed.insert(media.id);
     project.media.removeIf([&](const MediaReference& media) { return removed.contains(media.id); });
-    if (!packagePath)
+    if (!packageURL)
         return sweep;
 
-    const std::optional<QString> trash = resolvePackagePath(*packagePath, QString(PackageTrash::kFolder));
+    const std::optional<QString> trash = resolvePackagePath(*packageURL, QString(PackageTrash::kFolder));
     if (!trash)
         return sweep;
     try {
@@ -65,11 +65,11 @@ FreezeSweep sweepUnusedFreeze(
         return sweep;
     }
     for (const MediaReference& media : std::as_const(sweep.media)) {
-        const std::optional<QString> file = resolvePackageEntryPath(*packagePath, media.relativePath);
+        const std::optional<QString> file = resolvePackageEntryPath(*packageURL, media.relativePath);
         if (!file || !files.isRegularFile(*file))
             continue;
         const std::optional<QString> target
-            = resolvePackageEntryPath(*packagePath, PackageTrash::relativePath(media.id, media.relativePath));
+            = resolvePackageEntryPath(*packageURL, PackageTrash::relativePath(media.id, media.relativePath));
         if (!target)
             continue;
         try {
@@ -84,20 +84,20 @@ FreezeSweep sweepUnusedFreeze(
     return sweep;
 }
 
-FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packagePath)
+FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packageURL)
 {
-    return sweepUnusedFreeze(project, packagePath, PackageFileOperations::system());
+    return sweepUnusedFreeze(project, packageURL, PackageFileOperations::system());
 }
 
-void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath,
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packageURL,
     PackageFileOperations& files)
 {
     if (sweep.isEmpty())
         return;
     for (const MediaReference& media : sweep.media) {
         const auto trashed = sweep.trashed.constFind(media.id);
-        if (packagePath && trashed != sweep.trashed.constEnd()) {
-            const std::optional<QString> original = resolvePackageEntryPath(*packagePath, media.relativePath);
+        if (packageURL && trashed != sweep.trashed.constEnd()) {
+            const std::optional<QString> original = resolvePackageEntryPath(*packageURL, media.relativePath);
             try {
                 if (original) {
                     files.makeFolder(QFileInfo(*original).absolutePath());
@@ -115,9 +115,9 @@ void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::opt
     MediaOrder::sort(project.media);
 }
 
-void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath)
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packageURL)
 {
-    restore(sweep, project, packagePath, PackageFileOperations::system());
+    restore(sweep, project, packageURL, PackageFileOperations::system());
 }
 
 } // namespace velotrine::PackageMediaJanitor

@@ -40,13 +40,13 @@ QList<MediaReference> unusedFreezeMedia(const VelotrineProject& project);
 // resolved inside the package and the entry's own path moves (a link as the link); an entry
 // whose path leaves the package is only forgotten.
 FreezeSweep sweepUnusedFreeze(
-    VelotrineProject& project, const std::optional<QString>& packagePath, PackageFileOperations& files);
-FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packagePath);
+    VelotrineProject& project, const std::optional<QString>& packageURL, PackageFileOperations& files);
+FreezeSweep sweepUnusedFreeze(VelotrineProject& project, const std::optional<QString>& packageURL);
 // Moves the trashed files back (never over a file that took their place), re-adds the entries
 // that are missing and sorts the catalogue in media order (MediaOrder).
-void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath,
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packageURL,
     PackageFileOperations& files);
-void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packagePath);
+void restore(const FreezeSweep& sweep, VelotrineProject& project, const std::optional<QString>& packageURL);
 
 } // namespace PackageMediaJanitor
 

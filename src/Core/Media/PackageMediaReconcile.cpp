@@ -36,24 +36,24 @@ QString trashName(const std::optional<QUuid>& mediaID, const QString& relativePa
     return mediaID ? PackageTrash::fileName(*mediaID, lastComponentOf(relativePath)) : lastComponentOf(relativePath);
 }
 
-bool existsAt(const QString& packagePath, const QString& relativePath)
+bool existsAt(const QString& packageURL, const QString& relativePath)
 {
-    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
     return path && (QFileInfo::exists(*path) || QFileInfo(*path).isSymLink());
 }
 
 // A listed freeze file that sits in the trash (under its entry's trash name, or under its
 // own name as an orphan) goes back to its place.
-void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& packageURL)
 {
-    const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder, PackagePathUse::write);
+    const std::optional<QString> trash = resolvePackagePath(packageURL, kTrashFolder, PackagePathUse::write);
     if (!trash || !QFileInfo(*trash).isDir())
         return;
     for (const MediaReference& media : project.media) {
-        if (!media.relativePath.startsWith(kFreezePrefix) || existsAt(packagePath, media.relativePath))
+        if (!media.relativePath.startsWith(kFreezePrefix) || existsAt(packageURL, media.relativePath))
             continue;
         const std::optional<QString> destination
-            = resolvePackagePath(packagePath, media.relativePath, PackagePathUse::write);
+            = resolvePackagePath(packageURL, media.relativePath, PackagePathUse::write);
         if (!destination)
             continue;
         for (const QString& name : { trashName(media.id, media.relativePath), lastComponentOf(media.relativePath) }) {
@@ -72,10 +72,10 @@ void bringBackListedFreezeFiles(const VelotrineProject& project, const QString& 
 
 void sortCatalog(QList<MediaReference>& media) { MediaOrder::sort(media); }
 
-QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& packageURL)
 {
     QStringList orphans;
-    const std::optional<QString> folder = resolvePackagePath(packagePath, kFreezeFolder);
+    const std::optional<QString> folder = resolvePackagePath(packageURL, kFreezeFolder);
     if (!folder || !QFileInfo(*folder).isDir())
         return orphans;
     QSet<QString> listed;
@@ -95,24 +95,24 @@ QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& pa
     return orphans;
 }
 
-void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& packagePath)
+void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& packageURL)
 {
     ReconcileResult result;
     result.project = project;
-    for (const QString& orphan : orphanFreezeFiles(project, packagePath))
+    for (const QString& orphan : orphanFreezeFiles(project, packageURL))
         result.freezeFiles.append({ orphan, std::nullopt });
     VelotrineProject live = project;
-    applyReconcile(result, live, packagePath);
+    applyReconcile(result, live, packageURL);
 }
 
 namespace {
 
 // The folders of the user's own media that the package has, resolved inside it.
-QStringList userMediaFolders(const QString& packagePath)
+QStringList userMediaFolders(const QString& packageURL)
 {
     QStringList folders;
     for (const char16_t* folderName : { u"Media/Imported", u"Audio/Imported", u"Audio/Generated" }) {
-        const std::optional<QString> folder = resolvePackagePath(packagePath, QStringView(folderName));
+        const std::optional<QString> folder = resolvePackagePath(packageURL, QStringView(folderName));
         if (folder && QFileInfo(*folder).isDir())
             folders.append(*folder);
     }
@@ -121,11 +121,11 @@ QStringList userMediaFolders(const QString& packagePath)
 
 } // namespace
 
-QStringList discoveredUserFiles(const QString& packagePath)
+QStringList discoveredUserFiles(const QString& packageURL)
 {
     QStringList found;
-    const QDir package(QFileInfo(packagePath).canonicalFilePath());
-    for (const QString& folder : userMediaFolders(packagePath)) {
+    const QDir package(QFileInfo(packageURL).canonicalFilePath());
+    for (const QString& folder : userMediaFolders(packageURL)) {
         MediaImportService::forEachMediaFile(folder, [&](const QString& file) {
             const QFileInfo info(file);
             const QString lower = info.fileName().toLower();
@@ -145,12 +145,12 @@ QStringList discoveredUserFiles(const QString& packagePath)
     return found;
 }
 
-QStringList interruptedCopies(const QString& packagePath)
+QStringList interruptedCopies(const QString& packageURL)
 {
     static const QRegularExpression leftover(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
     QStringList found;
-    const QDir package(QFileInfo(packagePath).canonicalFilePath());
-    for (const QString& folder : userMediaFolders(packagePath)) {
+    const QDir package(QFileInfo(packageURL).canonicalFilePath());
+    for (const QString& folder : userMediaFolders(packageURL)) {
         // Links are neither entered nor listed: what is removed lies inside the package.
         QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (walk.hasNext()) {
@@ -163,13 +163,13 @@ QStringList interruptedCopies(const QString& packagePath)
     return found;
 }
 
-ReconcileResult reconcile(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe)
+ReconcileResult reconcile(const VelotrineProject& project, const QString& packageURL, const MediaProbe& probe)
 {
     ReconcileResult result;
     result.project = project;
     VelotrineProject& copy = result.project;
-    bringBackListedFreezeFiles(copy, packagePath);
-    result.interruptedCopies = interruptedCopies(packagePath);
+    bringBackListedFreezeFiles(copy, packageURL);
+    result.interruptedCopies = interruptedCopies(packageURL);
 
     const QList<MediaReference> unused = unusedFreezeMedia(copy);
     if (!unused.isEmpty()) {
@@ -177,12 +177,12 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
         for (const MediaReference& media : unused) {
             ids.insert(media.id);
             result.removedIDs.append(media.id);
-            if (existsAt(packagePath, media.relativePath))
+            if (existsAt(packageURL, media.relativePath))
                 result.freezeFiles.append({ media.relativePath, media.id });
         }
         copy.media.removeIf([&](const MediaReference& media) { return ids.contains(media.id); });
     }
-    for (const QString& orphan : orphanFreezeFiles(copy, packagePath)) {
+    for (const QString& orphan : orphanFreezeFiles(copy, packageURL)) {
         const bool noted = std::any_of(result.freezeFiles.cbegin(), result.freezeFiles.cend(),
             [&](const FreezeFile& file) { return file.relativePath == orphan; });
         if (!noted)
@@ -191,12 +191,12 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
 
     // The walk finds files inside the package without following folder links: what it lists
     // exists, so only the other entries need a resolved existence test.
-    const QStringList discovered = discoveredUserFiles(packagePath);
+    const QStringList discovered = discoveredUserFiles(packageURL);
     const QSet<QString> onDisk(discovered.cbegin(), discovered.cend());
     const QSet<QUuid> referenced = referencedMediaIDs(copy);
     copy.media.removeIf([&](const MediaReference& media) {
         const bool vanished = !referenced.contains(media.id) && !MediaLibraryPath::isRecording(media.relativePath)
-            && !media.isExternal && !onDisk.contains(media.relativePath) && !existsAt(packagePath, media.relativePath);
+            && !media.isExternal && !onDisk.contains(media.relativePath) && !existsAt(packageURL, media.relativePath);
         if (vanished)
             result.removedIDs.append(media.id);
         return vanished;
@@ -209,7 +209,7 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
         if (known.contains(relative))
             continue;
         const std::optional<MediaImportService::Kind> kind = MediaImportService::classify(relative);
-        const std::optional<QString> path = resolvePackagePath(packagePath, relative);
+        const std::optional<QString> path = resolvePackagePath(packageURL, relative);
         if (!kind || !path)
             continue;
         const MediaImportService::MediaMeasurement measured = MediaImportService::probe(*path, *kind, probe);
@@ -234,7 +234,7 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
     return result;
 }
 
-bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packagePath)
+bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packageURL)
 {
     bool changed = false;
     if (!result.removedIDs.isEmpty()) {
@@ -260,7 +260,7 @@ bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject
     if (changed)
         sortCatalog(liveProject.media);
     for (const QString& leftover : result.interruptedCopies) {
-        const std::optional<QString> path = resolvePackagePath(packagePath, leftover, PackagePathUse::write);
+        const std::optional<QString> path = resolvePackagePath(packageURL, leftover, PackagePathUse::write);
         if (path && QFileInfo(*path).isFile() && !QFileInfo(*path).isSymLink())
             QFile::remove(*path);
     }
@@ -269,13 +269,13 @@ bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject
         QSet<QString> listed;
         for (const MediaReference& media : std::as_const(liveProject.media))
             listed.insert(media.relativePath);
-        const std::optional<QString> trash = resolvePackagePath(packagePath, kTrashFolder, PackagePathUse::write);
+        const std::optional<QString> trash = resolvePackagePath(packageURL, kTrashFolder, PackagePathUse::write);
         for (const FreezeFile& file : result.freezeFiles) {
             // The live project may list the file again (an undo while the reconcile ran).
             if (listed.contains(file.relativePath) || !trash)
                 continue;
             const std::optional<QString> path
-                = resolvePackagePath(packagePath, file.relativePath, PackagePathUse::write);
+                = resolvePackagePath(packageURL, file.relativePath, PackagePathUse::write);
             if (!path || !QFileInfo(*path).isFile())
                 continue;
             if (!QDir().mkpath(*trash))

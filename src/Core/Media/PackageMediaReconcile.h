@@ -41,7 +41,7 @@ struct ReconcileResult {
 // that have no entry (probed one after another; an image without a duration gets 3 s). A
 // listed freeze file that an earlier reconcile put in the trash is moved back first. Sorts
 // the catalogue only when it changed; with nothing to do it neither sorts nor probes.
-ReconcileResult reconcile(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe);
+ReconcileResult reconcile(const VelotrineProject& project, const QString& packageURL, const MediaProbe& probe);
 
 // Applies a reconcile to the live project on the main thread, changing only its catalogue:
 // removes the entries the reconcile removed that are still unused there, adds the new
@@ -49,7 +49,7 @@ ReconcileResult reconcile(const VelotrineProject& project, const QString& packag
 // The freeze files named by the result that the live project neither lists nor uses go to
 // "Media/.trash/" ("<id>_<name>", or an orphan's own name), never deleted; the interrupted
 // copies it found are removed. Returns whether the catalogue changed.
-bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packagePath);
+bool applyReconcile(const ReconcileResult& result, VelotrineProject& liveProject, const QString& packageURL);
 
 // The target with the source's entries whose relativePath it lacks appended (ids kept),
 // sorted when something was added; otherwise unchanged and unsorted.
@@ -57,20 +57,20 @@ VelotrineProject mergeCatalog(const VelotrineProject& source, VelotrineProject t
 
 // The unlisted PNGs (any case of the extension, not hidden) directly in Media/Freeze/, as
 // package-relative paths.
-QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& packagePath);
+QStringList orphanFreezeFiles(const VelotrineProject& project, const QString& packageURL);
 // Moves them to the trash under their own name (the janitor never deletes a freeze file).
-void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& packagePath);
+void deleteOrphanFreezeFiles(const VelotrineProject& project, const QString& packageURL);
 
 // Package-relative paths of candidate user media in Media/Imported, Audio/Imported and
 // Audio/Generated (with sub-bins; no hidden files, no packages; supported extensions; not
 // "voiceover-" or "tts-" in any case; regular files not known to be under 64 bytes).
-QStringList discoveredUserFiles(const QString& packagePath);
+QStringList discoveredUserFiles(const QString& packageURL);
 
 // Package-relative paths of the hidden partial copies that a killed import of an earlier
 // version left in Media/Imported, Audio/Imported and Audio/Generated (with sub-bins): regular
 // files named ".NAME.XXXXXX", NAME a media file name and XXXXXX six letters or digits. The
 // atomic writer's own temporaries end in ".tmp" and are never among them.
-QStringList interruptedCopies(const QString& packagePath);
+QStringList interruptedCopies(const QString& packageURL);
 
 // Sorts the catalogue in media order (MediaOrder).
 void sortCatalog(QList<MediaReference>& media);

@@ -13,13 +13,13 @@ PackagePathClaims::Token PackagePathClaims::open()
     return token;
 }
 
-void PackagePathClaims::add(Token token, const QString& packagePath, const QString& relativePath)
+void PackagePathClaims::add(Token token, const QString& packageURL, const QString& relativePath)
 {
     std::lock_guard lock(m_mutex);
     const auto paths = m_paths.find(token);
     if (paths == m_paths.end())
         return;
-    const QString claimed = key(packagePath, relativePath);
+    const QString claimed = key(packageURL, relativePath);
     paths->append(relativePath);
     m_keys[token].append(claimed);
     ++m_claimed[claimed];
@@ -42,15 +42,15 @@ void PackagePathClaims::close(Token token)
     m_paths.remove(token);
 }
 
-bool PackagePathClaims::isClaimed(const QString& packagePath, const QString& relativePath) const
+bool PackagePathClaims::isClaimed(const QString& packageURL, const QString& relativePath) const
 {
     std::lock_guard lock(m_mutex);
-    return m_claimed.contains(key(packagePath, relativePath));
+    return m_claimed.contains(key(packageURL, relativePath));
 }
 
-QString PackagePathClaims::key(const QString& packagePath, const QString& relativePath)
+QString PackagePathClaims::key(const QString& packageURL, const QString& relativePath)
 {
-    return QDir::cleanPath(packagePath) + u'\n' + QDir::cleanPath(relativePath);
+    return QDir::cleanPath(packageURL) + u'\n' + QDir::cleanPath(relativePath);
 }
 
 } // namespace velotrine

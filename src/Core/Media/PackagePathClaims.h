@@ -20,15 +20,15 @@ public:
     using Token = std::uint64_t;
 
     Token open();
-    // `relativePath` below `packagePath`, as the catalogue would store it.
-    void add(Token token, const QString& packagePath, const QString& relativePath);
+    // `relativePath` below `packageURL`, as the catalogue would store it.
+    void add(Token token, const QString& packageURL, const QString& relativePath);
     // The paths the claim holds, in the order added.
     QStringList paths(Token token) const;
     void close(Token token);
-    bool isClaimed(const QString& packagePath, const QString& relativePath) const;
+    bool isClaimed(const QString& packageURL, const QString& relativePath) const;
 
 private:
-    static QString key(const QString& packagePath, const QString& relativePath);
+    static QString key(const QString& packageURL, const QString& relativePath);
 
     mutable std::mutex m_mutex;
     Token m_next = 1;

@@ -20,15 +20,15 @@ constexpr const char16_t* kMediaFolders[] = { u"Media", u"media", u"Audio", u"As
 
 QString fileNameInPath(const QString& relativePath) { return relativePath.sliced(relativePath.lastIndexOf(u'/') + 1); }
 
-bool hasPayloadAt(const QString& packagePath, const QString& relativePath)
+bool hasPayloadAt(const QString& packageURL, const QString& relativePath)
 {
-    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
     return path && fileHasPayload(*path);
 }
 
-qint64 sizeAt(const QString& packagePath, const QString& relativePath)
+qint64 sizeAt(const QString& packageURL, const QString& relativePath)
 {
-    const std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
     if (!path)
         return 0;
     const QFileInfo info(*path);
@@ -40,8 +40,8 @@ qint64 sizeAt(const QString& packagePath, const QString& relativePath)
 // path per entry. Links, and names the listing cannot judge, take the full test.
 class PayloadIndex {
 public:
-    explicit PayloadIndex(QString packagePath)
-        : m_package(std::move(packagePath))
+    explicit PayloadIndex(QString packageURL)
+        : m_package(std::move(packageURL))
     {
     }
 
@@ -170,15 +170,15 @@ bool fileHasPayload(const QString& path)
     return !info.fileName().startsWith(QStringLiteral("._")) && info.isFile() && info.size() > 0;
 }
 
-std::optional<QString> resolvedOnDiskPath(const QString& relativePath, const QString& packagePath)
+std::optional<QString> resolvedOnDiskPath(const QString& relativePath, const QString& packageURL)
 {
-    return resolvedWith(relativePath, [&](const QString& path) { return hasPayloadAt(packagePath, path); });
+    return resolvedWith(relativePath, [&](const QString& path) { return hasPayloadAt(packageURL, path); });
 }
 
-bool fixCatalogPaths(VelotrineProject& project, const QString& packagePath)
+bool fixCatalogPaths(VelotrineProject& project, const QString& packageURL)
 {
     bool changed = false;
-    PayloadIndex index(packagePath);
+    PayloadIndex index(packageURL);
     for (MediaReference& media : project.media) {
         const std::optional<QString> found
             = resolvedWith(media.relativePath, [&](const QString& path) { return index.hasPayload(path); });
@@ -190,7 +190,7 @@ bool fixCatalogPaths(VelotrineProject& project, const QString& packagePath)
     return changed;
 }
 
-bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe)
+bool registerDiscoveredMedia(VelotrineProject& project, const QString& packageURL, const MediaProbe* probe)
 {
     QSet<QString> known;
     for (const MediaReference& media : std::as_const(project.media))
@@ -198,7 +198,7 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
     bool changed = false;
     for (const char16_t* folderName : kMediaFolders) {
         const QString folder = QString::fromUtf16(folderName);
-        const std::optional<QString> directory = resolvePackagePath(packagePath, folder);
+        const std::optional<QString> directory = resolvePackagePath(packageURL, folder);
         if (!directory)
             continue;
         const QFileInfoList entries = QDir(*directory).entryInfoList(QDir::Files, QDir::Name);
@@ -207,14 +207,14 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
             if (!isRegisteredExtension(name) || known.contains(name.toLower()))
                 continue;
             const QString relative = folder + u'/' + name;
-            if (!hasPayloadAt(packagePath, relative))
+            if (!hasPayloadAt(packageURL, relative))
                 continue;
             MediaReference media;
             media.id = makeUuid();
             media.relativePath = relative;
             media.isExternal = false;
             if (const auto probed
-                = LegacyProjectImporter::probeMedia(*resolvePackagePath(packagePath, relative), probe)) {
+                = LegacyProjectImporter::probeMedia(*resolvePackagePath(packageURL, relative), probe)) {
                 // A screen recording lasts as long as its picture: a killed take's muxed sound
                 // runs past its last frame, and a clip that long would stretch the picture.
                 media.duration
@@ -230,7 +230,7 @@ bool registerDiscoveredMedia(VelotrineProject& project, const QString& packagePa
     return changed;
 }
 
-std::optional<MediaReference> preferredScreenVideo(const VelotrineProject& project, const QString& packagePath)
+std::optional<MediaReference> preferredScreenVideo(const VelotrineProject& project, const QString& packageURL)
 {
     struct Candidate {
         const MediaReference* media;
@@ -239,7 +239,7 @@ std::optional<MediaReference> preferredScreenVideo(const VelotrineProject& proje
     QList<Candidate> candidates;
     for (const MediaReference& media : project.media) {
         if (isScreenCandidate(media.relativePath))
-            candidates.append({ &media, sizeAt(packagePath, media.relativePath) });
+            candidates.append({ &media, sizeAt(packageURL, media.relativePath) });
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.size != b.size)
@@ -248,29 +248,29 @@ std::optional<MediaReference> preferredScreenVideo(const VelotrineProject& proje
     });
     for (const Candidate& candidate : std::as_const(candidates)) {
         if (candidate.media->relativePath.contains(u"screen", Qt::CaseInsensitive)
-            && hasPayloadAt(packagePath, candidate.media->relativePath))
+            && hasPayloadAt(packageURL, candidate.media->relativePath))
             return *candidate.media;
     }
     for (const Candidate& candidate : std::as_const(candidates)) {
-        if (hasPayloadAt(packagePath, candidate.media->relativePath))
+        if (hasPayloadAt(packageURL, candidate.media->relativePath))
             return *candidate.media;
     }
     return std::nullopt;
 }
 
-bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
+bool relinkTimelineMedia(VelotrineProject& project, const QString& packageURL)
 {
     bool changed = false;
     std::optional<std::optional<MediaReference>> screen; // looked up once, when needed
     for (TimelineClip& clip : project.timeline.clips) {
         const MediaReference* failing = findMedia(project.media, clip.mediaID);
-        if (!failing || hasPayloadAt(packagePath, failing->relativePath))
+        if (!failing || hasPayloadAt(packageURL, failing->relativePath))
             continue;
         const QString name = fileNameInPath(failing->relativePath).toLower();
         const auto replacement
             = std::find_if(project.media.cbegin(), project.media.cend(), [&](const MediaReference& media) {
                   return fileNameInPath(media.relativePath).toLower() == name
-                      && hasPayloadAt(packagePath, media.relativePath);
+                      && hasPayloadAt(packageURL, media.relativePath);
               });
         if (replacement != project.media.cend()) {
             clip.mediaID = replacement->id;
@@ -280,7 +280,7 @@ bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
         if (clip.track != TrackKind::screen)
             continue;
         if (!screen)
-            screen = preferredScreenVideo(project, packagePath);
+            screen = preferredScreenVideo(project, packageURL);
         if (*screen && clip.mediaID != (*screen)->id) {
             clip.mediaID = (*screen)->id;
             changed = true;
@@ -289,11 +289,11 @@ bool relinkTimelineMedia(VelotrineProject& project, const QString& packagePath)
     return changed;
 }
 
-bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& packagePath)
+bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& packageURL)
 {
     if (!project.timeline.clips.isEmpty())
         return false;
-    const std::optional<MediaReference> recording = preferredScreenVideo(project, packagePath);
+    const std::optional<MediaReference> recording = preferredScreenVideo(project, packageURL);
     if (!recording)
         return false;
     const MediaTime duration = recording->duration.value_or(MediaTime(1));
@@ -305,7 +305,7 @@ bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& pack
     for (const RecordedSound& sound : kRecordedSounds) {
         const auto entry = std::find_if(project.media.cbegin(), project.media.cend(),
             [&](const MediaReference& media) { return media.relativePath == QLatin1String(sound.relativePath); });
-        if (entry == project.media.cend() || !hasPayloadAt(packagePath, entry->relativePath))
+        if (entry == project.media.cend() || !hasPayloadAt(packageURL, entry->relativePath))
             continue;
         TimelineClip companion = recoveredClip(sound.kind, sound.track, entry->id, duration);
         companion.label = QString::fromUtf8(sound.label);
@@ -320,13 +320,13 @@ bool rebuildEmptyTimelineIfNeeded(VelotrineProject& project, const QString& pack
     return true;
 }
 
-Result recover(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe)
+Result recover(VelotrineProject& project, const QString& packageURL, const MediaProbe* probe)
 {
     Result result;
-    result.fixedCatalogPaths = fixCatalogPaths(project, packagePath);
-    result.registeredMedia = registerDiscoveredMedia(project, packagePath, probe);
-    result.relinkedClips = relinkTimelineMedia(project, packagePath);
-    result.rebuiltTimeline = rebuildEmptyTimelineIfNeeded(project, packagePath);
+    result.fixedCatalogPaths = fixCatalogPaths(project, packageURL);
+    result.registeredMedia = registerDiscoveredMedia(project, packageURL, probe);
+    result.relinkedClips = relinkTimelineMedia(project, packageURL);
+    result.rebuiltTimeline = rebuildEmptyTimelineIfNeeded(project, packageURL);
     // A project saved before edits kept the click lane with the picture.
     result.fittedClickClips = ClickClipSpan::fitToMainPicture(project.timeline);
     return result;

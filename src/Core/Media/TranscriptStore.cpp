@@ -25,7 +25,7 @@ VelotrineError refusedPath()
 
 } // namespace
 
-QString save(const ProjectTranscript& transcript, const QString& packagePath)
+QString save(const ProjectTranscript& transcript, const QString& packageURL)
 {
     // The writer would turn a non-finite time into null, which the strict reader then
     // refuses for ever.
@@ -35,14 +35,14 @@ QString save(const ProjectTranscript& transcript, const QString& packagePath)
         throw VelotrineError::transcriptionFailed(QStringLiteral("The transcript holds a time that is not a number."));
 
     const QString relative = QString::fromLatin1(kRelativePath);
-    const auto folder = resolvePackagePath(packagePath, QFileInfo(relative).path(), PackagePathUse::write);
+    const auto folder = resolvePackagePath(packageURL, QFileInfo(relative).path(), PackagePathUse::write);
     if (!folder)
         throw refusedPath();
     if (!QDir().mkpath(*folder))
         throw VelotrineError::transcriptionFailed(
             QStringLiteral("The folder “Transcript” could not be created in the project."));
     // Resolved again once the folder exists, so nothing planted meanwhile is followed.
-    const auto file = resolvePackagePath(packagePath, relative, PackagePathUse::write);
+    const auto file = resolvePackagePath(packageURL, relative, PackagePathUse::write);
     if (!file || QFileInfo(*file).isDir())
         throw refusedPath();
     const QByteArray bytes = jsonDocumentText(transcript);
@@ -50,11 +50,11 @@ QString save(const ProjectTranscript& transcript, const QString& packagePath)
     return relative;
 }
 
-std::optional<ProjectTranscript> load(const QString& packagePath, const QString& relativePath)
+std::optional<ProjectTranscript> load(const QString& packageURL, const QString& relativePath)
 {
     if (relativePath.isEmpty())
         return std::nullopt;
-    const auto path = resolvePackagePath(packagePath, relativePath, PackagePathUse::read);
+    const auto path = resolvePackagePath(packageURL, relativePath, PackagePathUse::read);
     if (!path)
         return std::nullopt;
     QFile file(*path);

@@ -22,12 +22,12 @@ inline constexpr qint64 kMaximumBytes = qint64(64) << 20;
 // "The transcript holds a time that is not a number." for a non-finite time and "The
 // transcript could not be saved inside the project." for a refused path, writing nothing;
 // a failed write throws as writeFileAtomically does, leaving an earlier file intact.
-QString save(const ProjectTranscript& transcript, const QString& packagePath);
+QString save(const ProjectTranscript& transcript, const QString& packageURL);
 
 // The transcript at `relativePath` (the project's transcriptRelativePath, outside input), or
 // none when the path is empty or refused, the file is missing, larger than kMaximumBytes or
 // not a transcript. Never reports.
-std::optional<ProjectTranscript> load(const QString& packagePath, const QString& relativePath);
+std::optional<ProjectTranscript> load(const QString& packageURL, const QString& relativePath);
 
 } // namespace TranscriptStore
 

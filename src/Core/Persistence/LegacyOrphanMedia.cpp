@@ -38,16 +38,16 @@ struct OrphanFile {
     QString relativePath;
 };
 
-QList<OrphanFile> listMediaFiles(const QString& packagePath)
+QList<OrphanFile> listMediaFiles(const QString& packageURL)
 {
     QList<OrphanFile> files;
-    const QString canonicalPackage = QFileInfo(packagePath).canonicalFilePath();
+    const QString canonicalPackage = QFileInfo(packageURL).canonicalFilePath();
     if (canonicalPackage.isEmpty())
         return files;
     for (const char* folderName : kMediaFolders) {
         const QString folder = QLatin1String(folderName);
         const QFileInfoList entries
-            = QDir(QDir(packagePath).filePath(folder)).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+            = QDir(QDir(packageURL).filePath(folder)).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
             if (!isAcceptedMediaName(entry.fileName()) || entry.size() < 1)
                 continue;
@@ -60,16 +60,16 @@ QList<OrphanFile> listMediaFiles(const QString& packagePath)
     return files;
 }
 
-qint64 packageFileSize(const QString& packagePath, const QString& relativePath)
+qint64 packageFileSize(const QString& packageURL, const QString& relativePath)
 {
-    const auto resolved = resolvePackagePath(packagePath, relativePath);
+    const auto resolved = resolvePackagePath(packageURL, relativePath);
     if (!resolved)
         return 0;
     const QFileInfo info(*resolved);
     return info.isFile() ? info.size() : 0;
 }
 
-const MediaReference* chooseScreenRecording(const VelotrineProject& project, const QString& packagePath)
+const MediaReference* chooseScreenRecording(const VelotrineProject& project, const QString& packageURL)
 {
     struct Candidate {
         const MediaReference* media;
@@ -78,7 +78,7 @@ const MediaReference* chooseScreenRecording(const VelotrineProject& project, con
     QList<Candidate> candidates;
     for (const MediaReference& media : project.media) {
         if (media.isVideoFile())
-            candidates.append({ &media, packageFileSize(packagePath, media.relativePath) });
+            candidates.append({ &media, packageFileSize(packageURL, media.relativePath) });
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -121,13 +121,13 @@ std::optional<LegacyProjectImporter::ProbedMedia> LegacyProjectImporter::probeMe
 }
 
 void LegacyProjectImporter::recoverOrphanMedia(
-    VelotrineProject& project, const QString& packagePath, const MediaProbe* probe)
+    VelotrineProject& project, const QString& packageURL, const MediaProbe* probe)
 {
     QSet<QString> knownNames;
     for (const MediaReference& media : project.media)
         knownNames.insert(lastComponent(media.relativePath).toLower());
 
-    for (const OrphanFile& file : listMediaFiles(packagePath)) {
+    for (const OrphanFile& file : listMediaFiles(packageURL)) {
         const QString name = lastComponent(file.relativePath).toLower();
         if (knownNames.contains(name))
             continue;
@@ -146,7 +146,7 @@ void LegacyProjectImporter::recoverOrphanMedia(
 
     if (!project.timeline.clips.isEmpty())
         return;
-    const MediaReference* chosen = chooseScreenRecording(project, packagePath);
+    const MediaReference* chosen = chooseScreenRecording(project, packageURL);
     if (!chosen)
         return;
     const MediaTime duration = chosen->duration.value_or(MediaTime(1));

@@ -256,7 +256,7 @@ bool LegacyProjectImporter::isLegacyRoot(const JsonReader& root)
 }
 
 VelotrineProject LegacyProjectImporter::importProject(
-    const QByteArray& data, const QString& packagePath, const PackageMediaServices& media)
+    const QByteArray& data, const QString& packageURL, const PackageMediaServices& media)
 {
     QJsonDocument document;
     try {
@@ -268,11 +268,11 @@ VelotrineProject LegacyProjectImporter::importProject(
     // Valid JSON that is not an object (an array, a number) is no project of either format.
     if (!document.isObject())
         throw VelotrineError::projectCorrupt(QStringLiteral("Unrecognized project format."));
-    return importProject(document.object(), packagePath, media);
+    return importProject(document.object(), packageURL, media);
 }
 
 VelotrineProject LegacyProjectImporter::importProject(
-    const QJsonObject& root, const QString& packagePath, const PackageMediaServices& media)
+    const QJsonObject& root, const QString& packageURL, const PackageMediaServices& media)
 {
     if (!isLegacyRoot(root))
         throw VelotrineError::projectCorrupt(QStringLiteral("Unrecognized project format."));
@@ -333,9 +333,9 @@ VelotrineProject LegacyProjectImporter::importProject(
             project.timeline.clips = flattenLegacyTracks(tracks.toArray());
     }
 
-    recoverOrphanMedia(project, packagePath, media.probe.get());
+    recoverOrphanMedia(project, packageURL, media.probe.get());
     if (media.repairMedia)
-        media.repairMedia(project, packagePath);
+        media.repairMedia(project, packageURL);
     ProjectMigrator::migrate(project);
     return project;
 }

@@ -35,14 +35,14 @@ bool isLegacyRoot(const JsonReader& root);
 // Throws VelotrineError::projectCorrupt "Project file is not valid JSON." when the bytes are
 // not JSON, and "Unrecognized project format." when they are JSON but not an older document
 // (a root that is not an object, too); the migrator's error passes on.
-VelotrineProject importProject(const QByteArray& data, const QString& packagePath, const PackageMediaServices& media);
+VelotrineProject importProject(const QByteArray& data, const QString& packageURL, const PackageMediaServices& media);
 // The same for a root parsed already.
-VelotrineProject importProject(const QJsonObject& root, const QString& packagePath, const PackageMediaServices& media);
+VelotrineProject importProject(const QJsonObject& root, const QString& packageURL, const PackageMediaServices& media);
 
 // Registers the media files of the package's "media", "Media", "Audio" and "Assets" folders
 // that no reference names yet and, when the timeline has no clip, builds one screen clip on
 // the likeliest screen recording and takes the capture size from it. Never fails.
-void recoverOrphanMedia(VelotrineProject& project, const QString& packagePath, const MediaProbe* probe);
+void recoverOrphanMedia(VelotrineProject& project, const QString& packageURL, const MediaProbe* probe);
 
 struct ProbedMedia {
     MediaTime duration;

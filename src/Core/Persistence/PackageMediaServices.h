@@ -22,7 +22,7 @@ struct PackageMediaServices {
     // (and again by the application state when it opens the package) with the package
     // folder. Tells whether it changed the project, so an opened project is written back
     // only when it did.
-    std::function<bool(VelotrineProject& project, const QString& packagePath)> repairMedia;
+    std::function<bool(VelotrineProject& project, const QString& packageURL)> repairMedia;
 };
 
 } // namespace velotrine

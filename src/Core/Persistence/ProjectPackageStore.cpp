@@ -78,9 +78,9 @@ SystemError unreadableProjectFile(const QString& path, const QString& reason)
 // project.json as a regular file of the package of at most the stated size: a FIFO, a device
 // or a link out of the package is refused before anything is read, so no such file can
 // block the worker or fill the memory.
-QByteArray readProjectFile(const QString& packagePath)
+QByteArray readProjectFile(const QString& packageURL)
 {
-    const QString path = QDir(packagePath).filePath(QLatin1String(ProjectPackageStore::projectFileName));
+    const QString path = QDir(packageURL).filePath(QLatin1String(ProjectPackageStore::projectFileName));
     QByteArray target = QFile::encodeName(path);
     struct stat linkInfo { };
     if (::lstat(target.constData(), &linkInfo) != 0)
@@ -89,7 +89,7 @@ QByteArray readProjectFile(const QString& packagePath)
         const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(target.constData(), nullptr), &std::free);
         if (!resolved)
             throw fileSystemError(errno, QStringLiteral("read"), path);
-        const QString package = QFileInfo(packagePath).canonicalFilePath();
+        const QString package = QFileInfo(packageURL).canonicalFilePath();
         const QString resolvedPath = QFile::decodeName(resolved.get());
         if (package.isEmpty() || !resolvedPath.startsWith(package + u'/'))
             throw unreadableProjectFile(path, QStringLiteral("it links to a file outside the project package"));
@@ -154,10 +154,10 @@ QByteArray readProjectFile(const QString& packagePath)
 
 // A package this store made that nobody has filled yet: project.json and the six folders,
 // each empty, and nothing else.
-bool holdsOnlyUntouchedLayout(const QString& packagePath)
+bool holdsOnlyUntouchedLayout(const QString& packageURL)
 {
     const QFileInfoList entries
-        = QDir(packagePath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        = QDir(packageURL).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink())
             return false;
@@ -231,18 +231,18 @@ void ProjectPackageStore::closeSaveQueue()
     m_lastQueuedSave.reset();
 }
 
-QFuture<QString> ProjectPackageStore::createPackage(const QString& packagePath, VelotrineProject project)
+QFuture<QString> ProjectPackageStore::createPackage(const QString& packageURL, VelotrineProject project)
 {
     closeSaveQueue();
     return runOn<QString>(
-        m_worker, [this, packagePath, project = std::move(project)] { return createPackageNow(packagePath, project); });
+        m_worker, [this, packageURL, project = std::move(project)] { return createPackageNow(packageURL, project); });
 }
 
-QFuture<VelotrineProject> ProjectPackageStore::load(const QString& packagePath)
+QFuture<VelotrineProject> ProjectPackageStore::load(const QString& packageURL)
 {
     closeSaveQueue();
     return runOn<VelotrineProject>(
-        m_worker, [media = m_services.media, packagePath] { return loadPackage(packagePath, media); });
+        m_worker, [media = m_services.media, packageURL] { return loadPackage(packageURL, media); });
 }
 
 QFuture<void> ProjectPackageStore::save(VelotrineProject project, const QString& path)
@@ -340,9 +340,9 @@ QFuture<QString> ProjectPackageStore::defaultProjectsDirectory()
     return future;
 }
 
-QString ProjectPackageStore::createPackageNow(const QString& packagePath, const VelotrineProject& project)
+QString ProjectPackageStore::createPackageNow(const QString& packageURL, const VelotrineProject& project)
 {
-    const QString requested = QDir::cleanPath(QFileInfo(packagePath).absoluteFilePath());
+    const QString requested = QDir::cleanPath(QFileInfo(packageURL).absoluteFilePath());
     makeFolderWithParents(QFileInfo(requested).path());
     // mkdir claims a name atomically, so two stores making packages at once never share one.
     QString target;
@@ -392,19 +392,19 @@ void ProjectPackageStore::writeProjectAtomically(const VelotrineProject& project
             .arg(QDir::toNativeSeparators(filePath), QString::fromLocal8Bit(std::strerror(error.value()))));
 }
 
-VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, const PackageMediaServices& media)
+VelotrineProject ProjectPackageStore::loadPackage(const QString& packageURL, const PackageMediaServices& media)
 {
-    const QByteArray data = readProjectFile(packagePath);
+    const QByteArray data = readProjectFile(packageURL);
     try {
         std::shared_ptr<const ParsedJson> document;
         try {
             document = ParsedJson::parse(data);
         } catch (const JsonError&) {
             // The importer names the failure.
-            return LegacyProjectImporter::importProject(data, packagePath, media);
+            return LegacyProjectImporter::importProject(data, packageURL, media);
         }
         if (!document->rootIsObject())
-            return LegacyProjectImporter::importProject(data, packagePath, media);
+            return LegacyProjectImporter::importProject(data, packageURL, media);
         const JsonReader root = JsonReader::rootOf(document);
         if (!LegacyProjectImporter::isLegacyRoot(root)) {
             std::optional<VelotrineProject> project;
@@ -416,11 +416,11 @@ VelotrineProject ProjectPackageStore::loadPackage(const QString& packagePath, co
             if (project) {
                 ProjectMigrator::migrate(*project);
                 if (media.repairMedia)
-                    media.repairMedia(*project, packagePath);
+                    media.repairMedia(*project, packageURL);
                 return std::move(*project);
             }
         }
-        return LegacyProjectImporter::importProject(document->rootTree().toObject(), packagePath, media);
+        return LegacyProjectImporter::importProject(document->rootTree().toObject(), packageURL, media);
     } catch (const VelotrineError&) {
         throw;
     } catch (const std::exception& error) {

@@ -58,16 +58,16 @@ public:
 
     // Makes the package folder (and missing parents) with its six empty folders and writes
     // the project into it. An existing project is never removed or overwritten: when
-    // something already exists at `packagePath` the package gets the next free name
+    // something already exists at `packageURL` the package gets the next free name
     // ("Name 2.zephyrcut", "Name 3.zephyrcut", ...), except for a package this store made
     // itself that still holds nothing but an untouched layout, which is written again.
     // The future gives the path of the package actually made.
-    QFuture<QString> createPackage(const QString& packagePath, VelotrineProject project);
+    QFuture<QString> createPackage(const QString& packageURL, VelotrineProject project);
 
     // Reads, decodes, migrates and repairs the project of a package; an older document goes
     // to LegacyProjectImporter. Never writes the package. Read errors are SystemErrors; an
     // unreadable document is VelotrineError::projectCorrupt.
-    QFuture<VelotrineProject> load(const QString& packagePath);
+    QFuture<VelotrineProject> load(const QString& packageURL);
 
     // Writes project.json. `path` is the package folder or the project.json inside it (the
     // last component compared case-insensitively). A package folder that no longer exists
@@ -93,7 +93,7 @@ public:
     // The synchronous bodies of the calls above, for callers that already run off the main
     // thread and for tests. Not serialised with the worker: prefer the futures.
     static void writeProjectAtomically(const VelotrineProject& project, const QString& path);
-    static VelotrineProject loadPackage(const QString& packagePath, const PackageMediaServices& media);
+    static VelotrineProject loadPackage(const QString& packageURL, const PackageMediaServices& media);
     static void removePackageNow(const QString& path);
 
     // How many times this store has written project.json (diagnostics and benchmarks).
@@ -102,7 +102,7 @@ public:
 private:
     struct PendingSave;
 
-    QString createPackageNow(const QString& packagePath, const VelotrineProject& project);
+    QString createPackageNow(const QString& packageURL, const VelotrineProject& project);
     void runSave(const std::shared_ptr<PendingSave>& pending);
     // Every call but a save ends the chance to fold a later save into a queued one.
     void closeSaveQueue();

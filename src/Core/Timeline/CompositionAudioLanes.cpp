@@ -159,7 +159,7 @@ std::vector<AudioMixInputParameters> insertAudioLane(Composition& composition, c
 }
 
 std::vector<AudioMixInputParameters> insertClipAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips,
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips,
     const std::function<bool(const TimelineClip&)>& matching)
 {
     // Groups by media in the order their first clip appears.
@@ -184,7 +184,7 @@ std::vector<AudioMixInputParameters> insertClipAudioLanes(Composition& compositi
         if (reference == media.end())
             continue;
         // The path comes from the project file: refused paths count as missing media.
-        const std::optional<QString> file = resolvePackagePath(packagePath, reference->relativePath);
+        const std::optional<QString> file = resolvePackagePath(packageURL, reference->relativePath);
         if (!file || !QFileInfo::exists(*file))
             continue;
         const MediaAsset asset = probe.probe(*file);
@@ -229,15 +229,15 @@ bool isMusicLaneClip(const TimelineClip& clip)
 }
 
 std::vector<AudioMixInputParameters> insertBrollAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips)
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips)
 {
-    return insertClipAudioLanes(composition, probe, packagePath, media, clips, isBrollLaneClip);
+    return insertClipAudioLanes(composition, probe, packageURL, media, clips, isBrollLaneClip);
 }
 
 std::vector<AudioMixInputParameters> insertMusicAndSfxAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips)
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips)
 {
-    return insertClipAudioLanes(composition, probe, packagePath, media, clips, isMusicLaneClip);
+    return insertClipAudioLanes(composition, probe, packageURL, media, clips, isMusicLaneClip);
 }
 
 } // namespace velotrine::TimelineCompositionBuilder

@@ -25,16 +25,16 @@ bool isVideoFile(const QString& path)
 // (`previewEdge` set) plays an imported file that exists as it is, else the proxy of its edge
 // when that exists, else the original; the other stays as the fallback.
 QStringList candidateFiles(
-    const QString& packagePath, const MediaReference& reference, const std::optional<int>& previewEdge)
+    const QString& packageURL, const MediaReference& reference, const std::optional<int>& previewEdge)
 {
-    const std::optional<QString> mediaFile = resolvePackagePath(packagePath, reference.relativePath);
+    const std::optional<QString> mediaFile = resolvePackagePath(packageURL, reference.relativePath);
     if (!mediaFile)
         return {};
     const bool mediaExists = QFileInfo::exists(*mediaFile);
     const bool imported = reference.relativePath.startsWith(QLatin1String("Media/Imported/"))
         || reference.relativePath.startsWith(QLatin1String("Audio/Imported/"));
     const std::optional<QString> proxy
-        = resolvePackagePath(packagePath, editProxyRelativePath(reference.relativePath, previewEdge.value_or(720)));
+        = resolvePackagePath(packageURL, editProxyRelativePath(reference.relativePath, previewEdge.value_or(720)));
     const bool proxyExists = proxy && QFileInfo::exists(*proxy);
     QStringList candidates;
     const auto add = [&](const std::optional<QString>& file) {
@@ -125,7 +125,7 @@ QString editProxyRelativePath(const QString& relativePath, int proxyMaxEdge)
         + QStringLiteral(".mov");
 }
 
-QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const QList<TimelineClip>& clips, const QList<MediaReference>& media, std::optional<int> previewProxyMaxEdge)
 {
     QHash<QUuid, int> tracks;
@@ -133,7 +133,7 @@ QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe
         const MediaReference* reference = isOverlayCandidate(clip) ? findMedia(media, clip.mediaID) : nullptr;
         if (!reference)
             continue;
-        for (const QString& candidate : candidateFiles(packagePath, *reference, previewProxyMaxEdge)) {
+        for (const QString& candidate : candidateFiles(packageURL, *reference, previewProxyMaxEdge)) {
             int trackId = 0;
             if (layClip(composition, probe, candidate, clip, trackId)) {
                 tracks.insert(clip.id, trackId);

@@ -63,7 +63,7 @@ ScreenVideoTrack insertScreenVideo(Composition& composition, const MediaProbe& p
 // file that exists, else the edit proxy of that edge when it exists, else the file. A media
 // path the package refuses gives no file. Reversed clips, the main picture, images and clips
 // whose media cannot be used get no track. Never throws.
-QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+QHash<QUuid, int> insertOverlayVideos(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const QList<TimelineClip>& clips, const QList<MediaReference>& media,
     std::optional<int> previewProxyMaxEdge = std::nullopt);
 
@@ -99,7 +99,7 @@ std::vector<AudioMixInputParameters> insertAudioLane(Composition& composition, c
 // missing from `media` or from the package is skipped; a probe error ends the call with that
 // error. Groups are laid in the order their first clip appears.
 std::vector<AudioMixInputParameters> insertClipAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips,
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips,
     const std::function<bool(const TimelineClip&)>& matching);
 
 // The selections the preview, the export and the transcript mix use.
@@ -107,9 +107,9 @@ bool isMicrophoneLaneClip(const TimelineClip& clip);
 bool isBrollLaneClip(const TimelineClip& clip);
 bool isMusicLaneClip(const TimelineClip& clip);
 std::vector<AudioMixInputParameters> insertBrollAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips);
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips);
 std::vector<AudioMixInputParameters> insertMusicAndSfxAudioLanes(Composition& composition, const MediaProbe& probe,
-    const QString& packagePath, const QList<MediaReference>& media, const QList<TimelineClip>& clips);
+    const QString& packageURL, const QList<MediaReference>& media, const QList<TimelineClip>& clips);
 
 // What decides the tracks and time mapping of the composition: picture runs, audio runs
 // without volumes, hidden tracks and lanes, and the click and typing switches. Pure, any

@@ -20,9 +20,9 @@ bool isImportedMediaPath(const QString& relativePath)
         || relativePath.startsWith(QLatin1String("Audio/Imported/"));
 }
 
-std::optional<QString> existingPackageFile(const QString& packagePath, const QString& relativePath)
+std::optional<QString> existingPackageFile(const QString& packageURL, const QString& relativePath)
 {
-    std::optional<QString> path = resolvePackagePath(packagePath, relativePath);
+    std::optional<QString> path = resolvePackagePath(packageURL, relativePath);
     if (path && QFileInfo(*path).isFile())
         return path;
     return std::nullopt;
@@ -92,7 +92,7 @@ QSizeF ZoomPreviewSource::captureAspect(const QSize& still, const VelotrineProje
         double(std::max<std::int64_t>(project->metadata.captureHeight, 2)));
 }
 
-std::optional<QString> ZoomPreviewSource::fileToRead(const QString& packagePath, const VelotrineProject& project,
+std::optional<QString> ZoomPreviewSource::fileToRead(const QString& packageURL, const VelotrineProject& project,
     const std::optional<TimelineClip>& clip, bool useOriginal, int proxyMaxEdge)
 {
     QString relativePath = QStringLiteral("Media/screen.mov");
@@ -102,13 +102,13 @@ std::optional<QString> ZoomPreviewSource::fileToRead(const QString& packagePath,
         relativePath = recording->relativePath;
 
     // The path comes from project.json: one that leaves the package reads as missing.
-    const std::optional<QString> original = existingPackageFile(packagePath, relativePath);
+    const std::optional<QString> original = existingPackageFile(packageURL, relativePath);
     if (isImportedMediaPath(relativePath)) {
         if (original)
             return original;
-        return existingPackageFile(packagePath, EditProxyPaths::importedProxyRelativePath(relativePath, proxyMaxEdge));
+        return existingPackageFile(packageURL, EditProxyPaths::importedProxyRelativePath(relativePath, proxyMaxEdge));
     }
-    const QString proxyPath = EditProxyPaths::resolvedProxyURL(packagePath, proxyMaxEdge);
+    const QString proxyPath = EditProxyPaths::resolvedProxyURL(packageURL, proxyMaxEdge);
     const std::optional<QString> proxy
         = !proxyPath.isEmpty() && QFileInfo(proxyPath).isFile() ? std::optional<QString>(proxyPath) : std::nullopt;
     return useOriginal ? (original ? original : proxy) : (proxy ? proxy : original);

@@ -38,7 +38,7 @@ QSizeF captureAspect(const QSize& still, const VelotrineProject* project, double
 // The package file a still is read from, or none when it is missing or refused: imported
 // media from the original, else its proxy; the recording from the screen proxy or the
 // original, in the order `useOriginal` says, falling back to the other.
-std::optional<QString> fileToRead(const QString& packagePath, const VelotrineProject& project,
+std::optional<QString> fileToRead(const QString& packageURL, const VelotrineProject& project,
     const std::optional<TimelineClip>& clip, bool useOriginal, int proxyMaxEdge);
 
 // The preview time rounded to the nearest 1/8 s (halves away from zero): stills change no

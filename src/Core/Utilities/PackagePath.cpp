@@ -67,11 +67,11 @@ bool isInsideFolder(const QString& folder, const QString& path)
     return canonical == root || canonical.startsWith(root + u'/');
 }
 
-std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath)
+std::optional<QString> resolvePackagePath(const QString& packageURL, QStringView relativePath)
 {
     if (!isSafeRelativePath(relativePath))
         return std::nullopt;
-    const QString root = QFileInfo(packagePath).canonicalFilePath();
+    const QString root = QFileInfo(packageURL).canonicalFilePath();
     if (root.isEmpty())
         return std::nullopt;
     const QString joined = root + u'/' + relativePath.toString();
@@ -81,12 +81,12 @@ std::optional<QString> resolvePackagePath(const QString& packagePath, QStringVie
     return canonical;
 }
 
-std::optional<QString> resolvePackagePath(const QString& packagePath, QStringView relativePath, PackagePathUse use)
+std::optional<QString> resolvePackagePath(const QString& packageURL, QStringView relativePath, PackagePathUse use)
 {
-    const std::optional<QString> resolved = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> resolved = resolvePackagePath(packageURL, relativePath);
     if (!resolved || use == PackagePathUse::read)
         return resolved;
-    QString path = QFileInfo(packagePath).canonicalFilePath();
+    QString path = QFileInfo(packageURL).canonicalFilePath();
     const QList<QStringView> components = relativePath.split(u'/');
     for (qsizetype index = 0; index < components.size(); ++index) {
         path += u'/' + components[index].toString();
@@ -102,20 +102,20 @@ std::optional<QString> resolvePackagePath(const QString& packagePath, QStringVie
         if (!S_ISDIR(info.st_mode) && (!last || !S_ISREG(info.st_mode)))
             return std::nullopt;
     }
-    return QFileInfo(packagePath).canonicalFilePath() + u'/' + relativePath.toString();
+    return QFileInfo(packageURL).canonicalFilePath() + u'/' + relativePath.toString();
 }
 
-std::optional<QString> resolvePackageFileForReplacing(const QString& packagePath, QStringView relativePath)
+std::optional<QString> resolvePackageFileForReplacing(const QString& packageURL, QStringView relativePath)
 {
     if (!isSafeRelativePath(relativePath))
         return std::nullopt;
     const qsizetype slash = relativePath.lastIndexOf(u'/');
-    QString folder = QFileInfo(packagePath).canonicalFilePath();
+    QString folder = QFileInfo(packageURL).canonicalFilePath();
     if (folder.isEmpty())
         return std::nullopt;
     if (slash > 0) {
         const std::optional<QString> resolved
-            = resolvePackagePath(packagePath, relativePath.first(slash), PackagePathUse::write);
+            = resolvePackagePath(packageURL, relativePath.first(slash), PackagePathUse::write);
         if (!resolved)
             return std::nullopt;
         folder = *resolved;
@@ -127,11 +127,11 @@ std::optional<QString> resolvePackageFileForReplacing(const QString& packagePath
     return entry;
 }
 
-std::optional<QString> resolvePackageEntryPath(const QString& packageRoot, QStringView relativePath)
+std::optional<QString> resolvePackageEntryPath(const QString& packageURL, QStringView relativePath)
 {
-    if (!resolvePackagePath(packageRoot, relativePath))
+    if (!resolvePackagePath(packageURL, relativePath))
         return std::nullopt;
-    return QFileInfo(packageRoot).canonicalFilePath() + u'/' + relativePath.toString();
+    return QFileInfo(packageURL).canonicalFilePath() + u'/' + relativePath.toString();
 }
 
 } // namespace velotrine

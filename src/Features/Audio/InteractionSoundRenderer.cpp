@@ -74,11 +74,11 @@ std::optional<InteractionSoundAsset> typingAsset(TypingSoundStyle style)
 [[noreturn]] void failFile(const QString& message) { throw VelotrineError::exportFailed(message); }
 
 // One lock per canonical package path, shared by every caller in the process.
-std::shared_ptr<std::mutex> packageLock(const QString& packagePath)
+std::shared_ptr<std::mutex> packageLock(const QString& packageURL)
 {
     static std::mutex guard;
     static QHash<QString, std::weak_ptr<std::mutex>> locks; // guarded by guard
-    const QFileInfo info(packagePath);
+    const QFileInfo info(packageURL);
     QString key = info.canonicalFilePath();
     if (key.isEmpty())
         key = QDir::cleanPath(info.absoluteFilePath());
@@ -195,24 +195,24 @@ std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds
     return snapped;
 }
 
-std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packagePath,
+std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packageURL,
     const QList<TimelineClip>& screenClips, const InteractionSoundTimeMapping& mapping)
 {
-    if (packagePath.isEmpty())
+    if (packageURL.isEmpty())
         return sounds;
     const bool anyClick
         = std::any_of(sounds.begin(), sounds.end(), [](const ScheduledSound& s) { return s.mix != MixKind::typing; });
     // Without clicks nothing would move, so the recording is not read.
     if (!anyClick)
         return sounds;
-    return snapClicks(sounds, systemAudioEnvelope(packagePath), screenClips, mapping);
+    return snapClicks(sounds, systemAudioEnvelope(packageURL), screenClips, mapping);
 }
 
-std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packagePath)
+std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packageURL)
 {
     for (const char* candidate : { "Audio/system.m4a", "Media/screen.mov", "screen.mov" }) {
         // A fixed name is outside input too: a link out of the package counts as missing.
-        const std::optional<QString> path = resolvePackagePath(packagePath, QString::fromLatin1(candidate));
+        const std::optional<QString> path = resolvePackagePath(packageURL, QString::fromLatin1(candidate));
         if (!path || !QFileInfo(*path).isFile())
             continue;
         try {
@@ -310,11 +310,11 @@ void mixChunks(const std::vector<ScheduledSound>& sounds, const std::optional<In
 }
 
 bool writeSoundtrack(const QString& path, double durationSeconds, const InteractionTrack& track,
-    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packagePath,
+    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packageURL,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
 {
     const std::vector<ScheduledSound> sounds
-        = snapClicks(schedule(track, settings, screenClips, mapping), packagePath, screenClips, mapping);
+        = snapClicks(schedule(track, settings, screenClips, mapping), packageURL, screenClips, mapping);
     if (sounds.empty() || !(durationSeconds > 0.05) || !std::isfinite(durationSeconds))
         return false;
 
@@ -342,18 +342,18 @@ bool writeSoundtrack(const QString& path, double durationSeconds, const Interact
     return true;
 }
 
-std::optional<QString> ensureClickFile(const QString& packagePath, double durationSeconds,
-    const InteractionTrack& track, const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
+std::optional<QString> ensureClickFile(const QString& packageURL, double durationSeconds, const InteractionTrack& track,
+    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
 {
-    const std::shared_ptr<std::mutex> lock = packageLock(packagePath);
+    const std::shared_ptr<std::mutex> lock = packageLock(packageURL);
     const std::lock_guard held(*lock);
 
-    const QString audioFolder = QDir(packagePath).filePath(QStringLiteral("Audio"));
+    const QString audioFolder = QDir(packageURL).filePath(QStringLiteral("Audio"));
     if (!QDir().mkpath(audioFolder))
         failFile(QStringLiteral("Cannot create the folder ") + audioFolder);
     // An Audio folder that leads out of the package gets no soundtrack written into it.
-    if (!resolvePackagePath(packagePath, u"Audio"))
+    if (!resolvePackagePath(packageURL, u"Audio"))
         return std::nullopt;
     removeLegacyTaggedClickFiles(audioFolder);
 
@@ -362,8 +362,8 @@ std::optional<QString> ensureClickFile(const QString& packagePath, double durati
     const QString fingerprintPath = QDir(audioFolder).filePath(QStringLiteral("clicks.fingerprint"));
     // Links out of the package are never read: the soundtrack is made again, and its rename
     // replaces the link itself.
-    const bool storedInside = resolvePackagePath(packagePath, u"Audio/clicks.caf").has_value()
-        && resolvePackagePath(packagePath, u"Audio/clicks.fingerprint").has_value();
+    const bool storedInside = resolvePackagePath(packageURL, u"Audio/clicks.caf").has_value()
+        && resolvePackagePath(packageURL, u"Audio/clicks.fingerprint").has_value();
     if (storedInside && QFileInfo(soundtrackPath).isFile()) {
         QFile stored(fingerprintPath);
         if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()) == text)
@@ -374,7 +374,7 @@ std::optional<QString> ensureClickFile(const QString& packagePath, double durati
     // it does not describe.
     if (QFileInfo::exists(fingerprintPath) && !QFile::remove(fingerprintPath))
         failFile(QStringLiteral("Cannot remove ") + fingerprintPath);
-    if (!writeSoundtrack(soundtrackPath, durationSeconds, track, settings, screenClips, packagePath, mapping, bank))
+    if (!writeSoundtrack(soundtrackPath, durationSeconds, track, settings, screenClips, packageURL, mapping, bank))
         return std::nullopt;
 
     const QByteArray bytes = text.toUtf8();

@@ -43,14 +43,14 @@ struct ScheduledSound {
 // fingerprint differs), none when there is nothing to play. Throws VelotrineError
 // (exportFailed) when a folder or file cannot be made; the old fingerprint is removed
 // before rendering, so a failure never leaves a fingerprint beside a different file.
-std::optional<QString> ensureClickFile(const QString& packagePath, double durationSeconds,
-    const InteractionTrack& track, const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
+std::optional<QString> ensureClickFile(const QString& packageURL, double durationSeconds, const InteractionTrack& track,
+    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank = InteractionSoundBank::shared());
 
 // Renders and writes the soundtrack at `path` (temporary file, then renamed); false when
-// nothing was written. An empty `packagePath` turns snapping off.
+// nothing was written. An empty `packageURL` turns snapping off.
 bool writeSoundtrack(const QString& path, double durationSeconds, const InteractionTrack& track,
-    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packagePath,
+    const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips, const QString& packageURL,
     const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank = InteractionSoundBank::shared());
 
 // The fingerprint text: styles, tenths of the duration, the screen-clip hash and a digest of
@@ -65,12 +65,12 @@ std::int64_t scheduleDigest(const std::vector<ScheduledSound>& schedule);
 std::vector<ScheduledSound> schedule(const InteractionTrack& track, const InteractionSoundSettings& settings,
     const QList<TimelineClip>& screenClips, const InteractionSoundTimeMapping& mapping);
 // Clicks moved onto nearby transients of the recording's system audio.
-std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packagePath,
+std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds, const QString& packageURL,
     const QList<TimelineClip>& screenClips, const InteractionSoundTimeMapping& mapping);
 std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds,
     const std::optional<AudioEnergyEnvelope>& envelope, const QList<TimelineClip>& screenClips,
     const InteractionSoundTimeMapping& mapping);
-std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packagePath);
+std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packageURL);
 void removeLegacyTaggedClickFiles(const QString& folder);
 
 // Mixes the schedule into `frameCount` interleaved stereo frames and hands them to `sink` in

@@ -62,7 +62,7 @@ InteractionSoundSettings clickSettings(InteractionSoundSettings settings)
 
 namespace ExportAudioMixer {
 
-void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const QString& screenSourcePath, const VelotrineProject& project, const QList<TimelineClip>& screenClips,
     CompositionTicks composedDuration, Parameters& parameters)
 {
@@ -77,7 +77,7 @@ void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QSt
             return;
     }
     // A link out of the package counts as a missing file: the movie's own sound is used.
-    const std::optional<QString> systemFile = resolvePackagePath(packagePath, u"Audio/system.m4a");
+    const std::optional<QString> systemFile = resolvePackagePath(packageURL, u"Audio/system.m4a");
     TimelineCompositionBuilder::AudioLane lane;
     lane.path = systemFile && QFileInfo(*systemFile).isFile() ? *systemFile : screenSourcePath;
     lane.volume = 1.0f;
@@ -86,19 +86,19 @@ void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QSt
         TimelineCompositionBuilder::insertAudioLane(composition, probe, lane, screenClips, composedDuration));
 }
 
-void mixMicrophone(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixMicrophone(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters)
 {
     if (hides(project, TrackKind::microphone))
         return;
     append(parameters,
-        TimelineCompositionBuilder::insertClipAudioLanes(composition, probe, packagePath, project.media,
+        TimelineCompositionBuilder::insertClipAudioLanes(composition, probe, packageURL, project.media,
             ExportCompositionSource::visibleClips(project.timeline), [](const TimelineClip& clip) {
                 return clip.track == TrackKind::microphone && clip.kind != ClipKind::freezeFrame;
             }));
 }
 
-void mixClickSounds(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixClickSounds(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, CompositionTicks composedDuration, Parameters& parameters)
 {
     if (hides(project, TrackKind::interactionSounds))
@@ -115,7 +115,7 @@ void mixClickSounds(Composition& composition, const MediaProbe& probe, const QSt
             screenClips.append(clip);
     }
     const InteractionSoundTimeMapping mapping { TimelineTimeMapper::timelineTime, TimelineTimeMapper::sourceTime };
-    const std::optional<QString> soundtrack = InteractionSoundRenderer::ensureClickFile(packagePath,
+    const std::optional<QString> soundtrack = InteractionSoundRenderer::ensureClickFile(packageURL,
         compositionSeconds(composedDuration), project.interactions, clickSettings(stored), screenClips, mapping);
     if (!soundtrack)
         return;
@@ -136,20 +136,20 @@ void mixClickSounds(Composition& composition, const MediaProbe& probe, const QSt
     append(parameters, TimelineCompositionBuilder::insertAudioLane(composition, probe, lane, {}, composedDuration));
 }
 
-void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters)
 {
     append(parameters,
         TimelineCompositionBuilder::insertBrollAudioLanes(
-            composition, probe, packagePath, project.media, ExportCompositionSource::visibleClips(project.timeline)));
+            composition, probe, packageURL, project.media, ExportCompositionSource::visibleClips(project.timeline)));
 }
 
-void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters)
 {
     append(parameters,
         TimelineCompositionBuilder::insertMusicAndSfxAudioLanes(
-            composition, probe, packagePath, project.media, ExportCompositionSource::visibleClips(project.timeline)));
+            composition, probe, packageURL, project.media, ExportCompositionSource::visibleClips(project.timeline)));
 }
 
 } // namespace ExportAudioMixer

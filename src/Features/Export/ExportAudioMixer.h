@@ -26,25 +26,25 @@ using Parameters = std::vector<AudioMixInputParameters>;
 // system-audio clips, else on the main screen clips (`screenClips`, in start order). Nothing
 // when the screen or system-audio track is hidden, when system-audio clips exist and none is
 // audible, or, without such clips, when the first main screen clip is muted or silent.
-void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixSystemAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const QString& screenSourcePath, const VelotrineProject& project, const QList<TimelineClip>& screenClips,
     CompositionTicks composedDuration, Parameters& parameters);
 
 // The visible microphone clips (not freeze frames); nothing when the track is hidden.
-void mixMicrophone(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixMicrophone(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters);
 
 // The click and typing soundtrack in timeline time, rendered when needed; nothing when the
 // track is hidden, its first clip muted, or both sounds switched off. With both styles
 // silent the clicks play with the cursor style.
-void mixClickSounds(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixClickSounds(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, CompositionTicks composedDuration, Parameters& parameters);
 
 // The sound of picture overlays (b-roll, camera, upper screen lanes) and of music and sound
 // effects, visible clips only.
-void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixPictureOverlayAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters);
-void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packagePath,
+void mixMusicAndSfxAudio(Composition& composition, const MediaProbe& probe, const QString& packageURL,
     const VelotrineProject& project, Parameters& parameters);
 
 } // namespace ExportAudioMixer

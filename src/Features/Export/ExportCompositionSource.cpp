@@ -21,18 +21,18 @@ double rangeEnd(const ExportSettings& settings) { return settings.exportRange ? 
 
 } // namespace
 
-QString canvasPlatePath(const QString& packagePath)
+QString canvasPlatePath(const QString& packageURL)
 {
     // A plate is rebuilt freely; a link at its place is replaced, never written through.
-    return resolvePackageFileForReplacing(packagePath, QStringLiteral("Cache/canvas-plate.mp4")).value_or(QString());
+    return resolvePackageFileForReplacing(packageURL, QStringLiteral("Cache/canvas-plate.mp4")).value_or(QString());
 }
 
 QString sourceVideo(
-    const VelotrineProject& project, const QString& packagePath, const ExportSettings& settings, std::stop_token stop)
+    const VelotrineProject& project, const QString& packageURL, const ExportSettings& settings, std::stop_token stop)
 {
     const std::optional<MediaReference> recording = project.screenCaptureMedia();
     if (!recording) {
-        const QString plate = canvasPlatePath(packagePath);
+        const QString plate = canvasPlatePath(packageURL);
         if (plate.isEmpty())
             throw VelotrineError::exportFailed(QStringLiteral("The package's Cache folder cannot be written."));
         const double duration = std::max({ 0.25, project.timeline.duration().seconds, rangeEnd(settings) });
@@ -45,7 +45,7 @@ QString sourceVideo(
         = settings.quality == ExportSettings::QualityProfile::web && std::max(settings.width, settings.height) <= 800;
     // When the recording cannot be decoded, the export makes the screen proxy and reads that.
     const ProxyGenerator proxies;
-    return ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, preferProxy,
+    return ExportSourceResolver::resolvedExportVideoPath(packageURL, recording->relativePath, preferProxy,
         [&proxies](const QString& package, const QString& source, int maxEdge) {
             return proxies.ensureScreenProxy(package, source, maxEdge);
         });
@@ -71,7 +71,7 @@ VideoFrameOrientation::Affine orientationOf(const MediaTrack& track)
     return VideoFrameOrientation::decodedFrameRecord(track);
 }
 
-ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,
+ExportComposition compose(const VelotrineProject& project, const QString& packageURL, const QString& sourcePath,
     const ExportSettings& settings, const MediaProbe& probe)
 {
     ExportComposition result;
@@ -93,7 +93,7 @@ ExportComposition compose(const VelotrineProject& project, const QString& packag
 
     const QList<TimelineClip> visible = visibleClips(project.timeline);
     result.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
-        result.composition, probe, packagePath, visible, project.media);
+        result.composition, probe, packageURL, visible, project.media);
     for (auto it = result.overlayTrackIds.cbegin(); it != result.overlayTrackIds.cend(); ++it) {
         const auto clip = std::find_if(project.timeline.clips.begin(), project.timeline.clips.end(),
             [&](const TimelineClip& c) { return c.id == it.key(); });
@@ -102,7 +102,7 @@ ExportComposition compose(const VelotrineProject& project, const QString& packag
         if (!media || result.overlayOrientations.contains(media->relativePath))
             continue;
         VideoFrameOrientation::Affine orientation;
-        if (const auto path = resolvePackagePath(packagePath, media->relativePath)) {
+        if (const auto path = resolvePackagePath(packageURL, media->relativePath)) {
             try {
                 if (const MediaTrack* track = probe.probe(*path).firstTrack(MediaTrackKind::video))
                     orientation = orientationOf(*track);

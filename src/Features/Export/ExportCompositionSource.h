@@ -36,20 +36,20 @@ struct ExportComposition {
 namespace ExportCompositionSource {
 
 // The package's canvas plate, "Cache/canvas-plate.mp4".
-QString canvasPlatePath(const QString& packagePath);
+QString canvasPlatePath(const QString& packageURL);
 
 // The file the export reads as its screen video: for a project without a screen recording a
 // canvas plate written now (max(0.25, the timeline, the range's end) long, the canvas size
 // and colour, the export frame rate); else the recording or its proxy (the proxy first for
 // web exports of stored sizes up to 800). Throws the plate's and the resolution's errors.
-QString sourceVideo(const VelotrineProject& project, const QString& packagePath, const ExportSettings& settings,
+QString sourceVideo(const VelotrineProject& project, const QString& packageURL, const ExportSettings& settings,
     std::stop_token stop = {});
 
 // Lays the source's screen track (fallback duration max(0.25, timeline, source, range end))
 // and the visible overlay videos; an empty source path lays the overlays only (a still of a
 // project without a recording needs no plate). Throws VelotrineError::exportFailed "No video
 // track" when the source has none, and the builder's errors.
-ExportComposition compose(const VelotrineProject& project, const QString& packagePath, const QString& sourcePath,
+ExportComposition compose(const VelotrineProject& project, const QString& packageURL, const QString& sourcePath,
     const ExportSettings& settings, const MediaProbe& probe);
 
 // The clips of a timeline that are not hidden, in timeline order.

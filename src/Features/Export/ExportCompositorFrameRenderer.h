@@ -4,7 +4,7 @@
 #include "Features/Export/ExportCompositor.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
 #include "Platform/Media/PixelBufferPool.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -65,10 +65,10 @@ void stillRoad(const ExportRunRequest& request, double time, ExportRunSink& sink
     sink.setRenderingStillFrame(true);
     sink.setProgress(0.2);
     throwIfStopped(stop);
-    warnOfUndecodableImageClips(request.project, request.packagePath, time, sink);
+    warnOfUndecodableImageClips(request.project, request.packageURL, time, sink);
     const ExportSettings& settings = request.settings;
     QImage image
-        = ExportStillRenderer::render(request.project, request.packagePath, time, stillSize(request), settings.quality);
+        = ExportStillRenderer::render(request.project, request.packageURL, time, stillSize(request), settings.quality);
     if (request.render.selectionCrop) {
         const QSizeF canvas(double(request.project.canvas.width), double(request.project.canvas.height));
         if (auto cropped = ImageSequenceExportService::cropImage(image, *request.render.selectionCrop, canvas))
@@ -92,16 +92,16 @@ void documentRoad(const ExportRunRequest& request, ExportRunSink& sink, const st
     switch (settings.container) {
     case Container::fcpxml:
         sink.setPhase(ExportPhase::finishing);
-        FinalCutXmlWriter::writeFCPXML(request.project, request.packagePath, request.destination);
+        FinalCutXmlWriter::writeFCPXML(request.project, request.packageURL, request.destination);
         break;
     case Container::svg:
         sink.setPhase(ExportPhase::rendering);
-        SVGExportService::exportSVG(request.project, request.packagePath, request.destination, settings.loopGraphics,
+        SVGExportService::exportSVG(request.project, request.packageURL, request.destination, settings.loopGraphics,
             settings.exportRange, control);
         break;
     default:
         sink.setPhase(ExportPhase::rendering);
-        LottieExportService::exportLottie(request.project, request.packagePath, request.destination, settings.frameRate,
+        LottieExportService::exportLottie(request.project, request.packageURL, request.destination, settings.frameRate,
             settings.loopGraphics, settings.exportRange, control);
         break;
     }
@@ -184,12 +184,12 @@ void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token 
         && settings.container != Container::lottie) {
         try {
             const QImage seed = ExportStillRenderer::render(
-                request.project, request.packagePath, time, exportPreviewSeedSize(settings), settings.quality);
+                request.project, request.packageURL, time, exportPreviewSeedSize(settings), settings.quality);
             sink.setPreviewFrame(seed);
             hasPreview = !seed.isNull();
         } catch (const VelotrineError&) {
             // The cover stands in for a preview that cannot be drawn; a blank one does not.
-            const QImage cover = ProjectCoverService::loadThumbnail(request.packagePath);
+            const QImage cover = ProjectCoverService::loadThumbnail(request.packageURL);
             if (!cover.isNull()) {
                 sink.setPreviewFrame(cover);
                 hasPreview = true;

@@ -25,7 +25,7 @@ struct ExportRenderOptions {
 // One export: a project value, its package, the file to write and the choice of the sheet.
 struct ExportRunRequest {
     VelotrineProject project;
-    QString packagePath;
+    QString packageURL;
     QString destination;
     ExportSettings settings;
     double stillFrameTimeSeconds = 0;

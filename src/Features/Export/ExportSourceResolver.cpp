@@ -33,19 +33,19 @@ std::optional<QString> videoAssetDecodeFailure(const QString& path)
 
 bool videoAssetIsReadable(const QString& path) { return !videoAssetDecodeFailure(path); }
 
-QString screenProxyPath(const QString& packagePath, int maxEdge)
+QString screenProxyPath(const QString& packageURL, int maxEdge)
 {
-    return EditProxyPaths::resolvedProxyURL(packagePath, maxEdge);
+    return EditProxyPaths::resolvedProxyURL(packageURL, maxEdge);
 }
 
 QString resolvedExportVideoPath(
-    const QString& packagePath, const QString& relativePath, bool preferEditProxy, const EnsureScreenProxy& ensureProxy)
+    const QString& packageURL, const QString& relativePath, bool preferEditProxy, const EnsureScreenProxy& ensureProxy)
 {
-    const std::optional<QString> recording = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> recording = resolvePackagePath(packageURL, relativePath);
     if (!recording || !isFile(*recording))
         throw VelotrineError::exportFailed(QStringLiteral("Missing video: ") + relativePath);
 
-    const QString proxy = screenProxyPath(packagePath, kProxyEdge);
+    const QString proxy = screenProxyPath(packageURL, kProxyEdge);
     const auto proxyIsDistinct = [&] { return isFile(proxy) && standardized(proxy) != standardized(*recording); };
     std::optional<bool> proxyReadable;
     const auto readableProxy = [&] {
@@ -64,7 +64,7 @@ QString resolvedExportVideoPath(
 
     bool made = false;
     try {
-        made = ensureProxy && ensureProxy(packagePath, relativePath, kProxyEdge);
+        made = ensureProxy && ensureProxy(packageURL, relativePath, kProxyEdge);
     } catch (...) {
         made = false;
     }

@@ -18,7 +18,7 @@ inline constexpr int kProxyEdge = 720;
 // Makes the screen proxy for an edge at screenProxyPath(package, edge) unless one is there,
 // and answers whether a proxy is there now. Supplied by the proxy service; may throw.
 using EnsureScreenProxy
-    = std::function<bool(const QString& packagePath, const QString& sourceRelativePath, int maxEdge)>;
+    = std::function<bool(const QString& packageURL, const QString& sourceRelativePath, int maxEdge)>;
 
 // Whether a movie's first frame can be decoded (through the whitelisted opener). Never throws.
 bool videoAssetIsReadable(const QString& path);
@@ -26,7 +26,7 @@ bool videoAssetIsReadable(const QString& path);
 std::optional<QString> videoAssetDecodeFailure(const QString& path);
 
 // The screen proxy file to read for an edge (EditProxyPaths::resolvedProxyURL).
-QString screenProxyPath(const QString& packagePath, int maxEdge);
+QString screenProxyPath(const QString& packageURL, int maxEdge);
 
 // The file to read for the recording at `relativePath` in the package: with
 // `preferEditProxy` a readable proxy first; else the recording when it is readable; else a
@@ -37,7 +37,7 @@ QString screenProxyPath(const QString& packagePath, int maxEdge);
 // <reason>" (nothing readable and no proxy could be made; the proxy service's own error is
 // dropped) or "Could not open the screen recording for export. Wait for the edit proxy to
 // finish, then try again." (a proxy was made but cannot be read).
-QString resolvedExportVideoPath(const QString& packagePath, const QString& relativePath, bool preferEditProxy,
+QString resolvedExportVideoPath(const QString& packageURL, const QString& relativePath, bool preferEditProxy,
     const EnsureScreenProxy& ensureProxy = {});
 
 } // namespace ExportSourceResolver

@@ -23,10 +23,10 @@ namespace {
 constexpr double kLargestSide = 32767;
 
 std::shared_ptr<const ExportRenderSnapshot> stillSnapshot(
-    const VelotrineProject& project, const QString& packagePath, QSize size, ExportSettings::QualityProfile quality)
+    const VelotrineProject& project, const QString& packageURL, QSize size, ExportSettings::QualityProfile quality)
 {
     return std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(
-        project, packagePath, QSizeF(size), 0, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30));
+        project, packageURL, QSizeF(size), 0, VideoFrameOrientation::Affine::identity(), {}, {}, quality, 30));
 }
 
 // The frame of the screen clip that shows at the time, best effort.
@@ -73,22 +73,22 @@ QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double s
     return FrameRenderer::render(request);
 }
 
-QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double seconds,
-    const QSizeF& size, ExportSettings::QualityProfile quality)
+QImage renderParityFrame(const VelotrineProject& project, const QString& packageURL, double seconds, const QSizeF& size,
+    ExportSettings::QualityProfile quality)
 {
     const QSize pixels = stillRenderSize(size);
-    return stillFrame(stillSnapshot(project, packagePath, pixels, quality), seconds, {}, FramePath::general,
+    return stillFrame(stillSnapshot(project, packageURL, pixels, quality), seconds, {}, FramePath::general,
         QStringLiteral("Could not allocate parity frame"));
 }
 
-QImage stillImage(const VelotrineProject& project, const QString& packagePath, double seconds, double maxPixelSize)
+QImage stillImage(const VelotrineProject& project, const QString& packageURL, double seconds, double maxPixelSize)
 {
     const double w = double(std::max<std::int64_t>(project.canvas.width, 2));
     const double h = double(std::max<std::int64_t>(project.canvas.height, 2));
     const double longest = std::max(w, h);
     const double s = longest > maxPixelSize ? maxPixelSize / longest : 1.0;
     const QSize pixels = stillRenderSize(QSizeF(w * s, h * s));
-    const auto snapshot = stillSnapshot(project, packagePath, pixels, ExportSettings::QualityProfile::balanced);
+    const auto snapshot = stillSnapshot(project, packageURL, pixels, ExportSettings::QualityProfile::balanced);
     std::vector<CompositionSourceFrame> sources;
     if (const std::optional<QImage> source = screenSource(seconds, *snapshot))
         sources.push_back(CompositionSourceFrame { snapshot->sourceTrackID, *source, seconds });

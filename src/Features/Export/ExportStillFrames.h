@@ -40,15 +40,15 @@ QImage stillFrame(std::shared_ptr<const ExportRenderSnapshot> snapshot, double s
 // One frame at `size` (made a still render size) through the general path, as video export
 // frames are drawn. Throws VelotrineError::exportFailed ("Could not allocate parity frame")
 // and the render path's errors.
-QImage renderParityFrame(const VelotrineProject& project, const QString& packagePath, double seconds,
-    const QSizeF& size, ExportSettings::QualityProfile quality);
+QImage renderParityFrame(const VelotrineProject& project, const QString& packageURL, double seconds, const QSizeF& size,
+    ExportSettings::QualityProfile quality);
 
 // One frame no larger than maxPixelSize on its long edge (never enlarged; the canvas, each
 // side at least 2), quality balanced, through the fast path with the general path as
 // fallback; the screen picture is the active visible screen clip's frame when it can be had.
 // Throws VelotrineError::exportFailed ("Could not allocate cover frame") and the render
 // paths' errors.
-QImage stillImage(const VelotrineProject& project, const QString& packagePath, double seconds, double maxPixelSize);
+QImage stillImage(const VelotrineProject& project, const QString& packageURL, double seconds, double maxPixelSize);
 
 // The canvas rectangle (canvas units, y down) around the selected layers at a time: screen
 // plates by their plate frame (the fitted screen rect when full canvas), other layers by

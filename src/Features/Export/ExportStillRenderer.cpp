@@ -14,7 +14,7 @@
 
 namespace velotrine::ExportStillRenderer {
 
-QImage render(const VelotrineProject& project, const QString& packagePath, double seconds, QSize size,
+QImage render(const VelotrineProject& project, const QString& packageURL, double seconds, QSize size,
     ExportSettings::QualityProfile quality)
 {
     const QSize even = evenEncodedSize(size.width(), size.height());
@@ -22,12 +22,12 @@ QImage render(const VelotrineProject& project, const QString& packagePath, doubl
     // A project without a recording is drawn on its background: no plate for one frame.
     const auto recording = project.screenCaptureMedia();
     const QString source = recording
-        ? ExportSourceResolver::resolvedExportVideoPath(packagePath, recording->relativePath, false)
+        ? ExportSourceResolver::resolvedExportVideoPath(packageURL, recording->relativePath, false)
         : QString();
     const ExportComposition composed
-        = ExportCompositionSource::compose(project, packagePath, source, ExportSettings {}, probe);
+        = ExportCompositionSource::compose(project, packageURL, source, ExportSettings {}, probe);
     const ExportRenderSnapshot snapshot
-        = ExportRenderSnapshot::make(project, packagePath, QSizeF(even), composed.screenTrackId,
+        = ExportRenderSnapshot::make(project, packageURL, QSizeF(even), composed.screenTrackId,
             composed.screenOrientation, composed.overlayTrackIds, composed.overlayOrientations, quality, 30);
     const double time = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     CompositionVideoReader reader(

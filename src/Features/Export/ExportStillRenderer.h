@@ -18,7 +18,7 @@ struct VelotrineProject;
 // resolution's and the compositor's errors.
 namespace ExportStillRenderer {
 
-QImage render(const VelotrineProject& project, const QString& packagePath, double seconds, QSize size,
+QImage render(const VelotrineProject& project, const QString& packageURL, double seconds, QSize size,
     ExportSettings::QualityProfile quality);
 
 } // namespace ExportStillRenderer

@@ -113,10 +113,10 @@ private:
 
 void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, std::stop_token stop)
 {
-    ExportRun::warnOfUndecodableImageClips(request.project, request.packagePath, std::nullopt, sink);
+    ExportRun::warnOfUndecodableImageClips(request.project, request.packageURL, std::nullopt, sink);
     const VelotrineProject& project = request.project;
     const ExportSettings& settings = request.settings;
-    const QString& package = request.packagePath;
+    const QString& package = request.packageURL;
     const FFmpegMediaProbe probe;
     // Before the first picture of the export, the preview's included.
     ExportHeap::limitCaching();

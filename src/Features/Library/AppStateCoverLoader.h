@@ -14,7 +14,7 @@ namespace velotrine {
 namespace AppStateCoverLoader {
 
 // Nothing when the package cannot be read or is not a project this version can open.
-std::optional<VelotrineProject> load(const QString& packagePath);
+std::optional<VelotrineProject> load(const QString& packageURL);
 
 } // namespace AppStateCoverLoader
 

@@ -87,21 +87,21 @@ bool isMovieName(const QString& path, bool withWebm)
 }
 
 // The movies a raw frame may come from, in the order they are tried.
-QStringList rawCandidates(const QString& packagePath, const VelotrineProject& project)
+QStringList rawCandidates(const QString& packageURL, const VelotrineProject& project)
 {
     QStringList candidates;
     if (const std::optional<MediaReference> screen = project.screenCaptureMedia()) {
-        if (const auto path = resolvePackagePath(packagePath, screen->relativePath))
+        if (const auto path = resolvePackagePath(packageURL, screen->relativePath))
             candidates.append(*path);
     }
     for (const MediaReference& media : project.media) {
         if (!isMovieName(media.relativePath, true))
             continue;
-        if (const auto path = resolvePackagePath(packagePath, media.relativePath))
+        if (const auto path = resolvePackagePath(packageURL, media.relativePath))
             candidates.append(*path);
     }
     for (const char16_t* folderName : { u"media", u"Media" }) {
-        const std::optional<QString> folder = resolvePackagePath(packagePath, QStringView(folderName));
+        const std::optional<QString> folder = resolvePackagePath(packageURL, QStringView(folderName));
         if (!folder)
             continue;
         const QFileInfoList files = QDir(*folder).entryInfoList(QDir::Files, QDir::Name);
@@ -110,18 +110,18 @@ QStringList rawCandidates(const QString& packagePath, const VelotrineProject& pr
                 || file.size() <= 0)
                 continue;
             const QString canonical = file.canonicalFilePath();
-            if (!canonical.isEmpty() && isInsideFolder(packagePath, canonical))
+            if (!canonical.isEmpty() && isInsideFolder(packageURL, canonical))
                 candidates.append(canonical);
         }
     }
     return candidates;
 }
 
-QImage rawScreenFrame(const QString& packagePath, const VelotrineProject& project, double seconds, int maxPixelSize,
+QImage rawScreenFrame(const QString& packageURL, const VelotrineProject& project, double seconds, int maxPixelSize,
     const Services& services)
 {
     QSet<QString> seen;
-    for (const QString& candidate : rawCandidates(packagePath, project)) {
+    for (const QString& candidate : rawCandidates(packageURL, project)) {
         if (seen.contains(candidate))
             continue;
         seen.insert(candidate);
@@ -156,8 +156,8 @@ QSize stillSize(const VelotrineProject& project, int maxPixelSize)
 Services defaultServices()
 {
     Services services;
-    services.still = [](const VelotrineProject& project, const QString& packagePath, double seconds, QSize size) {
-        return ExportStillRenderer::render(project, packagePath, seconds, size, ExportSettings::QualityProfile::high);
+    services.still = [](const VelotrineProject& project, const QString& packageURL, double seconds, QSize size) {
+        return ExportStillRenderer::render(project, packageURL, seconds, size, ExportSettings::QualityProfile::high);
     };
     services.grab = [](const QString& moviePath, double seconds, int maxEdge) {
         return FreezeFrameGrabber::grabWithGenerator(moviePath, seconds, maxEdge);
@@ -174,13 +174,13 @@ double coverTime(const VelotrineProject& project)
 }
 
 QString ensureCover(
-    const QString& packagePath, const VelotrineProject& project, int maxPixelSize, const Services& services)
+    const QString& packageURL, const VelotrineProject& project, int maxPixelSize, const Services& services)
 {
     // A link at the cover's place is replaced as a link; its target is never written.
-    const std::optional<QString> cover = resolvePackageFileForReplacing(packagePath, kCoverPath);
+    const std::optional<QString> cover = resolvePackageFileForReplacing(packageURL, kCoverPath);
     if (!cover) {
         // Only a link or a file where the folder belongs is refused: the cover stays outside.
-        const QFileInfo thumbnails(QDir(packagePath).filePath(QStringLiteral("Thumbnails")));
+        const QFileInfo thumbnails(QDir(packageURL).filePath(QStringLiteral("Thumbnails")));
         throw coverFailure(thumbnails.isSymLink()
                 ? QStringLiteral(
                     "Cannot write the cover: \u201CThumbnails\u201D in the project is a link, not a folder")
@@ -194,7 +194,7 @@ QString ensureCover(
 
     if (project.cover.source == ProjectCover::Source::custom) {
         const QString relative = project.cover.customRelativePath.value_or(kCustomPath);
-        if (const std::optional<QString> custom = resolvePackagePath(packagePath, relative);
+        if (const std::optional<QString> custom = resolvePackagePath(packageURL, relative);
             custom && QFileInfo(*custom).isFile()) {
             const QImage image = readImage(*custom);
             if (!image.isNull() && !isBlankish(image)) {
@@ -208,7 +208,7 @@ QString ensureCover(
     if (services.still) {
         QImage composed;
         try {
-            composed = services.still(project, packagePath, seconds, stillSize(project, maxPixelSize));
+            composed = services.still(project, packageURL, seconds, stillSize(project, maxPixelSize));
         } catch (const std::exception&) {
             // The raw recording stands in for a frame the renderer cannot draw.
         }
@@ -217,16 +217,16 @@ QString ensureCover(
             return *cover;
         }
     }
-    const QImage raw = rawScreenFrame(packagePath, project, seconds, maxPixelSize, services);
+    const QImage raw = rawScreenFrame(packageURL, project, seconds, maxPixelSize, services);
     if (raw.isNull())
         throw coverFailure(QStringLiteral("No media available for cover"));
     writeJpeg(raw, *cover, maxPixelSize);
     return *cover;
 }
 
-QImage loadThumbnail(const QString& packagePath)
+QImage loadThumbnail(const QString& packageURL)
 {
-    const std::optional<QString> cover = resolvePackagePath(packagePath, kCoverPath);
+    const std::optional<QString> cover = resolvePackagePath(packageURL, kCoverPath);
     if (!cover || !QFileInfo(*cover).isFile())
         return {};
     const QImage image = readImage(*cover);
@@ -259,9 +259,9 @@ bool isBlankish(const QImage& image)
     return sum / double(count) < 0.12 && highest - lowest < 0.18;
 }
 
-void importCustomCover(const QString& source, const QString& packagePath, VelotrineProject& project)
+void importCustomCover(const QString& source, const QString& packageURL, VelotrineProject& project)
 {
-    const std::optional<QString> destination = resolvePackageFileForReplacing(packagePath, kCustomPath);
+    const std::optional<QString> destination = resolvePackageFileForReplacing(packageURL, kCustomPath);
     errno = 0;
     if (!destination || !QDir().mkpath(QFileInfo(*destination).absolutePath()))
         throw fileError(QStringLiteral("Cannot make the folder"), QStringLiteral("Assets"));

@@ -26,7 +26,7 @@ inline constexpr int kCoverPixelSize = 640;
 
 // The composed still of the project at a time and size (the frame renderer's still road).
 using StillRenderer
-    = std::function<QImage(const VelotrineProject& project, const QString& packagePath, double seconds, QSize size)>;
+    = std::function<QImage(const VelotrineProject& project, const QString& packageURL, double seconds, QSize size)>;
 // A raw frame of a movie at a time, at most maxEdge on each side; null when none.
 using FrameGrabber = std::function<QImage(const QString& moviePath, double seconds, int maxEdge)>;
 
@@ -41,11 +41,11 @@ Services defaultServices();
 // for cover" (the old cover stays as it was) or "Could not encode cover JPEG", whose text is
 // only that (a cover is no export), and SystemError when the folder or file cannot be
 // written.
-QString ensureCover(const QString& packagePath, const VelotrineProject& project, int maxPixelSize,
+QString ensureCover(const QString& packageURL, const VelotrineProject& project, int maxPixelSize,
     const Services& services = defaultServices());
 
 // The cover when there is one that is not blankish; a null image otherwise.
-QImage loadThumbnail(const QString& packagePath);
+QImage loadThumbnail(const QString& packageURL);
 
 // Practically black and flat: over a 48×27 sample, mean luma below 0.12 and luma range
 // below 0.18.
@@ -54,7 +54,7 @@ bool isBlankish(const QImage& image);
 // Copies the chosen image byte for byte to "Assets/cover-custom.jpg" (through a temporary
 // file; choosing that file itself only applies the choice) and sets the cover to custom at
 // time 0. Throws SystemError; the project is then unchanged.
-void importCustomCover(const QString& source, const QString& packagePath, VelotrineProject& project);
+void importCustomCover(const QString& source, const QString& packageURL, VelotrineProject& project);
 
 // "Choose a cover image" (jpg, jpeg, png, heic, webp, tif, tiff) through DesktopActions.
 std::optional<QString> chooseImagePanel();

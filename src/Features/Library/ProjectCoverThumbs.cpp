@@ -56,7 +56,7 @@ QImage ProjectCoverThumbs::cover(const ProjectSummary& row, QSize deviceSize)
 {
     const QString key = stateKey(row);
     State& state = m_states[key];
-    state.packagePath = row.url;
+    state.packageURL = row.url;
     if (state.phase == Phase::idle) {
         state.edge = std::max(deviceSize.width(), deviceSize.height());
         startRead(key);
@@ -95,7 +95,7 @@ void ProjectCoverThumbs::startRead(const QString& key)
     state.phase = Phase::reading;
     state.generation = ++m_nextGeneration;
     const std::uint64_t generation = state.generation;
-    const QString path = state.packagePath;
+    const QString path = state.packageURL;
     const int edge = state.edge;
     QPointer<ProjectCoverThumbs> self(this);
     std::atomic<int>* reads = &m_reads;
@@ -122,7 +122,7 @@ void ProjectCoverThumbs::finishRead(const QString& key, std::uint64_t generation
     const auto found = m_states.find(key);
     if (found == m_states.end() || found->generation != generation || found->phase != Phase::reading)
         return;
-    const QString path = found->packagePath;
+    const QString path = found->packageURL;
     // A package deleted meanwhile keeps no cover and is not repaired.
     if (!QFileInfo(path).isDir()) {
         found->phase = Phase::done;
@@ -166,7 +166,7 @@ void ProjectCoverThumbs::repair(const QString& key)
     found->phase = Phase::repairing;
     ++m_repairsRunning;
     const std::uint64_t generation = found->generation;
-    const QString path = found->packagePath;
+    const QString path = found->packageURL;
     QPointer<ProjectCoverThumbs> self(this);
     std::atomic<int>* loads = &m_loads;
     auto load = m_services.load;
@@ -205,7 +205,7 @@ void ProjectCoverThumbs::finishRepair(const QString& key, std::uint64_t generati
         found->repaired = true;
         // Read again whether the cover was made or not; a project that would not load
         // leaves the placeholder.
-        if (readAgain && QFileInfo(found->packagePath).isDir())
+        if (readAgain && QFileInfo(found->packageURL).isDir())
             startRead(key);
         else
             found->phase = Phase::done;

@@ -40,7 +40,7 @@ public:
     struct Services {
         // Loads a package's project; called off the main thread, must not throw.
         // AppStateCoverLoader::load when empty.
-        std::function<std::optional<VelotrineProject>(const QString& packagePath)> load;
+        std::function<std::optional<VelotrineProject>(const QString& packageURL)> load;
         // Makes covers (the application state's service); without one nothing is repaired.
         std::shared_ptr<app::ProjectCoverService> covers;
     };
@@ -66,12 +66,12 @@ public:
     static QString stateKey(const ProjectSummary& row);
 
 signals:
-    void coverReady(const QString& packagePath);
+    void coverReady(const QString& packageURL);
 
 private:
     enum class Phase { idle, reading, queued, repairing, done };
     struct State {
-        QString packagePath;
+        QString packageURL;
         std::uint64_t generation = 0;
         Phase phase = Phase::idle;
         int edge = 0;

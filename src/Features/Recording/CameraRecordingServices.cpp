@@ -15,7 +15,7 @@ public:
         : m_recorder(std::move(cameras), &WebcamPreviewController::shared())
     {
     }
-    void start(const QString& packagePath) override { m_recorder.start(packagePath); }
+    void start(const QString& packageURL) override { m_recorder.start(packageURL); }
     std::optional<QString> finish() override { return m_recorder.finish(); }
     void startPreview(const std::optional<QString>& preferredDeviceUniqueID) override
     {
@@ -38,9 +38,9 @@ public:
         : m_recorder(std::move(devices), std::move(probe))
     {
     }
-    void start(const QString& packagePath, const std::optional<QString>& deviceUniqueID) override
+    void start(const QString& packageURL, const std::optional<QString>& deviceUniqueID) override
     {
-        m_recorder.start(packagePath, deviceUniqueID);
+        m_recorder.start(packageURL, deviceUniqueID);
     }
     std::optional<DeviceRecordingMovie> finish() override { return m_recorder.finish(); }
     QString lastDeviceName() const override { return m_recorder.lastDeviceName(); }

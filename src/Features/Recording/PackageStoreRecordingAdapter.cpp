@@ -18,15 +18,15 @@ QString PackageStoreRecordingAdapter::projectsDirectory()
     return m_projectsDirectory();
 }
 
-QString PackageStoreRecordingAdapter::createPackage(const QString& packagePath, const VelotrineProject& project)
+QString PackageStoreRecordingAdapter::createPackage(const QString& packageURL, const VelotrineProject& project)
 {
-    QFuture<QString> made = m_store->createPackage(packagePath, project);
+    QFuture<QString> made = m_store->createPackage(packageURL, project);
     return made.result(); // rethrows the worker's failure
 }
 
-void PackageStoreRecordingAdapter::writeProject(const VelotrineProject& project, const QString& packagePath)
+void PackageStoreRecordingAdapter::writeProject(const VelotrineProject& project, const QString& packageURL)
 {
-    ProjectPackageStore::writeProjectAtomically(project, packagePath);
+    ProjectPackageStore::writeProjectAtomically(project, packageURL);
 }
 
 } // namespace velotrine

@@ -18,8 +18,8 @@ public:
 
     QString projectsDirectory() override;
     // Waits for the store's worker; rethrows its failure.
-    QString createPackage(const QString& packagePath, const VelotrineProject& project) override;
-    void writeProject(const VelotrineProject& project, const QString& packagePath) override;
+    QString createPackage(const QString& packageURL, const VelotrineProject& project) override;
+    void writeProject(const VelotrineProject& project, const QString& packageURL) override;
 
 private:
     std::function<QString()> m_projectsDirectory;

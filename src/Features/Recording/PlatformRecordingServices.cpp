@@ -61,19 +61,18 @@ RecordingServices RecordingServices::platform()
     services.content = makeShareableContentSource();
     services.cursor = std::make_unique<X11SystemCursor>();
     services.screens = [] { return currentCaptureScreens(); };
-    services.renderClicks = [](const VelotrineProject& project, const QString& packagePath, double duration) {
+    services.renderClicks = [](const VelotrineProject& project, const QString& packageURL, double duration) {
         QList<TimelineClip> screenClips;
         for (const TimelineClip& clip : project.timeline.clips)
             if (clip.track == TrackKind::screen)
                 screenClips.append(clip);
-        InteractionSoundRenderer::ensureClickFile(packagePath, duration, project.interactions,
-            project.interactionSounds, screenClips,
-            { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
+        InteractionSoundRenderer::ensureClickFile(packageURL, duration, project.interactions, project.interactionSounds,
+            screenClips, { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
     };
-    services.makeCover = [](const QString& packagePath, const VelotrineProject& project) {
-        return runKeepingErrors(nullptr, [packagePath, project] {
+    services.makeCover = [](const QString& packageURL, const VelotrineProject& project) {
+        return runKeepingErrors(nullptr, [packageURL, project] {
             try {
-                ProjectCoverService::ensureCover(packagePath, project, ProjectCoverService::kCoverPixelSize);
+                ProjectCoverService::ensureCover(packageURL, project, ProjectCoverService::kCoverPixelSize);
             } catch (const std::exception& error) {
                 // The take goes on: the editor and the library make the cover again when they
                 // find none. The reason stays in the log.

@@ -18,12 +18,12 @@ CaptureQuality secondaryQuality(CaptureQuality quality)
     return quality == CaptureQuality::max ? CaptureQuality::balanced : quality;
 }
 
-CaptureStartRequest startRequest(const RecordingController::CaptureSetup& setup, const QString& packagePath)
+CaptureStartRequest startRequest(const RecordingController::CaptureSetup& setup, const QString& packageURL)
 {
     CaptureStartRequest request;
     request.filter = setup.filter;
     request.configuration = setup.config;
-    request.packagePath = packagePath;
+    request.packageURL = packageURL;
     request.coordinateSpace = setup.space;
     request.preserveAlpha = setup.preserveAlpha;
     request.targetFps = 30;
@@ -106,7 +106,7 @@ void RecordingController::beginCapture()
         windowID = slotOneWindowID(m_selectedWindowCachedID, m_selectedWindow);
 
     CaptureSetup setup;
-    QString packagePath;
+    QString packageURL;
     try {
         setup = makeFilterAndConfig(*display, content.windows, systemAudio, windowID, region, plan.captureQuality);
         if (!m_services.store)
@@ -114,20 +114,20 @@ void RecordingController::beginCapture()
         const QString projectsDirectory = m_services.store->projectsDirectory();
         VelotrineProject project = VelotrineProject::newUntitled(display->width, display->height);
         project.metadata.title = QStringLiteral("Recording");
-        packagePath = m_services.store->createPackage(freePackagePath(projectsDirectory), project);
+        packageURL = m_services.store->createPackage(freePackagePath(projectsDirectory), project);
         m_startedProject = project;
     } catch (const std::exception& error) {
         failStart(QStringLiteral("Recording failed: ") + velotrineDetail(error));
         return;
     }
-    m_packageURL = packagePath;
-    m_createdPackage = packagePath;
+    m_packageURL = packageURL;
+    m_createdPackage = packageURL;
     emit stateChanged();
 
     m_systemAudioUnavailable.reset();
     m_interruption.reset();
     std::optional<QString> droppedSystemAudio;
-    CaptureStartRequest request = startRequest(setup, packagePath);
+    CaptureStartRequest request = startRequest(setup, packageURL);
     request.recordSystemAudio = systemAudio;
     request.recordMicrophone = plan.captureMicrophone;
     request.videoFileName = QStringLiteral("screen.mov");
@@ -150,7 +150,7 @@ void RecordingController::beginCapture()
                 qUtf8Printable(velotrineDetail(first)));
             const CaptureSetup silent
                 = makeFilterAndConfig(*display, content.windows, false, windowID, region, plan.captureQuality);
-            CaptureStartRequest retry = startRequest(silent, packagePath);
+            CaptureStartRequest retry = startRequest(silent, packageURL);
             retry.recordSystemAudio = false;
             retry.recordMicrophone = request.recordMicrophone;
             retry.videoFileName = request.videoFileName;
@@ -162,8 +162,8 @@ void RecordingController::beginCapture()
         const auto* ours = dynamic_cast<const VelotrineError*>(&error);
         if (ours && ours->kind() == VelotrineError::Kind::cancelled) {
             // The user chose nothing to share: no take began, so no empty project stays.
-            if (m_createdPackage == packagePath) {
-                removePackageFolder(packagePath);
+            if (m_createdPackage == packageURL) {
+                removePackageFolder(packageURL);
                 m_createdPackage.reset();
                 m_packageURL.reset();
             }
@@ -177,7 +177,7 @@ void RecordingController::beginCapture()
     m_secondaryCaptureActive = false;
     if (wantsSecond)
         startSecondSource(content, *display);
-    enterRecording(packagePath, m_settings.configuration().captureWebcam);
+    enterRecording(packageURL, m_settings.configuration().captureWebcam);
     if (droppedSystemAudio) {
         m_systemAudioUnavailable = droppedSystemAudio;
         emit systemAudioDropped(*droppedSystemAudio);
@@ -251,26 +251,26 @@ void RecordingController::beginDeviceCapture()
         restoreSystemCursor();
         setPhase(Phase::error(velotrineDetail(error)));
     };
-    QString packagePath;
+    QString packageURL;
     try {
         if (!m_services.store)
             throw VelotrineError::recordingFailed(QStringLiteral("No package store"));
         const QString projectsDirectory = m_services.store->projectsDirectory();
         VelotrineProject project = VelotrineProject::newUntitled(1170, 2532);
         project.metadata.title = QStringLiteral("Device Recording");
-        packagePath = m_services.store->createPackage(freePackagePath(projectsDirectory), project);
+        packageURL = m_services.store->createPackage(freePackagePath(projectsDirectory), project);
         m_startedProject = project;
     } catch (const std::exception& error) {
         fail(error);
         return;
     }
-    m_packageURL = packagePath;
-    m_createdPackage = packagePath;
+    m_packageURL = packageURL;
+    m_createdPackage = packageURL;
     emit stateChanged();
     try {
         if (!m_services.deviceCapture)
             throw VelotrineError::recordingFailed(QStringLiteral("No device recorder"));
-        m_services.deviceCapture->start(packagePath, plan.deviceUniqueID);
+        m_services.deviceCapture->start(packageURL, plan.deviceUniqueID);
     } catch (const std::exception& error) {
         fail(error);
         return;
@@ -294,7 +294,7 @@ void RecordingController::beginDeviceCapture()
                 = makeFilterAndConfig(*display, content.windows, false, windowID, std::nullopt, plan.captureQuality);
             m_systemAudioUnavailable.reset();
             std::optional<QString> droppedSystemAudio;
-            CaptureStartRequest request = startRequest(setup, packagePath);
+            CaptureStartRequest request = startRequest(setup, packageURL);
             request.preserveAlpha = false;
             request.videoFileName = QStringLiteral("window2.mov");
             request.captureQuality = secondaryQuality(plan.captureQuality);
@@ -307,15 +307,15 @@ void RecordingController::beginDeviceCapture()
                 qUtf8Printable(localizedDescription(error)));
         }
     }
-    enterRecording(packagePath, plan.captureWebcam);
+    enterRecording(packageURL, plan.captureWebcam);
 }
 
-void RecordingController::enterRecording(const QString& packagePath, bool captureWebcam)
+void RecordingController::enterRecording(const QString& packageURL, bool captureWebcam)
 {
     // The webcam is an extra: without it the recording goes on.
     if (captureWebcam && m_services.webcam) {
         try {
-            m_services.webcam->start(packagePath);
+            m_services.webcam->start(packageURL);
         } catch (const std::exception& error) {
             qCWarning(lcRecording, "[Velotrine] Webcam: %s", qUtf8Printable(localizedDescription(error)));
         }

@@ -167,7 +167,7 @@ private:
     // kept in the library, and the bar says why.
     void interruptTake(const VelotrineError& reason);
     // The last steps of both roads: the webcam, the phase, the cursor and the clock.
-    void enterRecording(const QString& packagePath, bool captureWebcam);
+    void enterRecording(const QString& packageURL, bool captureWebcam);
     // Makes and keeps a picker for a start; false (with the error phase) when there is none.
     bool makeWindowPicker();
     bool makeRegionPicker();

@@ -156,7 +156,7 @@ QString recordingTitle(const QDateTime& when, const QLocale& locale)
 VelotrineProject assembleRecordingProject(
     const RecordingAssemblyInput& input, const RecordingAssemblyServices& services)
 {
-    const QDir package(input.packagePath);
+    const QDir package(input.packageURL);
     VelotrineProject project = VelotrineProject::newUntitled(input.main.size.width(), input.main.size.height());
     if (services.probe) {
         if (const std::optional<QSize> size = orientedVideoPixelSize(*services.probe, input.main.videoPath)) {
@@ -253,7 +253,7 @@ VelotrineProject assembleRecordingProject(
         if (!scheduled.empty()) {
             if (services.renderClicks) {
                 try {
-                    services.renderClicks(project, input.packagePath, duration);
+                    services.renderClicks(project, input.packageURL, duration);
                 } catch (const std::exception& error) {
                     qCWarning(lcRecording, "[Velotrine] Click sounds failed: %s",
                         qUtf8Printable(localizedDescription(error)));

@@ -18,7 +18,7 @@ class MediaProbe;
 
 // What a finished screen recording left behind, for the project it becomes.
 struct RecordingAssemblyInput {
-    QString packagePath;
+    QString packageURL;
     CaptureSessionResult main;
     std::optional<CaptureSessionResult> second; // none: no second capture, or its stop failed
     std::optional<QString> webcamMovie;
@@ -34,7 +34,7 @@ struct RecordingAssemblyInput {
 struct RecordingAssemblyServices {
     const MediaProbe* probe = nullptr; // none: nothing can be measured
     // Renders Audio/clicks.caf; may throw (the sound clip is added only when the file exists).
-    std::function<void(const VelotrineProject& project, const QString& packagePath, double durationSeconds)>
+    std::function<void(const VelotrineProject& project, const QString& packageURL, double durationSeconds)>
         renderClicks;
 };
 

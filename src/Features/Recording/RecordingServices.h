@@ -35,9 +35,9 @@ public:
     virtual QString projectsDirectory() = 0;
     // Makes the package folder with its six folders and project.json, and gives the path it
     // made. Never removes or overwrites anything that exists.
-    virtual QString createPackage(const QString& packagePath, const VelotrineProject& project) = 0;
+    virtual QString createPackage(const QString& packageURL, const VelotrineProject& project) = 0;
     // Replaces project.json of an existing package atomically; fails when the package is gone.
-    virtual void writeProject(const VelotrineProject& project, const QString& packagePath) = 0;
+    virtual void writeProject(const VelotrineProject& project, const QString& packageURL) = 0;
 };
 
 // The privacy checks a start makes (PermissionService on the desktop).
@@ -56,7 +56,7 @@ class WebcamRecording {
 public:
     virtual ~WebcamRecording() = default;
     // Starts writing Media/camera.mov into the package.
-    virtual void start(const QString& packagePath) = 0;
+    virtual void start(const QString& packageURL) = 0;
     // Ends the camera recording and finishes its file; the movie, or none. Never throws.
     virtual std::optional<QString> finish() = 0;
     // Starts the camera (the default one for none) and shows the floating preview.
@@ -76,7 +76,7 @@ class DeviceScreenRecording {
 public:
     virtual ~DeviceScreenRecording() = default;
     // Starts recording the device (the first one for none) into Media/screen.mov.
-    virtual void start(const QString& packagePath, const std::optional<QString>& deviceUniqueID) = 0;
+    virtual void start(const QString& packageURL, const std::optional<QString>& deviceUniqueID) = 0;
     // Ends the recording; the movie, or none. Never throws.
     virtual std::optional<DeviceRecordingMovie> finish() = 0;
     virtual QString lastDeviceName() const = 0;
@@ -124,11 +124,11 @@ struct RecordingServices {
     // Reads the recorded movies' sizes and durations (FFmpeg on the desktop).
     std::shared_ptr<const MediaProbe> probe;
     // Renders Audio/clicks.caf for a finished project; none: no click soundtrack.
-    std::function<void(const VelotrineProject& project, const QString& packagePath, double durationSeconds)>
+    std::function<void(const VelotrineProject& project, const QString& packageURL, double durationSeconds)>
         renderClicks;
     // Makes Thumbnails/cover.jpg of a written project off the main thread; the future ends
     // when the cover is made or could not be (which fails nothing). None: no cover.
-    std::function<QFuture<void>(const QString& packagePath, const VelotrineProject& project)> makeCover;
+    std::function<QFuture<void>(const QString& packageURL, const VelotrineProject& project)> makeCover;
     // The process whose windows are the application's own.
     std::int64_t processID = 0;
 

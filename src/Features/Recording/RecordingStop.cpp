@@ -124,7 +124,7 @@ std::optional<RecordingResult> RecordingController::writeScreenRoad(const StopTa
     const QString package = *take.package;
 
     RecordingAssemblyInput input;
-    input.packagePath = package;
+    input.packageURL = package;
     input.main = *take.main->result;
     input.second = take.second;
     input.webcamMovie = take.webcamMovie ? take.webcamMovie : fallbackCameraMovie(package);
@@ -205,7 +205,7 @@ std::optional<RecordingResult> RecordingController::finishDeviceRoad(const std::
 
     // The companion window and the webcam are placed like the screen road's B-roll and camera.
     RecordingAssemblyInput input;
-    input.packagePath = *package;
+    input.packageURL = *package;
     input.main.videoPath = movie->path;
     input.main.size = movie->size;
     input.webcamMovie = webcamMovie;

@@ -240,7 +240,7 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
 void CaptureSession::prepareFiles(
     Recording& next, const CaptureStartRequest& request, CaptureStreamConfiguration& configuration)
 {
-    const QDir package(request.packagePath);
+    const QDir package(request.packageURL);
     for (const char* folder : { "Media", "Audio" }) {
         if (!package.mkpath(QString::fromLatin1(folder)))
             throw VelotrineError::recordingFailed(

@@ -40,7 +40,7 @@ struct CaptureBackend {
 struct CaptureStartRequest {
     CaptureContentFilter filter;
     CaptureStreamConfiguration configuration; // as the caller prepared it; see start()
-    QString packagePath; // the project package folder
+    QString packageURL; // the project package folder
     bool recordSystemAudio = false;
     bool recordMicrophone = false;
     std::optional<CaptureCoordinateSpace> coordinateSpace; // none: the filter's content rectangle

@@ -9,9 +9,9 @@
 
 namespace velotrine {
 
-QString prepareRecordingMediaFile(const QString& packagePath, const QString& fileName)
+QString prepareRecordingMediaFile(const QString& packageURL, const QString& fileName)
 {
-    const QString media = QDir(packagePath).filePath(QStringLiteral("Media"));
+    const QString media = QDir(packageURL).filePath(QStringLiteral("Media"));
     const QString path = QDir(media).filePath(fileName);
     const std::filesystem::path folder(QFile::encodeName(media).toStdString());
     const std::filesystem::path file(QFile::encodeName(path).toStdString());

@@ -28,7 +28,7 @@ struct VoiceoverRecorder::Take {
     int channels = 1;
     bool failed = false; // guarded by mutex: a write failed
     QString temporaryPath;
-    QString packagePath;
+    QString packageURL;
 };
 
 VoiceoverRecorder::VoiceoverRecorder(OpenMicrophone openMicrophone, QObject* parent)
@@ -43,14 +43,14 @@ VoiceoverRecorder::VoiceoverRecorder(OpenMicrophone openMicrophone, QObject* par
 
 VoiceoverRecorder::~VoiceoverRecorder() { cancel(); }
 
-void VoiceoverRecorder::start(const QString& packagePath, double atTimeline)
+void VoiceoverRecorder::start(const QString& packageURL, double atTimeline)
 {
     cancel();
     auto take = std::make_shared<Take>();
     take->temporaryPath
         = QDir(QDir::tempPath())
               .filePath(QStringLiteral("velotrine-vo-") + uuidString(makeUuid()) + QStringLiteral(".m4a"));
-    take->packagePath = packagePath;
+    take->packageURL = packageURL;
     take->source = m_openMicrophone(); // its failure goes to the caller
     const AudioCaptureFormat format = take->source->format();
     try {
@@ -153,7 +153,7 @@ std::optional<VoiceoverTake> VoiceoverRecorder::stop(std::optional<VoiceoverMove
     if (!QFileInfo::exists(take->temporaryPath))
         return std::nullopt;
 
-    const QString folder = QDir(take->packagePath).filePath(QStringLiteral("Audio/Generated"));
+    const QString folder = QDir(take->packageURL).filePath(QStringLiteral("Audio/Generated"));
     if (!QDir().mkpath(folder))
         return keep(QStringLiteral("Could not make the folder ") + folder + u'.');
     const QString target

@@ -59,7 +59,7 @@ public:
     // Throws the sound system's error when the microphone cannot be opened, and
     // VelotrineError::recordingFailed("Could not start the microphone recorder.") when the
     // file cannot be written.
-    void start(const QString& packagePath, double atTimeline);
+    void start(const QString& packageURL, double atTimeline);
     // The take, or none when nothing was recording, its writer failed or did not complete the
     // file (the file is then deleted), or the file could not be moved in: then the file stays
     // where it was recorded and `failure`, when given, says why and where.

@@ -98,14 +98,14 @@ QImage grabWithReader(const QString& path, double seconds)
     throw couldNotFreeze();
 }
 
-QImage grabFrame(const QString& path, double seconds, const std::optional<QString>& packagePath, SourceRole role)
+QImage grabFrame(const QString& path, double seconds, const std::optional<QString>& packageURL, SourceRole role)
 {
     try {
         return grabWithGenerator(path, seconds);
     } catch (const VelotrineError&) {
     }
-    if (packagePath && role == SourceRole::screenRecording) {
-        const QString proxy = EditProxyPaths::resolvedProxyURL(*packagePath, 720);
+    if (packageURL && role == SourceRole::screenRecording) {
+        const QString proxy = EditProxyPaths::resolvedProxyURL(*packageURL, 720);
         if (QFileInfo::exists(proxy) && standardized(proxy) != standardized(path)) {
             try {
                 return grabWithGenerator(proxy, seconds);

@@ -23,7 +23,7 @@ enum class SourceRole { screenRecording, otherVideo };
 // the first frame within 1 s, retried 0.5 s earlier while the time is above 0.05 s). Throws
 // VelotrineError::commandValidation "Could not freeze this frame — no video track" or "Could
 // not freeze this frame" when the reader path fails too.
-QImage grabFrame(const QString& path, double seconds, const std::optional<QString>& packagePath, SourceRole role);
+QImage grabFrame(const QString& path, double seconds, const std::optional<QString>& packageURL, SourceRole role);
 
 // The fast path alone, decoded into maxEdge × maxEdge. Throws VelotrineError when the file
 // cannot be decoded.

@@ -235,9 +235,9 @@ ProxyGenerator::ProxyGenerator(std::shared_ptr<const MediaProbe> probe, EncoderA
 {
 }
 
-QString ProxyGenerator::resolvedProxyURL(const QString& packagePath, int maxEdge)
+QString ProxyGenerator::resolvedProxyURL(const QString& packageURL, int maxEdge)
 {
-    return EditProxyPaths::resolvedProxyURL(packagePath, maxEdge);
+    return EditProxyPaths::resolvedProxyURL(packageURL, maxEdge);
 }
 
 bool ProxyGenerator::assetHasAudio(const QString& path)
@@ -251,23 +251,23 @@ bool ProxyGenerator::assetHasAudio(const QString& path)
     }
 }
 
-bool ProxyGenerator::ensureScreenProxy(const QString& packagePath, const QString& sourceRelativePath, int maxEdge) const
+bool ProxyGenerator::ensureScreenProxy(const QString& packageURL, const QString& sourceRelativePath, int maxEdge) const
 {
-    return ensure(packagePath, sourceRelativePath, maxEdge, Variant::screen).has_value();
+    return ensure(packageURL, sourceRelativePath, maxEdge, Variant::screen).has_value();
 }
 
 std::optional<QString> ProxyGenerator::ensureMediaProxy(
-    const QString& packagePath, const QString& sourceRelativePath, int maxEdge) const
+    const QString& packageURL, const QString& sourceRelativePath, int maxEdge) const
 {
-    return ensure(packagePath, sourceRelativePath, maxEdge, Variant::imported);
+    return ensure(packageURL, sourceRelativePath, maxEdge, Variant::imported);
 }
 
 std::optional<QString> ProxyGenerator::ensure(
-    const QString& packagePath, const QString& sourceRelativePath, int maxEdge, Variant variant) const
+    const QString& packageURL, const QString& sourceRelativePath, int maxEdge, Variant variant) const
 {
     const EditProxyQuality quality = EditProxyQualities::forMaxEdge(maxEdge);
-    const std::optional<QString> source = resolvePackagePath(packagePath, sourceRelativePath);
-    const std::optional<QString> proxy = resolvePackageFileForReplacing(packagePath,
+    const std::optional<QString> source = resolvePackagePath(packageURL, sourceRelativePath);
+    const std::optional<QString> proxy = resolvePackageFileForReplacing(packageURL,
         variant == Variant::screen ? EditProxyQualities::relativePath(quality)
                                    : EditProxyPaths::importedProxyRelativePath(sourceRelativePath, maxEdge));
     if (!source || !proxy || !QFileInfo(*source).isFile())

@@ -41,21 +41,21 @@ public:
     // proxy of that quality is removed) or a small one. Throws SystemError when the folder
     // cannot be made or the old proxy removed, and VelotrineError::exportFailed when the
     // transcode fails ("Could not create proxy export session" with neither libx264 nor mpeg4).
-    bool ensureScreenProxy(const QString& packagePath, const QString& sourceRelativePath, int maxEdge) const;
+    bool ensureScreenProxy(const QString& packageURL, const QString& sourceRelativePath, int maxEdge) const;
     // The same for an imported video; the proxy's absolute path, or nothing in the three cases
     // above (an older proxy is then kept).
     std::optional<QString> ensureMediaProxy(
-        const QString& packagePath, const QString& sourceRelativePath, int maxEdge) const;
+        const QString& packageURL, const QString& sourceRelativePath, int maxEdge) const;
 
     // The screen proxy to read for an edge (may not exist).
-    static QString resolvedProxyURL(const QString& packagePath, int maxEdge);
+    static QString resolvedProxyURL(const QString& packageURL, int maxEdge);
     // A file is there and has an audio track.
     static bool assetHasAudio(const QString& path);
 
 private:
     enum class Variant { screen, imported };
     std::optional<QString> ensure(
-        const QString& packagePath, const QString& sourceRelativePath, int maxEdge, Variant variant) const;
+        const QString& packageURL, const QString& sourceRelativePath, int maxEdge, Variant variant) const;
 
     std::shared_ptr<const MediaProbe> m_probe;
     EncoderAvailable m_encoderAvailable;

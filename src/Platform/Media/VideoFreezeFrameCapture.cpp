@@ -18,7 +18,7 @@ namespace {
 // Qt maps a PNG quality of 80 to zlib level 1: a still is written while the user waits.
 constexpr int kFastPngQuality = 80;
 
-QImage sourcePicture(const QString& sourcePath, double sourceSeconds, const QString& packagePath, bool screenRecording)
+QImage sourcePicture(const QString& sourcePath, double sourceSeconds, const QString& packageURL, bool screenRecording)
 {
     if (QFileInfo(sourcePath).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
         if (std::optional<QImage> still = readBoundedImageFile(sourcePath))
@@ -26,7 +26,7 @@ QImage sourcePicture(const QString& sourcePath, double sourceSeconds, const QStr
         throw VelotrineError::missingMedia(QStringLiteral("The still could not be read."));
     }
     // A video frame is opaque: three channels make a smaller PNG, written faster.
-    return FreezeFrameGrabber::grabFrame(sourcePath, sourceSeconds, packagePath,
+    return FreezeFrameGrabber::grabFrame(sourcePath, sourceSeconds, packageURL,
         screenRecording ? FreezeFrameGrabber::SourceRole::screenRecording : FreezeFrameGrabber::SourceRole::otherVideo)
         .convertToFormat(QImage::Format_RGB888);
 }
@@ -34,9 +34,9 @@ QImage sourcePicture(const QString& sourcePath, double sourceSeconds, const QStr
 } // namespace
 
 MediaReference VideoFreezeFrameCapture::captureSnapshot(
-    const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options)
+    const QString& sourcePath, double sourceSeconds, const QString& packageURL, const Options& options)
 {
-    QImage picture = sourcePicture(sourcePath, sourceSeconds, packagePath, options.screenRecording);
+    QImage picture = sourcePicture(sourcePath, sourceSeconds, packageURL, options.screenRecording);
     if (options.mirrorHorizontally || options.flipVertically)
         picture = picture.mirrored(options.mirrorHorizontally, options.flipVertically);
 
@@ -44,7 +44,7 @@ MediaReference VideoFreezeFrameCapture::captureSnapshot(
     media.id = makeUuid();
     // The file has a name of its own: the entry's id is a second UUID.
     media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png");
-    const std::optional<QString> target = resolvePackagePath(packagePath, media.relativePath, PackagePathUse::write);
+    const std::optional<QString> target = resolvePackagePath(packageURL, media.relativePath, PackagePathUse::write);
     if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
         throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));
     writeFileAtomically(*target, [&](QIODevice& device) {

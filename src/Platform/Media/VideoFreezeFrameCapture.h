@@ -12,7 +12,7 @@ namespace velotrine {
 class VideoFreezeFrameCapture final : public FreezeFrameCapture {
 public:
     MediaReference captureSnapshot(
-        const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& options) override;
+        const QString& sourcePath, double sourceSeconds, const QString& packageURL, const Options& options) override;
 };
 
 } // namespace velotrine

@@ -7,9 +7,9 @@
 
 namespace velotrine {
 
-GeneratedSpeechFolder::GeneratedSpeechFolder(const QString& packagePath, VelotrineError (*makeError)(QString))
+GeneratedSpeechFolder::GeneratedSpeechFolder(const QString& packageURL, VelotrineError (*makeError)(QString))
 {
-    const std::optional<QString> resolved = resolvePackagePath(packagePath, kRelativePath, PackagePathUse::write);
+    const std::optional<QString> resolved = resolvePackagePath(packageURL, kRelativePath, PackagePathUse::write);
     if (!resolved)
         throw makeError(QStringLiteral("The package\u2019s \u201cAudio/Generated\u201d folder cannot be written to "
                                        "(it is a link or not a folder)."));

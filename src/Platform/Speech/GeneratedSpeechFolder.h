@@ -17,7 +17,7 @@ public:
 
     // Throws `makeError` with the reason when the folder is refused or cannot be made.
     explicit GeneratedSpeechFolder(
-        const QString& packagePath, VelotrineError (*makeError)(QString) = &VelotrineError::exportFailed);
+        const QString& packageURL, VelotrineError (*makeError)(QString) = &VelotrineError::exportFailed);
     ~GeneratedSpeechFolder();
     GeneratedSpeechFolder(const GeneratedSpeechFolder&) = delete;
     GeneratedSpeechFolder& operator=(const GeneratedSpeechFolder&) = delete;

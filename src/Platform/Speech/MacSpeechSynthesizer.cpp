@@ -129,9 +129,9 @@ const QString& unavailableMessage()
 }
 
 GeneratedSpeech speakIntoPackage(
-    SystemVoiceEngine& engine, const QString& text, const QString& voiceID, const QString& packagePath)
+    SystemVoiceEngine& engine, const QString& text, const QString& voiceID, const QString& packageURL)
 {
-    GeneratedSpeechFolder folder(packagePath, &VelotrineError::recordingFailed);
+    GeneratedSpeechFolder folder(packageURL, &VelotrineError::recordingFailed);
     const QString name = QStringLiteral("tts-mac-") + uuidString(makeUuid()) + QStringLiteral(".m4a");
     std::unique_ptr<MovieWriter> writer;
     std::vector<float> converted;
@@ -214,7 +214,7 @@ QString defaultVoiceID(const QString& storedLanguageID)
     return pool.front().id;
 }
 
-QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packagePath)
+QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packageURL)
 {
     const auto failed = [](const QString& message) {
         return QtFuture::makeExceptionalFuture<GeneratedSpeech>(
@@ -229,11 +229,11 @@ QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString&
     const QList<SystemVoice> voices = SpeechWorker::shared().voices();
     if (std::none_of(voices.begin(), voices.end(), [&](const SystemVoice& entry) { return entry.id == voice; }))
         return failed(unavailableMessage());
-    return SpeechWorker::shared().run<GeneratedSpeech>([script, voice, packagePath] {
+    return SpeechWorker::shared().run<GeneratedSpeech>([script, voice, packageURL] {
         for (auto& engine : SpeechWorker::shared().engines()) {
             const QList<SystemVoice> own = engine->voices();
             if (std::any_of(own.begin(), own.end(), [&](const SystemVoice& entry) { return entry.id == voice; }))
-                return speakIntoPackage(*engine, script, voice, packagePath);
+                return speakIntoPackage(*engine, script, voice, packageURL);
         }
         throw VelotrineError::recordingFailed(unavailableMessage());
     });

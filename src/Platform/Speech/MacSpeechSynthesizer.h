@@ -32,7 +32,7 @@ QString defaultVoiceID(const QString& storedLanguageID);
 // system voice first.", "That system voice isn’t available on this computer.", "System speech
 // produced no audio.", "Could not convert system speech audio.", or the folder's refusal
 // (a link at "Audio" or "Audio/Generated"). After a failure nothing new is left.
-QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packagePath);
+QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packageURL);
 
 } // namespace MacSpeechSynthesizer
 

@@ -1,7 +1,7 @@
 #include "Render/Backgrounds/BackgroundVideoLength.h"
 
 #include "Platform/Media/FFmpegMediaProbe.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QHash>
 

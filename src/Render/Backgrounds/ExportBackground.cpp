@@ -3,11 +3,11 @@
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Imaging/GaussianBlur.h"
-#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
 #include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QFileInfo>
 
@@ -61,9 +61,9 @@ QImage blurredCached(FrameCache& cache, const QString& key, const QImage& pictur
 
 } // namespace
 
-QString backgroundImageKey(const std::optional<QString>& packagePath, const QString& relativePath)
+QString backgroundImageKey(const std::optional<QString>& packageURL, const QString& relativePath)
 {
-    return scopedFrameCacheKey(packagePath, QStringLiteral("bgimg:") + relativePath);
+    return scopedFrameCacheKey(packageURL, QStringLiteral("bgimg:") + relativePath);
 }
 
 long long backgroundVideoFrameIndex(double mediumTime, double sampleFrameRate)
@@ -71,9 +71,9 @@ long long backgroundVideoFrameIndex(double mediumTime, double sampleFrameRate)
     return std::llround(std::max(sampleFrameRate, 12.0) * mediumTime);
 }
 
-QString backgroundVideoFrameKey(const std::optional<QString>& packagePath, const QString& relativePath, long long index)
+QString backgroundVideoFrameKey(const std::optional<QString>& packageURL, const QString& relativePath, long long index)
 {
-    return scopedFrameCacheKey(packagePath, QStringLiteral("bgvid:") + relativePath + u'@' + QString::number(index));
+    return scopedFrameCacheKey(packageURL, QStringLiteral("bgvid:") + relativePath + u'@' + QString::number(index));
 }
 
 QString blurredBackgroundKey(const QString& key, double amount)

@@ -49,10 +49,9 @@ std::optional<QImage> backgroundVideoArea(const CanvasSettings& canvas, double t
 // The cache keys of the background's pictures: the image file's, a video frame's (of frame
 // index round(max(sample rate, 12) x medium time)), and the blurred copy of a picture at an
 // amount (the key itself when the amount blurs nothing).
-QString backgroundImageKey(const std::optional<QString>& packagePath, const QString& relativePath);
+QString backgroundImageKey(const std::optional<QString>& packageURL, const QString& relativePath);
 long long backgroundVideoFrameIndex(double mediumTime, double sampleFrameRate);
-QString backgroundVideoFrameKey(
-    const std::optional<QString>& packagePath, const QString& relativePath, long long index);
+QString backgroundVideoFrameKey(const std::optional<QString>& packageURL, const QString& relativePath, long long index);
 QString blurredBackgroundKey(const QString& key, double amount);
 
 // The medium time of a video background of `duration` seconds at a frame time: time modulo

@@ -123,12 +123,12 @@ PicturePointer lookPicture(CursorLook look)
     return picture;
 }
 
-PicturePointer customPicture(const CursorEnhancement& settings, const std::optional<QString>& packagePath)
+PicturePointer customPicture(const CursorEnhancement& settings, const std::optional<QString>& packageURL)
 {
-    if (settings.look != CursorLook::custom || !packagePath || !settings.customCursorPath
+    if (settings.look != CursorLook::custom || !packageURL || !settings.customCursorPath
         || settings.customCursorPath->isEmpty())
         return nullptr;
-    const std::optional<QString> path = resolvePackagePath(*packagePath, *settings.customCursorPath);
+    const std::optional<QString> path = resolvePackagePath(*packageURL, *settings.customCursorPath);
     if (!path)
         return nullptr;
     const QFileInfo info(*path);
@@ -314,15 +314,15 @@ std::optional<QImage> CursorGlyph::sourceImage(CursorLook look, int longestEdgeP
 }
 
 std::optional<QImage> CursorGlyph::customImage(
-    const CursorEnhancement& settings, const std::optional<QString>& packagePath)
+    const CursorEnhancement& settings, const std::optional<QString>& packageURL)
 {
-    const PicturePointer picture = customPicture(settings, packagePath);
+    const PicturePointer picture = customPicture(settings, packageURL);
     return picture ? std::optional(picture->image) : std::nullopt;
 }
 
 void CursorGlyph::drawSample(QPainter& painter, QPointF at, QPointF ringAt,
     const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double scale,
-    const std::optional<QString>& packagePath)
+    const std::optional<QString>& packageURL)
 {
     if (!settings.visible)
         return;
@@ -374,7 +374,7 @@ void CursorGlyph::drawSample(QPainter& painter, QPointF at, QPointF ringAt,
         drawRing(painter, at, s);
     } else if (look == CursorLook::custom) {
         // A custom picture that does not load draws the pointer's.
-        if (const PicturePointer custom = customPicture(settings, packagePath)) {
+        if (const PicturePointer custom = customPicture(settings, packageURL)) {
             const LookInfo& info = lookInfo(CursorLook::custom);
             drawPicture(painter, *custom, at, s, info.hotSpotX, info.hotSpotY);
         } else if (const PicturePointer pointer = lookPicture(CursorLook::pointer)) {

@@ -44,10 +44,10 @@ struct CursorGlyph {
     // ring and highlight at `ringAt` (when the flash exceeds 0.02), then the cursor with its
     // hot spot on `at`, at opacity sample.opacity (nothing above the ring at 0.01 or less).
     // At `scale` 1 the cursor is 22 x settings.scale units wide; scales below 0.75 count as
-    // 0.75. `packagePath` is the project package folder, for the custom cursor. Nothing at
+    // 0.75. `packageURL` is the project package folder, for the custom cursor. Nothing at
     // all when settings.visible is false. Caller's thread.
     static void drawSample(QPainter& painter, QPointF at, QPointF ringAt, const InteractionTrack::CursorSample& sample,
-        const CursorEnhancement& settings, double scale, const std::optional<QString>& packagePath);
+        const CursorEnhancement& settings, double scale, const std::optional<QString>& packageURL);
 
     // The look drawn for a recorded pointer shape: `system` stays; a drag (closedHand) draws
     // the look's drag look; otherwise the older looks map to their current ones.
@@ -63,7 +63,7 @@ struct CursorGlyph {
     // path is resolved inside the package (resolvePackagePath), must be a regular file of at
     // most 8 MiB, and decodes with an allocation limit; nothing otherwise. Cached by path.
     static std::optional<QImage> customImage(
-        const CursorEnhancement& settings, const std::optional<QString>& packagePath);
+        const CursorEnhancement& settings, const std::optional<QString>& packageURL);
     static std::optional<QString> bundleFileName(CursorLook look);
     // The hand glyph's outline in its 32-unit view box.
     static QPainterPath handViewBoxPath();

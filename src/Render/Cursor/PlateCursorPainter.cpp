@@ -58,20 +58,20 @@ bool landsInWindow(const QSizeF& plateSize, const LayerTransform& pose, double m
 }
 
 void drawOnContent(QPainter& painter, const QRectF& drawRect, const InteractionTrack::CursorSample& sample,
-    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packagePath)
+    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packageURL)
 {
     const QPointF at(drawRect.x() + drawRect.width() * sample.x, drawRect.y() + drawRect.height() * sample.y);
     const QPointF ringAt(
         drawRect.x() + drawRect.width() * sample.clickX, drawRect.y() + drawRect.height() * sample.clickY);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    CursorGlyph::drawSample(painter, at, ringAt, sample, settings, glyphScale, packagePath);
+    CursorGlyph::drawSample(painter, at, ringAt, sample, settings, glyphScale, packageURL);
 }
 
 void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
     const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
     const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
-    const std::optional<QString>& packagePath, const LayerTransform* maskPose)
+    const std::optional<QString>& packageURL, const LayerTransform* maskPose)
 {
     if (!(sample.opacity > 0.01 || sample.clickFlash > 0.02))
         return;
@@ -103,7 +103,7 @@ void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTrans
                 -plate.x() - plate.width() * zoom.windowMinX, -plate.y() - plate.height() * zoom.windowMinY);
         }
     }
-    drawOnContent(painter, drawRect, sample, settings, glyphScale, packagePath);
+    drawOnContent(painter, drawRect, sample, settings, glyphScale, packageURL);
     painter.restore();
 }
 

@@ -35,7 +35,7 @@ bool landsInWindow(const QSizeF& plateSize, const LayerTransform& pose, double m
 // The pointer glyph and click ring of a sample on the rectangle of the whole recording, in
 // the painter's current transform (antialiased, smooth pictures).
 void drawOnContent(QPainter& painter, const QRectF& drawRect, const InteractionTrack::CursorSample& sample,
-    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packagePath);
+    const CursorEnhancement& settings, double glyphScale, const std::optional<QString>& packageURL);
 
 // How the cursor is clipped: not at all (a player view lets it reach past the picture), to
 // the plate's rectangle, or to the pose's mask.
@@ -52,6 +52,6 @@ enum class Clip { none, plate, poseMask };
 void draw(QPainter& painter, const QRectF& plate, const std::optional<LayerTransform>& pose,
     const LayerTransform& contentTransform, double mediaAspect, const ZoomLayout::Frame& zoom, Clip clip,
     const InteractionTrack::CursorSample& sample, const CursorEnhancement& settings, double glyphScale,
-    const std::optional<QString>& packagePath, const LayerTransform* maskPose = nullptr);
+    const std::optional<QString>& packageURL, const LayerTransform* maskPose = nullptr);
 
 } // namespace velotrine::PlateCursorPainter

@@ -175,7 +175,7 @@ double ExportRenderSnapshot::maxSourceEdgeFor(
     return std::max(floor, factor * longEdge);
 }
 
-ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project, const QString& packagePath,
+ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project, const QString& packageURL,
     const QSizeF& renderSize, int sourceTrackID, const VideoFrameOrientation::Affine& screenPreferredTransform,
     const QHash<QUuid, int>& overlayTrackIDs,
     const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms,
@@ -283,7 +283,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.webcam = project.webcam;
     s.interactions = project.interactions;
     s.cursor = project.cursor;
-    s.packageURL = packagePath;
+    s.packageURL = packageURL;
     s.sourceTrackID = sourceTrackID;
     s.screenPreferredTransform = screenPreferredTransform;
     return s;

@@ -75,7 +75,7 @@ struct ExportRenderSnapshot {
 
     // Never fails and reads no media. `overlayTrackIDs` maps clip ids whose video lies in the
     // composition to their tracks; `overlayPreferredTransforms` is keyed by relative path.
-    static ExportRenderSnapshot make(const VelotrineProject& project, const QString& packagePath,
+    static ExportRenderSnapshot make(const VelotrineProject& project, const QString& packageURL,
         const QSizeF& renderSize, int sourceTrackID, const VideoFrameOrientation::Affine& screenPreferredTransform,
         const QHash<QUuid, int>& overlayTrackIDs,
         const QHash<QString, VideoFrameOrientation::Affine>& overlayPreferredTransforms,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
 

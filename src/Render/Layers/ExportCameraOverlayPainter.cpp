@@ -5,7 +5,7 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Platform/Imaging/MaskedComposite.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/KeptPictures.h"

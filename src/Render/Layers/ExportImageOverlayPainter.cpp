@@ -5,7 +5,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Imaging/BoundedImageReader.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/KeptDrawing.h"

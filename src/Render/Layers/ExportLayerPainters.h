@@ -3,7 +3,7 @@
 #include "Core/Models/TrackKind.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Core/Timeline/ZoomLayout.h"
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
 #include <QPainter>

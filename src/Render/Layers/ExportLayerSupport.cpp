@@ -3,7 +3,7 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <algorithm>
 #include <cmath>

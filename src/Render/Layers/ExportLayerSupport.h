@@ -3,7 +3,7 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/LayerTransform.h"
 #include "Core/Models/TimelineClip.h"
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Layers/LayerMotion.h"
 

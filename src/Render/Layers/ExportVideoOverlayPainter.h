@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Models/TrackKind.h"
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
 #include "Render/Layers/ExportLayerSupport.h"

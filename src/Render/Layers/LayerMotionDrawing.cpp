@@ -6,7 +6,7 @@
 #include "Core/Utilities/LruCache.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/MaskedComposite.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/PictureKey.h"
 #include "Render/Layers/StrokePictureCache.h"

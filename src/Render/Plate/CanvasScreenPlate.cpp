@@ -559,7 +559,7 @@ void drawPosed(QPainter& painter, const PosedDrawing& d)
         if (zoomed)
             p.setTransform(magnify, true);
         const double scale = d.canvasSize.width() / std::max<double>(double(d.canvas.width), 1.0);
-        PlateCursorPainter::drawOnContent(p, content, sample, *d.cursorSettings, scale, d.packagePath);
+        PlateCursorPainter::drawOnContent(p, content, sample, *d.cursorSettings, scale, d.packageURL);
         p.restore();
     });
     painter.restore();

@@ -49,7 +49,7 @@ struct PosedDrawing {
     bool drawCursorOverlay = false; // the export draws its cursor itself
     std::optional<InteractionTrack::CursorSample> cursorSample;
     std::optional<CursorEnhancement> cursorSettings;
-    std::optional<QString> packagePath; // the project package, for custom cursor images
+    std::optional<QString> packageURL; // the project package, for custom cursor images
     const FilterContext* filterContext = nullptr; // for the perspective road of a tilt
     bool skipLanczos = false; // the preview draws the image with smooth scaling instead
     // The stage's ticks: the screen picture's scaled level is kept for the next tick that

@@ -8,9 +8,9 @@
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
-#include "Render/Frame/ExportCpuRenderer.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/NewestPictures.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
@@ -61,12 +61,12 @@ bool posedBeyondFastPath(const LayerTransform& pose)
 // The screen frame of a source moment from the video frame cache, else decoded (blocking)
 // and kept there.
 std::optional<QImage> cachedScreenFrame(
-    const QString& key, const QString& path, double sourceTime, const std::optional<QString>& packagePath)
+    const QString& key, const QString& path, double sourceTime, const std::optional<QString>& packageURL)
 {
     FrameCache& cache = videoOverlayFrameCache();
     if (std::optional<QImage> cached = cache.get(key))
         return cached;
-    std::optional<QImage> frame = grabVideoFrame(path, sourceTime, packagePath);
+    std::optional<QImage> frame = grabVideoFrame(path, sourceTime, packageURL);
     if (frame)
         cache.insert(key, *frame, imageCost(*frame));
     return frame;

@@ -12,12 +12,12 @@
 
 namespace velotrine::ProjectTranscription {
 
-ProjectTranscript transcribeOnDevice(const VelotrineProject& project, const QString& packagePath,
+ProjectTranscript transcribeOnDevice(const VelotrineProject& project, const QString& packageURL,
     std::optional<TranscriptSource> source, const QString& languageID, std::stop_token stop)
 {
     const TranscriptSource chosen = source
         ? *source
-        : TranscriptSources::preferredSource(project, packagePath).value_or(TranscriptSource::timeline);
+        : TranscriptSources::preferredSource(project, packageURL).value_or(TranscriptSource::timeline);
     const SpeechLocale locale = TranscriptLanguages::resolvedLocale(
         languageID, OnDeviceTranscription::supportedLocales(), OnDeviceTranscription::isLocaleAvailable);
     // Checked before any mixing: a language without a model fails at once.
@@ -27,9 +27,9 @@ ProjectTranscript transcribeOnDevice(const VelotrineProject& project, const QStr
     TranscriptionAudio::RemovedAtExit mix;
     QString audio;
     if (chosen == TranscriptSource::timeline) {
-        mix.path = TimelineSpeechMix::mixEditedTimelineAudio(project, packagePath, stop);
+        mix.path = TimelineSpeechMix::mixEditedTimelineAudio(project, packageURL, stop);
         audio = mix.path;
-    } else if (const auto file = TranscriptSources::sourcePath(chosen, project, packagePath)) {
+    } else if (const auto file = TranscriptSources::sourcePath(chosen, project, packageURL)) {
         audio = *file;
     } else {
         throw VelotrineError::transcriptionFailed(QStringLiteral("No audio is available for that source."));

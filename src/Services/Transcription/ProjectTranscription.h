@@ -19,7 +19,7 @@ namespace ProjectTranscription {
 // `source` none: the preferred source. `languageID` as stored ("auto", "en_US", ...). Throws
 // VelotrineError (transcriptionFailed) "No audio is available for that source." when the
 // source has no file, and the errors of the mix and the recogniser.
-ProjectTranscript transcribeOnDevice(const VelotrineProject& project, const QString& packagePath,
+ProjectTranscript transcribeOnDevice(const VelotrineProject& project, const QString& packageURL,
     std::optional<TranscriptSource> source, const QString& languageID, std::stop_token stop = {});
 
 } // namespace ProjectTranscription

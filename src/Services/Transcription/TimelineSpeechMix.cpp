@@ -45,24 +45,24 @@ bool hasAudio(const std::optional<QString>& path) { return path && ProxyGenerato
 
 // The sound that belongs to the picture: the system audio, the recording's own sound or its
 // edit proxy's, in that order, each only when it holds sound; else whichever file exists.
-std::optional<QString> pictureAudio(const VelotrineProject& project, const QString& packagePath)
+std::optional<QString> pictureAudio(const VelotrineProject& project, const QString& packageURL)
 {
-    const auto system = TranscriptSources::existingFile(packagePath, QStringLiteral("Audio/system.m4a"));
+    const auto system = TranscriptSources::existingFile(packageURL, QStringLiteral("Audio/system.m4a"));
     if (hasAudio(system))
         return system;
     const auto capture = project.screenCaptureMedia();
     const auto recording = TranscriptSources::existingFile(
-        packagePath, capture ? capture->relativePath : QStringLiteral("Media/screen.mov"));
+        packageURL, capture ? capture->relativePath : QStringLiteral("Media/screen.mov"));
     if (hasAudio(recording))
         return recording;
-    const QString proxy = ProxyGenerator::resolvedProxyURL(packagePath, TranscriptionAudio::kProxyMaxEdge);
+    const QString proxy = ProxyGenerator::resolvedProxyURL(packageURL, TranscriptionAudio::kProxyMaxEdge);
     const bool otherFile
         = !recording || QFileInfo(proxy).absoluteFilePath() != QFileInfo(*recording).absoluteFilePath();
     if (!proxy.isEmpty() && otherFile && ProxyGenerator::assetHasAudio(proxy))
         return proxy;
     if (system)
         return system;
-    return TranscriptSources::sourcePath(TranscriptSource::screen, project, packagePath);
+    return TranscriptSources::sourcePath(TranscriptSource::screen, project, packageURL);
 }
 
 VelotrineError cannotMix()
@@ -72,7 +72,7 @@ VelotrineError cannotMix()
 
 } // namespace
 
-Plan plan(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe)
+Plan plan(const VelotrineProject& project, const QString& packageURL, const MediaProbe& probe)
 {
     Plan result;
     std::vector<AudioMixInputParameters>& parameters = result.mix.inputParameters;
@@ -84,7 +84,7 @@ Plan plan(const VelotrineProject& project, const QString& packagePath, const Med
     result.duration = compositionTicks(seconds);
     const auto hides = [&](TrackKind track) { return project.timeline.hiddenTracks.contains(track); };
 
-    if (const auto picture = pictureAudio(project, packagePath);
+    if (const auto picture = pictureAudio(project, packageURL);
         picture && !hides(TrackKind::systemAudio) && !hides(TrackKind::screen)) {
         const QList<TimelineClip> systemClips = clipsOn(project, TrackKind::systemAudio);
         AudioLane lane { *picture, 1.0f, systemClips.isEmpty() ? mainClips : systemClips };
@@ -94,13 +94,13 @@ Plan plan(const VelotrineProject& project, const QString& packagePath, const Med
 
     if (!hides(TrackKind::microphone)) {
         std::vector<AudioMixInputParameters> microphone = TimelineCompositionBuilder::insertClipAudioLanes(
-            result.composition, probe, packagePath, project.media, visible, [](const TimelineClip& clip) {
+            result.composition, probe, packageURL, project.media, visible, [](const TimelineClip& clip) {
                 return clip.track == TrackKind::microphone && clip.kind != ClipKind::freezeFrame;
             });
         if (microphone.empty()) {
-            auto file = TranscriptSources::sourcePath(TranscriptSource::microphone, project, packagePath);
+            auto file = TranscriptSources::sourcePath(TranscriptSource::microphone, project, packageURL);
             if (!file)
-                file = TranscriptSources::sourcePath(TranscriptSource::voiceover, project, packagePath);
+                file = TranscriptSources::sourcePath(TranscriptSource::voiceover, project, packageURL);
             if (file) {
                 const QList<TimelineClip> microphoneClips = clipsOn(project, TrackKind::microphone);
                 AudioLane lane { *file, 1.0f, std::nullopt };
@@ -115,10 +115,10 @@ Plan plan(const VelotrineProject& project, const QString& packagePath, const Med
 
     append(parameters,
         TimelineCompositionBuilder::insertBrollAudioLanes(
-            result.composition, probe, packagePath, project.media, visible));
+            result.composition, probe, packageURL, project.media, visible));
     append(parameters,
         TimelineCompositionBuilder::insertMusicAndSfxAudioLanes(
-            result.composition, probe, packagePath, project.media, visible));
+            result.composition, probe, packageURL, project.media, visible));
 
     if (parameters.empty() || result.composition.tracks(CompositionMediaType::audio).empty()) {
         throw VelotrineError::transcriptionFailed(TranscriptSources::timelineHasSpeechAudio(project)
@@ -129,9 +129,9 @@ Plan plan(const VelotrineProject& project, const QString& packagePath, const Med
     return result;
 }
 
-QString mixEditedTimelineAudio(const VelotrineProject& project, const QString& packagePath, std::stop_token stop)
+QString mixEditedTimelineAudio(const VelotrineProject& project, const QString& packageURL, std::stop_token stop)
 {
-    const Plan planned = plan(project, packagePath, FFmpegMediaProbe());
+    const Plan planned = plan(project, packageURL, FFmpegMediaProbe());
     const QString path
         = TranscriptionAudio::temporaryFilePath(QString::fromLatin1(kTemporaryPrefix), QStringLiteral(".wav"));
     try {
@@ -164,10 +164,10 @@ QString mixEditedTimelineAudio(const VelotrineProject& project, const QString& p
 }
 
 QFuture<QString> mixEditedTimelineAudioAsync(
-    const VelotrineProject& project, const QString& packagePath, std::stop_token stop)
+    const VelotrineProject& project, const QString& packageURL, std::stop_token stop)
 {
     return runKeepingErrors(
-        nullptr, [project, packagePath, stop] { return mixEditedTimelineAudio(project, packagePath, stop); });
+        nullptr, [project, packageURL, stop] { return mixEditedTimelineAudio(project, packageURL, stop); });
 }
 
 } // namespace velotrine::TimelineSpeechMix

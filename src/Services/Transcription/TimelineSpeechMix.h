@@ -32,16 +32,16 @@ struct Plan {
 // on the timeline. Add a voice track, or transcribe Voiceover / Microphone instead." or
 // "Could not mix speech from the edited timeline." when nothing could be laid, and the
 // builder's errors. Blocking (it probes files).
-Plan plan(const VelotrineProject& project, const QString& packagePath, const MediaProbe& probe);
+Plan plan(const VelotrineProject& project, const QString& packageURL, const MediaProbe& probe);
 
 // Renders the plan and returns the file's path. `stop` is checked between blocks
 // (VelotrineError::cancelled). On any failure no file is left; a failing render throws
 // "Could not mix the edited timeline audio.". Blocking.
-QString mixEditedTimelineAudio(const VelotrineProject& project, const QString& packagePath, std::stop_token stop = {});
+QString mixEditedTimelineAudio(const VelotrineProject& project, const QString& packageURL, std::stop_token stop = {});
 
 // The same on a worker.
 QFuture<QString> mixEditedTimelineAudioAsync(
-    const VelotrineProject& project, const QString& packagePath, std::stop_token stop = {});
+    const VelotrineProject& project, const QString& packageURL, std::stop_token stop = {});
 
 } // namespace TimelineSpeechMix
 

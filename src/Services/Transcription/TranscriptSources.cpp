@@ -21,14 +21,14 @@ bool isScreenVideoExtension(const QString& path)
 
 // The file of the newest matching reference (none when its file is gone, with no fallback),
 // else the fallback path when there is one.
-std::optional<QString> referenceOrFallback(const VelotrineProject& project, const QString& packagePath,
+std::optional<QString> referenceOrFallback(const VelotrineProject& project, const QString& packageURL,
     const std::function<bool(const QString&)>& matches, const QString& fallback)
 {
     if (const auto reference = lastReference(project, matches))
-        return existingFile(packagePath, reference->relativePath);
+        return existingFile(packageURL, reference->relativePath);
     if (fallback.isEmpty())
         return std::nullopt;
-    return existingFile(packagePath, fallback);
+    return existingFile(packageURL, fallback);
 }
 
 bool counts(const VelotrineProject& project, const TimelineClip& clip)
@@ -50,26 +50,26 @@ std::optional<MediaReference> lastReference(
     return std::nullopt;
 }
 
-std::optional<QString> existingFile(const QString& packagePath, const QString& relativePath)
+std::optional<QString> existingFile(const QString& packageURL, const QString& relativePath)
 {
-    const auto path = resolvePackagePath(packagePath, relativePath, PackagePathUse::read);
+    const auto path = resolvePackagePath(packageURL, relativePath, PackagePathUse::read);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     return path;
 }
 
-std::optional<QString> sourcePath(TranscriptSource source, const VelotrineProject& project, const QString& packagePath)
+std::optional<QString> sourcePath(TranscriptSource source, const VelotrineProject& project, const QString& packageURL)
 {
     switch (source) {
     case TranscriptSource::timeline:
         return std::nullopt;
     case TranscriptSource::microphone:
         return referenceOrFallback(
-            project, packagePath, [](const QString& path) { return path.contains(u"microphone"); },
+            project, packageURL, [](const QString& path) { return path.contains(u"microphone"); },
             QStringLiteral("Audio/microphone.m4a"));
     case TranscriptSource::system:
         return referenceOrFallback(
-            project, packagePath,
+            project, packageURL,
             [](const QString& path) {
                 return path.contains(u"system") && (path.contains(u"audio") || path.endsWith(u".m4a"));
             },
@@ -77,32 +77,32 @@ std::optional<QString> sourcePath(TranscriptSource source, const VelotrineProjec
     case TranscriptSource::screen: {
         const auto capture = project.screenCaptureMedia();
         if (capture && isScreenVideoExtension(capture->relativePath))
-            return existingFile(packagePath, capture->relativePath);
-        return existingFile(packagePath, QStringLiteral("Media/screen.mov"));
+            return existingFile(packageURL, capture->relativePath);
+        return existingFile(packageURL, QStringLiteral("Media/screen.mov"));
     }
     case TranscriptSource::voiceover:
         return referenceOrFallback(
-            project, packagePath, [](const QString& path) { return path.contains(u"voiceover"); }, QString());
+            project, packageURL, [](const QString& path) { return path.contains(u"voiceover"); }, QString());
     }
     return std::nullopt;
 }
 
-QList<TranscriptSource> availableSources(const VelotrineProject& project, const QString& packagePath)
+QList<TranscriptSource> availableSources(const VelotrineProject& project, const QString& packageURL)
 {
     QList<TranscriptSource> sources;
-    if (canMixEditedTimeline(project, packagePath))
+    if (canMixEditedTimeline(project, packageURL))
         sources.append(TranscriptSource::timeline);
     for (const TranscriptSource source : { TranscriptSource::microphone, TranscriptSource::voiceover,
              TranscriptSource::system, TranscriptSource::screen }) {
-        if (sourcePath(source, project, packagePath))
+        if (sourcePath(source, project, packageURL))
             sources.append(source);
     }
     return sources;
 }
 
-std::optional<TranscriptSource> preferredSource(const VelotrineProject& project, const QString& packagePath)
+std::optional<TranscriptSource> preferredSource(const VelotrineProject& project, const QString& packageURL)
 {
-    const QList<TranscriptSource> sources = availableSources(project, packagePath);
+    const QList<TranscriptSource> sources = availableSources(project, packageURL);
     if (sources.isEmpty())
         return std::nullopt;
     return sources.first();
@@ -120,9 +120,9 @@ bool timelineHasSpeechAudio(const VelotrineProject& project)
     return false;
 }
 
-bool canMixEditedTimeline(const VelotrineProject& project, const QString& packagePath)
+bool canMixEditedTimeline(const VelotrineProject& project, const QString& packageURL)
 {
-    if (timelineHasSpeechAudio(project) || sourcePath(TranscriptSource::voiceover, project, packagePath))
+    if (timelineHasSpeechAudio(project) || sourcePath(TranscriptSource::voiceover, project, packageURL))
         return true;
     for (const TimelineClip& clip : project.timeline.clips) {
         if (!counts(project, clip))

@@ -20,9 +20,9 @@ public:
     {
         return QtFuture::makeReadyFuture(OnDeviceTranscription::requestAuthorization());
     }
-    QFuture<QString> mixEditedTimelineAudio(const VelotrineProject& project, const QString& packagePath) override
+    QFuture<QString> mixEditedTimelineAudio(const VelotrineProject& project, const QString& packageURL) override
     {
-        return TimelineSpeechMix::mixEditedTimelineAudioAsync(project, packagePath);
+        return TimelineSpeechMix::mixEditedTimelineAudioAsync(project, packageURL);
     }
     QFuture<QList<TranscriptCue>> transcribeOnDevice(const QString& path, const SpeechLocale& locale) override
     {

@@ -25,7 +25,7 @@ public:
 
     virtual QFuture<OnDeviceTranscription::Authorization> requestAuthorization() = 0;
     // The mix's temporary file; the caller removes it.
-    virtual QFuture<QString> mixEditedTimelineAudio(const VelotrineProject& project, const QString& packagePath) = 0;
+    virtual QFuture<QString> mixEditedTimelineAudio(const VelotrineProject& project, const QString& packageURL) = 0;
     virtual QFuture<QList<TranscriptCue>> transcribeOnDevice(const QString& path, const SpeechLocale& locale) = 0;
     // Sends the audio to the speech service with the trimmed key.
     virtual QFuture<QList<TranscriptCue>> transcribeWithElevenLabs(

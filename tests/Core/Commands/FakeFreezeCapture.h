@@ -18,7 +18,7 @@ public:
     QStringList sources;
 
     MediaReference captureSnapshot(
-        const QString& sourcePath, double sourceSeconds, const QString& packagePath, const Options& given) override
+        const QString& sourcePath, double sourceSeconds, const QString& packageURL, const Options& given) override
     {
         options.append(given);
         sourceTimes.append(sourceSeconds);
@@ -28,10 +28,10 @@ public:
         MediaReference media;
         media.id = makeUuid();
         media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(media.id) + QStringLiteral(".png");
-        QDir(packagePath).mkpath(QStringLiteral("Media/Freeze"));
+        QDir(packageURL).mkpath(QStringLiteral("Media/Freeze"));
         QImage picture(4, 2, QImage::Format_ARGB32);
         picture.fill(Qt::red);
-        picture.save(QDir(packagePath).filePath(media.relativePath));
+        picture.save(QDir(packageURL).filePath(media.relativePath));
         media.width = 4;
         media.height = 2;
         return media;

@@ -5,8 +5,8 @@
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QDir>
 #include <QTemporaryDir>

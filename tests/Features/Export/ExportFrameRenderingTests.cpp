@@ -1,9 +1,9 @@
 #include "Features/Export/ExportCompositor.h"
-#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
 #include "Render/Backgrounds/ExportBackground.h"
-#include "Render/Frame/ExportCpuRenderer.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
@@ -304,7 +304,7 @@ TEST(ExportBackground, videoTimeAndBlurAmounts)
     EXPECT_EQ(blurBackgroundImage(picture, 3), blurBackgroundImage(picture, 1));
 }
 
-TEST(ExportFrameCaches, keysAreScopedByPackage)
+TEST(FrameCaches, keysAreScopedByPackage)
 {
     EXPECT_EQ(scopedFrameCacheKey(std::nullopt, "s:Media/a.mov@3"), QStringLiteral("s:Media/a.mov@3"));
     EXPECT_EQ(scopedFrameCacheKey(QStringLiteral("/p/x.zephyrcut"), "s:Media/a.mov@3"),

@@ -11,7 +11,7 @@
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +126,7 @@ protected:
         });
         ExportRunRequest request;
         request.project = m_project;
-        request.packagePath = m_dir.path();
+        request.packageURL = m_dir.path();
         request.destination = destination;
         request.settings = settings;
         request.audio = audio;

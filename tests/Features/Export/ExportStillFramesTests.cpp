@@ -2,8 +2,8 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Frame/ExportCpuRenderer.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 

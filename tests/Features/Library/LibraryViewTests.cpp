@@ -48,7 +48,7 @@ struct LibraryFixture {
             b = harness.writePackage(QStringLiteral("B.zephyrcut"), titledProject(QStringLiteral("B"), 1000));
         }
         if (broken) {
-            const QString bad = harness.packagePath(QStringLiteral("Broken.zephyrcut"));
+            const QString bad = harness.packageURL(QStringLiteral("Broken.zephyrcut"));
             QDir().mkpath(bad);
             QFile json(QDir(bad).filePath(QStringLiteral("project.json")));
             EXPECT_TRUE(json.open(QIODevice::WriteOnly));

@@ -22,14 +22,14 @@ public:
     QHash<QString, int> requests;
     QList<double> sizes;
 
-    QFuture<QString> ensureCover(const QString& packagePath, const VelotrineProject&, double maxPixelSize) override
+    QFuture<QString> ensureCover(const QString& packageURL, const VelotrineProject&, double maxPixelSize) override
     {
-        ++requests[packagePath];
+        ++requests[packageURL];
         sizes.append(maxPixelSize);
-        const QString cover = QDir(packagePath).filePath(QStringLiteral("Thumbnails/cover.jpg"));
+        const QString cover = QDir(packageURL).filePath(QStringLiteral("Thumbnails/cover.jpg"));
         QImage image(320, 180, QImage::Format_RGB32);
-        image.fill(colours.value(packagePath, Qt::darkCyan));
-        QDir(packagePath).mkdir(QStringLiteral("Thumbnails"));
+        image.fill(colours.value(packageURL, Qt::darkCyan));
+        QDir(packageURL).mkdir(QStringLiteral("Thumbnails"));
         image.save(cover, "JPEG");
         return QtFuture::makeReadyFuture(cover);
     }

@@ -152,7 +152,7 @@ TEST_F(RecordingControllerTest, aDisplayStartMakesThePackageAndStartsTheMainCapt
     EXPECT_EQ(start.targetFps, 30);
     EXPECT_TRUE(start.recordInteractions);
     EXPECT_TRUE(start.recordSystemAudio);
-    EXPECT_EQ(start.packagePath, package);
+    EXPECT_EQ(start.packageURL, package);
     EXPECT_EQ(start.filter.kind, CaptureContentFilter::Kind::display);
     EXPECT_EQ(start.filter.displayID, kDisplay);
     EXPECT_EQ(start.configuration.width, 1280);

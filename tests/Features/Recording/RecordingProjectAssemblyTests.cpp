@@ -137,7 +137,7 @@ class AssemblyTest : public ::testing::Test {
 protected:
     AssemblyTest()
     {
-        input.packagePath = folder.path();
+        input.packageURL = folder.path();
         input.main.videoPath = folder.filePath(QStringLiteral("Media/screen.mov"));
         input.main.size = QSize(1920, 1080);
         input.main.interactions.captureWidth = 1920;

@@ -104,7 +104,7 @@ TEST(SettingsCacheMaintenance, clearingTheOpenProjectRemovesOnlyItsTwoFolders_an
     fixture.harness.openWith(QStringLiteral("Open.zephyrcut"), project);
     const QString open = *fixture.harness.state->currentPackageURL();
     fillPackage(open);
-    const QString other = fixture.harness.packagePath(QStringLiteral("Other.zephyrcut"));
+    const QString other = fixture.harness.packageURL(QStringLiteral("Other.zephyrcut"));
     fillPackage(other);
     fixture.window->show();
     SettingsCacheMaintenance& caches = fixture.window->caches();

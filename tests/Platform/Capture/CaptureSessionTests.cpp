@@ -51,7 +51,7 @@ CaptureStopOutcome stopAndWait(CaptureSession& session)
 CaptureStartRequest request(const QTemporaryDir& dir, QSize size = QSize(64, 48))
 {
     CaptureStartRequest start;
-    start.packagePath = dir.filePath(QStringLiteral("Take.zephyrcut"));
+    start.packageURL = dir.filePath(QStringLiteral("Take.zephyrcut"));
     start.configuration.width = size.width();
     start.configuration.height = size.height();
     start.filter.contentRect = QRectF(QPointF(0, 0), size);
@@ -463,7 +463,7 @@ TEST(CaptureSession, aDiskThatFillsStopsTheTakeAtOnceAndKeepsWhatWasWritten)
     std::vector<VelotrineError> reasons;
     session.setInterruptionHandler([&](const VelotrineError& reason) { reasons.push_back(reason); });
     CaptureStartRequest start;
-    start.packagePath = disk.filePath(QStringLiteral("Take.zephyrcut"));
+    start.packageURL = disk.filePath(QStringLiteral("Take.zephyrcut"));
     start.configuration.width = 320;
     start.configuration.height = 240;
     start.filter.contentRect = QRectF(0, 0, 320, 240);

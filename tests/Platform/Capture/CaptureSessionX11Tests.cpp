@@ -49,7 +49,7 @@ Take recordColourChange(test::XvfbServer& server, const QString& package, bool w
     const xcb_window_t window = server.createWindow(0, 0, 1280, 720, kFirstColour & 0xffffff);
     CaptureSession session(backendOn(server));
     CaptureStartRequest start;
-    start.packagePath = package;
+    start.packageURL = package;
     start.filter.displayFrame = QRectF(0, 0, 1280, 720);
     start.filter.contentRect = start.filter.displayFrame;
     start.configuration.width = 1280;

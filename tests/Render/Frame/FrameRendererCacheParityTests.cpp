@@ -3,7 +3,7 @@
 #include "../../../bench/BenchFrames.h"
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/PlateAndPictureLayers.h"
 #include "Render/Layers/ExportCameraOverlayPainter.h"

@@ -5,11 +5,11 @@
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 
 #include <QCoreApplication>

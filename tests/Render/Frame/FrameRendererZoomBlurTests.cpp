@@ -1,7 +1,7 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "../../../bench/BenchFrames.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 
 #include <QTemporaryDir>

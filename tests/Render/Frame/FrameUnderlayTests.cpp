@@ -1,9 +1,9 @@
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
 #include "Render/Backgrounds/ExportBackground.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include "Support/EventLoopWait.h"

@@ -1,8 +1,8 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QDir>
 #include <QImage>

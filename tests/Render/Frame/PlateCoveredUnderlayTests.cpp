@@ -2,7 +2,7 @@
 
 #include "../../../bench/BenchFrames.h"
 #include "Platform/Imaging/OpaquePictures.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/PlateAndPictureLayers.h"

@@ -2,7 +2,7 @@
 
 #include "../../../bench/BenchFrames.h"
 #include "Core/Export/ExportMemoryBudget.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Render/Layers/LayerMotion.h"

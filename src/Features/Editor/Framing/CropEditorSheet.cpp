@@ -57,7 +57,7 @@ const std::vector<CropSheetBase::AspectLock>& recordingLocks()
 
 } // namespace
 
-CropEditorSheet::CropEditorSheet(const QString& packagePath, const VelotrineProject& project, double playhead,
+CropEditorSheet::CropEditorSheet(const QString& packageURL, const VelotrineProject& project, double playhead,
     ApplyCallback onApply, std::function<void()> onCancel, QWidget* parent)
     : CropSheetBase(QStringLiteral("Crop Recording"),
         QStringLiteral("Applies to the Main clip under the playhead \u2014 other cuts keep their own crop and frame "
@@ -69,7 +69,7 @@ CropEditorSheet::CropEditorSheet(const QString& packagePath, const VelotrineProj
     setObjectName(QStringLiteral("cropEditorSheet"));
     stage()->setMediaSize(mediaSize(project, pictureMedia(project, playhead)));
     stage()->interaction().setCropRect(initialCropRect(project, playhead));
-    loadPicture(packagePath, playhead);
+    loadPicture(packageURL, playhead);
     chooseAspectLock(QStringLiteral("free"));
     emit stage()->cropChanged();
 }
@@ -136,23 +136,23 @@ QSizeF CropEditorSheet::mediaSize(const VelotrineProject& project, const std::op
         double(std::max<std::int64_t>(project.metadata.captureHeight, 2)));
 }
 
-void CropEditorSheet::loadPicture(const QString& packagePath, double playhead)
+void CropEditorSheet::loadPicture(const QString& packageURL, double playhead)
 {
     const std::optional<MediaReference> media = pictureMedia(m_project, playhead);
     if (!media)
         return;
     // A path the package refuses is a missing file.
-    std::optional<QString> path = resolvePackagePath(packagePath, media->relativePath);
+    std::optional<QString> path = resolvePackagePath(packageURL, media->relativePath);
     if (!path || !QFileInfo(*path).isFile()) {
         path.reset();
         if (isScreenRecording(*media)) {
-            const QString proxy = EditProxyPaths::resolvedProxyURL(packagePath, kQuickFrameEdge);
+            const QString proxy = EditProxyPaths::resolvedProxyURL(packageURL, kQuickFrameEdge);
             if (!proxy.isEmpty() && QFileInfo(proxy).isFile())
                 path = proxy;
         } else {
             for (int edge : { 720, 540, 1080 }) {
                 const std::optional<QString> proxy = resolvePackagePath(
-                    packagePath, EditProxyPaths::importedProxyRelativePath(media->relativePath, edge));
+                    packageURL, EditProxyPaths::importedProxyRelativePath(media->relativePath, edge));
                 if (proxy && QFileInfo(*proxy).isFile()) {
                     path = proxy;
                     break;

@@ -17,7 +17,7 @@ class CropEditorSheet : public CropSheetBase {
 public:
     using ApplyCallback = std::function<void(const QRectF& rect, double cropPixelAspect)>;
 
-    CropEditorSheet(const QString& packagePath, const VelotrineProject& project, double playhead, ApplyCallback onApply,
+    CropEditorSheet(const QString& packageURL, const VelotrineProject& project, double playhead, ApplyCallback onApply,
         std::function<void()> onCancel, QWidget* parent = nullptr);
 
     void apply() override;
@@ -39,7 +39,7 @@ protected:
     std::optional<double> ratioOf(const QString& raw) const override;
 
 private:
-    void loadPicture(const QString& packagePath, double playhead);
+    void loadPicture(const QString& packageURL, double playhead);
 
     VelotrineProject m_project;
     ApplyCallback m_onApply;

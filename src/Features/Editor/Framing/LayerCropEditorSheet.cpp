@@ -40,7 +40,7 @@ bool carriesCrop(const LayerTransform& pose)
 
 } // namespace
 
-LayerCropEditorSheet::LayerCropEditorSheet(const QString& packagePath, const MediaReference& media,
+LayerCropEditorSheet::LayerCropEditorSheet(const QString& packageURL, const MediaReference& media,
     const TimelineClip& clip, double playhead, double canvasAspect, ApplyCallback onApply,
     std::function<void()> onCancel, QWidget* parent)
     : CropSheetBase(isImageMedia(media) ? QStringLiteral("Crop Image") : QStringLiteral("Crop Layer"),
@@ -58,7 +58,7 @@ LayerCropEditorSheet::LayerCropEditorSheet(const QString& packagePath, const Med
     stage()->interaction().setCropRect(initialCropRect(clip, playhead));
     m_sourceSeconds = sourceSeconds(clip, playhead);
     // A path the package refuses is a missing file: the spinner stays, the crop still works.
-    const std::optional<QString> path = resolvePackagePath(packagePath, media.relativePath);
+    const std::optional<QString> path = resolvePackagePath(packageURL, media.relativePath);
     if (path && QFileInfo(*path).isFile()) {
         m_picturePath = path;
         if (isImageMedia(media))

@@ -16,7 +16,7 @@ class LayerCropEditorSheet : public CropSheetBase {
 public:
     using ApplyCallback = std::function<void(const TimelineClip& edited)>;
 
-    LayerCropEditorSheet(const QString& packagePath, const MediaReference& media, const TimelineClip& clip,
+    LayerCropEditorSheet(const QString& packageURL, const MediaReference& media, const TimelineClip& clip,
         double playhead, double canvasAspect, ApplyCallback onApply, std::function<void()> onCancel,
         QWidget* parent = nullptr);
 

@@ -301,7 +301,7 @@ QString ZoomPlacementPreview::reloadKey() const
 {
     // What decides the file and the frame; strength and target only redraw.
     const double seconds = previewTime();
-    QStringList parts { QString::number(ZoomPreviewSource::frameTime(seconds), 'f', 3), m_inputs.packagePath,
+    QStringList parts { QString::number(ZoomPreviewSource::frameTime(seconds), 'f', 3), m_inputs.packageURL,
         m_inputs.useOriginalPreview ? QStringLiteral("o") : QStringLiteral("p"),
         QString::number(m_inputs.proxyMaxEdge) };
     if (const std::optional<ZoomBlock>& zoom = m_inputs.zoom) {
@@ -333,14 +333,14 @@ void ZoomPlacementPreview::reloadIfNeeded(bool force)
         return;
     m_loadedKey = key;
     const std::uint64_t generation = m_generation.next();
-    if (m_inputs.packagePath.isEmpty() || !m_inputs.project) {
+    if (m_inputs.packageURL.isEmpty() || !m_inputs.project) {
         m_still = QImage();
         return;
     }
     const double seconds = previewTime();
     const std::optional<TimelineClip> clip = ZoomPreviewSource::activeScreenClip(*m_inputs.project, seconds);
     const std::optional<QString> file = ZoomPreviewSource::fileToRead(
-        m_inputs.packagePath, *m_inputs.project, clip, m_inputs.useOriginalPreview, m_inputs.proxyMaxEdge);
+        m_inputs.packageURL, *m_inputs.project, clip, m_inputs.useOriginalPreview, m_inputs.proxyMaxEdge);
     if (!file) {
         m_still = QImage();
         return;

@@ -33,7 +33,7 @@ class ZoomPlacementPreview : public QWidget {
 
 public:
     struct Inputs {
-        QString packagePath; // empty: no package
+        QString packageURL; // empty: no package
         std::optional<VelotrineProject> project;
         double time = 0; // the editor's playhead, while the clock neither plays nor scrubs
         double targetX = 0.5;

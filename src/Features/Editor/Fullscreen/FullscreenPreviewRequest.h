@@ -24,7 +24,7 @@ class PlayheadClock;
 // window's clock, playback hub and canvas bridge, which the full-screen stage shares, its playhead and play
 // state both ways, and what Space and closing do.
 struct FullscreenPreviewRequest {
-    QString packagePath;
+    QString packageURL;
     std::optional<VelotrineProject> project;
     int previewRevision = 0;
     bool useOriginalPreview = false;

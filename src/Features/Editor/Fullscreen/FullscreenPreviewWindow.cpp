@@ -92,7 +92,7 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
         *m_bindings, *m_request.clock, *m_request.engine, *m_request.bridge, fullscreenEnvironment(m_request), this);
 
     PreviewPlayerInputs inputs;
-    inputs.packagePath = m_request.packagePath;
+    inputs.packageURL = m_request.packageURL;
     inputs.project = m_request.project;
     inputs.previewRevision = m_request.previewRevision;
     inputs.useOriginalPreview = m_request.useOriginalPreview;

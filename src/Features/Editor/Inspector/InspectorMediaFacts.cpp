@@ -4,7 +4,7 @@
 #include "Core/Utilities/ConcurrentRun.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

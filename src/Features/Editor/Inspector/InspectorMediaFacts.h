@@ -2,7 +2,7 @@
 
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QHash>
 #include <QObject>

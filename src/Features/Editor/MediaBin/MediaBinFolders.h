@@ -24,17 +24,17 @@ QStringList collectImported(const QString& root);
 // `MediaBinBrowsing::foldersFromMedia`). Empty without a package. A `walk` the caller keeps
 // reads again only the folders that changed since it last walked them.
 QSet<QString> knownFolders(
-    const std::optional<QString>& packagePath, const QSet<QString>& mediaFolders, ImportedFolderWalk* walk = nullptr);
+    const std::optional<QString>& packageURL, const QSet<QString>& mediaFolders, ImportedFolderWalk* walk = nullptr);
 
 // Makes the package folder behind a new bin folder under Imported (with intermediate
 // folders); false only when the path is refused (a failure to make it is not reported).
-bool createImportedFolder(const QString& packagePath, const QString& binFolder);
+bool createImportedFolder(const QString& packageURL, const QString& binFolder);
 
 // The existing package entry behind a bin folder, for showing it; none when it has none,
 // is refused or does not exist.
-std::optional<QString> revealableFolder(const QString& packagePath, const QString& binFolder);
+std::optional<QString> revealableFolder(const QString& packageURL, const QString& binFolder);
 // The item's file inside the package (it need not exist); none when its path is refused.
-std::optional<QString> revealableFile(const QString& packagePath, const MediaReference& media);
+std::optional<QString> revealableFile(const QString& packageURL, const MediaReference& media);
 
 } // namespace MediaBinFolders
 

@@ -66,7 +66,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
     const CompositionTicks composed = screen.duration;
     // Overlays and the webcam play from the item too, so they move at the player's rate.
     item.overlayTrackIds = TimelineCompositionBuilder::insertOverlayVideos(
-        composition, probe, request.packagePath, request.audibleClips, request.media, request.proxyMaxEdge);
+        composition, probe, request.packageURL, request.audibleClips, request.media, request.proxyMaxEdge);
 
     // System audio: its own clips at full lane volume, else along the screen clips.
     const QList<TimelineClip> systemClips = clipsWhere(request.clips, isSystemAudioClip);
@@ -79,7 +79,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
 
     if (request.micVolume > kAudible) {
         std::vector<AudioMixInputParameters> microphone = TimelineCompositionBuilder::insertClipAudioLanes(
-            composition, probe, request.packagePath, request.media, request.audibleClips, [](const TimelineClip& clip) {
+            composition, probe, request.packageURL, request.media, request.audibleClips, [](const TimelineClip& clip) {
                 return clip.track == TrackKind::microphone && clip.kind != ClipKind::freezeFrame;
             });
         if (!microphone.empty()) {
@@ -105,7 +105,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
         try {
             const InteractionSoundTimeMapping mapping { TimelineTimeMapper::timelineTime,
                 TimelineTimeMapper::sourceTime };
-            soundtrack = InteractionSoundRenderer::ensureClickFile(request.packagePath,
+            soundtrack = InteractionSoundRenderer::ensureClickFile(request.packageURL,
                 std::max(request.timelineDurationSeconds, compositionSeconds(composed)), request.interactions,
                 request.soundSettings, screenClips, mapping);
         } catch (const VelotrineError&) {
@@ -129,10 +129,10 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
 
     appendMixInputs(parameters,
         TimelineCompositionBuilder::insertBrollAudioLanes(
-            composition, probe, request.packagePath, request.media, request.audibleClips));
+            composition, probe, request.packageURL, request.media, request.audibleClips));
     appendMixInputs(parameters,
         TimelineCompositionBuilder::insertMusicAndSfxAudioLanes(
-            composition, probe, request.packagePath, request.media, request.audibleClips));
+            composition, probe, request.packageURL, request.media, request.audibleClips));
 
     item.usesSpectralTimePitch = std::any_of(request.clips.begin(), request.clips.end(),
         [](const TimelineClip& clip) { return !clip.changesPitch && std::abs(clip.speed - 1.0) > kPitchTolerance; });

@@ -20,7 +20,7 @@ struct PreviewItemRequest {
     QString videoPath; // the recording or its edit proxy
     QString audioPath; // the file carrying the system audio
     std::optional<QString> microphonePath;
-    QString packagePath;
+    QString packageURL;
     QList<TimelineClip> clips; // every clip of the timeline
     QList<TimelineClip> audibleClips; // the clips the timeline does not hide
     QList<MediaReference> media;

@@ -27,7 +27,7 @@ bool drawSame(const std::optional<VelotrineProject>& a, const std::optional<Velo
 bool onlyAidsChanged(const PreviewPlayerInputs& before, const PreviewPlayerInputs& after)
 {
     // Every value of the inputs but the project; a new value belongs here too.
-    const bool rest = before.packagePath == after.packagePath && before.previewRevision == after.previewRevision
+    const bool rest = before.packageURL == after.packageURL && before.previewRevision == after.previewRevision
         && before.useOriginalPreview == after.useOriginalPreview && before.proxyMaxEdge == after.proxyMaxEdge
         && before.selectedClipIDs == after.selectedClipIDs && before.selectedKeyframeIDs == after.selectedKeyframeIDs
         && before.showKeyframeGhost == after.showKeyframeGhost && before.keyframeGhostCount == after.keyframeGhostCount

@@ -65,7 +65,7 @@ void NonFocusPlayerView::paintCursor(QPainter& painter, const QRectF& picture, c
     const double glyphScale = placement.plateSize.width() > 0 ? picture.width() / placement.plateSize.width() : 1.0;
     PlateCursorPainter::draw(painter, picture, placement.plateTransform, placement.plateTransform,
         placement.mediaAspect, ZoomLayout::Frame {}, PlateCursorPainter::Clip::none, *sample, settings, glyphScale,
-        placement.packagePath);
+        placement.packageURL);
 }
 
 double NonFocusPlayerView::cursorMargin(double cursorScale) { return std::ceil(cursorScale * 22.0 * 1.2) + 4.0; }

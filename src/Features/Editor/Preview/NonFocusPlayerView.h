@@ -36,7 +36,7 @@ public:
     struct CursorPlacement {
         double time = 0;
         QList<TimelineClip> screenClips;
-        std::optional<QString> packagePath;
+        std::optional<QString> packageURL;
         QSizeF plateSize;
         LayerTransform plateTransform = LayerTransform::identity;
         double mediaAspect = 16.0 / 9.0;

@@ -120,13 +120,13 @@ const MediaReference* PreviewKeyframeGhosts::mediaReference(const TimelineClip& 
 
 std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const TimelineClip& clip) const
 {
-    if (m_inputs.packagePath.isEmpty())
+    if (m_inputs.packageURL.isEmpty())
         return std::nullopt;
     const MediaReference* reference = mediaReference(clip);
     if (!reference)
         return std::nullopt;
     // A path that leaves the package is no file of it.
-    const std::optional<QString> file = resolvePackagePath(m_inputs.packagePath, reference->relativePath);
+    const std::optional<QString> file = resolvePackagePath(m_inputs.packageURL, reference->relativePath);
     if (!file)
         return std::nullopt;
     const QString& relative = reference->relativePath;
@@ -135,7 +135,7 @@ std::optional<QString> PreviewKeyframeGhosts::ghostPreviewMediaPath(const Timeli
     if (imported && QFileInfo(*file).isFile())
         return file;
     const std::optional<QString> proxy = resolvePackagePath(
-        m_inputs.packagePath, EditProxyPaths::importedProxyRelativePath(relative, m_inputs.proxyMaxEdge));
+        m_inputs.packageURL, EditProxyPaths::importedProxyRelativePath(relative, m_inputs.proxyMaxEdge));
     if (proxy && QFileInfo(*proxy).isFile())
         return proxy;
     return file;

@@ -102,7 +102,7 @@ PreviewGains PreviewGains::of(const TimelineDocument& timeline, double interacti
 
 // Everything a load needs, captured on the main thread when it starts.
 struct PreviewLoader::Request {
-    QString packagePath;
+    QString packageURL;
     QUuid projectID;
     QString screenPath;
     QString videoPath;
@@ -146,35 +146,35 @@ PreviewLoader::PreviewLoader(PreviewPlayerState& state, PreviewBindings& binding
 }
 
 std::optional<QString> PreviewLoader::pictureFile(
-    const QString& packagePath, const QString& screenPath, bool useOriginal, int proxyMaxEdge)
+    const QString& packageURL, const QString& screenPath, bool useOriginal, int proxyMaxEdge)
 {
-    const std::optional<QString> original = resolvePackagePath(packagePath, screenPath);
+    const std::optional<QString> original = resolvePackagePath(packageURL, screenPath);
     if (!original)
         return std::nullopt;
     if (isImported(screenPath)) {
         if (exists(original))
             return original;
         const std::optional<QString> proxy = resolvePackagePath(
-            packagePath, TimelineCompositionBuilder::editProxyRelativePath(screenPath, proxyMaxEdge));
+            packageURL, TimelineCompositionBuilder::editProxyRelativePath(screenPath, proxyMaxEdge));
         return exists(proxy) ? proxy : original;
     }
-    const QString proxy = ExportSourceResolver::screenProxyPath(packagePath, proxyMaxEdge);
+    const QString proxy = ExportSourceResolver::screenProxyPath(packageURL, proxyMaxEdge);
     if (useOriginal)
         return exists(original) ? *original : proxy;
     return QFileInfo(proxy).isFile() ? proxy : *original;
 }
 
 std::optional<QString> PreviewLoader::captureSessionMicrophone(
-    const QString& packagePath, const QList<MediaReference>& media)
+    const QString& packageURL, const QList<MediaReference>& media)
 {
     for (auto it = media.crbegin(); it != media.crend(); ++it) {
         if (QFileInfo(it->relativePath).fileName().compare(QLatin1String("microphone.m4a"), Qt::CaseInsensitive) != 0)
             continue;
-        const std::optional<QString> path = resolvePackagePath(packagePath, it->relativePath);
+        const std::optional<QString> path = resolvePackagePath(packageURL, it->relativePath);
         if (exists(path))
             return path;
     }
-    const std::optional<QString> standard = resolvePackagePath(packagePath, QStringLiteral("Audio/microphone.m4a"));
+    const std::optional<QString> standard = resolvePackagePath(packageURL, QStringLiteral("Audio/microphone.m4a"));
     return exists(standard) ? standard : std::nullopt;
 }
 
@@ -205,7 +205,7 @@ void PreviewLoader::loadPlayer(bool immediate)
 void PreviewLoader::performLoadPlayer()
 {
     const std::optional<QString> screenPath = screenRelativePath(m_inputs);
-    if (m_inputs.packagePath.isEmpty() || !screenPath) {
+    if (m_inputs.packageURL.isEmpty() || !screenPath) {
         m_transport.teardownPlayer();
         m_state.loadedPlayerTopology.clear();
         m_state.loadedPlayerMix.clear();
@@ -216,7 +216,7 @@ void PreviewLoader::performLoadPlayer()
     if (topology == m_state.loadedPlayerTopology && mix == m_state.loadedPlayerMix && m_state.player
         && m_state.player->hasCurrentItem())
         return;
-    const QString& package = m_inputs.packagePath;
+    const QString& package = m_inputs.packageURL;
     const std::optional<QString> video
         = pictureFile(package, *screenPath, m_inputs.useOriginalPreview, m_inputs.proxyMaxEdge);
     if (!exists(video)) {
@@ -225,7 +225,7 @@ void PreviewLoader::performLoadPlayer()
     }
     const VelotrineProject& project = *m_inputs.project;
     Request request;
-    request.packagePath = package;
+    request.packageURL = package;
     request.projectID = project.id;
     request.screenPath = *screenPath;
     request.videoPath = *video;
@@ -241,7 +241,7 @@ void PreviewLoader::performLoadPlayer()
     PreviewItemRequest& item = request.item;
     item.videoPath = *video;
     item.microphonePath = captureSessionMicrophone(package, project.media);
-    item.packagePath = package;
+    item.packageURL = package;
     item.clips = project.timeline.clips;
     item.audibleClips = ExportCompositionSource::visibleClips(project.timeline);
     item.media = project.media;
@@ -278,7 +278,7 @@ void PreviewLoader::performLoadPlayer()
 PreviewLoader::Outcome PreviewLoader::build(const Request& request, const MediaProbe& probe)
 {
     PreviewItemRequest item = request.item;
-    const std::optional<QString> system = resolvePackagePath(request.packagePath, QStringLiteral("Audio/system.m4a"));
+    const std::optional<QString> system = resolvePackagePath(request.packageURL, QStringLiteral("Audio/system.m4a"));
     std::optional<QString> audio;
     if (hasAudio(probe, system))
         audio = system;
@@ -294,7 +294,7 @@ PreviewLoader::Outcome PreviewLoader::build(const Request& request, const MediaP
         // Below: one more build from the other file, then the plain picture.
     }
     const std::optional<QString> fallback
-        = pictureFile(request.packagePath, request.screenPath, false, request.proxyMaxEdge);
+        = pictureFile(request.packageURL, request.screenPath, false, request.proxyMaxEdge);
     if (request.useOriginal && exists(fallback) && cleaned(*fallback) != cleaned(request.videoPath)) {
         item.videoPath = *fallback;
         try {
@@ -303,7 +303,7 @@ PreviewLoader::Outcome PreviewLoader::build(const Request& request, const MediaP
         }
     }
     const QString plainPath = exists(request.originalPath)
-        ? pictureFile(request.packagePath, request.screenPath, request.useOriginal, request.proxyMaxEdge)
+        ? pictureFile(request.packageURL, request.screenPath, request.useOriginal, request.proxyMaxEdge)
               .value_or(request.videoPath)
         : request.videoPath;
     try {
@@ -320,7 +320,7 @@ void PreviewLoader::finish(const Request& request, Outcome outcome)
         return; // a newer load runs, or the stage was torn down: its flag stays as it is
     m_state.isLoadingPlayer = false;
     const bool sameProject
-        = m_inputs.project && m_inputs.project->id == request.projectID && m_inputs.packagePath == request.packagePath;
+        = m_inputs.project && m_inputs.project->id == request.projectID && m_inputs.packageURL == request.packageURL;
     if (sameProject && outcome.item)
         install(request, std::move(*outcome.item), outcome.muted);
     if (m_loadingChanged)

@@ -73,11 +73,11 @@ public:
     // The picture file for a screen path (see the rule in the source), or none when the path
     // is refused.
     static std::optional<QString> pictureFile(
-        const QString& packagePath, const QString& screenPath, bool useOriginal, int proxyMaxEdge);
+        const QString& packageURL, const QString& screenPath, bool useOriginal, int proxyMaxEdge);
     // The last media entry named microphone.m4a (any case) that exists, else
     // Audio/microphone.m4a when it exists, else none.
     static std::optional<QString> captureSessionMicrophone(
-        const QString& packagePath, const QList<MediaReference>& media);
+        const QString& packageURL, const QList<MediaReference>& media);
 
     // Finished loads, for tests and the status line.
     int installedCount() const { return m_installed; }

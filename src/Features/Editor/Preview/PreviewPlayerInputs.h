@@ -33,7 +33,7 @@ struct CanvasRotateAutoEngageHandlers {
 // The two-way values are PreviewBindings.
 struct PreviewPlayerInputs {
     // Folder of the open project package; empty: none open.
-    QString packagePath;
+    QString packageURL;
     std::optional<VelotrineProject> project;
     int previewRevision = 0;
     bool useOriginalPreview = false;

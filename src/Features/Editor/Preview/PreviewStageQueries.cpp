@@ -278,12 +278,12 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
 
 std::optional<QString> PreviewStageQueries::screenMediaPath(const TimelineClip& clip) const
 {
-    const MediaReference* found = m_inputs.packagePath.isEmpty() || !m_inputs.project
+    const MediaReference* found = m_inputs.packageURL.isEmpty() || !m_inputs.project
         ? nullptr
         : findMedia(m_inputs.project->media, clip.mediaID);
     if (!found)
         return std::nullopt;
-    const QString& package = m_inputs.packagePath;
+    const QString& package = m_inputs.packageURL;
     // Every path from the project stays inside the package; a refused one is missing media.
     const std::optional<QString> original = resolvePackagePath(package, found->relativePath);
     if (!original)

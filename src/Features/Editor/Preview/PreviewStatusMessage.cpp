@@ -14,10 +14,10 @@ namespace velotrine::PreviewStatusMessage {
 
 QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optional<QString>& screenRelativePath)
 {
-    if (inputs.packagePath.isEmpty())
+    if (inputs.packageURL.isEmpty())
         return QStringLiteral("No project package open");
     if (screenRelativePath) {
-        const std::optional<QString> path = resolvePackagePath(inputs.packagePath, *screenRelativePath);
+        const std::optional<QString> path = resolvePackagePath(inputs.packageURL, *screenRelativePath);
         if (!path || !QFileInfo(*path).isFile())
             return QStringLiteral("Missing file:\n") + *screenRelativePath;
     }

@@ -322,7 +322,7 @@ void EditorController::refreshInputs()
     const std::optional<VelotrineProject>& project = m_app.currentProject();
     inputs.project = m_displayProject;
     inputs.projectRevision = m_projectRevision;
-    inputs.packagePath = m_app.currentPackageURL();
+    inputs.packageURL = m_app.currentPackageURL();
     inputs.openProjectGeneration = m_app.openProjectGeneration();
     inputs.sourceClips = m_sourceClips;
     inputs.canUndo = m_app.commandStack().canUndo();
@@ -566,7 +566,7 @@ void EditorController::presentFullscreenPreview()
 {
     mutate([](EditorState& s) { s.showFullscreenPreview = true; });
     FullscreenPreviewRequest request;
-    request.packagePath = m_app.currentPackageURL().value_or(QString());
+    request.packageURL = m_app.currentPackageURL().value_or(QString());
     request.project = m_app.currentProject();
     request.previewRevision = int(m_app.previewRevision());
     request.useOriginalPreview = m_app.editorSettings().previewUsesOriginal();

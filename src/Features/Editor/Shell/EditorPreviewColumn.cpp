@@ -53,7 +53,7 @@ private:
 struct EditorPreviewColumn::Pushed {
     std::uint64_t projectRevision = 0;
     std::uint64_t previewRevision = 0;
-    std::optional<QString> packagePath;
+    std::optional<QString> packageURL;
     QSet<QUuid> selectedClipIDs;
     QSet<QUuid> selectedKeyframeIDs;
     bool keyDisplaySelected = false;
@@ -232,7 +232,7 @@ void EditorPreviewColumn::pushInputsIfChanged()
     Pushed now;
     now.projectRevision = m_controller.timelineInputs().projectRevision;
     now.previewRevision = app.previewRevision();
-    now.packagePath = app.currentPackageURL();
+    now.packageURL = app.currentPackageURL();
     now.selectedClipIDs = state.selectedClipIDs;
     now.selectedKeyframeIDs = state.selectedKeyframeIDs;
     now.keyDisplaySelected = state.keyDisplaySelected;
@@ -252,7 +252,7 @@ void EditorPreviewColumn::pushInputsIfChanged()
     ++m_inputsPushCount;
 
     PreviewPlayerInputs inputs;
-    inputs.packagePath = now.packagePath.value_or(QString());
+    inputs.packageURL = now.packageURL.value_or(QString());
     inputs.project = app.currentProject();
     inputs.previewRevision = int(now.previewRevision);
     inputs.useOriginalPreview = now.useOriginal;

@@ -54,19 +54,19 @@ QDialog* DefaultEditorSheetFactory::renameBookmarkSheet(const QString& draft,
     return new RenameBookmarkSheet(draft, std::move(setDraft), std::move(onCancel), std::move(onSave), parent);
 }
 
-QDialog* DefaultEditorSheetFactory::cropEditorSheet(const QString& packagePath, const VelotrineProject& project,
+QDialog* DefaultEditorSheetFactory::cropEditorSheet(const QString& packageURL, const VelotrineProject& project,
     double playhead, std::function<void(const QRectF& rect, double cropPixelAspect)> onApply,
     std::function<void()> onCancel, QWidget* parent)
 {
-    return new CropEditorSheet(packagePath, project, playhead, std::move(onApply), std::move(onCancel), parent);
+    return new CropEditorSheet(packageURL, project, playhead, std::move(onApply), std::move(onCancel), parent);
 }
 
-QDialog* DefaultEditorSheetFactory::layerCropEditorSheet(const QString& packagePath, const MediaReference& media,
+QDialog* DefaultEditorSheetFactory::layerCropEditorSheet(const QString& packageURL, const MediaReference& media,
     const TimelineClip& clip, double playhead, double canvasAspect,
     std::function<void(const TimelineClip& edited)> onApply, std::function<void()> onCancel, QWidget* parent)
 {
     return new LayerCropEditorSheet(
-        packagePath, media, clip, playhead, canvasAspect, std::move(onApply), std::move(onCancel), parent);
+        packageURL, media, clip, playhead, canvasAspect, std::move(onApply), std::move(onCancel), parent);
 }
 
 } // namespace velotrine

@@ -42,11 +42,11 @@ public:
     virtual QDialog* renameBookmarkSheet(const QString& draft, std::function<void(const QString&)> setDraft,
         std::function<void()> onCancel, std::function<void()> onSave, QWidget* parent)
         = 0;
-    virtual QDialog* cropEditorSheet(const QString& packagePath, const VelotrineProject& project, double playhead,
+    virtual QDialog* cropEditorSheet(const QString& packageURL, const VelotrineProject& project, double playhead,
         std::function<void(const QRectF& rect, double cropPixelAspect)> onApply, std::function<void()> onCancel,
         QWidget* parent)
         = 0;
-    virtual QDialog* layerCropEditorSheet(const QString& packagePath, const MediaReference& media,
+    virtual QDialog* layerCropEditorSheet(const QString& packageURL, const MediaReference& media,
         const TimelineClip& clip, double playhead, double canvasAspect,
         std::function<void(const TimelineClip& edited)> onApply, std::function<void()> onCancel, QWidget* parent)
         = 0;
@@ -77,10 +77,10 @@ public:
         std::function<void()> onCancel, QWidget* parent) override;
     QDialog* renameBookmarkSheet(const QString& draft, std::function<void(const QString&)> setDraft,
         std::function<void()> onCancel, std::function<void()> onSave, QWidget* parent) override;
-    QDialog* cropEditorSheet(const QString& packagePath, const VelotrineProject& project, double playhead,
+    QDialog* cropEditorSheet(const QString& packageURL, const VelotrineProject& project, double playhead,
         std::function<void(const QRectF& rect, double cropPixelAspect)> onApply, std::function<void()> onCancel,
         QWidget* parent) override;
-    QDialog* layerCropEditorSheet(const QString& packagePath, const MediaReference& media, const TimelineClip& clip,
+    QDialog* layerCropEditorSheet(const QString& packageURL, const MediaReference& media, const TimelineClip& clip,
         double playhead, double canvasAspect, std::function<void(const TimelineClip& edited)> onApply,
         std::function<void()> onCancel, QWidget* parent) override;
 

@@ -60,7 +60,7 @@ void EditorSheetHost::sync()
         [&] {
             ExportSheetModel::Inputs inputs;
             inputs.project = *app.currentProject();
-            inputs.packagePath = *app.currentPackageURL();
+            inputs.packageURL = *app.currentPackageURL();
             if (const auto range = state.activePlaybackRange())
                 inputs.playAreaRange = MediaRange { MediaTime(range->first), MediaTime(range->second) };
             inputs.stillFrameTime = state.playhead;

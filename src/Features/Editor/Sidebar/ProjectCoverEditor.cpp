@@ -119,10 +119,10 @@ ProjectCoverEditor::ProjectCoverEditor(Actions actions, QWidget* parent)
 }
 
 QString ProjectCoverEditor::coverIdentity(
-    const std::optional<QString>& packagePath, const ProjectCover& cover, int revision)
+    const std::optional<QString>& packageURL, const ProjectCover& cover, int revision)
 {
     return QStringList { enumName(cover.source), shortestFractionalQText(cover.frameTime),
-        cover.customRelativePath.value_or(QString()), packagePath.value_or(QString()), QString::number(revision) }
+        cover.customRelativePath.value_or(QString()), packageURL.value_or(QString()), QString::number(revision) }
         .join(QLatin1Char('-'));
 }
 
@@ -139,14 +139,14 @@ QString ProjectCoverEditor::sourceText(const ProjectCover& cover)
     return QStringLiteral("Default \u00B7 first frame of the timeline");
 }
 
-void ProjectCoverEditor::setInputs(const std::optional<QString>& packagePath, const ProjectCover& cover, int revision)
+void ProjectCoverEditor::setInputs(const std::optional<QString>& packageURL, const ProjectCover& cover, int revision)
 {
-    m_packagePath = packagePath;
+    m_packageURL = packageURL;
     m_cover = cover;
     m_revision = revision;
     m_source->setText(sourceText(cover));
     m_useFirstFrame->setVisible(cover.source != ProjectCover::Source::automatic);
-    m_identity = coverIdentity(packagePath, cover, revision);
+    m_identity = coverIdentity(packageURL, cover, revision);
     if (isVisible())
         scheduleReload();
 }
@@ -174,7 +174,7 @@ void ProjectCoverEditor::reloadPreview()
 {
     ++m_loads;
     m_loadedIdentity = m_identity;
-    m_preview = m_packagePath ? ProjectCoverService::loadThumbnail(*m_packagePath) : QImage();
+    m_preview = m_packageURL ? ProjectCoverService::loadThumbnail(*m_packageURL) : QImage();
     m_box->update();
 }
 

@@ -31,10 +31,10 @@ public:
     explicit ProjectCoverEditor(Actions actions, QWidget* parent = nullptr);
 
     // The host's inputs, given again whenever they may have changed.
-    void setInputs(const std::optional<QString>& packagePath, const ProjectCover& cover, int revision);
+    void setInputs(const std::optional<QString>& packageURL, const ProjectCover& cover, int revision);
 
     // Source, frame time, custom path, package path and revision, joined with "-".
-    static QString coverIdentity(const std::optional<QString>& packagePath, const ProjectCover& cover, int revision);
+    static QString coverIdentity(const std::optional<QString>& packageURL, const ProjectCover& cover, int revision);
     // "Default · first frame of the timeline", "Scene at 12.0s" or "Custom image".
     static QString sourceText(const ProjectCover& cover);
 
@@ -56,7 +56,7 @@ private:
     void reloadPreview();
 
     Actions m_actions;
-    std::optional<QString> m_packagePath;
+    std::optional<QString> m_packageURL;
     ProjectCover m_cover;
     int m_revision = 0;
     QString m_identity;

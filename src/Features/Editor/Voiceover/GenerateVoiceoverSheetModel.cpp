@@ -319,7 +319,7 @@ void GenerateVoiceoverSheetModel::generate()
     run.app = &m_app;
     run.speech = m_services.speech;
     run.perform = m_services.perform;
-    run.packagePath = *package;
+    run.packageURL = *package;
     run.openProjectGeneration = m_app.openProjectGeneration();
     run.playheadSeconds = m_inputs.playheadSeconds;
     run.editingCompoundID = m_inputs.editingCompoundID;

@@ -46,8 +46,8 @@ QString VoiceoverGeneration::placedStatus(double durationSeconds)
 void VoiceoverGeneration::start() const
 {
     const bool system = engine == VoiceoverEngine::mac;
-    QFuture<GeneratedSpeech> speaking = system ? speech->speakWithSystemVoice(script, voiceID, packagePath)
-                                               : speech->speakWithElevenLabs(script, voiceID, apiKey, packagePath);
+    QFuture<GeneratedSpeech> speaking = system ? speech->speakWithSystemVoice(script, voiceID, packageURL)
+                                               : speech->speakWithElevenLabs(script, voiceID, apiKey, packageURL);
     const VoiceoverGeneration run = *this;
     speaking.then(app, [run, system](QFuture<GeneratedSpeech> done) {
         GeneratedSpeech take;
@@ -66,8 +66,8 @@ void VoiceoverGeneration::start() const
         else
             app.elevenLabsSettings().setPreferredVoiceID(run.voiceID);
 
-        if (!LateResultGuard::isStillOpen(app, run.packagePath, run.openProjectGeneration)) {
-            removeTake(run.packagePath, take.relativePath);
+        if (!LateResultGuard::isStillOpen(app, run.packageURL, run.openProjectGeneration)) {
+            removeTake(run.packageURL, take.relativePath);
             qCInfo(lcEditor) << "A voiceover finished after its project closed; its take was removed:"
                              << QFileInfo(take.relativePath).fileName();
             if (run.model)
@@ -79,11 +79,11 @@ void VoiceoverGeneration::start() const
             = VoiceoverPlacement::take(take.relativePath, duration, run.playheadSeconds, run.editingCompoundID,
                 app.currentProject()->timeline.clipsInScope(run.editingCompoundID));
         const auto command = std::make_shared<ImportMediaCommand>(
-            run.packagePath, QList<MediaReference> { placed.media }, QList<TimelineClip> { placed.clip });
+            run.packageURL, QList<MediaReference> { placed.media }, QList<TimelineClip> { placed.clip });
         const bool applied = run.perform ? run.perform(command) : app.perform(command);
         if (!applied) {
             // perform has shown why; the sheet stays open for another try.
-            removeTake(run.packagePath, take.relativePath);
+            removeTake(run.packageURL, take.relativePath);
             if (run.model) {
                 run.model->setStatus(std::nullopt);
                 run.model->setGenerating(false);

@@ -32,7 +32,7 @@ struct VoiceoverGeneration {
     AppState* app = nullptr;
     std::shared_ptr<VoiceoverSpeech> speech;
     std::function<bool(const std::shared_ptr<EditorCommand>&)> perform; // none: AppState::perform
-    QString packagePath;
+    QString packageURL;
     std::uint64_t openProjectGeneration = 0;
     double playheadSeconds = 0;
     std::optional<QUuid> editingCompoundID;

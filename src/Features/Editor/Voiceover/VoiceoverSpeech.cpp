@@ -20,18 +20,18 @@ public:
         return MacSpeechSynthesizer::defaultVoiceID(languageID);
     }
     QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packagePath) override
+        const QString& text, const QString& voiceID, const QString& packageURL) override
     {
-        return MacSpeechSynthesizer::synthesizeToPackage(text, voiceID, packagePath);
+        return MacSpeechSynthesizer::synthesizeToPackage(text, voiceID, packageURL);
     }
     QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) override
     {
         return ElevenLabsVoices::listVoices(m_client, apiKey);
     }
     QFuture<GeneratedSpeech> speakWithElevenLabs(
-        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath) override
+        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL) override
     {
-        return m_client.synthesizeToPackage(text, voiceID, apiKey, packagePath);
+        return m_client.synthesizeToPackage(text, voiceID, apiKey, packageURL);
     }
 
 private:

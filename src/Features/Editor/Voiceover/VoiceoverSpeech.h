@@ -27,13 +27,13 @@ public:
     virtual QString defaultSystemVoiceID(const QString& languageID) = 0;
     // Speaks into "Audio/Generated/" of the package, as MacSpeechSynthesizer does.
     virtual QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packagePath)
+        const QString& text, const QString& voiceID, const QString& packageURL)
         = 0;
     // Every voice of the account, in picker order.
     virtual QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) = 0;
     // Speaks into "Audio/Generated/" of the package, as ElevenLabsClient does.
     virtual QFuture<GeneratedSpeech> speakWithElevenLabs(
-        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath)
+        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL)
         = 0;
 
     // The running program's, with its own client of the service at `elevenLabsBaseURL`.

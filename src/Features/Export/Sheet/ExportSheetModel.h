@@ -35,7 +35,7 @@ class ExportSheetModel : public QObject {
 public:
     struct Inputs {
         VelotrineProject project;
-        QString packagePath;
+        QString packageURL;
         std::optional<MediaRange> playAreaRange;
         double stillFrameTime = 0;
         QSet<QUuid> selectedLayerIDs;

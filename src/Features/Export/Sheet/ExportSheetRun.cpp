@@ -66,7 +66,7 @@ void ExportSheetRun::chooseAndExport()
     ExportRunRequest run;
     run.project
         = ExportRunPlan::projectForExport(in.project, m_settings, m_model.exportSelectedLayers(), in.selectedLayerIDs);
-    run.packagePath = in.packagePath;
+    run.packageURL = in.packageURL;
     run.destination = m_destination;
     run.settings = m_settings;
     run.stillFrameTimeSeconds = in.stillFrameTime;

@@ -94,16 +94,16 @@ struct DocumentParts {
 constexpr char kAssetsMark = '\x01';
 constexpr char kLayersMark = '\x02';
 
-DocumentParts documentParts(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+DocumentParts documentParts(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
     if (project.containsVideoMedia())
         throw VelotrineError::exportFailed(
             QStringLiteral("This timeline has video \u2014 export MP4 instead of Lottie."));
     const VectorExportRange range = VectorExportRange::of(project, exportRange);
-    VectorExportScene scene { project, packagePath, range.canvasW, range.canvasH, range.start, range.duration, loop,
+    VectorExportScene scene { project, packageURL, range.canvasW, range.canvasH, range.start, range.duration, loop,
         keptClips(project, range, SVGExportService::isVectorSafe), {}, control, {} };
-    scene.snapshot = vectorRenderSnapshot(project, packagePath, range);
+    scene.snapshot = vectorRenderSnapshot(project, packageURL, range);
 
     JsonTextWriter assets(JsonTextWriter::Form::compact);
     JsonTextWriter layers(JsonTextWriter::Form::compact);
@@ -182,10 +182,10 @@ DocumentParts documentParts(const VelotrineProject& project, const QString& pack
 
 } // namespace
 
-QByteArray documentText(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+QByteArray documentText(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
+    const DocumentParts parts = documentParts(project, packageURL, frameRate, loop, exportRange, control);
     QByteArray text;
     text.reserve(
         parts.head.size() + parts.assets.size() + parts.middle.size() + parts.layers.size() + parts.tail.size());
@@ -194,10 +194,10 @@ QByteArray documentText(const VelotrineProject& project, const QString& packageP
     return text;
 }
 
-void exportLottie(const VelotrineProject& project, const QString& packagePath, const QString& destination,
+void exportLottie(const VelotrineProject& project, const QString& packageURL, const QString& destination,
     double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const DocumentParts parts = documentParts(project, packagePath, frameRate, loop, exportRange, control);
+    const DocumentParts parts = documentParts(project, packageURL, frameRate, loop, exportRange, control);
     if (control.stop.stop_requested())
         throw VelotrineError::cancelled();
     // Written over the earlier file, never after removing it: a failed write keeps it.

@@ -26,12 +26,12 @@ namespace LottieExportService {
 // export MP4 instead of Lottie.", "Could not encode Lottie image asset." or "Lottie JSON
 // contained invalid values.", and VelotrineError::cancelled when stopped. Missing or
 // unreadable pictures are left out (a warning for one that does not decode).
-QByteArray documentText(const VelotrineProject& project, const QString& packagePath, double frameRate, bool loop,
+QByteArray documentText(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
 // documentText written atomically over `destination`: a failure or a cancel leaves an earlier
 // file byte for byte (VelotrineError::diskFull for a full disk).
-void exportLottie(const VelotrineProject& project, const QString& packagePath, const QString& destination,
+void exportLottie(const VelotrineProject& project, const QString& packageURL, const QString& destination,
     double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
 } // namespace LottieExportService

@@ -97,7 +97,7 @@ std::optional<QImage> backgroundPicture(LottieDocument& doc)
     const MediaReference* media = findMedia(project.media, *project.canvas.backgroundMediaID);
     if (!media)
         return std::nullopt;
-    const std::optional<QString> path = resolvePackagePath(doc.scene.packagePath, media->relativePath);
+    const std::optional<QString> path = resolvePackagePath(doc.scene.packageURL, media->relativePath);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     return doc.scene.readPicture(*path);

@@ -123,15 +123,15 @@ bool isVectorSafe(const TimelineClip& clip, const VelotrineProject& project)
     }
 }
 
-QByteArray documentText(const VelotrineProject& project, const QString& packagePath, bool loop,
+QByteArray documentText(const VelotrineProject& project, const QString& packageURL, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
     if (project.containsVideoMedia())
         throw VelotrineError::exportFailed(QStringLiteral("This timeline has video \u2014 export MP4 instead of SVG."));
     const VectorExportRange range = VectorExportRange::of(project, exportRange);
-    VectorExportScene scene { project, packagePath, range.canvasW, range.canvasH, range.start, range.duration, loop,
+    VectorExportScene scene { project, packageURL, range.canvasW, range.canvasH, range.start, range.duration, loop,
         keptClips(project, range, isVectorSafe), {}, control, {} };
-    scene.snapshot = vectorRenderSnapshot(project, packagePath, range);
+    scene.snapshot = vectorRenderSnapshot(project, packageURL, range);
 
     SVGDocumentParts parts;
     if (const QByteArray background = backgroundBlock(project.canvas, parts); !background.isEmpty())
@@ -151,10 +151,10 @@ QByteArray documentText(const VelotrineProject& project, const QString& packageP
     return assembled(range.canvasW, range.canvasH, parts);
 }
 
-void exportSVG(const VelotrineProject& project, const QString& packagePath, const QString& destination, bool loop,
+void exportSVG(const VelotrineProject& project, const QString& packageURL, const QString& destination, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const QByteArray text = documentText(project, packagePath, loop, exportRange, control);
+    const QByteArray text = documentText(project, packageURL, loop, exportRange, control);
     if (control.stop.stop_requested())
         throw VelotrineError::cancelled();
     writeFileAtomically(destination, text.constData(), text.size());

@@ -28,12 +28,12 @@ bool isVectorSafe(const TimelineClip& clip, const VelotrineProject& project);
 // export MP4 instead of SVG.") for a timeline with video, VelotrineError::cancelled when
 // stopped. Missing or unreadable media leave their element empty (with a warning for a
 // picture that does not decode).
-QByteArray documentText(const VelotrineProject& project, const QString& packagePath, bool loop,
+QByteArray documentText(const VelotrineProject& project, const QString& packageURL, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
 // documentText written atomically over `destination`: a failure or a cancel leaves an earlier
 // file byte for byte (VelotrineError::diskFull for a full disk).
-void exportSVG(const VelotrineProject& project, const QString& packagePath, const QString& destination, bool loop,
+void exportSVG(const VelotrineProject& project, const QString& packageURL, const QString& destination, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
 } // namespace SVGExportService

@@ -44,9 +44,9 @@ QList<TimelineClip> keptClips(const VelotrineProject& project, const VectorExpor
 }
 
 ExportRenderSnapshot vectorRenderSnapshot(
-    const VelotrineProject& project, const QString& packagePath, const VectorExportRange& range)
+    const VelotrineProject& project, const QString& packageURL, const VectorExportRange& range)
 {
-    return ExportRenderSnapshot::make(project, packagePath, QSizeF(range.canvasW, range.canvasH), 0, {}, {}, {},
+    return ExportRenderSnapshot::make(project, packageURL, QSizeF(range.canvasW, range.canvasH), 0, {}, {}, {},
         ExportSettings::QualityProfile::high, 30);
 }
 

@@ -35,6 +35,6 @@ QList<TimelineClip> keptClips(const VelotrineProject& project, const VectorExpor
 
 // The render state the writers' text and 3-D frames are drawn from, at the canvas's size.
 ExportRenderSnapshot vectorRenderSnapshot(
-    const VelotrineProject& project, const QString& packagePath, const VectorExportRange& range);
+    const VelotrineProject& project, const QString& packageURL, const VectorExportRange& range);
 
 } // namespace velotrine

@@ -21,7 +21,7 @@ std::optional<QString> VectorExportScene::mediaPath(const TimelineClip& clip) co
     const MediaReference* media = findMedia(project.media, clip.mediaID);
     if (!media)
         return std::nullopt;
-    return resolvePackagePath(packagePath, media->relativePath);
+    return resolvePackagePath(packageURL, media->relativePath);
 }
 
 std::optional<QImage> VectorExportScene::readPicture(const QString& path)

@@ -29,7 +29,7 @@ struct VectorExportControl {
 // clips in layer order and the frozen render state the text and 3-D frames are drawn from.
 struct VectorExportScene {
     const VelotrineProject& project;
-    QString packagePath;
+    QString packageURL;
     int canvasW = 2;
     int canvasH = 2;
     double start = 0;

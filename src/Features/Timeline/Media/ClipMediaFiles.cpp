@@ -58,9 +58,9 @@ std::optional<MediaImportService::Kind> clipMediaKind(const QString& path)
 }
 
 void ClipMediaFiles::setProject(
-    const VelotrineProject* project, std::optional<QString> packagePath, std::uint64_t revision)
+    const VelotrineProject* project, std::optional<QString> packageURL, std::uint64_t revision)
 {
-    if (project != m_project || revision != m_revision || packagePath != m_packagePath) {
+    if (project != m_project || revision != m_revision || packageURL != m_packageURL) {
         m_byID = project ? timelineMediaByID(*project) : TimelineMediaByID();
         m_resolved.clear();
         m_screenProxy.reset();
@@ -70,7 +70,7 @@ void ClipMediaFiles::setProject(
         ++m_projectStamp;
     }
     m_project = project;
-    m_packagePath = std::move(packagePath);
+    m_packageURL = std::move(packageURL);
     m_revision = revision;
 }
 
@@ -123,17 +123,17 @@ double ClipMediaFiles::modificationSeconds(const QString& path)
 
 std::optional<QString> ClipMediaFiles::resolved(const QString& relativePath)
 {
-    if (!m_packagePath)
+    if (!m_packageURL)
         return std::nullopt;
     auto found = m_resolved.constFind(relativePath);
     if (found == m_resolved.cend())
-        found = m_resolved.insert(relativePath, resolvePackagePath(*m_packagePath, relativePath));
+        found = m_resolved.insert(relativePath, resolvePackagePath(*m_packageURL, relativePath));
     return *found;
 }
 
 std::optional<QString> ClipMediaFiles::mediaPath(const TimelineClip& clip)
 {
-    if (!m_project || !m_packagePath)
+    if (!m_project || !m_packageURL)
         return std::nullopt;
     const MediaReference* media = timelineClipMediaReference(*m_project, clip, &m_byID);
     return media ? resolved(media->relativePath) : std::nullopt;
@@ -142,7 +142,7 @@ std::optional<QString> ClipMediaFiles::mediaPath(const TimelineClip& clip)
 std::optional<QString> ClipMediaFiles::visualPath(const TimelineClip& clip)
 {
     const MediaReference* media = clip.mediaID ? this->media(*clip.mediaID) : nullptr;
-    if (!m_project || !m_packagePath || !media)
+    if (!m_project || !m_packageURL || !media)
         return mediaPath(clip);
     const std::optional<QString> stored = resolved(media->relativePath);
     if (!stored)
@@ -151,7 +151,7 @@ std::optional<QString> ClipMediaFiles::visualPath(const TimelineClip& clip)
         return stored;
     if (clip.isPrimaryMainPicture()) {
         if (!m_screenProxy)
-            m_screenProxy = EditProxyPaths::resolvedProxyURL(*m_packagePath, kProxyEdge);
+            m_screenProxy = EditProxyPaths::resolvedProxyURL(*m_packageURL, kProxyEdge);
         if (!m_screenProxy->isEmpty() && exists(*m_screenProxy))
             return m_screenProxy;
         return stored;
@@ -208,7 +208,7 @@ std::optional<QString> ClipMediaFiles::findAlignedAudio(const TimelineClip& vide
             bestOverlap = overlap;
         }
     }
-    if (!best || !m_packagePath)
+    if (!best || !m_packageURL)
         return std::nullopt;
     const MediaReference* media = timelineClipMediaReference(*m_project, *best, &m_byID);
     return media ? std::optional<QString>(media->relativePath) : std::nullopt;
@@ -217,7 +217,7 @@ std::optional<QString> ClipMediaFiles::findAlignedAudio(const TimelineClip& vide
 std::optional<QString> ClipMediaFiles::findLibraryAudio(const TimelineClip& video) const
 {
     const MediaReference* media = video.mediaID ? this->media(*video.mediaID) : nullptr;
-    if (!m_project || !m_packagePath || !media)
+    if (!m_project || !m_packageURL || !media)
         return std::nullopt;
     const QString stem = clipMediaStem(media->relativePath);
     const QString fileName = ExtractedAudioPaths::extractedAudioFileName(stem);

@@ -27,13 +27,13 @@ struct VelotrineProject;
 class ClipMediaFiles {
 public:
     // The project and package a pass reads; neither is owned. A new value rebuilds the id map.
-    void setProject(const VelotrineProject* project, std::optional<QString> packagePath, std::uint64_t revision);
+    void setProject(const VelotrineProject* project, std::optional<QString> packageURL, std::uint64_t revision);
     // Starts a pass: the files read before are read again (one stat each), resolutions are
     // made again.
     void beginPass();
 
     const VelotrineProject* project() const { return m_project; }
-    const std::optional<QString>& packagePath() const { return m_packagePath; }
+    const std::optional<QString>& packageURL() const { return m_packageURL; }
     const MediaReference* media(const QUuid& id) const { return m_byID.value(id, nullptr); }
 
     // The stored file of the clip's media (no existence test).
@@ -77,7 +77,7 @@ private:
     std::optional<QString> findLibraryAudio(const TimelineClip& clip) const;
 
     const VelotrineProject* m_project = nullptr;
-    std::optional<QString> m_packagePath;
+    std::optional<QString> m_packageURL;
     std::uint64_t m_revision = 0;
     TimelineMediaByID m_byID;
     QHash<QString, Facts> m_facts;

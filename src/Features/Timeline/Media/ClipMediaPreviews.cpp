@@ -65,12 +65,12 @@ int ClipMediaPreviews::waveformGeneration() const { return m_waveforms.generatio
 
 const VelotrineProject* ClipMediaPreviews::project() const { return m_files.project(); }
 
-QString ClipMediaPreviews::package() const { return m_files.packagePath().value_or(QString()); }
+QString ClipMediaPreviews::package() const { return m_files.packageURL().value_or(QString()); }
 
 void ClipMediaPreviews::beginPass()
 {
     const TimelinePanelInputs& inputs = m_inputs();
-    m_files.setProject(inputs.project.get(), inputs.packagePath, inputs.projectRevision);
+    m_files.setProject(inputs.project.get(), inputs.packageURL, inputs.projectRevision);
     m_files.beginPass();
 }
 

@@ -139,7 +139,7 @@ bool ClipContextMenu::videoHasExtractableAudio(TimelinePanelModel& model, const 
     const double seconds = modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000 : 0;
     const QString key = MediaPreviewKeys::mediaWaveformKey(*path, seconds);
     model.waveforms().ensureMediaWaveform(
-        key, *path, model.inputs().packagePath.value_or(QString()), WaveformCache::kTimelineBins);
+        key, *path, model.inputs().packageURL.value_or(QString()), WaveformCache::kTimelineBins);
     const WaveformCache::CachedWaveform* waveform = model.waveforms().waveform(key);
     return waveform && !waveform->samples.empty();
 }

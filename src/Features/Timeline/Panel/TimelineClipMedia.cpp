@@ -45,12 +45,12 @@ std::optional<QString> timelineClipMediaRelativePath(const VelotrineProject& pro
 
 std::optional<QString> timelineClipMediaPath(const TimelinePanelInputs& inputs, const TimelineClip& clip)
 {
-    if (!inputs.project || !inputs.packagePath)
+    if (!inputs.project || !inputs.packageURL)
         return std::nullopt;
     const std::optional<QString> relative = timelineClipMediaRelativePath(*inputs.project, clip);
     if (!relative)
         return std::nullopt;
-    return resolvePackagePath(*inputs.packagePath, *relative);
+    return resolvePackagePath(*inputs.packageURL, *relative);
 }
 
 } // namespace velotrine

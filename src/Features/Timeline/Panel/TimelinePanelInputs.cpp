@@ -10,7 +10,7 @@ const QList<TimelineClip>& TimelinePanelInputs::sourceClipList() const
 
 bool TimelinePanelInputs::operator==(const TimelinePanelInputs& other) const
 {
-    return project == other.project && projectRevision == other.projectRevision && packagePath == other.packagePath
+    return project == other.project && projectRevision == other.projectRevision && packageURL == other.packageURL
         && sourceClips == other.sourceClips && canUndo == other.canUndo && canRedo == other.canRedo
         && hasClipPropertiesClipboard == other.hasClipPropertiesClipboard && compoundPath == other.compoundPath
         && timeOrigin == other.timeOrigin && scopedDuration == other.scopedDuration

@@ -33,7 +33,7 @@ struct TimelinePanelInputs {
     // Advanced by the editor on every change of `project`.
     std::uint64_t projectRevision = 0;
     // The open project's package folder, absolute; none without one.
-    std::optional<QString> packagePath;
+    std::optional<QString> packageURL;
     // AppState's openProjectGeneration(): a late result applies only while it is the same.
     std::uint64_t openProjectGeneration = 0;
     // The clips of the real timeline (not the scoped copy); none or empty without a project.

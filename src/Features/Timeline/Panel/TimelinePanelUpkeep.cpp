@@ -194,7 +194,7 @@ void TimelinePanelUpkeep::prefetchWaveforms()
 
 void TimelinePanelUpkeep::pruneTimelineCache()
 {
-    const std::optional<QString>& package = m_model.inputs().packagePath;
+    const std::optional<QString>& package = m_model.inputs().packageURL;
     if (!package || package->isEmpty())
         return;
     PruneState& prune = m_prunes[*package];

@@ -220,20 +220,20 @@ void WebcamRecorder::stopPreviewOnly()
         m_preview->hide();
 }
 
-void WebcamRecorder::start(const QString& packagePath)
+void WebcamRecorder::start(const QString& packageURL)
 {
     startPreview(std::nullopt);
     std::this_thread::sleep_for(m_startPause);
-    beginRecording(packagePath);
+    beginRecording(packageURL);
 }
 
-void WebcamRecorder::beginRecording(const QString& packagePath)
+void WebcamRecorder::beginRecording(const QString& packageURL)
 {
     if (!isCameraOn())
         startPreview(std::nullopt);
     if (!m_session)
         throw VelotrineError::recordingFailed(QStringLiteral("Camera session missing"));
-    const QString path = prepareRecordingMediaFile(packagePath, QStringLiteral("camera.mov"));
+    const QString path = prepareRecordingMediaFile(packageURL, QStringLiteral("camera.mov"));
     m_outputPath = path;
     m_framesWritten = 0;
 

@@ -67,9 +67,9 @@ public:
     void stopPreviewOnly();
     // The preview's camera, a short pause, then beginRecording(). Throws VelotrineError or
     // SystemError.
-    void start(const QString& packagePath);
+    void start(const QString& packageURL);
     // Deletes an old Media/camera.mov and arms the writer; the movie opens with the first frame.
-    void beginRecording(const QString& packagePath);
+    void beginRecording(const QString& packageURL);
     // Finishes the movie, turns the camera off, hides the preview; the movie when usable.
     // Never throws.
     std::optional<QString> finish();

@@ -191,7 +191,7 @@ public:
     }
 
     AppState& app() { return *harness.state; }
-    QString package() const { return harness.packagePath(kPackage); }
+    QString package() const { return harness.packageURL(kPackage); }
     const VelotrineProject& current() { return *app().currentProject(); }
     QStringList undoNames()
     {

@@ -227,7 +227,7 @@ TEST(TranscriptionRun, aRunThatOutlivesItsPanelAndProject_touchesOnlyItsOwnPacka
     // Its package deleted meanwhile: nothing makes the folder again.
     f.makeModel();
     f.model->transcribeCurrent();
-    const QString second = f.harness.packagePath(QStringLiteral("Other.zephyrcut"));
+    const QString second = f.harness.packageURL(QStringLiteral("Other.zephyrcut"));
     ASSERT_TRUE(test::waitUntil([&] { return f.held->mix.waiting(); }));
     ASSERT_TRUE(QDir(second).removeRecursively());
     f.held->mix.release(f.writeMixFile());

@@ -29,7 +29,7 @@ protected:
     ZoomPlacementPreview::Inputs inputs(double time) const
     {
         ZoomPlacementPreview::Inputs in;
-        in.packagePath = package();
+        in.packageURL = package();
         in.project = project;
         in.time = time;
         in.strength = 0.7407407;
@@ -167,7 +167,7 @@ TEST(ZoomPlacementPreviewFollow, tenSecondsOfFollowPlaybackDecodeAtMostEightyOne
     ZoomPlacementPreview preview;
     preview.resize(340, 260);
     ZoomPlacementPreview::Inputs in;
-    in.packagePath = package;
+    in.packageURL = package;
     in.project = project;
     in.useOriginalPreview = true;
     ZoomBlock following;

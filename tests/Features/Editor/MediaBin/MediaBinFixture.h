@@ -34,7 +34,7 @@ public:
             VelotrineProject project = titledProject(QStringLiteral("Bin"));
             for (const QString& path : paths)
                 project.media.append(binMedia(path, path.endsWith(u".mov") ? std::optional(2.5) : std::nullopt));
-            const QString package = harness.packagePath(QStringLiteral("Bin.zephyrcut"));
+            const QString package = harness.packageURL(QStringLiteral("Bin.zephyrcut"));
             for (const QString& path : paths) {
                 if (!path.contains(QStringLiteral("..")))
                     writeFileBytes(package + u'/' + path, "x");
@@ -62,7 +62,7 @@ public:
     AppState& app() { return *harness.state; }
     MediaBinController& bin() { return controller->mediaBin(); }
     const EditorState& state() { return controller->state(); }
-    QString package() const { return harness.packagePath(QStringLiteral("Bin.zephyrcut")); }
+    QString package() const { return harness.packageURL(QStringLiteral("Bin.zephyrcut")); }
     std::optional<MediaReference> media(const QString& path)
     {
         for (const MediaReference& item : app().currentProject()->media) {

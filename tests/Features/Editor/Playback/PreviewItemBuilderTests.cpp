@@ -30,7 +30,7 @@ protected:
         probe.addSound(system, 10);
         request.videoPath = recording;
         request.audioPath = system;
-        request.packagePath = package.path();
+        request.packageURL = package.path();
         request.timelineDurationSeconds = 10;
         request.soundSettings.clicksEnabled = false;
         request.soundSettings.typingEnabled = false;

@@ -43,7 +43,7 @@ protected:
         other.label.reset();
         other.transform.x = 0.75;
         project.timeline.clips = { shape, other };
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.selectedClipIDs = { shape.id };
         inputs.onCommitClip = [this](const TimelineClip& clip, const TimelineClip& baseline) {

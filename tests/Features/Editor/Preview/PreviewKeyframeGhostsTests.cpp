@@ -173,7 +173,7 @@ TEST_F(PreviewKeyframeGhostsTest, picturesAndMediaFilesFollowTheClip)
         EXPECT_EQ(PreviewKeyframeGhosts::pictureKind(c), expected) << enumName(c.kind).toStdString();
 
     QTemporaryDir package;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     MediaReference imported = exportMedia(QStringLiteral("Media/Imported/My Clip.mov"));
     inputs.project->media = { imported };
     TimelineClip video = exportClip(ClipKind::broll, TrackKind::broll, 0, 1, imported.id);
@@ -253,7 +253,7 @@ TEST_F(PreviewKeyframeGhostsTest, theFirstGhostsPictureIsALayerAtItsTime)
     EXPECT_DOUBLE_EQ(first.time, 12) << "clip start plus the keyframe's time";
 
     QTemporaryDir package;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     MediaReference imported = exportMedia(QStringLiteral("Media/Imported/My Clip.mov"));
     inputs.project->media = { imported };
     const QString file = QDir(package.path()).filePath(imported.relativePath);

@@ -51,7 +51,7 @@ protected:
     PreviewPlayerWidget()
     {
         stage.resize(1000, 700);
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
     }
 
@@ -84,7 +84,7 @@ TEST(PreviewStatusMessageTest, reasonSaysWhatIsMissing)
             Case { package.path(), QStringLiteral("Media/gone.mov"), QStringLiteral("Missing file:\nMedia/gone.mov") },
             Case { package.path(), QStringLiteral("../outside.mov"), QStringLiteral("Missing file:\n../outside.mov") },
             Case { package.path(), QStringLiteral("Media/screen.mov"), QStringLiteral("No preview") } }) {
-        inputs.packagePath = c.package;
+        inputs.packageURL = c.package;
         EXPECT_EQ(PreviewStatusMessage::missingPreviewReason(inputs, c.path), c.reason);
     }
     EXPECT_TRUE(PreviewStatusMessage::isShown(inputs, false));

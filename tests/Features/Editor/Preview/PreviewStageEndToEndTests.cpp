@@ -45,7 +45,7 @@ protected:
             VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
         const QString package = folder.path();
         const VelotrineProject project = test::writePlaybackFixturePackage(package);
-        inputs.packagePath = package;
+        inputs.packageURL = package;
         inputs.project = project;
         inputs.useOriginalPreview = true;
         connect();
@@ -110,7 +110,7 @@ QUuid addCodedOverlay(PreviewPlayerInputs& inputs)
     TestPatternOptions pattern;
     pattern.durationSeconds = 3;
     pattern.size = QSize(640, 360);
-    writeTestPattern(QDir(inputs.packagePath).filePath(QStringLiteral("Media/overlay.mov")), pattern);
+    writeTestPattern(QDir(inputs.packageURL).filePath(QStringLiteral("Media/overlay.mov")), pattern);
     MediaReference media;
     media.id = QUuid::createUuid();
     media.relativePath = QStringLiteral("Media/overlay.mov");
@@ -185,7 +185,7 @@ TEST_F(PreviewStageEndToEndTest, aFailedBuildPlaysThePictureSilently)
     MediaReference broken;
     broken.id = QUuid::createUuid();
     broken.relativePath = QStringLiteral("Audio/broken.m4a");
-    QFile file(QDir(inputs.packagePath).filePath(broken.relativePath));
+    QFile file(QDir(inputs.packageURL).filePath(broken.relativePath));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a sound file");
     file.close();

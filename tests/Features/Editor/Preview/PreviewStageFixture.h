@@ -66,7 +66,7 @@ protected:
     PreviewStageTest()
     {
         package = folder.path();
-        inputs.packagePath = package;
+        inputs.packageURL = package;
         setScreen(QStringLiteral("Media/screen.mov"));
         makeFile(QStringLiteral("Media/screen.mov"), 10);
     }

@@ -64,7 +64,7 @@ protected:
     void show(const std::optional<VelotrineProject>& project)
     {
         PreviewPlayerInputs inputs = base;
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         stage.setInputs(inputs);
         shot = stage.grab().toImage();
@@ -454,7 +454,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
         bool renders;
     };
     PreviewPlayerInputs inputs = base;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     inputs.project = shown;
     const Change changes[] = {
         { "a paint with nothing changed", [] {}, false },
@@ -562,7 +562,7 @@ TEST_F(PreviewStagePictureTest, aFrameChangedWhileTheViewZoomsIsRenderedOffTheMa
     }
     ASSERT_TRUE(stage.viewGestures().isGestureRunning());
     PreviewPlayerInputs inputs = base;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     inputs.project = shown;
     inputs.project->timeline.clips[0].shapeStyle->fillHex = QStringLiteral("#0000FF");
     const std::uint64_t renders = stage.renderCount();

@@ -244,7 +244,7 @@ TEST_F(PreviewStageQueriesTest, theScreenAtThePlayhead)
 TEST_F(PreviewStageQueriesTest, screenMediaFilesStayInsideThePackage)
 {
     QTemporaryDir folder;
-    inputs.packagePath = folder.path();
+    inputs.packageURL = folder.path();
     inputs.proxyMaxEdge = 720;
     const MediaReference imported = addMedia(QStringLiteral("Media/Imported/My Clip.mov"));
     const MediaReference outside = addMedia(QStringLiteral("../outside.mov"));

@@ -62,7 +62,7 @@ protected:
         QFile file(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = recordedProject();
         stage.resize(1000, 700);
         stage.setInputs(inputs);

@@ -58,7 +58,7 @@ protected:
             project.media.append(sidebarMedia(QString::fromLatin1(name)));
             project.timeline.clips.append(clipOf(project.media.last(), 2.0 * project.timeline.clips.size()));
         }
-        const QString package = m_harness.packagePath(QStringLiteral("Demo.zephyrcut"));
+        const QString package = m_harness.packageURL(QStringLiteral("Demo.zephyrcut"));
         for (const MediaReference& item : project.media)
             test::writeFileBytes(package + u'/' + item.relativePath, "x");
         return m_harness.openWith(QStringLiteral("Demo.zephyrcut"), project);

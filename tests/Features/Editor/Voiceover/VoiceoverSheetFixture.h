@@ -24,7 +24,7 @@ public:
         QString text;
         QString voiceID;
         QString apiKey;
-        QString packagePath;
+        QString packageURL;
         std::shared_ptr<QPromise<GeneratedSpeech>> promise;
     };
     struct VoiceRequest {
@@ -40,9 +40,9 @@ public:
     QList<SystemVoice> systemVoices() override { return voices; }
     QString defaultSystemVoiceID(const QString&) override { return defaultVoiceID; }
     QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packagePath) override
+        const QString& text, const QString& voiceID, const QString& packageURL) override
     {
-        return speak({ true, text, voiceID, {}, packagePath, {} });
+        return speak({ true, text, voiceID, {}, packageURL, {} });
     }
     QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) override
     {
@@ -52,9 +52,9 @@ public:
         return promise->future();
     }
     QFuture<GeneratedSpeech> speakWithElevenLabs(
-        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packagePath) override
+        const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL) override
     {
-        return speak({ false, text, voiceID, apiKey, packagePath, {} });
+        return speak({ false, text, voiceID, apiKey, packageURL, {} });
     }
 
     // Writes the take's file into the package, as the synthesizer would, and answers.
@@ -63,8 +63,8 @@ public:
         const Speech& speech = speeches.at(index);
         const QString relative
             = QStringLiteral("Audio/Generated/tts-mac-") + QString::number(index) + QStringLiteral(".m4a");
-        QDir(speech.packagePath).mkpath(QStringLiteral("Audio/Generated"));
-        QFile file(QDir(speech.packagePath).filePath(relative));
+        QDir(speech.packageURL).mkpath(QStringLiteral("Audio/Generated"));
+        QFile file(QDir(speech.packageURL).filePath(relative));
         file.open(QIODevice::WriteOnly);
         file.write("take");
         file.close();

@@ -66,7 +66,7 @@ protected:
     {
         ExportSheetModel::Inputs in;
         in.project = m_project;
-        in.packagePath = m_package.path();
+        in.packageURL = m_package.path();
         in.editorSettings = &m_store;
         in.defaults = &m_defaults;
         in.onSettingsCommitted = [this](const ExportSettings& s) { m_project.exportSettings = s; };

@@ -52,7 +52,7 @@ TEST(ClipMediaFiles, clipsResolveToTheirStoredFileOrTheScreenRecording)
     };
     const TimelinePanelInputs inputs = package.inputs();
     ClipMediaFiles files;
-    files.setProject(inputs.project.get(), inputs.packagePath, inputs.projectRevision);
+    files.setProject(inputs.project.get(), inputs.packageURL, inputs.projectRevision);
     for (const Case& c : cases) {
         TimelineClip clip = timelineClip(1, c.track, 0, 4);
         clip.mediaID = c.mediaID;
@@ -116,7 +116,7 @@ TEST(ClipMediaFiles, picturesComeFromTheSmallestExistingProxy)
         clip.mediaID = package.addMedia(1, QString::fromUtf8(c.stored)).id;
         const TimelinePanelInputs inputs = package.inputs();
         ClipMediaFiles files;
-        files.setProject(inputs.project.get(), inputs.packagePath, 1);
+        files.setProject(inputs.project.get(), inputs.packageURL, 1);
         files.beginPass();
         EXPECT_EQ(clipMediaAnswer(package, files.visualPath(clip)), QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(clipMediaAnswer(package, files.mediaPath(clip)), QString::fromUtf8(c.stored)) << c.name;
@@ -158,7 +158,7 @@ TEST(ClipMediaFiles, aVideosSoundIsFoundOnTheTimelineInStepWithIt)
         project.timeline.clips.append(c.sounds);
         const TimelinePanelInputs inputs = package.inputs();
         ClipMediaFiles files;
-        files.setProject(inputs.project.get(), inputs.packagePath, 1);
+        files.setProject(inputs.project.get(), inputs.packageURL, 1);
         files.beginPass();
         EXPECT_EQ(clipMediaAnswer(package, files.alignedExtractedAudioPath(video)), QString::fromLatin1(c.expected))
             << c.name;
@@ -196,7 +196,7 @@ TEST(ClipMediaFiles, aVideosExtractedSoundIsFoundInTheMediaList)
             package.addMedia(n++, other);
         const TimelinePanelInputs inputs = package.inputs();
         ClipMediaFiles files;
-        files.setProject(inputs.project.get(), inputs.packagePath, 1);
+        files.setProject(inputs.project.get(), inputs.packageURL, 1);
         files.beginPass();
         EXPECT_EQ(clipMediaAnswer(package, files.libraryExtractedAudioPath(video)), QString::fromLatin1(c.expected))
             << c.name;
@@ -210,7 +210,7 @@ TEST(ClipMediaFiles, aPassReadsEachFilesAttributesOnce)
     const QString path = package.path(QStringLiteral("Media/screen.mov"));
     ClipMediaFiles files;
     const TimelinePanelInputs inputs = package.inputs();
-    files.setProject(inputs.project.get(), inputs.packagePath, 1);
+    files.setProject(inputs.project.get(), inputs.packageURL, 1);
     files.beginPass();
     EXPECT_TRUE(files.isRegularFile(path));
     EXPECT_TRUE(files.exists(path));

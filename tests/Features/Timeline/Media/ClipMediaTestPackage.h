@@ -45,7 +45,7 @@ struct ClipMediaTestPackage {
         TimelinePanelInputs out;
         out.project = std::make_shared<const VelotrineProject>(project);
         out.projectRevision = revision;
-        out.packagePath = root();
+        out.packageURL = root();
         return out;
     }
 };

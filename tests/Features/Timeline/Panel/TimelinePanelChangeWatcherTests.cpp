@@ -175,7 +175,7 @@ TEST(TimelinePanelChangeWatcher, aWaveformEditPrefetchesOnceAndOtherEditsDoNot)
     mic.mediaID = media.id;
     project->timeline.clips.append(mic);
     TimelinePanelInputs inputs = f.model.inputs();
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     inputs.project = project;
     inputs.projectRevision = ++f.revision;
     f.model.setInputs(inputs);

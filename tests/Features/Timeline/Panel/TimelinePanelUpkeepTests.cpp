@@ -48,7 +48,7 @@ struct UpkeepFixture : test::PanelModelFixture {
     {
         model.setPreviewSource(previews);
         TimelinePanelInputs inputs = model.inputs();
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         model.setInputs(inputs);
     }
 };
@@ -260,7 +260,7 @@ TEST(TimelinePanelUpkeep, theCachePruneRunsOffTheMainThreadOneAtATime)
 
     // No package, no task.
     const int started = f.upkeep.pruneRunsStarted();
-    inputs.packagePath.reset();
+    inputs.packageURL.reset();
     f.model.setInputs(inputs);
     f.upkeep.pruneTimelineCache();
     EXPECT_EQ(f.upkeep.pruneRunsStarted(), started);

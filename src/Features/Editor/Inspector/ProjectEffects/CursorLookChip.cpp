@@ -93,7 +93,7 @@ void CursorLookChip::setPicture(Picture picture)
 }
 
 CursorLookChip::Picture CursorLookChip::pictureFor(
-    CursorLook look, const CursorEnhancement& cursor, const std::optional<QString>& packagePath, qreal devicePixelRatio)
+    CursorLook look, const CursorEnhancement& cursor, const std::optional<QString>& packageURL, qreal devicePixelRatio)
 {
     // Every picture is drawn at the box's device pixels, without the export's shadow: drawing
     // the looks large to reduce them was most of the grid's first build.
@@ -111,7 +111,7 @@ CursorLookChip::Picture CursorLookChip::pictureFor(
             return fittedLookPicture(*system, devicePixelRatio);
         return arrow;
     case CursorLook::custom:
-        if (const auto custom = CursorGlyph::customImage(cursor, packagePath))
+        if (const auto custom = CursorGlyph::customImage(cursor, packageURL))
             if (const auto usable = usableLookImage(*custom))
                 return fittedLookPicture(*usable, devicePixelRatio);
         return { Picture::Kind::addImage, {} };

@@ -42,7 +42,7 @@ public:
     // else the arrow symbol. Drawn at the box's device pixels without shadow and not cached:
     // the caller keeps what it shows. CursorGlyph caches the custom image it loads.
     static Picture pictureFor(CursorLook look, const CursorEnhancement& cursor,
-        const std::optional<QString>& packagePath, qreal devicePixelRatio);
+        const std::optional<QString>& packageURL, qreal devicePixelRatio);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -242,7 +242,7 @@ void ZoomInspector::refreshPreview()
         return;
     const ZoomInspectorInputs& in = inputs();
     ZoomPlacementPreview::Inputs shown;
-    shown.packagePath = in.preview.packageURL.value_or(QString());
+    shown.packageURL = in.preview.packageURL.value_or(QString());
     if (in.project)
         shown.project = *in.project;
     shown.time = in.playhead;

@@ -22,7 +22,7 @@ void ZoomPlacementInspector::setInputs(const ZoomPlacementInspectorInputs& input
 {
     m_inputs = inputs;
     ZoomPlacementPreview::Inputs shown;
-    shown.packagePath = inputs.preview.packageURL.value_or(QString());
+    shown.packageURL = inputs.preview.packageURL.value_or(QString());
     if (inputs.project)
         shown.project = *inputs.project;
     shown.time = inputs.time;

@@ -253,12 +253,12 @@ VideoOverlayView::VideoOverlayView(VideoOverlayFields fields)
 std::optional<VideoOverlayView::StillFileInputs> VideoOverlayView::stillFileInputs() const
 {
     const TimelineClip& clip = m_fields.clip;
-    const MediaReference* reference = m_fields.project && !m_fields.packagePath.isEmpty()
+    const MediaReference* reference = m_fields.project && !m_fields.packageURL.isEmpty()
         ? findMedia(m_fields.project->media, clip.mediaID)
         : nullptr;
     if (!reference)
         return std::nullopt;
-    return StillFileInputs { m_fields.packagePath, reference->relativePath, m_fields.useOriginalPreview,
+    return StillFileInputs { m_fields.packageURL, reference->relativePath, m_fields.useOriginalPreview,
         m_fields.proxyMaxEdge };
 }
 
@@ -272,7 +272,7 @@ void VideoOverlayView::appendFrameLayers(QList<FrameLayer>& layers) const
     if (const std::optional<StillFileInputs> inputs = stillFileInputs()) {
         if (m_stillFileInputs != inputs) {
             m_stillFile = VideoOverlayStills::stillFile(
-                inputs->packagePath, inputs->relativePath, inputs->useOriginalPreview, inputs->proxyMaxEdge);
+                inputs->packageURL, inputs->relativePath, inputs->useOriginalPreview, inputs->proxyMaxEdge);
             m_stillFileInputs = inputs;
         }
         const double edge = PreviewStillGrab::maxEdge(m_fields.useOriginalPreview, m_fields.proxyMaxEdge,

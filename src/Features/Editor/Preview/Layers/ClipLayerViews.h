@@ -36,7 +36,7 @@ struct ClipLayerFields {
 };
 
 struct OverlayLayerFields : ClipLayerFields {
-    QString packagePath;
+    QString packageURL;
     const VelotrineProject* project = nullptr;
 };
 
@@ -66,7 +66,7 @@ struct ShapeOverlayFields : ClipLayerFields {
 
 struct VideoOverlayFields : ClipLayerFields {
     QString slotID;
-    QString packagePath;
+    QString packageURL;
     const VelotrineProject* project = nullptr;
     std::optional<CanvasPresentationLayout::Result> polishLayout;
     bool isPlaying = false;
@@ -76,7 +76,7 @@ struct VideoOverlayFields : ClipLayerFields {
 
 struct CameraPiPFields : ClipLayerFields {
     QString slotID;
-    QString packagePath;
+    QString packageURL;
     const VelotrineProject* project = nullptr;
     bool isPlaying = false;
     std::optional<double> motionStart;
@@ -218,7 +218,7 @@ private:
     // What the still's file is chosen from; the file is looked up on the disk again only when
     // one of these changes (a proxy finished meanwhile is taken when the record is made anew).
     struct StillFileInputs {
-        QString packagePath;
+        QString packageURL;
         QString relativePath;
         bool useOriginalPreview = false;
         int proxyMaxEdge = 0;

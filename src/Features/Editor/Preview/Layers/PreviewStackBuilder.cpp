@@ -247,7 +247,7 @@ std::unique_ptr<CanvasLayerView> PreviewStackBuilder::screenStackLayer(
     }
     main.screenClips = frame.primaryMainPictureClips;
     main.time = layerTime;
-    main.packagePath = m_inputs.packagePath;
+    main.packageURL = m_inputs.packageURL;
     main.proxyMaxEdge = m_inputs.proxyMaxEdge;
     main.useOriginalPreview = m_inputs.useOriginalPreview;
     main.switches.isSelected = m_inputs.selectedClipIDs.contains(c.id);
@@ -294,7 +294,7 @@ ScreenPlateFields PreviewStackBuilder::transitionStillPlate(const TimelineClip& 
     plate.screenClips = frame.primaryMainPictureClips;
     const double start = clip.start.seconds;
     plate.time = std::min(std::max(motionTime, start), start + std::max(clip.duration.seconds, 0.001) - 0.001);
-    plate.packagePath = m_inputs.packagePath;
+    plate.packageURL = m_inputs.packageURL;
     plate.proxyMaxEdge = m_inputs.proxyMaxEdge;
     plate.useOriginalPreview = m_inputs.useOriginalPreview;
     plate.mediaAspect = mediaAspect(frame);
@@ -339,7 +339,7 @@ std::unique_ptr<CursorOverlay> PreviewStackBuilder::screenCursorTopLayer(
     fields.time = t;
     fields.settings = m_inputs.project->cursor;
     fields.screenClips = frame.primaryMainPictureClips;
-    fields.packagePath = m_inputs.packagePath;
+    fields.packageURL = m_inputs.packageURL;
     fields.plateSize = F.size();
     fields.plateTransform = T;
     fields.mediaAspect = std::max(mediaAspect(frame), 0.05);
@@ -421,7 +421,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::imageLayers(
         const double time = m_liveEdits.layerPreviewTime(clip);
         fillClipFields(fields, clip, time, stack, frame);
         fields.invertMaskBackdrop = sampledPose(clip, time).invertMask;
-        fields.packagePath = m_inputs.packagePath;
+        fields.packageURL = m_inputs.packageURL;
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         layers.push_back(record<OverlayLayerView>(std::move(fields)));
     }
@@ -520,7 +520,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::videoLayers(
         fillClipFields(fields, clip, time, stack, frame);
         fields.invertMaskBackdrop = sampledPose(clip, time).invertMask;
         fields.slotID = slot.id;
-        fields.packagePath = m_inputs.packagePath;
+        fields.packageURL = m_inputs.packageURL;
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         fields.polishLayout = stack.layout;
         fields.isPlaying = m_bindings.isPlaying();
@@ -544,7 +544,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::cameraLayers(
         fields.switches.chromeInteractive = false;
         fields.switches.rotateToolActive = false;
         fields.slotID = slot.id;
-        fields.packagePath = m_inputs.packagePath;
+        fields.packageURL = m_inputs.packageURL;
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         fields.isPlaying = m_bindings.isPlaying();
         fields.motionStart = slot.motionStart;

@@ -111,12 +111,12 @@ void PreviewVisualStack::remakeSnapshot(
     drawn.timeline.clips = frame.previewClips;
     const QSizeF canvas(
         double(std::max<std::int64_t>(drawn.canvas.width, 2)), double(std::max<std::int64_t>(drawn.canvas.height, 2)));
-    m_snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(drawn, m_inputs.packagePath,
+    m_snapshot = std::make_shared<const ExportRenderSnapshot>(ExportRenderSnapshot::make(drawn, m_inputs.packageURL,
         canvas, screenTrack, VideoFrameOrientation::Affine::identity(), overlayTracks, {},
         ExportSettings::QualityProfile::balanced, 30));
     m_snapshotProject = m_inputs.project;
     m_snapshotClips = frame.previewClips;
-    m_snapshotPackage = m_inputs.packagePath;
+    m_snapshotPackage = m_inputs.packageURL;
     m_snapshotScreenTrack = screenTrack;
     m_snapshotOverlayTracks = overlayTracks;
 }
@@ -132,7 +132,7 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     // The live edits are part of the clip list; everything else comes from the project.
     // Guides and the rulers' flags draw nothing into the picture.
     const bool sameInputs = m_snapshot && CanvasEditingAids::drawSame(m_snapshotProject, m_inputs.project)
-        && m_snapshotPackage == m_inputs.packagePath && m_snapshotScreenTrack == screenTrack
+        && m_snapshotPackage == m_inputs.packageURL && m_snapshotScreenTrack == screenTrack
         && m_snapshotOverlayTracks == overlayTracks;
     if (!sameInputs || !followLiveEdits(frame)) {
         if (!sameInputs || m_snapshotClips != frame.previewClips)

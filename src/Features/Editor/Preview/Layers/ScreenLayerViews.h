@@ -41,7 +41,7 @@ struct ScreenPlateFields {
     std::optional<CursorEnhancement> cursorSettings;
     QList<TimelineClip> screenClips;
     double time = 0; // the layer time
-    QString packagePath;
+    QString packageURL;
     int proxyMaxEdge = 720;
     bool useOriginalPreview = false;
     CanvasLayerSwitches switches;
@@ -116,7 +116,7 @@ struct CursorOverlayFields {
     double time = 0; // the motion time
     CursorEnhancement settings;
     QList<TimelineClip> screenClips;
-    QString packagePath;
+    QString packageURL;
     QSizeF plateSize; // F's size
     LayerTransform plateTransform; // T
     double mediaAspect = 16.0 / 9.0;

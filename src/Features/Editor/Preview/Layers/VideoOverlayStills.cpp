@@ -11,9 +11,9 @@
 namespace velotrine::VideoOverlayStills {
 
 std::optional<QString> stillFile(
-    const QString& packagePath, const QString& relativePath, bool useOriginal, int proxyMaxEdge)
+    const QString& packageURL, const QString& relativePath, bool useOriginal, int proxyMaxEdge)
 {
-    const std::optional<QString> original = resolvePackagePath(packagePath, relativePath);
+    const std::optional<QString> original = resolvePackagePath(packageURL, relativePath);
     if (!original)
         return std::nullopt;
     const bool originalThere = QFileInfo(*original).isFile();
@@ -24,8 +24,8 @@ std::optional<QString> stillFile(
     if (imported && originalThere)
         return original;
     // The proxy's name comes from the same checked relative path.
-    const std::optional<QString> proxy = resolvePackagePath(
-        packagePath, TimelineCompositionBuilder::editProxyRelativePath(relativePath, proxyMaxEdge));
+    const std::optional<QString> proxy
+        = resolvePackagePath(packageURL, TimelineCompositionBuilder::editProxyRelativePath(relativePath, proxyMaxEdge));
     if (proxy && QFileInfo(*proxy).isFile())
         return proxy;
     return original;

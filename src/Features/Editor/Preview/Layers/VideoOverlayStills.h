@@ -18,7 +18,7 @@ namespace VideoOverlayStills {
 // else an imported file that is there; else its edit proxy at the edge when there; else the
 // original. Nothing for a path that leaves the package.
 std::optional<QString> stillFile(
-    const QString& packagePath, const QString& relativePath, bool useOriginal, int proxyMaxEdge);
+    const QString& packageURL, const QString& relativePath, bool useOriginal, int proxyMaxEdge);
 
 // The source time a still is keyed by: the clip's source time at `time`, on an eighth of a
 // second.

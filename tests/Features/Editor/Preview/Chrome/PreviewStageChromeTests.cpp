@@ -44,7 +44,7 @@ protected:
         overlay.transform.height = 0.3;
         overlay.transform.maskShape = LayerTransform::MaskShape::rounded;
         project.timeline.clips = { overlay };
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.selectedClipIDs = { overlay.id };
         inputs.onCommitClip = [this](const TimelineClip& after, const TimelineClip& before) {

@@ -44,7 +44,7 @@ protected:
             { 0.9, 0.3, {}, {} } };
         path.shapeStyle = style;
         project.timeline.clips = { path };
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.selectedClipIDs = { path.id };
         inputs.onCommitClip = [this](const TimelineClip& after, const TimelineClip& before) {

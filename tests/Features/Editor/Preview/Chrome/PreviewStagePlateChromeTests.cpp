@@ -46,7 +46,7 @@ protected:
             project.timeline.clips.append(overlay);
             overlays.append(overlay);
         }
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.selectedClipIDs = { plate.id, overlays[0].id, overlays[1].id };
         inputs.onCommitClip = [this](const TimelineClip& after, const TimelineClip& before) {

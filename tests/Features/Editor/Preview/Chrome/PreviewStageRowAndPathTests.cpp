@@ -60,7 +60,7 @@ protected:
         text.textStyle = style;
         project.timeline.clips.append(text);
 
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.onSelectKeyDisplay = [this] { ++keySelects; };
         inputs.onLiveKeyDisplay = [this](const KeyDisplaySettings& settings) { keyLive.append(settings); };

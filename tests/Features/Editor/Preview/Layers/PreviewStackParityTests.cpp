@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <atomic>
 

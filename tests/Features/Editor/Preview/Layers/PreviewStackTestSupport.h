@@ -27,7 +27,7 @@ class PreviewStackTest : public ::testing::Test {
 protected:
     PreviewStackTest()
     {
-        inputs.packagePath = folder.path();
+        inputs.packageURL = folder.path();
         VelotrineProject project;
         project.canvas = CanvasSettings::polishedDefault();
         project.canvas.width = 1920;

@@ -221,7 +221,7 @@ TEST_F(PreviewVisualStackTest, theRenderStateFollowsEveryLiveStepAsAFreshOneWoul
         VelotrineProject drawn = project();
         drawn.timeline.clips = liveEdits.previewClips();
         EXPECT_EQ(*request->snapshot,
-            ExportRenderSnapshot::make(drawn, inputs.packagePath, QSizeF(1920, 1080), 1,
+            ExportRenderSnapshot::make(drawn, inputs.packageURL, QSizeF(1920, 1080), 1,
                 VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30))
             << step.name;
         const TimelineClip* found = request->snapshot->findClip(star.id);

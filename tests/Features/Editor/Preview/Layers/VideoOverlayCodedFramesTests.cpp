@@ -2,7 +2,7 @@
 
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
 
 #include <QDir>

@@ -119,7 +119,7 @@ TEST(VideoOverlayStills, everyVideoFileCarriesAStillAndAnImageNone)
         fields.canvasSize = QSizeF(1600, 900);
         fields.time = 2;
         fields.project = &project;
-        fields.packagePath = package.path();
+        fields.packageURL = package.path();
         fields.slotID = QStringLiteral("overlay-1");
         fields.proxyMaxEdge = 720;
         QList<FrameLayer> layers;
@@ -148,7 +148,7 @@ TEST(VideoOverlayStills, aRecordChoosesItsStillFileOncePerInputs)
     fields.clip.isReversed = true;
     fields.canvasSize = QSizeF(1600, 900);
     fields.project = &project;
-    fields.packagePath = package.path();
+    fields.packageURL = package.path();
     fields.slotID = QStringLiteral("overlay-1");
     fields.proxyMaxEdge = 720;
     const auto stillAt = [&](VideoOverlayView& view, double time, int edge) {

@@ -170,7 +170,7 @@ void typesInPlaceWithRealKeys()
     text.transform.height = 0.3;
     project.timeline.clips = { text };
     PreviewPlayerInputs inputs;
-    inputs.packagePath = package.path();
+    inputs.packageURL = package.path();
     inputs.project = project;
     QList<TimelineClip> commits;
     inputs.onSelectClip = [&](const QUuid& id) {

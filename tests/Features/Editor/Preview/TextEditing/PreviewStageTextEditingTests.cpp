@@ -55,7 +55,7 @@ protected:
         text.transform.height = 0.3;
         project.timeline.clips = { text };
 
-        inputs.packagePath = package.path();
+        inputs.packageURL = package.path();
         inputs.project = project;
         inputs.onCommitClip = [this](const TimelineClip& after, const TimelineClip& before) {
             commits.append({ after, before });

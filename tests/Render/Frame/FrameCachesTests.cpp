@@ -1,4 +1,4 @@
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ExportFrameCaches, aPackagePictureThatIsNoFileNeverStallsTheFrame)
+TEST(FrameCaches, aPackagePictureThatIsNoFileNeverStallsTheFrame)
 {
     QTemporaryDir package;
     const QString fifo = package.filePath("picture.png");
@@ -57,7 +57,7 @@ TEST(ExportFrameCaches, aPackagePictureThatIsNoFileNeverStallsTheFrame)
     EXPECT_TRUE(ExportFrameRenderer::stillImage(path)) << "served from the cache";
 }
 
-TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSize)
+TEST(FrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSize)
 {
     ExportFrameRenderer::clearFrameCaches();
     QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
@@ -86,7 +86,7 @@ TEST(ExportFrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSiz
 
 // An export's caches: their own shares of their own budget, found only by the threads inside
 // their scope, and the shared caches neither fed nor resized by them.
-TEST(ExportFrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
+TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
 {
     ExportFrameRenderer::clearFrameCaches();
     QImage picture(100, 100, QImage::Format_ARGB32_Premultiplied);
@@ -127,7 +127,7 @@ TEST(ExportFrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsS
 // same paths now, and keeps what is keyed by everything it is drawn from: the next project's
 // first frames find the laid-out texts, their shadows and the gradients instead of making them
 // again, and what they find equals a fresh drawing. So do stroked paths.
-TEST(ExportFrameCaches, openingAProjectReadsFilesAgainAndKeepsTextsGradientsAndStrokesMadeBefore)
+TEST(FrameCaches, openingAProjectReadsFilesAgainAndKeepsTextsGradientsAndStrokesMadeBefore)
 {
     ExportFrameRenderer::clearFrameCaches();
     QTemporaryDir package;

@@ -1,4 +1,4 @@
-#include "Render/Frame/ExportCpuRenderer.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
@@ -9,8 +9,8 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Cursor/ExportCursorPainter.h"
-#include "Render/Frame/ExportFrameCaches.h"
 #include "Render/Frame/ExportFrameGeometry.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameLayerStack.h"
 #include "Render/Frame/FramePixels.h"
 #include "Render/Frame/FrameUnderlay.h"
@@ -162,7 +162,7 @@ CanvasScreenPlate::PosedDrawing posedDrawing(const PlateFrame& frame, const Plat
     drawing.cursorSample = pointer;
     if (pointer)
         drawing.cursorSettings = snapshot.cursor;
-    drawing.packagePath = snapshot.packageURL;
+    drawing.packageURL = snapshot.packageURL;
     const FilterContext context;
     drawing.filterContext = &context;
     drawing.skipLanczos = snapshot.skipLanczosDownscale;

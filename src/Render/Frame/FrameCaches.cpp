@@ -1,4 +1,4 @@
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -163,11 +163,11 @@ void clearFrameCaches()
 
 std::size_t imageCost(const QImage& image) { return std::size_t(std::max<qsizetype>(image.sizeInBytes(), 1)); }
 
-QString scopedFrameCacheKey(const std::optional<QString>& packagePath, const QString& suffix)
+QString scopedFrameCacheKey(const std::optional<QString>& packageURL, const QString& suffix)
 {
-    if (!packagePath)
+    if (!packageURL)
         return suffix;
-    return *packagePath + u'|' + suffix;
+    return *packageURL + u'|' + suffix;
 }
 
 std::optional<QImage> stillImage(const QString& absolutePath)

@@ -1,9 +1,9 @@
-#include "Render/Backgrounds/BackgroundMediaLater.h"
+#include "Render/Backgrounds/BackgroundMediaReads.h"
 
 #include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
-#include "Render/Frame/ExportFrameCaches.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/NewestPictures.h"
 
 #include <QHash>
@@ -27,7 +27,7 @@ constexpr int kFramesAhead = 6;
 struct BackgroundWish {
     QString path;
     QString relativePath;
-    std::optional<QString> packagePath;
+    std::optional<QString> packageURL;
     double frameRate = 0; // frame indexes per second of medium; 0: no wish
     int edge = 0; // the longest edge a frame is read at
     double blur = 0;
@@ -82,7 +82,7 @@ std::optional<long long> nextIndex(const BackgroundWish& wish, long long index)
 
 QString frameKey(const BackgroundWish& wish, long long index)
 {
-    const QString key = blurredBackgroundKey(backgroundVideoFrameKey(wish.packagePath, wish.relativePath, index)
+    const QString key = blurredBackgroundKey(backgroundVideoFrameKey(wish.packageURL, wish.relativePath, index)
             + QStringLiteral("|edge=") + QString::number(wish.edge),
         wish.blur);
     if (wish.areaSize.isEmpty())
@@ -206,7 +206,7 @@ std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double tim
     BackgroundWish wish;
     wish.path = absolutePath;
     wish.relativePath = relative;
-    wish.packagePath = snapshot.packageURL;
+    wish.packageURL = snapshot.packageURL;
     wish.frameRate = std::max(snapshot.sampleFrameRate, 12.0);
     wish.edge = readEdgeFor(drawnSize);
     wish.blur = canvas.backgroundMediaBlur;

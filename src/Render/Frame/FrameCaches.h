@@ -92,7 +92,7 @@ std::size_t imageCost(const QImage& image);
 
 // "<package folder>|<suffix>", or the suffix alone without a package, so media of two
 // projects with the same relative path never share an entry.
-QString scopedFrameCacheKey(const std::optional<QString>& packagePath, const QString& suffix);
+QString scopedFrameCacheKey(const std::optional<QString>& packageURL, const QString& suffix);
 
 // The picture of an image file (premultiplied ARGB32), cached under "still:" and its absolute
 // path; nothing when it cannot be read. Any thread.
@@ -127,7 +127,7 @@ FileState fileState(const QString& path);
 // One decoded frame of a video file at a source time (the frame on screen then); nothing
 // when no frame can be had. Not cached: callers cache by their own keys. Any thread.
 std::optional<QImage> grabVideoFrame(
-    const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packagePath);
+    const QString& absolutePath, double sourceSeconds, const std::optional<QString>& packageURL);
 
 // grabVideoFrame at most `maxEdge` pixels on its long edge (never enlarged), with the factor
 // the picture was scaled by (1 at its natural size): the editor canvas's pictures need no
