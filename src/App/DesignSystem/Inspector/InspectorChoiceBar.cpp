@@ -4,7 +4,7 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "Core/UI/VelotrineTheme.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
 namespace velotrine {
 
@@ -19,13 +19,15 @@ InspectorChoiceBar::InspectorChoiceBar(const QString& title, std::vector<Choice>
     : QWidget(parent)
     , m_values(std::move(values))
     , m_track(new InspectorSegmentTrack(minScale, labelInset))
+    , m_row(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
-    if (!title.isEmpty())
-        row->addWidget(new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth));
-    row->addWidget(m_track, 1);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(VelotrineTheme::kInspectorRowSpacing);
+    if (!title.isEmpty()) {
+        m_label = new InspectorRowLabel(title, VelotrineTheme::kInspectorLabelWidth);
+        m_row->addWidget(m_label);
+    }
+    m_row->addWidget(m_track, 1);
     if (help)
         setToolTip(*help);
     std::vector<QString> labels;
@@ -38,6 +40,21 @@ InspectorChoiceBar::InspectorChoiceBar(const QString& title, std::vector<Choice>
     m_track->setLabelPainters(std::move(painters));
     connect(m_track, &InspectorSegmentTrack::segmentPressed, this,
         [this](int index) { emit picked(m_values[std::size_t(index)].value); });
+}
+
+bool InspectorChoiceBar::isStacked() const { return m_row->direction() == QBoxLayout::TopToBottom; }
+
+void InspectorChoiceBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_label)
+        return;
+    const int besideTitle = width() - VelotrineTheme::kInspectorLabelWidth - VelotrineTheme::kInspectorRowSpacing;
+    const bool stacked = m_track->naturalWidth() > besideTitle;
+    if (stacked == isStacked())
+        return;
+    m_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_row->setSpacing(stacked ? VelotrineTheme::kInspectorRowSpacing / 2 : VelotrineTheme::kInspectorRowSpacing);
 }
 
 void InspectorChoiceBar::setSelection(const QVariant& selection)

@@ -116,6 +116,17 @@ QRectF InspectorSegmentTrack::segmentRect(int index) const
     return QRectF(left, track.top(), widths[std::size_t(index)], track.height());
 }
 
+qreal InspectorSegmentTrack::naturalWidth() const
+{
+    if (std::any_of(m_painters.begin(), m_painters.end(), [](const LabelPainter& p) { return bool(p); }))
+        return 0;
+    const QFontMetricsF metrics(segmentFont());
+    qreal total = 0;
+    for (const QString& label : m_labels)
+        total += std::ceil(metrics.horizontalAdvance(label)) + 2 * m_labelInset;
+    return total;
+}
+
 qreal InspectorSegmentTrack::labelScale(int index) const
 {
     return fitText(segmentFont(), m_labels[index], segmentRect(index).width() - 2 * m_labelInset, m_minScale).scale;

@@ -37,6 +37,8 @@ public:
     QRectF segmentRect(int index) const;
     QString shownLabel(int index) const;
     qreal labelScale(int index) const;
+    // The width at which every text label shows at full size.
+    qreal naturalWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

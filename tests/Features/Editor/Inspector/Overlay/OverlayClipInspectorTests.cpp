@@ -218,6 +218,23 @@ TEST(OverlayClipInspector, theAppearanceRows)
     EXPECT_TRUE(appearance->resetCropButton()->isVisibleTo(f.root()));
 }
 
+TEST(OverlayClipInspector, theMaskChoicesShowAtFullSizeInTheNarrowestColumn)
+{
+    TimelineClip masked = layerViewClip(kLayerViewID, TrackKind::overlays, ClipKind::image);
+    masked.transform.maskShape = LayerTransform::MaskShape::path;
+    LayerViewFixture f(masked, false);
+    InspectorChoiceBar* mask = f.inspector->appearanceSection()->maskPicker();
+    ASSERT_EQ(mask->track()->labels().size(), 4u);
+    for (const int width : { 320, 360, 640 }) {
+        f.inspector->resize(width, 1400);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(mask->track()->labelScale(i), 1.0)
+                << width << " px: " << mask->track()->labels()[std::size_t(i)].toStdString();
+    }
+    EXPECT_FALSE(mask->isStacked()) << "a wide column keeps the title beside the choices";
+}
+
 TEST(OverlayClipInspector, playbackGoesThroughTheHost)
 {
     TimelineClip screen = layerViewClip(kLayerViewID, TrackKind::screen, ClipKind::screenVideo);
