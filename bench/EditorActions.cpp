@@ -1,5 +1,5 @@
 // The editor's actions on the large project (2,000 clips) with 20 groups and 300 zoom
-// blocks, each through EditorActionSet with AppState::perform included: a split at the
+// blocks, each through its collaborator with AppState::perform included: a split at the
 // playhead with nothing selected and a ripple delete of one linked pair should each stay
 // within a frame at 60 Hz (16 ms); one auto-repeat of a canvas nudge with 50 layers
 // selected (50 performs and one redraw) within the 33 ms of a 30 Hz key repeat; one live
@@ -9,6 +9,7 @@
 #include "App/AppState.h"
 #include "BenchAppState.h"
 #include "Core/Utilities/NumberText.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "LargeProject.h"
 
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
     services.post = [](std::function<void()> task) { task(); };
     EditorController controller(state, std::move(services));
     QWidget window;
-    controller.setWindow(&window);
+    controller.lifecycle().setWindow(&window);
     QApplication::processEvents();
     std::printf("clips: %lld, zoom blocks: %lld\n",
         static_cast<long long>(state.currentProject()->timeline.clips.size()),
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     const std::vector<double> splits = timeAction(state, "split", 1, [&](int run) {
         controller.mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
         controller.setPlayhead(200.25 + run * 0.5);
-        controller.actions().splitSelected();
+        controller.verbs().cut().splitSelected();
     });
     printActionFigures("split at the playhead, nothing selected", splits);
 
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
             s.selectedClipIDs = { made.linkedClip };
             s.focusedClipID = made.linkedClip;
         });
-        controller.actions().rippleDeleteSelected();
+        controller.verbs().cut().rippleDeleteSelected();
     });
     printActionFigures("ripple delete of a linked pair", ripples);
 
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
         s.editSurface = EditorEditSurface::canvas;
     });
     const std::vector<double> nudges = timeAction(state, "canvas nudge", kNudgedLayers,
-        [&](int run) { controller.actions().nudgeCanvasSelection(run % 2 ? 0.005 : -0.005, 0); });
+        [&](int run) { controller.verbs().keyboard().nudgeCanvasSelection(run % 2 ? 0.005 : -0.005, 0); });
     printActionFigures("canvas nudge of 50 layers", nudges);
 
     // One drag of a diamond: every live step is timed, the commit and its undo are not.
@@ -194,11 +195,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         const QHash<QUuid, double> times { { made.draggedKey, keyTime + 0.0005 * (run % 40) } };
         const auto begin = std::chrono::steady_clock::now();
-        controller.actions().liveKeyframeTimes(made.keyframed, times);
+        controller.verbs().keyframes().liveKeyframeTimes(made.keyframed, times);
         retimes.push_back(millisecondsSince(begin));
     }
     const qsizetype beforeCommit = state.commandStack().undoStack().size();
-    controller.actions().commitKeyframeTimes(made.keyframed, { { made.draggedKey, keyTime + 0.01 } });
+    controller.verbs().keyframes().commitKeyframeTimes(made.keyframed, { { made.draggedKey, keyTime + 0.01 } });
     if (state.commandStack().undoStack().size() != beforeCommit + 1)
         std::printf("warning: the keyframe drag recorded no step\n");
     else
@@ -209,12 +210,12 @@ int main(int argc, char** argv)
         s.selectedClipIDs = made.copied;
         s.selectedZoomIDs.clear();
     });
-    controller.actions().copyTimelineSelection();
+    controller.verbs().clipboard().copyTimelineSelection();
     std::vector<double> pastes;
     for (int run = 0; run < kPasteRuns; ++run) {
         const qsizetype before = state.commandStack().undoStack().size();
         const auto begin = std::chrono::steady_clock::now();
-        controller.actions().pasteTimelineClipboard();
+        controller.verbs().clipboard().pasteTimelineClipboard();
         pastes.push_back(millisecondsSince(begin));
         if (state.commandStack().undoStack().size() != before + 1) {
             std::printf("warning: the paste recorded no step\n");

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     editorServices.defaults = &bench.defaults;
     EditorController controller(state, std::move(editorServices));
     QWidget window;
-    controller.setWindow(&window);
+    controller.lifecycle().setWindow(&window);
     controller.mutate([&](EditorState& s) { s.compoundEditStack = { group }; });
     QApplication::processEvents();
     std::printf("clips: %lld, in the open group: %lld, zoom blocks: %lld\n",

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     services.defaults = &bench.defaults;
     EditorController controller(state, std::move(services));
     QWidget window;
-    controller.setWindow(&window);
+    controller.lifecycle().setWindow(&window);
 
     const QList<TimelineClip> clips = state.currentProject()->timeline.clips;
     // Late in the list, so every look-up walks most of the timeline.

@@ -91,11 +91,11 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     addItem(help, ProductIdentity::aboutTitle(), call(m_services.about));
 
     m_standIns->refresh();
-    connect(&m_hub, &EditorCommandHub::changed, this, &WorkspaceMenuBar::plugEditorActions);
+    connect(&m_hub, &EditorCommandHub::changed, this, &WorkspaceMenuBar::plugWindowActions);
     connect(&m_state.commandStack(), &CommandStack::historyChanged, this, &WorkspaceMenuBar::refresh);
     connect(
         &m_state.recordingSettings(), &RecordingSettingsStore::configurationChanged, this, &WorkspaceMenuBar::refresh);
-    plugEditorActions();
+    plugWindowActions();
     refresh();
 }
 
@@ -121,7 +121,7 @@ EditorWindowActions& WorkspaceMenuBar::editorActions() const
     return m_pluggedActions ? *m_pluggedActions : *m_standIns;
 }
 
-void WorkspaceMenuBar::plugEditorActions()
+void WorkspaceMenuBar::plugWindowActions()
 {
     EditorSession* session = m_hub.sessionOf(window());
     EditorWindowActions* next = session ? &session->actions() : nullptr;

@@ -56,7 +56,7 @@ private:
     void addEditorAction(QMenu* menu, EditorActionID id);
     template <typename Slot> QAction* addApplicationItem(QMenu* menu, ApplicationActionID id, Slot slot);
     // Swaps in the actions of the session the hub says this window shows.
-    void plugEditorActions();
+    void plugWindowActions();
     void refresh();
 
     struct EditorSlot {

@@ -10,7 +10,7 @@
 
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
-#include "Features/Editor/Shell/EditorShellFakes.h"
+#include "Features/Editor/Shell/EditorShellFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,21 +29,17 @@ public:
     void stop() override { }
 };
 
-// A real editor controller whose actions are recorded: the session it publishes holds the
+// A real editor controller whose entry runs are recorded: the session it publishes holds the
 // window actions the table builds, so the menus are tested against what an editor really offers.
 struct MenuEditor {
     explicit MenuEditor(AppState& app)
     {
         EditorController::Services services;
-        services.makeActions = [this](EditorController&) {
-            auto made = std::make_unique<RecordingEditorActions>(&calls);
-            actions = made.get();
-            return made;
-        };
         services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
         services.defaults = &defaults;
         services.openMicrophone = [] { return std::make_unique<SilentMicrophone>(); };
         controller = std::make_unique<EditorController>(app, std::move(services));
+        runs = std::make_unique<EntryRunLog>(controller->session().actions());
     }
     EditorSession& session() { return controller->session(); }
     // The change, with the actions' gates read at once (not on the next turn).
@@ -52,10 +48,9 @@ struct MenuEditor {
         controller->mutate(edit);
         controller->refreshActions();
     }
-    int count(const QString& call) const { return int(calls.count(call)); }
+    int count(EditorActionID id) const { return int(runs->ran.count(id)); }
 
-    QStringList calls;
-    RecordingEditorActions* actions = nullptr;
+    std::unique_ptr<EntryRunLog> runs;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("menu-editor-defaults.json")) };
     std::unique_ptr<EditorController> controller;
@@ -151,7 +146,12 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
 {
     MenuFixture fixture;
     VelotrineProject project = titledProject(QStringLiteral("Menus"));
-    project.timeline.clips = { numberedScreenClip(1, 0, 10) };
+    // Two titles, which group and link.
+    const QUuid titleA = QUuid::createUuid();
+    const QUuid titleB = QUuid::createUuid();
+    project.timeline.clips
+        = { numberedScreenClip(1, 0, 10), makeClip(titleA, TrackKind::overlays, ClipKind::title, 1, 2, 0),
+              makeClip(titleB, TrackKind::overlays, ClipKind::title, 1, 2, 1) };
     fixture.harness.openWith(QStringLiteral("Menus.zephyrcut"), project);
     MenuEditor editor(*fixture.harness.state);
     fixture.menus();
@@ -171,10 +171,8 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     }
 
     // A title being typed pauses the shortcuts: every gated item, only the three ungated stay.
-    editor.actions->answers.canGroupSelectedLayers = true;
-    editor.actions->answers.canLinkSelectedClips = true;
-    editor.change([](EditorState& s) {
-        s.selectedClipIDs = { QUuid::createUuid() };
+    editor.change([&](EditorState& s) {
+        s.selectedClipIDs = { titleA, titleB };
         s.titleFieldFocused = true;
     });
     for (QAction* action : gated)
@@ -182,7 +180,7 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     for (const QString& title : kNeverGated)
         EXPECT_TRUE(fixture.item(title).isEnabled()) << title.toStdString();
 
-    // A selection without a clipboard; the group and link items follow the editor's answers.
+    // A selection without a clipboard; the group and link items follow what the selection allows.
     editor.change([](EditorState& s) { s.titleFieldFocused = false; });
     EXPECT_FALSE(fixture.item(QStringLiteral("Paste")).isEnabled());
     EXPECT_TRUE(fixture.item(QStringLiteral("Copy")).isEnabled());
@@ -198,13 +196,15 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     QAction& first = fixture.item(QStringLiteral("Play"));
     EXPECT_EQ(first.text(), QStringLiteral("Pause"));
     EXPECT_EQ(fixture.item(QStringLiteral("Record Voiceover")).text(), QStringLiteral("Stop Voiceover"));
-    editor.calls.clear();
+    editor.runs->ran.clear();
     first.trigger();
     fixture.item(QStringLiteral("Stop")).trigger();
     fixture.item(QStringLiteral("Pause (K)")).trigger();
-    EXPECT_EQ(editor.calls,
-        (QStringList { QStringLiteral("togglePlayback()"), QStringLiteral("pausePlaybackNow()"),
-            QStringLiteral("pausePlaybackNow()") }));
+    EXPECT_EQ(editor.runs->ran,
+        (QList<EditorActionID> {
+            EditorActionID::togglePlayback, EditorActionID::stopPlayback, EditorActionID::pauseOnK }));
+    EXPECT_FALSE(editor.controller->voiceoverRecorder().isRecording()) << "the toggle ended the take";
+    EXPECT_FALSE(editor.controller->state().isPlaying);
     fixture.item(QStringLiteral("Export…")).trigger();
     EXPECT_TRUE(editor.controller->state().showExport);
 
@@ -215,11 +215,11 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     fixture.hub.withdraw(fixture.window.get());
     EXPECT_EQ(fixture.item(QStringLiteral("Play")).text(), QStringLiteral("Play"));
     EXPECT_NE(&fixture.item(QStringLiteral("Play")), &first);
-    editor.calls.clear();
+    editor.runs->ran.clear();
     fixture.item(QStringLiteral("Export…")).trigger();
     fixture.item(QStringLiteral("Stop")).trigger();
     EXPECT_FALSE(editor.controller->state().showExport);
-    EXPECT_TRUE(editor.calls.isEmpty()) << editor.calls.join(u' ').toStdString();
+    EXPECT_TRUE(editor.runs->ran.isEmpty());
 }
 
 TEST(WorkspaceMenuBar, theEditorItemsAreTheShownSessionsOneActionPerTableEntry)
@@ -331,13 +331,13 @@ TEST(WorkspaceMenuBar, typingALetterInAFieldTypesIt)
     field->setFocus();
     QTest::keyClick(field, Qt::Key_B);
     EXPECT_EQ(field->text(), QStringLiteral("b"));
-    EXPECT_EQ(editor.count(QStringLiteral("splitSelected()")), 0);
+    EXPECT_EQ(editor.count(EditorActionID::split), 0);
     // Outside a field the same key splits.
     field->clearFocus();
     window.rootView()->setFocus();
     editor.controller->refreshActions();
     QTest::keyClick(window.rootView(), Qt::Key_B);
-    EXPECT_EQ(editor.count(QStringLiteral("splitSelected()")), 1);
+    EXPECT_EQ(editor.count(EditorActionID::split), 1);
     EditorCommandHub::shared().withdraw(&window);
 }
 

@@ -20,9 +20,9 @@
 #include "Core/Media/PackagePathClaims.h"
 #include "Core/Utilities/ConcurrentRun.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Capture/VoiceoverPlacement.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
@@ -335,10 +335,10 @@ void EditorMediaActions::finishVoiceoverRecording()
         if (failure)
             app.setErrorMessage(QStringLiteral("Recording failed: ") + failure->reason
                 + QStringLiteral(" The recording is kept at ") + failure->keptPath + u'.');
-        m_controller.actions().pausePlaybackNow();
+        m_controller.verbs().transport().pausePlaybackNow();
         return;
     }
-    m_controller.actions().pausePlaybackNow();
+    m_controller.verbs().transport().pausePlaybackNow();
     const double end = take->timelineStart + take->duration;
     m_controller.setPlayhead(end);
     m_controller.playbackHooks().reanchorPlayheadClock(end);
@@ -369,7 +369,7 @@ QCoro::Task<> EditorMediaActions::placeVoiceover(
     if (!app.perform(std::make_shared<ImportMediaCommand>(
             package, QList<MediaReference> { placed.media }, QList<TimelineClip> { placed.clip })))
         co_return;
-    m_controller.placedVoiceover(placed.clip.id);
+    m_controller.sheets().placedVoiceover(placed.clip.id);
 }
 
 void EditorMediaActions::placeMediaOnTimeline(const QList<QUuid>& mediaIDs, std::optional<TrackKind> track,
@@ -478,6 +478,25 @@ void EditorMediaActions::clampPlayheadToPlayableDuration()
         m_controller.setPlayhead(*clamped);
         m_controller.playbackHooks().reanchorPlayheadClock(*clamped);
     }
+}
+
+void EditorMediaActions::backfillAllMediaDimensionsIfNeeded()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    if (!project)
+        return;
+    const QList<QUuid> missing = mediaMissingDimensions(*project);
+    if (!missing.isEmpty())
+        backfillMediaDimensions(missing);
+}
+
+QList<QUuid> EditorMediaActions::mediaMissingDimensions(const VelotrineProject& project)
+{
+    QList<QUuid> missing;
+    for (const MediaReference& media : project.media)
+        if (!media.width || !media.height || *media.width < 2 || *media.height < 2 || !media.duration)
+            missing.append(media.id);
+    return missing;
 }
 
 } // namespace velotrine

@@ -19,6 +19,7 @@ namespace velotrine {
 
 class EditorController;
 class MediaProbe;
+struct VelotrineProject;
 struct VoiceoverTake;
 
 // Bringing media onto the timeline: project media with their missing sizes probed first, and
@@ -60,6 +61,11 @@ public:
     void finishVoiceoverRecording();
     // Fills in missing pixel sizes and durations as one step.
     void backfillMediaDimensions(const QList<QUuid>& mediaIDs);
+    // Hands the media missing a size (or below 2 pixels) or a duration to backfillMediaDimensions.
+    void backfillAllMediaDimensionsIfNeeded();
+    // In stored order, the media whose width or height is missing or below 2, or whose
+    // duration is missing.
+    static QList<QUuid> mediaMissingDimensions(const VelotrineProject& project);
     void clampPlayheadToPlayableDuration();
 
 private:

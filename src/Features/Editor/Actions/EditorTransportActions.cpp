@@ -1,8 +1,9 @@
 #include "Features/Editor/Actions/EditorTransportActions.h"
 
 #include "App/AppState.h"
+#include "Core/Timeline/PlayheadPlacement.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velotrine {
 
@@ -29,7 +31,7 @@ double EditorTransportActions::timelineDuration() const
 void EditorTransportActions::togglePlayback()
 {
     // Typing in a field keeps a canvas text edit open; anything else ends it.
-    if (!EditorController::isEditableText(QApplication::focusWidget()))
+    if (!EditorKeyRouter::isEditableText(QApplication::focusWidget()))
         m_controller.endCanvasTextEditing();
     const double now = HostClock::now();
     if (now - m_engine.lastToggleHost < kToggleDebounce)
@@ -38,7 +40,7 @@ void EditorTransportActions::togglePlayback()
     m_controller.mutate([](EditorState& s) { s.editorFocused = true; });
     // A running narration take ends instead; play stays as it is.
     if (m_controller.voiceoverRecorder().isRecording()) {
-        m_controller.actions().finishVoiceoverRecording();
+        m_controller.verbs().media().finishVoiceoverRecording();
         return;
     }
     if (m_controller.state().isPlaying) {
@@ -55,7 +57,7 @@ void EditorTransportActions::togglePlayback()
 void EditorTransportActions::pausePlaybackNow()
 {
     if (m_controller.voiceoverRecorder().isRecording()) {
-        m_controller.actions().finishVoiceoverRecording();
+        m_controller.verbs().media().finishVoiceoverRecording();
         return;
     }
     if (m_engine.clock().isPlaying())
@@ -74,6 +76,31 @@ void EditorTransportActions::nudgePlayhead(double seconds)
         m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
     const double limit = timelineDuration();
     m_controller.setPlayhead(std::min(std::max(0.0, m_controller.state().playhead + seconds), limit));
+}
+
+void EditorTransportActions::snapParkedPlayhead()
+{
+    const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
+    const EditorState& state = m_controller.state();
+    if (state.isPlaying || !project)
+        return;
+    const std::optional<QUuid> room = state.editingCompoundID();
+    double lower = 0;
+    double upper = project->timeline.duration().seconds;
+    if (room)
+        for (const TimelineClip& clip : project->timeline.clips)
+            if (clip.id == *room) {
+                lower = clip.start.seconds;
+                upper = lower + clip.duration.seconds;
+                break;
+            }
+    const QList<PlayheadPlacement::Range> ranges
+        = PlayheadPlacement::ranges(project->timeline.clipsInScope(room), project->timeline);
+    const double target = PlayheadPlacement::resolve(state.playhead, ranges, lower, upper, state.timelineZoom);
+    if (std::abs(target - state.playhead) > 0.0005) {
+        m_controller.setPlayhead(target);
+        m_controller.playbackHooks().reanchorPlayheadClock(target);
+    }
 }
 
 void EditorTransportActions::jumpToPlaybackStart()

@@ -18,7 +18,6 @@ class EditorTransportActions {
 public:
     // `engine` (and its clock) outlive the actions.
     EditorTransportActions(EditorController& controller, PlaybackEngine& engine);
-    // Over the application's shared playback engine.
 
     void togglePlayback();
     void pausePlaybackNow();
@@ -27,6 +26,8 @@ public:
     void nudgePlayhead(double seconds);
     void setPlayAreaIn();
     void setPlayAreaOut();
+    // A parked playhead moves to the nearest place the snapping rules allow in the open room.
+    void snapParkedPlayhead();
     void openCompound(const QUuid& groupID);
     void selectCompoundPath(const std::optional<QUuid>& groupID);
     void exitCompoundRoom();

@@ -14,7 +14,7 @@
 #include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ KeyboardActions::KeyboardActions(EditorController& controller)
 
 bool KeyboardActions::handleEscapeShortcut()
 {
-    if (!m_controller.editorShortcutsActive())
+    if (!m_controller.keys().editorShortcutsActive())
         return false;
     const EditorState& state = m_controller.state();
     if (state.hasTimelineSelection()) {
@@ -55,7 +55,7 @@ bool KeyboardActions::handleEscapeShortcut()
         return true;
     }
     if (state.editingCompoundID()) {
-        m_controller.actions().exitCompoundRoom();
+        m_controller.verbs().transport().exitCompoundRoom();
         return true;
     }
     return false;

@@ -10,7 +10,7 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Features/Editor/Actions/CutActions.h"
 #include "Features/Editor/Actions/EditorSelectionRules.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Platform/Desktop/DesktopActions.h"
 
@@ -186,7 +186,7 @@ void TimelineActions::addImageOverlayAtPlayhead()
         app.setErrorMessage(QStringLiteral("Open a project before importing media"));
         return;
     }
-    m_controller.actions().importMediaFromFinder(*paths, true, TrackKind::overlays, std::nullopt, at);
+    m_controller.verbs().media().importMediaFromFinder(*paths, true, TrackKind::overlays, std::nullopt, at);
 }
 
 } // namespace velotrine

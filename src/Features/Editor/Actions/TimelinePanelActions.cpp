@@ -10,7 +10,7 @@
 #include "Core/Commands/ReorderVisualTrackCommand.h"
 #include "Core/Commands/SetLaneLockedCommand.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Timeline/Panel/TimelinePanelEvents.h"
 
@@ -64,30 +64,34 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
     on(&E::actionTriggered, [c](EditorActionID id) { c->runAction(id, { EditorActionTrigger::Source::panel }); });
     on(&E::undoRequested, [app] { app->undo(); });
     on(&E::redoRequested, [app] { app->redo(); });
-    on(&E::keyframeAddRequested, [c] { c->actions().addKeyframeAtPlayhead(); });
-    on(&E::titleAddRequested, [c] { c->actions().addTitleAtPlayhead(AddTextClipCommand::Role::title); });
-    on(&E::subtitleAddRequested, [c] { c->actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); });
-    on(&E::imageOverlayAddRequested, [c] { c->actions().addImageOverlayAtPlayhead(); });
+    on(&E::keyframeAddRequested, [c] { c->verbs().keyframes().addKeyframeAtPlayhead(); });
+    on(&E::titleAddRequested, [c] { c->verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title); });
+    on(&E::subtitleAddRequested, [c] { c->verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle); });
+    on(&E::imageOverlayAddRequested, [c] { c->verbs().timeline().addImageOverlayAtPlayhead(); });
     on(&E::pastePropertiesChooserRequested, [this] { choosePastedProperties(); });
 
-    on(&E::keyframeSelected,
-        [c](const QUuid& clip, const QUuid& key, bool additive) { c->actions().selectKeyframe(clip, key, additive); });
+    on(&E::keyframeSelected, [c](const QUuid& clip, const QUuid& key, bool additive) {
+        c->verbs().keyframes().selectKeyframe(clip, key, additive);
+    });
     on(&E::animatedClipEdited, [this](const TimelineClip& clip) { updateAnimatedClip(clip); });
-    on(&E::keyframeTimesDragged,
-        [c](const QUuid& clip, const QHash<QUuid, double>& times) { c->actions().liveKeyframeTimes(clip, times); });
-    on(&E::keyframeTimesChanged,
-        [c](const QUuid& clip, const QHash<QUuid, double>& times) { c->actions().commitKeyframeTimes(clip, times); });
+    on(&E::keyframeTimesDragged, [c](const QUuid& clip, const QHash<QUuid, double>& times) {
+        c->verbs().keyframes().liveKeyframeTimes(clip, times);
+    });
+    on(&E::keyframeTimesChanged, [c](const QUuid& clip, const QHash<QUuid, double>& times) {
+        c->verbs().keyframes().commitKeyframeTimes(clip, times);
+    });
 
-    on(&E::zoomAddRequested, [c](double seconds) { c->actions().addZoom(seconds, std::nullopt, std::nullopt); });
+    on(&E::zoomAddRequested, [c](double seconds) { c->verbs().zooms().addZoom(seconds, std::nullopt, std::nullopt); });
     on(&E::zoomLaneHovered, [this](std::optional<double> seconds) { hoverZoomLane(seconds); });
-    on(&E::zoomsModified, [c](const QList<ZoomBlock>& zooms) { c->actions().modifyZooms(zooms); });
+    on(&E::zoomsModified, [c](const QList<ZoomBlock>& zooms) { c->verbs().zooms().modifyZooms(zooms); });
 
-    on(&E::clipSpeedsSet, [c](const QList<QUuid>& ids, double speed) { c->actions().setClipSpeeds(ids, speed); });
-    on(&E::clipsReversed, [c](const QList<QUuid>& ids) { c->actions().reverseClips(ids); });
-    on(&E::clipsFlipped, [c](LayerFlipAxis axis, const QList<QUuid>& ids) { c->actions().flipClips(axis, ids); });
+    on(&E::clipSpeedsSet, [c](const QList<QUuid>& ids, double speed) { c->verbs().clips().setClipSpeeds(ids, speed); });
+    on(&E::clipsReversed, [c](const QList<QUuid>& ids) { c->verbs().clips().reverseClips(ids); });
+    on(&E::clipsFlipped, [c](LayerFlipAxis axis, const QList<QUuid>& ids) { c->verbs().clips().flipClips(axis, ids); });
     on(&E::audioExtractionRequested, [this](const TimelineClip& clip, bool add) { extractAudio(clip, add); });
-    on(&E::clipsTrimmed, [c](const QList<BatchTrimClipsCommand::Item>& items) { c->actions().trimClips(items); });
-    on(&E::clipsMoved, [c](const QList<ClipMove>& moves) { c->actions().moveClips(moves); });
+    on(&E::clipsTrimmed,
+        [c](const QList<BatchTrimClipsCommand::Item>& items) { c->verbs().timeline().trimClips(items); });
+    on(&E::clipsMoved, [c](const QList<ClipMove>& moves) { c->verbs().timeline().moveClips(moves); });
     on(&E::scrubBegan, [c] {
         c->mutate([](EditorState& state) {
             state.isPlaying = false;
@@ -96,10 +100,10 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
         emit c->focusRequested();
     });
 
-    on(&E::laneMuted, [c](const TimelineLane& lane, bool muted) { c->actions().muteLane(lane, muted); });
-    on(&E::laneHidden, [c](const TimelineLane& lane, bool hidden) { c->actions().hideLane(lane, hidden); });
+    on(&E::laneMuted, [c](const TimelineLane& lane, bool muted) { c->verbs().timeline().muteLane(lane, muted); });
+    on(&E::laneHidden, [c](const TimelineLane& lane, bool hidden) { c->verbs().timeline().hideLane(lane, hidden); });
     on(&E::laneLocked, [this](const TimelineLane& lane, bool locked) { lockLane(lane, locked); });
-    on(&E::laneDeleteRequested, [c](const TimelineLane& lane) { c->actions().deleteLane(lane); });
+    on(&E::laneDeleteRequested, [c](const TimelineLane& lane) { c->verbs().timeline().deleteLane(lane); });
     on(&E::visualTrackReordered, [this](TrackKind track, qsizetype index) { reorderVisualTrack(track, index); });
     on(&E::stackedLayerReordered,
         [this](TrackKind track, std::int64_t from, qsizetype to) { reorderStackedLayer(track, from, to); });
@@ -113,16 +117,17 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
             dropMedia(ids, track, layer, seconds);
         });
 
-    on(&E::cropRequested, [c](const TimelineClip& clip) { c->openLayerCrop(clip); });
+    on(&E::cropRequested, [c](const TimelineClip& clip) { c->sheets().openLayerCrop(clip); });
     on(&E::transitionAdded, [this](const TransitionRef& transition) { addTransition(transition); });
     on(&E::transitionRemoved, [this](const QUuid& id) { removeTransition(id); });
     on(&E::ungroupRequested, [this](const QUuid& id) { ungroupClip(id); });
-    on(&E::compoundOpenRequested, [c](const QUuid& id) { c->actions().openCompound(id); });
-    on(&E::compoundPathSelected, [c](const std::optional<QUuid>& id) { c->actions().selectCompoundPath(id); });
+    on(&E::compoundOpenRequested, [c](const QUuid& id) { c->verbs().transport().openCompound(id); });
+    on(&E::compoundPathSelected,
+        [c](const std::optional<QUuid>& id) { c->verbs().transport().selectCompoundPath(id); });
 
     on(&E::clipPropertiesCopied, [this](const TimelineClip& clip) { copyClipProperties(clip); });
     on(&E::clipPropertiesPasted, [c](ClipPropertyChannels channels, const QList<QUuid>& ids) {
-        c->actions().pasteClipProperties(channels, ids);
+        c->verbs().clipboard().pasteClipProperties(channels, ids);
     });
     on(&E::editSurfaceFocused,
         [c] { c->mutate([](EditorState& state) { state.editSurface = EditorEditSurface::timeline; }); });
@@ -143,7 +148,7 @@ void TimelinePanelActions::extractAudio(const TimelineClip& clip, bool addToTime
         = app.currentProject() ? findMedia(app.currentProject()->media, clip.mediaID) : nullptr)
         media = *found;
     if (media)
-        m_controller.actions().extractAudioFromVideo(*media, addToTimeline, clip);
+        m_controller.verbs().clips().extractAudioFromVideo(*media, addToTimeline, clip);
     else
         app.setErrorMessage(QStringLiteral("This clip has no source media to extract."));
 }
@@ -183,7 +188,7 @@ void TimelinePanelActions::dropFiles(
     }
     EditorController* const c = &m_controller;
     postForOpenProject(m_controller, [c, paths, track, lane = droppedLane(track, layer), seconds] {
-        c->actions().importMediaFromFinder(paths, true, track, lane, seconds);
+        c->verbs().media().importMediaFromFinder(paths, true, track, lane, seconds);
     });
 }
 
@@ -192,7 +197,7 @@ void TimelinePanelActions::dropMedia(
 {
     EditorController* const c = &m_controller;
     postForOpenProject(m_controller, [c, mediaIDs, track, lane = droppedLane(track, layer), seconds] {
-        c->actions().placeMediaOnTimeline(mediaIDs, track, lane, seconds);
+        c->verbs().media().placeMediaOnTimeline(mediaIDs, track, lane, seconds);
     });
 }
 
@@ -234,7 +239,7 @@ void TimelinePanelActions::ungroupClip(const QUuid& compoundID)
         state.selectedClipIDs = { compoundID };
         state.focusedClipID = compoundID;
     });
-    m_controller.actions().ungroupSelectedLayers();
+    m_controller.verbs().compound().ungroupSelectedLayers();
 }
 
 void TimelinePanelActions::modifyMarker(const TimelineMarker& marker)

@@ -2,7 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/UserErrorText.h"
-#include "Features/Editor/Shell/EditorActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
@@ -23,7 +23,7 @@ void VoiceoverRecordActions::toggleVoiceoverRecord()
 {
     VoiceoverRecorder& recorder = m_controller.voiceoverRecorder();
     if (recorder.isRecording()) {
-        m_controller.actions().finishVoiceoverRecording();
+        m_controller.verbs().media().finishVoiceoverRecording();
         return;
     }
     AppState& app = m_controller.app();
@@ -33,7 +33,7 @@ void VoiceoverRecordActions::toggleVoiceoverRecord()
         return;
     }
     m_controller.mutate([](EditorState& s) { s.editorFocused = true; });
-    m_controller.actions().pausePlaybackNow();
+    m_controller.verbs().transport().pausePlaybackNow();
     PlayheadClock& clock = m_engine.clock();
     const double start = std::max(clock.seconds(), 0.0);
     m_controller.setPlayhead(start);

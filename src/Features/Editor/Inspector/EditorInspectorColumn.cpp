@@ -13,6 +13,7 @@
 #include "App/LiveEditKey.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Inspector/InspectorMediaFacts.h"
 #include "Features/Editor/Shell/EditorController.h"
 
@@ -370,7 +371,7 @@ ClipInspectorCommon EditorInspectorColumn::clipCommon(const TimelineClip& clip)
     common.onLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
     common.onCommit
         = [&app](const TimelineClip& before, const TimelineClip& after) { app.finishLiveClipEdit(before, after); };
-    common.onAddKeyframe = [this] { m_controller.actions().addKeyframeAtPlayhead(); };
+    common.onAddKeyframe = [this] { m_controller.verbs().keyframes().addKeyframeAtPlayhead(); };
     common.onJumpToKeyframe
         = [this, clip](const LayerKeyframe& keyframe) { m_operations.jumpToKeyframe(clip, keyframe.time); };
     return common;
@@ -388,7 +389,7 @@ std::optional<ZoomPlacementInspectorInputs> EditorInspectorColumn::zoomPlacement
     inputs.time = m_controller.state().playhead;
     inputs.strength = app.currentProject()->smartZoom.zoomStrength;
     inputs.onPlace
-        = [this](double x, double y) { m_controller.actions().addZoom(m_controller.state().playhead, x, y); };
+        = [this](double x, double y) { m_controller.verbs().zooms().addZoom(m_controller.state().playhead, x, y); };
     return inputs;
 }
 
@@ -402,15 +403,15 @@ std::optional<BatchInspectorInputs> EditorInspectorColumn::batchInputs()
             if (state.selectedClipIDs.contains(clip.id))
                 inputs.clips.append(clip);
     inputs.zoomCount = int(state.selectedZoomIDs.size());
-    inputs.canGroup = m_controller.actions().canGroupSelectedLayers();
-    inputs.onGroup = [this] { m_controller.actions().groupSelectedLayers(); };
+    inputs.canGroup = m_controller.verbs().compound().canGroupSelectedLayers();
+    inputs.onGroup = [this] { m_controller.verbs().compound().groupSelectedLayers(); };
     inputs.onSpeed = [this](double speed) { m_operations.batchSpeed(speed); };
     inputs.onChangesPitch = [this](bool changesPitch) { m_operations.batchPitch(changesPitch); };
     inputs.onVolume = [this](double volume) { m_operations.batchVolume(volume); };
-    inputs.canBoolean = m_controller.actions().canBooleanSelectedShapes();
-    inputs.onBoolean = [this](ShapeBooleanOp op) { m_controller.actions().applyShapeBoolean(op); };
-    inputs.canUseAsMask = m_controller.actions().canUseSelectedAsMask();
-    inputs.onUseAsMask = [this] { m_controller.actions().applyUseAsMask(); };
+    inputs.canBoolean = m_controller.verbs().pen().canBooleanSelectedShapes();
+    inputs.onBoolean = [this](ShapeBooleanOp op) { m_controller.verbs().pen().applyShapeBoolean(op); };
+    inputs.canUseAsMask = m_controller.verbs().pen().canUseSelectedAsMask();
+    inputs.onUseAsMask = [this] { m_controller.verbs().pen().applyUseAsMask(); };
     return inputs;
 }
 
@@ -530,8 +531,8 @@ std::optional<GroupInspectorInputs> EditorInspectorColumn::groupInputs()
     inputs.onChildTextCommit = [this](const TimelineClip& childBefore, const QString& text) {
         m_operations.commitGroupChildText(childBefore, text);
     };
-    inputs.onOpen = [this, id = clip->id] { m_controller.actions().openCompound(id); };
-    inputs.onUngroup = [this] { m_controller.actions().ungroupSelectedLayers(); };
+    inputs.onOpen = [this, id = clip->id] { m_controller.verbs().transport().openCompound(id); };
+    inputs.onUngroup = [this] { m_controller.verbs().compound().ungroupSelectedLayers(); };
     return inputs;
 }
 
@@ -580,14 +581,14 @@ std::optional<OverlayInspectorInputs> EditorInspectorColumn::overlayInputs(bool 
             m_operations.commitLiveClip(before, after);
         };
     }
-    inputs.onCrop = [this, clip = *clip] { m_controller.openLayerCrop(clip); };
+    inputs.onCrop = [this, clip = *clip] { m_controller.sheets().openLayerCrop(clip); };
     inputs.showPlayback = mainForm;
     if (mainForm) {
         inputs.onSpeed = [this, clip = *clip](double speed) { m_operations.clipSpeed(clip, speed); };
         inputs.onChangesPitch
             = [this, clip = *clip](bool changesPitch) { m_operations.mainFormPitch(clip, changesPitch); };
-        inputs.onReverse = [this] { m_controller.actions().reverseSelectedClips(); };
-        inputs.onFreeze = [this] { m_controller.actions().freezeFrame(); };
+        inputs.onReverse = [this] { m_controller.verbs().clips().reverseSelectedClips(); };
+        inputs.onFreeze = [this] { m_controller.verbs().clips().freezeFrame(); };
     }
     inputs.speedPresets = inspectorSpeedPresets();
     inputs.framePresets = inspectorFramePresets();
@@ -630,8 +631,8 @@ std::optional<ClipInspectorInputs> EditorInspectorColumn::clipInputs()
     inputs.onVolumeLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
     inputs.onVolumeCommit
         = [&app](const TimelineClip& before, const TimelineClip& after) { app.finishLiveClipEdit(before, after); };
-    inputs.onReverse = [this] { m_controller.actions().reverseSelectedClips(); };
-    inputs.onFreeze = [this] { m_controller.actions().freezeFrame(); };
+    inputs.onReverse = [this] { m_controller.verbs().clips().reverseSelectedClips(); };
+    inputs.onFreeze = [this] { m_controller.verbs().clips().freezeFrame(); };
     inputs.speedPresets = inspectorSpeedPresets();
     return inputs;
 }
@@ -647,14 +648,15 @@ std::optional<CanvasInspectorInputs> EditorInspectorColumn::canvasInputs()
     inputs.packageURL = app.currentPackageURL();
     inputs.onChange = [this](const CanvasSettings& canvas) { m_operations.setCanvas(canvas); };
     inputs.live = projectLiveRoad<CanvasSettings>(app, LiveEditKey::canvas());
-    inputs.onPickBackgroundMedia
-        = [this](CanvasSettings::BackgroundKind kind) { m_controller.actions().pickCanvasBackgroundMedia(kind); };
-    inputs.onUseCurrentWallpaper = [this] { m_controller.actions().useCurrentDesktopWallpaper(); };
+    inputs.onPickBackgroundMedia = [this](CanvasSettings::BackgroundKind kind) {
+        m_controller.verbs().canvasBackground().pickCanvasBackgroundMedia(kind);
+    };
+    inputs.onUseCurrentWallpaper = [this] { m_controller.verbs().canvasBackground().useCurrentDesktopWallpaper(); };
     inputs.onPickLibraryBackground = [this](const DropAssetLibrary::Item& item) {
         // A video background takes a movie of the folder; every other kind a picture.
         const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
         const bool video = project && project->canvas.backgroundKind == CanvasSettings::BackgroundKind::video;
-        m_controller.actions().importCanvasBackground(
+        m_controller.verbs().canvasBackground().importCanvasBackground(
             item.path, video ? MediaImportService::Kind::video : MediaImportService::Kind::image);
     };
     return inputs;

@@ -15,6 +15,7 @@
 #include "Core/Commands/SetVolumeCommand.h"
 #include "Core/Commands/SetWebcamLayoutCommand.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Inspector/InspectorRouting.h"
 #include "Features/Editor/Shell/EditorController.h"
 
@@ -32,7 +33,7 @@ void InspectorEditOperations::batchSpeed(double speed)
 {
     const QList<QUuid> ids = InspectorRouting::speedableBatchIDs(m_app.currentProject(), m_controller.state());
     if (!ids.isEmpty())
-        m_controller.actions().setClipSpeeds(ids, speed);
+        m_controller.verbs().clips().setClipSpeeds(ids, speed);
 }
 
 void InspectorEditOperations::batchPitch(bool changesPitch)
@@ -182,7 +183,7 @@ void InspectorEditOperations::commitGroupChildText(const TimelineClip& childBefo
 
 void InspectorEditOperations::clipSpeed(const TimelineClip& clip, double speed)
 {
-    m_controller.actions().setClipSpeeds(
+    m_controller.verbs().clips().setClipSpeeds(
         InspectorRouting::singleClipSpeedTargets(m_app.currentProject(), m_controller.state(), clip), speed);
 }
 
@@ -212,7 +213,7 @@ void InspectorEditOperations::syncSystemAudio(const TimelineClip& screen)
 void InspectorEditOperations::jumpToKeyframe(const TimelineClip& clip, double localSeconds)
 {
     if (m_controller.state().isPlaying)
-        m_controller.actions().pausePlaybackNow();
+        m_controller.verbs().transport().pausePlaybackNow();
     m_controller.setPlayhead(InspectorRouting::keyframeTimelineSeconds(clip, localSeconds));
     if (m_controller.state().isPlaying)
         m_controller.mutate([](EditorState& state) { state.isPlaying = false; });

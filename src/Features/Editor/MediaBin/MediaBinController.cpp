@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Core/Commands/MoveProjectMediaCommand.h"
 #include "Core/Media/MediaLibraryPath.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/MediaBin/MediaBinFolders.h"
 #include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -230,12 +231,12 @@ QList<QUuid> MediaBinController::actionSet(const QUuid& id) const
 
 void MediaBinController::addAtPlayhead(const QUuid& id)
 {
-    m_editor.actions().placeMediaOnTimeline(actionSet(id), std::nullopt, std::nullopt, m_editor.state().playhead);
+    m_editor.verbs().media().placeMediaOnTimeline(actionSet(id), std::nullopt, std::nullopt, m_editor.state().playhead);
 }
 
 void MediaBinController::extractAudio(const MediaReference& media, bool addToTimeline)
 {
-    m_editor.actions().extractAudioFromVideo(media, addToTimeline, TimelineClip {});
+    m_editor.verbs().clips().extractAudioFromVideo(media, addToTimeline, TimelineClip {});
 }
 
 void MediaBinController::moveMedia(const MediaReference& media, const std::optional<QString>& folder)
@@ -319,7 +320,7 @@ void MediaBinController::importFiles(const QStringList& paths)
         app.setErrorMessage(QStringLiteral("Open a project before importing media"));
         return;
     }
-    m_editor.actions().importMediaFromFinder(paths, false, std::nullopt, std::nullopt, std::nullopt);
+    m_editor.verbs().media().importMediaFromFinder(paths, false, std::nullopt, std::nullopt, std::nullopt);
 }
 
 void MediaBinController::onProjectChanged()

@@ -11,6 +11,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
@@ -182,7 +183,8 @@ QWidget* MediaBinPanel::makeActionRow()
 
     m_voiceover = smallDefaultButton(QStringLiteral("Voiceover"), Lucide::Icon::mic, row);
     m_voiceover->setToolTip(QStringLiteral("Record narration onto the Mic track at the playhead"));
-    connect(m_voiceover, &QToolButton::clicked, this, [this] { m_bin.editor().actions().toggleVoiceoverRecord(); });
+    connect(m_voiceover, &QToolButton::clicked, this,
+        [this] { m_bin.editor().verbs().voiceover().toggleVoiceoverRecord(); });
     layout->addWidget(m_voiceover);
 
     m_generate = smallDefaultButton(QStringLiteral("Generate"), Lucide::Icon::audioWaveform, row);

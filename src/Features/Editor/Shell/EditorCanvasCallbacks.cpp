@@ -4,8 +4,8 @@
 #include "Core/Commands/SetCanvasCommand.h"
 #include "Core/Commands/SetKeyDisplayCommand.h"
 #include "Core/EditorSettingsStore.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
-#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorController.h"
 
 namespace velotrine {
@@ -58,7 +58,7 @@ void commitCanvasClip(EditorController& controller, const TimelineClip& before, 
                     break;
                 }
         }
-        controller.actions().commitTextClipEdit(before, after);
+        controller.verbs().textCommit().commitTextClipEdit(before, after);
         return;
     }
     app.finishLiveClipEdit(before, after);
@@ -97,7 +97,7 @@ void dropFilesOnCanvas(EditorController& controller, const QStringList& paths, d
         app.setErrorMessage(QStringLiteral("Open a project before importing media"));
         return;
     }
-    controller.actions().importMediaFromFinder(paths, true, std::nullopt, std::nullopt, playhead, x, y);
+    controller.verbs().media().importMediaFromFinder(paths, true, std::nullopt, std::nullopt, playhead, x, y);
 }
 
 } // namespace
@@ -197,24 +197,25 @@ void fill(PreviewPlayerInputs& inputs, EditorController& controller)
     EditorController* ec = &controller;
     inputs.onAddZoomAt = [ec](double x, double y) {
         ec->mutate([](EditorState& s) { s.addingZoom = false; });
-        ec->actions().addZoom(ec->state().playhead, x, y);
+        ec->verbs().zooms().addZoom(ec->state().playhead, x, y);
     };
     inputs.onBackgroundTap = [ec] { backgroundTap(*ec); };
     inputs.onSelectClip = [ec](const QUuid& id) { selectClip(*ec, id); };
     inputs.onSelectClips = [ec](const QSet<QUuid>& ids) { selectClips(*ec, ids); };
     inputs.onToggleClip = [ec](const QUuid& id) { toggleClip(*ec, id); };
-    inputs.onGroupSelection = [ec] { ec->actions().groupSelectedLayers(); };
-    inputs.canGroupSelection = [ec] { return ec->actions().canGroupSelectedLayers(); };
-    inputs.onUngroupSelection = [ec] { ec->actions().ungroupSelectedLayers(); };
-    inputs.canUngroupSelection = [ec] { return ec->actions().canUngroupSelectedLayers(); };
-    inputs.onOpenCompound = [ec](const QUuid& id) { ec->actions().openCompound(id); };
+    inputs.onGroupSelection = [ec] { ec->verbs().compound().groupSelectedLayers(); };
+    inputs.canGroupSelection = [ec] { return ec->verbs().compound().canGroupSelectedLayers(); };
+    inputs.onUngroupSelection = [ec] { ec->verbs().compound().ungroupSelectedLayers(); };
+    inputs.canUngroupSelection = [ec] { return ec->verbs().compound().canUngroupSelectedLayers(); };
+    inputs.onOpenCompound = [ec](const QUuid& id) { ec->verbs().transport().openCompound(id); };
     // No onLiveClip: the canvas shows the dragged pose itself until the commit.
     inputs.onCommitClip
         = [ec](const TimelineClip& after, const TimelineClip& before) { commitCanvasClip(*ec, before, after); };
     inputs.onCanvasFlipHorizontal
-        = [ec](const QUuid& id) { ec->actions().flipClips(LayerFlipAxis::horizontal, { id }); };
-    inputs.onCanvasFlipVertical = [ec](const QUuid& id) { ec->actions().flipClips(LayerFlipAxis::vertical, { id }); };
-    inputs.onDeleteCanvasSelection = [ec] { ec->actions().deleteSelected(); };
+        = [ec](const QUuid& id) { ec->verbs().clips().flipClips(LayerFlipAxis::horizontal, { id }); };
+    inputs.onCanvasFlipVertical
+        = [ec](const QUuid& id) { ec->verbs().clips().flipClips(LayerFlipAxis::vertical, { id }); };
+    inputs.onDeleteCanvasSelection = [ec] { ec->verbs().cut().deleteSelected(); };
     inputs.onSelectKeyDisplay = [ec] { selectKeyDisplay(*ec); };
     inputs.onLiveKeyDisplay = [ec](const KeyDisplaySettings& settings) { ec->app().applyLive(settings); };
     inputs.onCommitKeyDisplay
@@ -229,8 +230,8 @@ void fill(PreviewPlayerInputs& inputs, EditorController& controller)
     rotate.onDragEnd = [ec] { ec->handleRotateHandleHover(false); };
     inputs.rotateAutoEngage = rotate;
 
-    inputs.onPenFinish = [ec] { ec->actions().finishPenStroke(false); };
-    inputs.onPenClose = [ec] { ec->actions().finishPenStroke(true); };
+    inputs.onPenFinish = [ec] { ec->verbs().pen().finishPenStroke(false); };
+    inputs.onPenClose = [ec] { ec->verbs().pen().finishPenStroke(true); };
     inputs.onPenCancel = [ec] {
         ec->mutate([](EditorState& s) {
             s.penDraftPoints.clear();
@@ -238,7 +239,7 @@ void fill(PreviewPlayerInputs& inputs, EditorController& controller)
         });
     };
     inputs.onDropMediaAtCanvas
-        = [ec](const QList<QUuid>& ids, double x, double y) { ec->actions().placeMediaOnCanvas(ids, x, y); };
+        = [ec](const QList<QUuid>& ids, double x, double y) { ec->verbs().media().placeMediaOnCanvas(ids, x, y); };
     inputs.onDropFilesAtCanvas
         = [ec](const QStringList& paths, double x, double y) { dropFilesOnCanvas(*ec, paths, x, y); };
 }

@@ -4,31 +4,21 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "App/EditorCommandHub.h"
 #include "App/EditorNotifications.h"
 #include "Core/Commands/GenerateSmartZoomCommand.h"
-#include "Core/Commands/ModifyClipCommand.h"
-#include "Core/Commands/ModifyMarkerCommand.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Timeline/SmartZoomEngine.h"
-#include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Actions/CropRouteActions.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
-#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Services/PermissionService.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -47,17 +37,6 @@ const TimelineClip* findClip(const VelotrineProject& project, const QUuid& id)
 
 } // namespace
 
-bool EditorController::isEditableText(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
-}
-
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
     , m_app(app)
@@ -67,6 +46,9 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     , m_post(std::move(services.post))
     , m_ensureMicrophone(std::move(services.ensureMicrophone))
     , m_defaults(services.defaults ? services.defaults : &UserDefaults::standard())
+    , m_keys(std::make_unique<EditorKeyRouter>(*this))
+    , m_sheets(std::make_unique<EditorSheetRoutes>(*this))
+    , m_lifecycle(std::make_unique<EditorLifecycle>(*this))
 {
     if (!m_hooks)
         m_hooks = std::make_unique<DefaultEditorPlaybackHooks>(*m_session);
@@ -76,9 +58,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
         m_post = [this](std::function<void()> task) {
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         };
-    m_actions = services.makeActions ? services.makeActions(*this) : nullptr;
-    if (!m_actions)
-        m_actions = std::make_unique<EditorActionSet>(*this, m_session->engine());
+    m_verbs = std::make_unique<EditorVerbs>(*this, m_session->engine());
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_state.lastShapeKindRaw = *shape;
 
@@ -103,16 +83,14 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
         connect(qApp, &QApplication::focusChanged, this, &EditorController::scheduleActionsRefresh);
     connect(&EditorNotifications::shared(), &EditorNotifications::openCropEditorRequested, this, [this] {
         mutate([](EditorState& state) { state.isPlaying = false; });
-        openCropEditor();
+        m_sheets->openCropEditor();
     });
     connect(&m_session->typing(), &EditorTypingSession::endTextEditingRequested, this,
         &EditorController::endCanvasTextEditing);
     if (qApp)
-        connect(qApp, &QGuiApplication::applicationStateChanged, this, &EditorController::applicationStateChanged);
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { m_lifecycle->applicationStateChanged(state); });
 
-    if (const std::optional<VelotrineProject>& project = m_app.currentProject())
-        m_projectID = project->id;
-    m_hadProject = m_app.currentProject().has_value();
     m_timelineActions = std::make_unique<TimelinePanelActions>(*this);
     rebuildDisplayProject();
     refreshInputs();
@@ -122,11 +100,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     refreshActions();
 }
 
-EditorController::~EditorController()
-{
-    if (m_window)
-        EditorCommandHub::shared().withdraw(m_window);
-}
+EditorController::~EditorController() = default;
 
 void EditorController::mutate(const std::function<void(EditorState&)>& change)
 {
@@ -189,112 +163,12 @@ void EditorController::restoreTimelineZoom()
     setTimelineZoom(std::clamp(stored, kMinimumZoom, kMaximumZoom));
 }
 
-void EditorController::syncAnimationPanelForProject()
-{
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (!project)
-        return;
-    const bool keyframed = std::any_of(project->timeline.clips.cbegin(), project->timeline.clips.cend(),
-        [](const TimelineClip& clip) { return !clip.keyframes.isEmpty(); });
-    m_app.editorSettings().setShowTimelineAnimationPanel(keyframed || !project->containsVideoMedia());
-}
-
-void EditorController::setWindow(QWidget* window)
-{
-    if (m_window && m_window != window)
-        EditorCommandHub::shared().withdraw(m_window);
-    m_window = window;
-    if (m_window)
-        EditorCommandHub::shared().publish(m_window, *m_session);
-}
-
-void EditorController::appear()
-{
-    mutate([](EditorState& state) { state.editorFocused = true; });
-    emit focusRequested();
-    restoreTimelineZoom();
-    m_app.healAllTimelineOverlaps(false);
-    syncAnimationPanelForProject();
-    startBackfill();
-}
-
-void EditorController::disappear()
-{
-    runAction(EditorActionID::stopPlayback);
-    if (m_window)
-        EditorCommandHub::shared().withdraw(m_window);
-}
-
-void EditorController::applicationStateChanged(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationInactive)
-        m_app.saveCurrent();
-}
-
-void EditorController::startBackfill()
-{
-    const std::uint64_t generation = m_app.openProjectGeneration();
-    QPointer<EditorController> self(this);
-    m_post([self, generation] {
-        if (self && self->m_app.openProjectGeneration() == generation && self->m_app.currentProject())
-            self->m_actions->backfillAllMediaDimensionsIfNeeded();
-    });
-}
-
 void EditorController::projectChanged()
 {
     ++m_projectRevision;
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    const std::optional<QUuid> id = project ? std::optional<QUuid>(project->id) : std::nullopt;
-    const bool identityChanged = id != m_projectID || project.has_value() != m_hadProject;
-    m_projectID = id;
-    m_hadProject = project.has_value();
     rebuildDisplayProject();
     refreshInputs();
-    if (identityChanged) {
-        projectIdentityChanged();
-        return;
-    }
-    // A room whose group is gone (an undo, a delete) closes with the rooms inside it.
-    if (project && !m_state.compoundEditStack.isEmpty()) {
-        const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
-        const QList<QUuid>& stack = m_state.compoundEditStack;
-        const auto stale = std::find_if(stack.cbegin(), stack.cend(), [&](const QUuid& id) {
-            const auto at = index.constFind(id);
-            return at == index.cend() || project->timeline.clips.at(*at).kind != ClipKind::group;
-        });
-        if (stale != stack.cend()) {
-            const qsizetype keep = stale - stack.cbegin();
-            mutate([keep](EditorState& state) { state.compoundEditStack = state.compoundEditStack.first(keep); });
-        }
-    }
-}
-
-void EditorController::projectIdentityChanged()
-{
-    restoreTimelineZoom();
-    m_app.healAllTimelineOverlaps(false);
-    // Nothing of the previous project's rooms or selections names anything in this one.
-    mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.focusedClipID.reset();
-        state.compoundEditStack.clear();
-        state.selectedZoomIDs.clear();
-        state.focusedZoomID.reset();
-        state.selectedMarkerIDs.clear();
-        state.focusedMarkerID.reset();
-        state.selectedKeyEventIDs.clear();
-        state.focusedKeyEventID.reset();
-        state.selectedKeyframeIDs.clear();
-        state.keyframeSelectionAnchor.reset();
-        state.playRangeStart.reset();
-        state.playRangeEnd.reset();
-        state.isSettingPlayArea = false;
-        state.keyframeEditBaseline.reset();
-        state.selectedPathPointIndex.reset();
-    });
-    syncAnimationPanelForProject();
-    startBackfill();
+    m_lifecycle->projectChanged();
 }
 
 void EditorController::rebuildDisplayProject()
@@ -350,65 +224,9 @@ void EditorController::refreshInputs()
     emit timelineInputsChanged();
 }
 
-bool EditorController::editorShortcutsActive() const
-{
-    if (m_hooks->isTyping() || m_state.hasTextFocus())
-        return false;
-    return !isEditableText(QApplication::focusWidget());
-}
-
-EditorKeyContext EditorController::keyContext() const
-{
-    EditorKeyContext context;
-    context.shortcutsActive = editorShortcutsActive();
-    if (!context.shortcutsActive)
-        return context;
-    context.pointerOverCanvas = m_hooks->isPointerOverCanvas();
-    context.canvasTool = m_state.canvasTool;
-    return context;
-}
-
-bool EditorController::claimsKey(const EditorKeyPress& press) const
-{
-    // The typing gate first: a focused text field keeps its arrows and Backspace.
-    const EditorKeyContext context = keyContext();
-    return context.shortcutsActive && editorViewClaimsKey(press, context, EditorActionCatalog::entries());
-}
-
-bool EditorController::handleKey(const EditorKeyPress& press)
-{
-    const EditorKeyContext context = keyContext();
-    const std::optional<EditorActionID> id = resolveEditorKey(press, context);
-    if (!id)
-        return false;
-    EditorActionTrigger trigger;
-    trigger.source = EditorActionTrigger::Source::key;
-    trigger.key = press.key;
-    trigger.modifiers = press.modifiers;
-    return runAction(*id, trigger);
-}
-
 bool EditorController::runAction(EditorActionID id, EditorActionTrigger trigger)
 {
     return m_session->actions().run(id, trigger);
-}
-
-bool EditorController::handleViewKey(const EditorKeyPress& press)
-{
-    return !isEditorHotkeyChord(press, EditorActionCatalog::entries()) && handleKey(press);
-}
-
-bool EditorController::stepOutOfModes()
-{
-    if (m_actions->handleEscapeShortcut())
-        return true;
-    if (m_state.canvasTool != CanvasEditTool::pen)
-        return false;
-    mutate([](EditorState& state) {
-        state.penDraftPoints.clear();
-        state.canvasTool = CanvasEditTool::select;
-    });
-    return true;
 }
 
 void EditorController::clearTimelineSelection()
@@ -485,28 +303,9 @@ void EditorController::regenerateSmartZoom()
     m_app.perform(std::make_shared<GenerateSmartZoomCommand>(zooms));
 }
 
-void EditorController::openExport()
-{
-    runAction(EditorActionID::stopPlayback);
-    // With nothing open the sheet would have nothing to show and nothing to close it.
-    if (!m_app.currentProject() || !m_app.currentPackageURL())
-        return;
-    mutate([](EditorState& state) { state.showExport = true; });
-}
-
-void EditorController::commitExportSettings(const ExportSettings& settings)
-{
-    if (!m_app.currentProject())
-        return;
-    VelotrineProject changed = *m_app.currentProject();
-    changed.exportSettings = settings;
-    m_app.setProjectOutsideHistory(std::move(changed));
-    m_app.scheduleAutosave();
-}
-
 void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
 {
-    m_actions->attachNewClipToOpenCompound(clipID);
+    m_verbs->compound().attachNewClipToOpenCompound(clipID);
     selectOnlyClip(clipID);
 }
 
@@ -531,144 +330,6 @@ void EditorController::rememberShapeKind(const QString& raw)
         mutate([&raw](EditorState& state) { state.lastShapeKindRaw = raw; });
 }
 
-void EditorController::placedVoiceover(const QUuid& clipID)
-{
-    selectNewlyCreatedClip(clipID);
-    m_hooks->reanchorPlayheadClock(m_state.playhead);
-}
-
-void EditorController::pasteFromSheet()
-{
-    mutate([](EditorState& state) { state.showPastePropertiesSheet = false; });
-    m_actions->pasteClipProperties(m_state.pastePropertyChannels, std::nullopt);
-}
-
-void EditorController::saveMarkerRename()
-{
-    const std::optional<QUuid> id = m_state.renamingMarkerID;
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (id && project) {
-        for (const TimelineMarker& marker : project->timeline.markers) {
-            if (marker.id != *id)
-                continue;
-            TimelineMarker renamed = marker;
-            const QString trimmed = m_state.markerRenameDraft.trimmed();
-            if (!trimmed.isEmpty())
-                renamed.label = trimmed;
-            m_app.perform(std::make_shared<ModifyMarkerCommand>(renamed));
-            break;
-        }
-    }
-    mutate([](EditorState& state) { state.renamingMarkerID.reset(); });
-}
-
-void EditorController::presentFullscreenPreview()
-{
-    mutate([](EditorState& s) { s.showFullscreenPreview = true; });
-    FullscreenPreviewRequest request;
-    request.packageURL = m_app.currentPackageURL().value_or(QString());
-    request.project = m_app.currentProject();
-    request.previewRevision = int(m_app.previewRevision());
-    request.useOriginalPreview = m_app.editorSettings().previewUsesOriginal();
-    request.proxyMaxEdge = m_app.editorSettings().proxyMaxEdge();
-    request.playbackLoop = m_state.playbackLoop;
-    request.playbackRange = m_state.activePlaybackRange();
-    request.clock = &m_session->clock();
-    request.engine = &m_session->engine();
-    request.bridge = &m_session->canvasBridge();
-    request.editorWindow = m_window;
-    QPointer<EditorController> self(this);
-    request.playhead = [self] { return self ? self->m_state.playhead : 0.0; };
-    request.setPlayhead = [self](double seconds) {
-        if (self)
-            self->setPlayhead(seconds);
-    };
-    request.isPlaying = [self] { return self && self->m_state.isPlaying; };
-    request.setPlaying = [self](bool playing) {
-        if (self && self->m_state.isPlaying != playing)
-            self->mutate([playing](EditorState& s) { s.isPlaying = playing; });
-    };
-    request.watchEditor = [self](std::function<void()> changed) {
-        if (!self)
-            return QList<QMetaObject::Connection>();
-        // The playhead signals on its own (setPlayhead), not through stateChanged.
-        return QList<QMetaObject::Connection> {
-            connect(self.data(), &EditorController::stateChanged, self.data(), changed),
-            connect(self.data(), &EditorController::playheadChanged, self.data(), changed),
-        };
-    };
-    // Through the editor's toggle: its debounce and a running narration take hold here too.
-    request.togglePlayback = [self] {
-        if (self)
-            self->actions().togglePlayback();
-    };
-    request.onClose = [self] {
-        if (self && self->m_state.showFullscreenPreview)
-            self->mutate([](EditorState& s) { s.showFullscreenPreview = false; });
-    };
-    m_hooks->presentFullscreenPreview(std::move(request));
-}
-
-void EditorController::openCropEditor()
-{
-    const std::optional<QUuid> layer = m_actions->layerCropTarget();
-    const CropSheetRoute route = layer ? CropSheetRoute::layer(*layer) : CropSheetRoute::canvas();
-    mutate([route](EditorState& state) { state.cropSheet = route; });
-}
-
-void EditorController::openLayerCrop(const TimelineClip& clip)
-{
-    if (!m_app.currentProject())
-        return;
-    mutate([id = clip.id](EditorState& state) { state.cropSheet = CropSheetRoute::layer(id); });
-}
-
-void EditorController::applyLayerCrop(const TimelineClip& edited)
-{
-    m_app.perform(std::make_shared<ModifyClipCommand>(edited));
-    mutate([](EditorState& state) { state.cropSheet.reset(); });
-}
-
-void EditorController::applyRecordingCrop(const QRectF& rect, double cropPixelAspect)
-{
-    m_actions->applyCropRecordingToActiveMainClips(rect, cropPixelAspect);
-    mutate([](EditorState& state) { state.cropSheet.reset(); });
-}
-
-double EditorController::canvasAspect() const
-{
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (!project)
-        return 1;
-    return double(project->canvas.width) / std::max(double(project->canvas.height), 1.0);
-}
-
-std::optional<std::pair<TimelineClip, MediaReference>> EditorController::layerCropSubject(const QUuid& clipID) const
-{
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    const std::optional<QString> package = m_app.currentPackageURL();
-    if (!project || !package)
-        return std::nullopt;
-    const TimelineClip* clip = findClip(*project, clipID);
-    if (!clip)
-        return std::nullopt;
-    const std::optional<MediaReference> media = resolveMedia(*clip);
-    // A path the package refuses is no media: no editor opens a file outside the package.
-    if (!media || !resolvePackagePath(*package, media->relativePath))
-        return std::nullopt;
-    return std::pair { *clip, *media };
-}
-
-std::optional<MediaReference> EditorController::resolveMedia(const TimelineClip& clip) const
-{
-    const std::optional<VelotrineProject>& project = m_app.currentProject();
-    if (!project)
-        return std::nullopt;
-    if (const MediaReference* media = CropRouteActions::resolveMedia(clip, *project))
-        return *media;
-    return std::nullopt;
-}
-
 void EditorController::endCanvasTextEditing()
 {
     mutate([](EditorState& state) {
@@ -688,7 +349,7 @@ void EditorController::endCanvasTextEditing()
     QWidget* focus = QApplication::focusWidget();
     // The canvas's in-place editor ends by itself and keeps the focus, so Space plays at once.
     if (EditorTypingSession::isFreeformTextEditing(focus) && !EditorTypingSession::isInPlaceEditor(focus)) {
-        QWidget* root = m_window ? m_window.data() : focus->window();
+        QWidget* root = m_lifecycle->window() ? m_lifecycle->window() : focus->window();
         root->setFocus(Qt::OtherFocusReason);
         if (QApplication::focusWidget() == focus)
             focus->clearFocus();
@@ -728,7 +389,7 @@ void EditorController::setSnapEnabled(bool enabled)
 {
     m_app.editorSettings().setSnapEnabled(enabled);
     if (enabled)
-        m_actions->snapParkedPlayhead();
+        m_verbs->transport().snapParkedPlayhead();
 }
 
 void EditorController::scheduleActionsRefresh()

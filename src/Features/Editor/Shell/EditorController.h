@@ -1,15 +1,15 @@
 #pragma once
 
 #include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Shell/EditorActions.h"
-#include "Features/Editor/Shell/EditorKeyTable.h"
+#include "Features/Editor/Shell/EditorKeyRouter.h"
+#include "Features/Editor/Shell/EditorLifecycle.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorSession.h"
+#include "Features/Editor/Shell/EditorSheetRoutes.h"
 #include "Features/Editor/Shell/EditorState.h"
 #include "Features/Editor/Shell/EditorTimelineInputs.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -24,6 +24,7 @@ namespace velotrine {
 class AppState;
 class AudioCaptureSource;
 class EditorTimelineBindings;
+class EditorVerbs;
 class MediaBinController;
 class TimelineBindings;
 class TranscriptionRun;
@@ -32,12 +33,12 @@ class TimelinePanelActions;
 class UserDefaults;
 class VoiceoverRecorder;
 
-// The editor's one owner of its state (EditorState) for one showing of the editor: it runs
-// the lifecycle (appear, project change, disappear, going to the background), the key table
-// and hot keys, the toolbar's actions, the timeline's callbacks and the zoom save, and
-// publishes its session to the window's menus. Every verb of the action table runs its entry;
-// every edit goes out through the EditorActions or as a command through AppState::perform;
-// the view only assembles widgets over it.
+// The editor's one owner of its state (EditorState) for one showing of the editor, with its
+// collaborators: the lifecycle (appear, project change, disappear, going to the background,
+// the window's menus), the keys (EditorKeyRouter), the sheets (EditorSheetRoutes) and the
+// verbs (EditorVerbs). It runs the toolbar's actions, the timeline's inputs and the zoom save.
+// Every verb of the action table runs its entry; every edit goes out through the collaborators
+// or as a command through AppState::perform; the view only assembles widgets over it.
 //
 // Observation: `stateChanged` after any change but the playhead's, which alone signals
 // `playheadChanged` (it moves every frame and feeds nothing the panel inputs or the actions'
@@ -49,8 +50,6 @@ class EditorController : public QObject {
 
 public:
     struct Services {
-        // Made with the controller they act through; none gives the real ones.
-        std::function<std::unique_ptr<EditorActions>(EditorController&)> makeActions;
         // None gives the running program's.
         std::unique_ptr<EditorPlaybackHooks> playbackHooks;
         // The preferences holding the shape tool's kind; none reads the standard ones.
@@ -69,12 +68,17 @@ public:
     ~EditorController() override;
 
     AppState& app() const { return m_app; }
-    EditorActions& actions() const { return *m_actions; }
+    // The collaborators that do the verbs, made with this controller.
+    EditorVerbs& verbs() const { return *m_verbs; }
     EditorPlaybackHooks& playbackHooks() const { return *m_hooks; }
     // This editor window's clock and playback hub, for its panels and canvases.
     EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
     const EditorState& state() const { return m_state; }
+    // The keys, the sheets and the showing of the editor.
+    EditorKeyRouter& keys() const { return *m_keys; }
+    EditorSheetRoutes& sheets() const { return *m_sheets; }
+    EditorLifecycle& lifecycle() const { return *m_lifecycle; }
     // The media bin's cache, browse result and actions, for the editor's lifetime.
     MediaBinController& mediaBin() const { return *m_mediaBin; }
     // The captions panel's transcriptions, which outlive the panel.
@@ -97,29 +101,6 @@ public:
     void beginMediaTask();
     void endMediaTask();
 
-    // The workspace window the menus see this editor in.
-    void setWindow(QWidget* window);
-
-    // Lifecycle.
-    void appear();
-    void disappear();
-    void applicationStateChanged(Qt::ApplicationState state);
-
-    // The typing gate: false while a text field has the focus or a text flag is set.
-    bool editorShortcutsActive() const;
-    // An editable line, text or plain-text edit.
-    static bool isEditableText(const QWidget* widget);
-    // The key table; true when the key was used.
-    bool handleKey(const EditorKeyPress& press);
-    // True when the editor takes the key before the menus: the typing gate lets it through,
-    // the key table has a meaning for it, and the menu binds no other action to the chord.
-    bool claimsKey(const EditorKeyPress& press) const;
-    // The view's own handler of a key press: the key table, except the chords the hot keys
-    // deliver, which ran before the view saw them; true when the key was used.
-    bool handleViewKey(const EditorKeyPress& press);
-    // Escape's chain: the first mode step of handleEscapeShortcut, else leaving the pen with
-    // its unfinished points; true when one applied.
-    bool stepOutOfModes();
     // Empties every timeline selection (clips, zooms, bookmarks, key events, the transition,
     // the key display and keyframes); tools, playhead and rooms stay.
     void clearTimelineSelection();
@@ -134,33 +115,11 @@ public:
     void toggleRightPanel();
     bool showsSmartZoom() const;
     void regenerateSmartZoom();
-    // Pauses, then raises the export sheet (the toolbar's Export and the menu's).
-    void openExport();
 
-    // Sheets.
-    void commitExportSettings(const ExportSettings& settings);
     // Attaches a new top-level clip to the group open for editing, then selectOnlyClip.
     void selectNewlyCreatedClip(const QUuid& clipID);
     // Makes the clip the only selected and the focused clip; clears the other selections.
     void selectOnlyClip(const QUuid& clipID);
-    void placedVoiceover(const QUuid& clipID);
-    void pasteFromSheet();
-    void saveMarkerRename();
-    // Shows the preview alone on a full screen (showFullscreenPreview is set first; the
-    // preview's closing clears it, and clearing it closes the preview).
-    void presentFullscreenPreview();
-    void openCropEditor();
-    void openLayerCrop(const TimelineClip& clip);
-    void applyLayerCrop(const TimelineClip& edited);
-    void applyRecordingCrop(const QRectF& rect, double cropPixelAspect);
-    // Canvas width over max(height, 1).
-    double canvasAspect() const;
-    // The open project's media item the clip plays, if any: by id, else by the trimmed
-    // label against the file name in any case.
-    std::optional<MediaReference> resolveMedia(const TimelineClip& clip) const;
-    // The clip and media a layer route shows, when both exist and the package admits the
-    // media's path.
-    std::optional<std::pair<TimelineClip, MediaReference>> layerCropSubject(const QUuid& clipID) const;
 
     // The shape kind the toolbar's shape button adds next, kept in the preferences.
     void rememberShapeKind(const QString& raw);
@@ -178,7 +137,6 @@ public:
     // Timeline zoom.
     void restoreTimelineZoom();
     void persistTimelineZoom(double pointsPerSecond);
-    void syncAnimationPanelForProject();
 
     // The timeline panel's inputs, and the editor's answers to its events.
     const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
@@ -204,27 +162,26 @@ signals:
 
 private:
     void projectChanged();
-    void projectIdentityChanged();
     void rebuildDisplayProject();
     void refreshInputs();
     void afterStateChange();
     void scheduleActionsRefresh();
     void saveZoomIfSettled(double pointsPerSecond);
-    EditorKeyContext keyContext() const;
-    void startBackfill();
 
     AppState& m_app;
     EditorState m_state;
     // Before everything it is handed to, so it goes after them.
     std::unique_ptr<EditorSession> m_session;
-    std::unique_ptr<EditorActions> m_actions;
+    std::unique_ptr<EditorVerbs> m_verbs;
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;
     std::function<void(std::function<void()>)> m_post;
     std::function<bool()> m_ensureMicrophone;
     UserDefaults* m_defaults = nullptr;
-    QPointer<QWidget> m_window;
     int m_mediaTasks = 0;
+    std::unique_ptr<EditorKeyRouter> m_keys;
+    std::unique_ptr<EditorSheetRoutes> m_sheets;
+    std::unique_ptr<EditorLifecycle> m_lifecycle;
 
     std::unique_ptr<TimelinePanelActions> m_timelineActions;
     EditorTimelineBindings* m_timelineBindings = nullptr; // child
@@ -234,8 +191,6 @@ private:
     std::shared_ptr<const VelotrineProject> m_displayProject;
     std::shared_ptr<const QList<TimelineClip>> m_sourceClips;
     std::uint64_t m_projectRevision = 0;
-    std::optional<QUuid> m_projectID;
-    bool m_hadProject = false;
 
     QTimer m_zoomSave;
     double m_pendingZoom = 0;

@@ -25,7 +25,7 @@ EditorHotkeyFilter::EditorHotkeyFilter(EditorController& controller, QWidget* vi
     actions.onToggle = [run, key = actions.toggleKey] { run(EditorActionID::togglePlayback, key); };
     actions.onStop = [run, key = actions.stopKey] { run(EditorActionID::pauseOnK, key); };
     actions.onEscape = [c, run, key = actions.escapeKey] {
-        return c->editorShortcutsActive() && run(EditorActionID::stepOutOfModes, key);
+        return c->keys().editorShortcutsActive() && run(EditorActionID::stepOutOfModes, key);
     };
     actions.onCopy = [run, key = actions.copyKey] { run(EditorActionID::copySelection, key); };
     actions.onPaste = [run, key = actions.pasteKey] { run(EditorActionID::pasteClipboard, key); };

@@ -130,7 +130,7 @@ void EditorPreviewPlaceholder::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette.canvasGutter);
     constexpr int kBarHeight = 44;
     const QRectF stage(16, 16, width() - 32, height() - kBarHeight - 32);
-    const double aspect = m_controller.canvasAspect();
+    const double aspect = m_controller.sheets().canvasAspect();
     if (stage.width() > 8 && stage.height() > 8 && aspect > 0) {
         QSizeF plate(stage.width(), stage.width() / aspect);
         if (plate.height() > stage.height())

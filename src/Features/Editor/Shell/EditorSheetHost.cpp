@@ -68,7 +68,7 @@ void EditorSheetHost::sync()
             QPointer<EditorController> self(&c);
             inputs.onSettingsCommitted = [self](const ExportSettings& settings) {
                 if (self)
-                    self->commitExportSettings(settings);
+                    self->sheets().commitExportSettings(settings);
             };
             inputs.editorSettings = &app.editorSettings();
             return m_factory.exportSheet(std::move(inputs), m_window);
@@ -83,7 +83,7 @@ void EditorSheetHost::sync()
                 state.playhead, state.editingCompoundID(),
                 [self](const QUuid& clip) {
                     if (self)
-                        self->placedVoiceover(clip);
+                        self->sheets().placedVoiceover(clip);
                 },
                 m_window);
         },
@@ -99,7 +99,7 @@ void EditorSheetHost::sync()
                 [ec](ClipPropertyChannels channels) {
                     ec->mutate([channels](EditorState& s) { s.pastePropertyChannels = channels; });
                 },
-                [ec] { ec->pasteFromSheet(); },
+                [ec] { ec->sheets().pasteFromSheet(); },
                 [ec] { ec->mutate([](EditorState& s) { s.showPastePropertiesSheet = false; }); }, m_window);
         },
         [ec = &c] { ec->mutate([](EditorState& s) { s.showPastePropertiesSheet = false; }); });
@@ -121,7 +121,7 @@ void EditorSheetHost::sync()
                 state.markerRenameDraft,
                 [ec](const QString& draft) { ec->mutate([draft](EditorState& s) { s.markerRenameDraft = draft; }); },
                 [ec] { ec->mutate([](EditorState& s) { s.renamingMarkerID.reset(); }); },
-                [ec] { ec->saveMarkerRename(); }, m_window);
+                [ec] { ec->sheets().saveMarkerRename(); }, m_window);
         },
         [ec = &c] { ec->mutate([](EditorState& s) { s.renamingMarkerID.reset(); }); });
 
@@ -148,11 +148,12 @@ QDialog* EditorSheetHost::makeCropSheet()
         if (app.currentProject() && app.currentPackageURL())
             return m_factory.cropEditorSheet(
                 *app.currentPackageURL(), *app.currentProject(), playhead,
-                [ec](const QRectF& rect, double aspect) { ec->applyRecordingCrop(rect, aspect); }, close, m_window);
-    } else if (const auto subject = m_controller.layerCropSubject(route.clipID)) {
+                [ec](const QRectF& rect, double aspect) { ec->sheets().applyRecordingCrop(rect, aspect); }, close,
+                m_window);
+    } else if (const auto subject = m_controller.sheets().layerCropSubject(route.clipID)) {
         return m_factory.layerCropEditorSheet(
-            *app.currentPackageURL(), subject->second, subject->first, playhead, m_controller.canvasAspect(),
-            [ec](const TimelineClip& edited) { ec->applyLayerCrop(edited); }, close, m_window);
+            *app.currentPackageURL(), subject->second, subject->first, playhead, m_controller.sheets().canvasAspect(),
+            [ec](const TimelineClip& edited) { ec->sheets().applyLayerCrop(edited); }, close, m_window);
     }
     return new CropSheetUnavailable(close, m_window);
 }

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
@@ -36,7 +37,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
         });
     };
     host.importMediaFromFinder = [ec](const MediaPlacementRequest& request) {
-        ec->actions().importMediaFromFinder(request.files, request.placeOnTimeline, request.track,
+        ec->verbs().media().importMediaFromFinder(request.files, request.placeOnTimeline, request.track,
             request.layerIndex ? std::optional<std::int64_t>(*request.layerIndex) : std::nullopt, request.atSeconds,
             request.canvasCenterX, request.canvasCenterY);
     };
@@ -63,7 +64,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
         });
         return panel;
     };
-    host.stopPlayback = [ec] { ec->actions().pausePlaybackNow(); };
+    host.stopPlayback = [ec] { ec->verbs().transport().pausePlaybackNow(); };
     host.setEditorFocused = [ec](bool focused) {
         ec->mutate([focused](EditorState& s) { s.editorFocused = focused; });
         if (focused)

@@ -82,7 +82,7 @@ EditorToolbar::EditorToolbar(EditorController& controller, QWidget* parent)
     connect(m_left, &QAbstractButton::clicked, this, [this] { m_controller.toggleLeftPanel(); });
     connect(m_right, &QAbstractButton::clicked, this, [this] { m_controller.toggleRightPanel(); });
     connect(m_smartZoom, &QAbstractButton::clicked, this, [this] { m_controller.regenerateSmartZoom(); });
-    connect(m_export, &QAbstractButton::clicked, this, [this] { m_controller.openExport(); });
+    connect(m_export, &QAbstractButton::clicked, this, [this] { m_controller.sheets().openExport(); });
     connect(&m_controller, &EditorController::stateChanged, this, &EditorToolbar::sync);
     connect(&m_controller.app(), &AppState::currentProjectChanged, this, &EditorToolbar::sync);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] { update(); });

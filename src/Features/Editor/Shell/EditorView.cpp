@@ -6,7 +6,6 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
-#include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorPanePlaceholders.h"
 #include "Features/Editor/Shell/EditorSheetFactory.h"
@@ -94,7 +93,7 @@ EditorView::~EditorView()
 {
     // The filter goes first: no key may reach a controller that is going.
     delete m_hotkeys;
-    m_controller->disappear();
+    m_controller->lifecycle().disappear();
     // The sheets, panels and canvases hold the controller's session: they go before it.
     delete m_sheetHost;
     delete m_split;
@@ -104,11 +103,11 @@ EditorView::~EditorView()
 void EditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_controller->setWindow(window());
+    m_controller->lifecycle().setWindow(window());
     if (m_appeared)
         return;
     m_appeared = true;
-    m_controller->appear();
+    m_controller->lifecycle().appear();
 }
 
 bool EditorView::event(QEvent* event)
@@ -118,7 +117,7 @@ bool EditorView::event(QEvent* event)
     // then reaches keyPressEvent. A text field that took the key stops it before it gets here.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (m_controller->claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
+        if (m_controller->keys().claimsKey({ key->key(), key->modifiers(), key->isAutoRepeat() })) {
             key->accept();
             return true;
         }
@@ -128,7 +127,7 @@ bool EditorView::event(QEvent* event)
 
 void EditorView::keyPressEvent(QKeyEvent* event)
 {
-    if (m_controller->handleViewKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
+    if (m_controller->keys().handleViewKey({ event->key(), event->modifiers(), event->isAutoRepeat() }))
         event->accept();
     else
         QWidget::keyPressEvent(event);

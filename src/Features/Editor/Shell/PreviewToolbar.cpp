@@ -13,6 +13,7 @@
 #include "Core/Timeline/CompositionLayoutPreset.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Actions/CropRouteActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -271,7 +272,7 @@ void PreviewToolbar::build()
     m_cropButton->setObjectName(QStringLiteral("cropButton"));
     connect(m_cropButton, &QAbstractButton::clicked, this, [this] {
         m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
-        m_controller.openCropEditor();
+        m_controller.sheets().openCropEditor();
     });
     row->addWidget(m_cropButton);
 
@@ -353,12 +354,12 @@ void PreviewToolbar::build()
     connect(m_combine, &CombineOpControl::selectedOpEdited, this,
         [this](ShapeBooleanOp op) { m_controller.mutate([op](EditorState& s) { s.toolbarCombineOp = op; }); });
     connect(m_combine, &CombineOpControl::applyRequested, this,
-        [this](ShapeBooleanOp op) { m_controller.actions().applyShapeBoolean(op); });
+        [this](ShapeBooleanOp op) { m_controller.verbs().pen().applyShapeBoolean(op); });
     row->addWidget(m_combine);
 
     m_titleChip = CanvasToolbarIcons::chip(
         Lucide::Icon::type, false, kTitleChipHelp,
-        [this] { m_controller.actions().addTitleAtPlayhead(AddTextClipCommand::Role::title); }, this);
+        [this] { m_controller.verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title); }, this);
     m_titleChip->setObjectName(QStringLiteral("titleChip"));
     row->addWidget(m_titleChip);
 
@@ -442,7 +443,8 @@ void PreviewToolbar::build()
     fullscreenButton->setObjectName(QStringLiteral("fullscreenButton"));
     // An editor without the full-screen window (tests, a stand-in hook) offers no button.
     fullscreenButton->setVisible(m_controller.playbackHooks().canPresentFullscreenPreview());
-    connect(fullscreenButton, &QAbstractButton::clicked, this, [this] { m_controller.presentFullscreenPreview(); });
+    connect(fullscreenButton, &QAbstractButton::clicked, this,
+        [this] { m_controller.sheets().presentFullscreenPreview(); });
     fullscreen->addWidget(fullscreenButton);
     row->addWidget(m_fullscreenSlot);
 }
@@ -546,7 +548,7 @@ void PreviewToolbar::rebuildMoreMenu()
         if (m_showsCombine) {
             QAction* combine = m_moreMenu->addAction(CombineOpIcon::title(m_controller.state().toolbarCombineOp));
             connect(combine, &QAction::triggered, this,
-                [this] { m_controller.actions().applyShapeBoolean(m_controller.state().toolbarCombineOp); });
+                [this] { m_controller.verbs().pen().applyShapeBoolean(m_controller.state().toolbarCombineOp); });
         }
     }
     if (overflows(Overflow::blur)) {
@@ -589,7 +591,7 @@ void PreviewToolbar::syncState()
     m_penChip->setSelectedLook(state.canvasTool == CanvasEditTool::pen);
 
     syncShapeButton();
-    m_showsCombine = m_controller.actions().canBooleanSelectedShapes();
+    m_showsCombine = m_controller.verbs().pen().canBooleanSelectedShapes();
     m_combine->setSelectedOp(state.toolbarCombineOp);
 
     m_zoomReadout->setText(PreviewToolActions::zoomReadout(state.previewViewScale));

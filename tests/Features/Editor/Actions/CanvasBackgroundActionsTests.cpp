@@ -34,7 +34,6 @@ struct BackgroundFixture {
         auto fakeHooks = std::make_unique<FakeEditorPlaybackHooks>();
         services.playbackHooks = std::move(fakeHooks);
         services.defaults = &defaults;
-        services.makeActions = [this](EditorController&) { return std::make_unique<RecordingEditorActions>(&calls); };
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
         background = std::make_unique<CanvasBackgroundActions>(*controller, probe, [this] { return wallpaper; });
     }
@@ -89,7 +88,6 @@ struct BackgroundFixture {
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
-    QStringList calls;
     std::unique_ptr<EditorController> controller;
     std::unique_ptr<CanvasBackgroundActions> background;
 };

@@ -1,6 +1,5 @@
 #include "Core/Commands/CommandStack.h"
 #include "Features/Editor/Actions/CropRouteActions.h"
-#include "Features/Editor/Actions/EditorActionSet.h"
 
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
@@ -97,20 +96,21 @@ TEST(CropRouteActions, theButtonReadsCropLayerOverTheRecording_andOpensItsLayerR
     made.project.canvas.cropLeft = 0.1;
     EditorFixture fixture(made.project, false);
     CropRouteActions crop(fixture.controller());
-    EditorActionSet actions(fixture.controller(), fixture.controller().session().engine());
 
     fixture.controller().mutate([](EditorState& s) { s.playhead = 5; });
     EXPECT_EQ(crop.cropButtonTitle(), QStringLiteral("Crop Layer"));
     EXPECT_EQ(crop.cropButtonHelp(), QStringLiteral("Crop the selected layer\u2019s content"));
     EXPECT_FALSE(crop.showsResetCrop()) << "with a target, a canvas crop alone offers no reset";
-    ASSERT_EQ(actions.layerCropTarget(), made.screenA);
-    EXPECT_EQ(CropSheetRoute::layer(*actions.layerCropTarget()).id(),
+    const std::optional<TimelineClip> target = crop.layerCropTargetClip();
+    ASSERT_TRUE(target);
+    ASSERT_EQ(target->id, made.screenA);
+    EXPECT_EQ(CropSheetRoute::layer(target->id).id(),
         QStringLiteral("layer-") + made.screenA.toString(QUuid::WithoutBraces).toUpper());
 
     fixture.controller().mutate([](EditorState& s) { s.playhead = 25; });
     EXPECT_EQ(crop.cropButtonTitle(), QStringLiteral("Cropped")) << "the canvas crop";
     EXPECT_EQ(crop.cropButtonHelp(), QStringLiteral("Crop the recording region"));
-    EXPECT_FALSE(actions.layerCropTarget());
+    EXPECT_FALSE(crop.layerCropTargetClip());
     EXPECT_TRUE(crop.showsResetCrop());
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Commands/CommandStack.h"
 #include "Core/Media/PackagePathClaims.h"
 #include "Features/Editor/Actions/EditorMediaActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 
 #include "App/Services/DirectoryChangeWatcherAdapter.h"
 #include "App/Services/ProjectMediaJanitorAdapter.h"
@@ -85,7 +86,6 @@ struct MediaFixture {
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
     FakeEditorPlaybackHooks* hooks = nullptr;
-    QStringList calls;
     // No editor window: its previews would decode the stand-in file.
     std::unique_ptr<EditorController> controller;
     std::unique_ptr<EditorMediaActions> media;
@@ -95,9 +95,9 @@ struct MediaFixture {
     double takeSeconds = 0.1;
     bool microphoneGranted = true;
 
-    // With `realActions` the controller acts through the editor's own action set (the keys,
-    // the transport and the narration toggle), which probes with FFmpeg.
-    explicit MediaFixture(std::function<void(AppState::Services&)> adjust = {}, bool realActions = false)
+    // The controller's own collaborators (the keys, the transport and the narration toggle)
+    // probe with FFmpeg; `media` probes with the gated probe.
+    explicit MediaFixture(std::function<void(AppState::Services&)> adjust = {})
     {
         harness.start([this, adjust](AppState::Services& services) {
             services.makeProxyGenerator = [this] { return std::make_shared<ListingProxyGenerator>(&proxiesAsked); };
@@ -126,9 +126,6 @@ struct MediaFixture {
         hooks = fakeHooks.get();
         services.playbackHooks = std::move(fakeHooks);
         services.defaults = &defaults;
-        if (!realActions)
-            services.makeActions
-                = [this](EditorController&) { return std::make_unique<RecordingEditorActions>(&calls); };
         services.openMicrophone = [this] { return std::make_unique<BurstMicrophone>(takeSeconds); };
         services.ensureMicrophone = [this] { return microphoneGranted; };
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
@@ -258,8 +255,8 @@ TEST(EditorMediaActions, theEditorsPlacementAction_centresTheLayerAtTheCanvasPoi
     };
     const Case cases[] = { { 0.3, 0.65, 0.3, 0.65 }, { std::nullopt, std::nullopt, 0.5, 0.5 } };
     for (const Case& c : cases) {
-        MediaFixture f({}, true);
-        f.controller->actions().placeMediaOnTimeline({ f.imageA }, std::nullopt, std::nullopt, 1.0, c.x, c.y);
+        MediaFixture f;
+        f.controller->verbs().media().placeMediaOnTimeline({ f.imageA }, std::nullopt, std::nullopt, 1.0, c.x, c.y);
         ASSERT_TRUE(waitUntil([&] { return !f.app().currentProject()->timeline.clips.isEmpty(); }));
         const TimelineClip& clip = f.app().currentProject()->timeline.clips.first();
         EXPECT_DOUBLE_EQ(clip.transform.x, c.wantX);
@@ -451,16 +448,16 @@ TEST(EditorMediaActions, theWatcherLeavesAnImportsCopiesAlone_soOneUndoRestoresT
 
 TEST(EditorMediaActions, aTakeBecomesAVoiceoverClipWhereItBegan_andASecondTakeOverItGoesALayerUp)
 {
-    MediaFixture f({}, true);
+    MediaFixture f;
     f.takeSeconds = 5.3;
     PlayheadClock& clock = f.controller->session().clock();
     const auto take = [&] {
         clock.park(8);
         f.controller->setPlayhead(8);
-        f.controller->actions().toggleVoiceoverRecord();
+        f.controller->verbs().voiceover().toggleVoiceoverRecord();
         EXPECT_TRUE(f.controller->voiceoverRecorder().isRecording());
         const qsizetype before = f.app().currentProject()->timeline.clips.size();
-        f.controller->actions().toggleVoiceoverRecord();
+        f.controller->verbs().voiceover().toggleVoiceoverRecord();
         EXPECT_FALSE(f.controller->voiceoverRecorder().isRecording());
         EXPECT_TRUE(waitUntil([&] { return f.app().currentProject()->timeline.clips.size() == before + 1; }));
         return f.app().currentProject()->timeline.clips.last();
@@ -495,8 +492,8 @@ TEST(EditorMediaActions, aTakeBecomesAVoiceoverClipWhereItBegan_andASecondTakeOv
 
 TEST(EditorMediaActions, playOrPauseDuringATake_endsAndPlacesIt)
 {
-    MediaFixture f({}, true);
-    f.controller->actions().toggleVoiceoverRecord();
+    MediaFixture f;
+    f.controller->verbs().voiceover().toggleVoiceoverRecord();
     ASSERT_TRUE(f.controller->voiceoverRecorder().isRecording());
     f.controller->runAction(EditorActionID::togglePlayback, { EditorActionTrigger::Source::key });
     ASSERT_TRUE(waitUntil([&] { return !f.app().currentProject()->timeline.clips.isEmpty(); }));
@@ -508,12 +505,12 @@ TEST(EditorMediaActions, playOrPauseDuringATake_endsAndPlacesIt)
 
 TEST(EditorMediaActions, aTakeThatCannotMoveIn_isKeptAndSaidSo_andAnotherProjectEndsARunningTake)
 {
-    MediaFixture f({}, true);
+    MediaFixture f;
     const QString package = f.package();
     writeFileBytes(QDir(package).filePath(QStringLiteral("Audio/Generated")), "in the way");
-    f.controller->actions().toggleVoiceoverRecord();
+    f.controller->verbs().voiceover().toggleVoiceoverRecord();
     ASSERT_TRUE(f.controller->voiceoverRecorder().isRecording());
-    f.controller->actions().toggleVoiceoverRecord();
+    f.controller->verbs().voiceover().toggleVoiceoverRecord();
     const QString message = f.app().errorMessage().value_or(QString());
     EXPECT_TRUE(message.startsWith(QStringLiteral("Recording failed: "))) << message.toStdString();
     const QRegularExpressionMatch kept = QRegularExpression(QStringLiteral("kept at (.+\\.m4a)\\.$")).match(message);
@@ -523,7 +520,7 @@ TEST(EditorMediaActions, aTakeThatCannotMoveIn_isKeptAndSaidSo_andAnotherProject
     EXPECT_TRUE(f.app().currentProject()->timeline.clips.isEmpty());
 
     QFile::remove(QDir(package).filePath(QStringLiteral("Audio/Generated")));
-    f.controller->actions().toggleVoiceoverRecord();
+    f.controller->verbs().voiceover().toggleVoiceoverRecord();
     ASSERT_TRUE(f.controller->voiceoverRecorder().isRecording());
     f.harness.openWith(QStringLiteral("Other.zephyrcut"), titledProject(QStringLiteral("Other")));
     EXPECT_FALSE(f.controller->voiceoverRecorder().isRecording());
@@ -725,7 +722,7 @@ TEST(EditorMediaActions, aRegistrationThatFails_mutesNothing)
 
 TEST(EditorMediaActions, extractionMessages_andACraftedPathReadsNothingOutsideThePackage)
 {
-    MediaFixture f({}, true);
+    MediaFixture f;
     const TalkVideo silent = addTalkVideo(f, TestPatternAudio::none, { 12 });
     MediaReference crafted = silent.media;
     crafted.id = QUuid::createUuid();
@@ -744,12 +741,12 @@ TEST(EditorMediaActions, extractionMessages_andACraftedPathReadsNothingOutsideTh
         QString message;
     };
     const Case cases[] = {
-        { "no sound", [&] { f.controller->actions().extractAudioFromVideo(silent.media, true, TimelineClip {}); },
+        { "no sound", [&] { f.controller->verbs().clips().extractAudioFromVideo(silent.media, true, TimelineClip {}); },
             QStringLiteral(
                 "Audio extraction failed: Edit could not be applied: This video has no embedded audio track.") },
-        { "crafted path", [&] { f.controller->actions().extractAudioFromVideo(crafted, true, TimelineClip {}); },
+        { "crafted path", [&] { f.controller->verbs().clips().extractAudioFromVideo(crafted, true, TimelineClip {}); },
             QStringLiteral("Source video file is missing.") },
-        { "nothing selected", [&] { f.controller->actions().extractAudioFromSelectedVideo(true); },
+        { "nothing selected", [&] { f.controller->verbs().clips().extractAudioFromSelectedVideo(true); },
             QStringLiteral("Select a video clip to extract audio.") },
     };
     const QStringList stepsBefore = f.steps();

@@ -161,11 +161,6 @@ public:
     void makeEditor()
     {
         EditorController::Services services;
-        services.makeActions = [this](EditorController&) {
-            auto made = std::make_unique<RecordingEditorActions>(&calls);
-            actions = made.get();
-            return made;
-        };
         services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
         services.defaults = &defaults;
         services.transcription = held;
@@ -222,12 +217,10 @@ public:
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
     QUuid micClip = QUuid::createUuid();
     VelotrineProject project;
-    QStringList calls;
     // Every status text and banner text in turn ("" for none).
     QStringList statuses;
     QStringList banners;
     bool bannerWatched = false;
-    RecordingEditorActions* actions = nullptr;
     std::shared_ptr<HeldTranscriptionServices> held = std::make_shared<HeldTranscriptionServices>();
     std::unique_ptr<EditorController> controller;
     std::unique_ptr<TranscriptCaptionsPanelModel> model;

@@ -5,6 +5,7 @@
 
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Captions/TranscriptPanelTexts.h"
+#include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -387,19 +388,24 @@ TEST(TranscriptCaptionsPanelModel, placingWhileAGroupIsOpen_keepsTheCaptionsAtTh
     ASSERT_EQ(f.controller->state().selectedClipIDs.size(), 1);
     const TimelineClip* placed = clipNamed(f.current(), *f.controller->state().selectedClipIDs.begin());
     ASSERT_TRUE(placed);
-    EXPECT_FALSE(placed->parentID);
-    EXPECT_FALSE(f.calls.join(' ').contains(u"attach")) << f.calls.join(' ').toStdString();
+    EXPECT_FALSE(placed->parentID) << "not attached to the open group";
 }
 
 TEST(TranscriptCaptionsPanelModel, theCaptionVerbs_runAsEntriesOfTheEditorsTable)
 {
     CaptionsPanelFixture f;
+    test::EntryRunLog runs(f.controller->session().actions());
+    const qsizetype clips = f.current().timeline.clips.size();
     f.model->runAction(EditorActionID::addCaptionAtPlayhead);
-    EXPECT_TRUE(f.calls.join(' ').contains(u"addTitleAtPlayhead")) << f.calls.join(' ').toStdString();
+    ASSERT_EQ(f.current().timeline.clips.size(), clips + 1);
+    EXPECT_EQ(f.current().timeline.clips.last().kind, ClipKind::caption);
     f.model->runAction(EditorActionID::generateVoiceover);
     EXPECT_TRUE(f.controller->state().showGenerateVoiceover);
     f.model->runAction(EditorActionID::toggleVoiceoverRecord);
-    EXPECT_TRUE(f.calls.join(' ').contains(u"toggleVoiceoverRecord"));
+    EXPECT_EQ(runs.ran,
+        (QList<EditorActionID> { EditorActionID::addCaptionAtPlayhead, EditorActionID::generateVoiceover,
+            EditorActionID::toggleVoiceoverRecord }));
+    f.controller->voiceoverRecorder().cancel();
 }
 
 } // namespace

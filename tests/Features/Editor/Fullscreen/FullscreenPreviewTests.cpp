@@ -3,7 +3,7 @@
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/GlyphHitButton.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
@@ -244,14 +244,13 @@ TEST_F(FullscreenPreviewTest, spaceGoesThroughTheEditorsToggle_andItsDebounce)
     EditorController::Services services;
     services.defaults = &defaults;
     services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
-    services.makeActions = [this](EditorController& c) { return std::make_unique<EditorActionSet>(c, engine); };
     EditorController editor(*harness.state, std::move(services));
     FullscreenPreviewRequest shown = request();
     shown.isPlaying = [&] { return editor.state().isPlaying; };
     shown.setPlaying = [&](bool value) { editor.mutate([value](EditorState& s) { s.isPlaying = value; }); };
     shown.togglePlayback = [&] {
         ++toggles;
-        editor.actions().togglePlayback();
+        editor.verbs().transport().togglePlayback();
     };
     FullscreenPreviewController::shared().present(shown);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));

@@ -497,14 +497,13 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     EXPECT_FALSE(fixture.state().isPlaying);
 
     // Speed of the main clip alone reaches the clips timed like it, through the action.
-    fixture.clearCalls();
     fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.main }; });
+    steps = undoSteps();
     ops.clipSpeed(columnClipOf(app(), ids.main), 2);
-    ASSERT_EQ(fixture.calls.size(), 1);
+    EXPECT_EQ(undoSteps(), steps + 1) << "one step for them all";
     for (const QUuid& id : { ids.main, ids.mic, ids.camera, ids.system })
-        EXPECT_TRUE(fixture.calls.first().contains(id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive))
-            << fixture.calls.first().toStdString();
-    EXPECT_FALSE(fixture.calls.first().contains(ids.music.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
+        EXPECT_DOUBLE_EQ(columnClipOf(app(), id).speed, 2) << id.toString().toStdString();
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).speed, 1);
 }
 
 TEST_F(InspectorColumnTest, theMainClipsLevelGoesOnToTheSystemAudio)
@@ -806,7 +805,7 @@ TEST_F(InspectorColumnTest, aVolumeDragIsOneStepAndASpeedDragOneSpeedChangeAtRel
     EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).volume, dragged);
 
     // Speed: one change, at release.
-    fixture.clearCalls();
+    const qsizetype before = undoSteps();
     QSlider* speed = inspector->speed;
     const int start = QStyle::sliderPositionFromValue(25, 400, 100, speed->width());
     QTest::mousePress(speed, Qt::LeftButton, {}, QPoint(start, speed->rect().center().y()));
@@ -815,11 +814,11 @@ TEST_F(InspectorColumnTest, aVolumeDragIsOneStepAndASpeedDragOneSpeedChangeAtRel
             speed->mapToGlobal(QPointF(x, speed->rect().center().y())), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(speed, &move);
     }
-    EXPECT_TRUE(fixture.calls.isEmpty());
+    EXPECT_EQ(undoSteps(), before);
+    EXPECT_DOUBLE_EQ(columnClipOf(app(), ids.music).speed, 1) << "nothing while the slider moves";
     QTest::mouseRelease(speed, Qt::LeftButton, {}, QPoint(start + 60, speed->rect().center().y()));
-    ASSERT_EQ(fixture.calls.size(), 1);
-    EXPECT_TRUE(fixture.calls.first().startsWith(QStringLiteral("setClipSpeeds")))
-        << fixture.calls.first().toStdString();
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_NE(columnClipOf(app(), ids.music).speed, 1);
 }
 
 // Two editor windows, each with its zoom inspector open: the placement preview shows the time of
@@ -865,6 +864,15 @@ TEST(InspectorColumnWindows, theZoomPlacementPreviewFollowsItsOwnWindowsClock)
     first.clock().setScrubbing(false);
     second.clock().setScrubbing(false);
     EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 1) << "a parked clock leaves the playhead";
+
+    // Playing one window's clock: its preview runs with it, the other's stays at its playhead.
+    second.clock().startPlaying(3, 1);
+    EXPECT_TRUE(waitUntil([&] { return second.preview()->previewTime() > 3.1; }));
+    EXPECT_DOUBLE_EQ(first.preview()->previewTime(), 1) << "another window plays";
+    const double running = second.preview()->previewTime();
+    EXPECT_TRUE(waitUntil([&] { return second.preview()->previewTime() > running; })) << "it follows the clock";
+    second.clock().stopPlaying(std::nullopt);
+    EXPECT_DOUBLE_EQ(second.preview()->previewTime(), 1) << "stopped, it shows the playhead again";
 }
 
 } // namespace

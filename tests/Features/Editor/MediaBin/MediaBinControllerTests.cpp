@@ -231,13 +231,11 @@ TEST(MediaBinController, addAtPlayheadTakesTheActionSet)
     fixture.controller->setPlayhead(4);
     fixture.bin().clickItem(b, Qt::NoModifier);
     fixture.bin().clickItem(a, Qt::ControlModifier);
-    fixture.calls.clear();
     fixture.bin().addAtPlayhead(b);
-    ASSERT_EQ(fixture.calls.size(), 1);
-    EXPECT_TRUE(fixture.calls[0].startsWith(QStringLiteral("placeMediaOnTimeline("))) << fixture.calls[0].toStdString();
-    // Both, in listed order, at the playhead.
-    EXPECT_EQ(fixture.calls[0],
-        QStringLiteral("placeMediaOnTimeline([%1 %2],none,none,4)").arg(uuidString(a), uuidString(b)));
+    // Both, in listed order, the first at the playhead.
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.placedMedia().size() == 2; }));
+    EXPECT_EQ(fixture.placedMedia(), (QList<QUuid> { a, b }));
+    EXPECT_NEAR(fixture.app().currentProject()->timeline.clips.first().start.seconds, 4, 1e-6);
 }
 
 TEST(MediaBinController, packageChangeReturnsToTheRootAndDropsPreviews)

@@ -6,6 +6,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFakes.h"
 #include "Services/FakeDesktopActions.h"
+#include "Support/EventLoopWait.h"
 
 #include <QDir>
 
@@ -44,11 +45,6 @@ public:
             harness.start();
         }
         EditorController::Services services;
-        services.makeActions = [this](EditorController&) {
-            auto made = std::make_unique<RecordingEditorActions>(&calls);
-            actions = made.get();
-            return made;
-        };
         services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
         services.defaults = &defaults;
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
@@ -71,6 +67,26 @@ public:
         }
         return std::nullopt;
     }
+    // The media of the timeline's clips, in timeline order.
+    QList<QUuid> placedMedia()
+    {
+        QList<QUuid> out;
+        for (const TimelineClip& clip : app().currentProject()->timeline.clips)
+            if (clip.mediaID)
+                out.append(*clip.mediaID);
+        return out;
+    }
+    // Runs `start` and waits for the media task it begins (an import, an extraction) to end;
+    // false when none began or it did not end.
+    bool runsMediaTask(const std::function<void()>& start)
+    {
+        bool began = false;
+        QObject context;
+        QObject::connect(controller.get(), &EditorController::stateChanged, &context,
+            [&] { began = began || state().isImportingMedia; });
+        start();
+        return test::waitUntil([&] { return began && !state().isImportingMedia; });
+    }
     QStringList listedNames()
     {
         QStringList out;
@@ -82,8 +98,6 @@ public:
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
-    QStringList calls;
-    RecordingEditorActions* actions = nullptr;
     FakeDesktopActions::State* desktop = nullptr;
     std::unique_ptr<EditorController> controller;
 };

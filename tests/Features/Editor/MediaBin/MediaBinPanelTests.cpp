@@ -179,7 +179,7 @@ TEST(MediaBinPanel, withoutAProject_everythingIsOffAndADropAsksForOne)
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(harness.panel.body()->viewport(), &drop);
     EXPECT_EQ(fixture.app().errorMessage(), QStringLiteral("Open a project before importing media"));
-    EXPECT_TRUE(fixture.calls.filter(QStringLiteral("importMediaFromFinder")).isEmpty());
+    EXPECT_FALSE(fixture.state().isImportingMedia);
 }
 
 TEST(MediaBinPanel, emptyMessages_followTheirOrder)
@@ -396,14 +396,15 @@ TEST(MediaBinPanel, items_selectAddAndOfferTheirMenus)
             "Show in File Manager", "-", "Remove from Project\u2026" }));
 
     // The add button of a cell adds the selection; of the neighbour, itself alone.
-    fixture.calls.clear();
     QTest::mouseClick(body.viewport(), Qt::LeftButton, Qt::NoModifier, body.layout().addButtonRect(b).center());
     QTest::mouseClick(body.viewport(), Qt::LeftButton, Qt::NoModifier, body.layout().addButtonRect(d).center());
-    ASSERT_EQ(fixture.calls.size(), 2);
-    for (const QUuid& id : { idA, idB, idC })
-        EXPECT_TRUE(fixture.calls[0].contains(id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
-    EXPECT_TRUE(fixture.calls[1].contains(idD.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
-    EXPECT_FALSE(fixture.calls[1].contains(idA.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
+    // Each goes in once: the selection's three, then the neighbour alone.
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.placedMedia().size() == 4; }));
+    QList<QUuid> placed = fixture.placedMedia();
+    std::sort(placed.begin(), placed.end());
+    QList<QUuid> wanted { idA, idB, idC, idD };
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(placed, wanted);
     EXPECT_EQ(fixture.state().selectedMediaIDs.size(), 3); // the add button does not select
 
     // Remove asks the sidebar with the item.
@@ -428,17 +429,16 @@ TEST(MediaBinPanel, aDoubleClickAddsItsOwnFile_andOnAFolderOnlyOpensIt)
     const int folder = indexOfFolder(body, QStringLiteral("Raw"));
     ASSERT_GE(folder, 0);
     const QPoint place = body.itemViewportRect(folder).topLeft() + QPoint(8, 40);
-    fixture.calls.clear();
     doubleClick(body.viewport(), place);
     EXPECT_EQ(fixture.state().mediaBinFolderPath, QStringLiteral("Imported/Clips/Raw"));
     ASSERT_TRUE(body.fileAt(body.hitAt(place).index).has_value()) << "a file now lies under the pointer";
-    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
 
     const int file = indexOfFile(body, QStringLiteral("r.mov"));
     ASSERT_GE(file, 0);
     doubleClick(body.viewport(), body.itemViewportRect(file).topLeft() + QPoint(8, 40));
-    ASSERT_EQ(fixture.calls.size(), 1);
-    EXPECT_TRUE(fixture.calls[0].contains(body.fileAt(file)->id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
+    ASSERT_TRUE(test::waitUntil([&] { return !fixture.placedMedia().isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(fixture.placedMedia(), QList<QUuid> { body.fileAt(file)->id }) << "the opening click added nothing";
 }
 
 TEST(MediaBinPanel, itemMenus_dependOnTheKindAndTheFolder)
@@ -460,9 +460,9 @@ TEST(MediaBinPanel, itemMenus_dependOnTheKindAndTheFolder)
     std::unique_ptr<QMenu> unsupported = menuOf(QStringLiteral("notes.txt"));
     EXPECT_EQ(menuTitles(unsupported.get()).first(), QStringLiteral("Add to Timeline (off)"));
     EXPECT_TRUE(menuTitles(unsupported.get()).contains(QStringLiteral("Show in File Manager")));
-    fixture.calls.clear();
     QTest::mouseClick(body.viewport(), Qt::LeftButton, Qt::NoModifier, body.layout().addButtonRect(notes).center());
-    EXPECT_TRUE(fixture.calls.isEmpty());
+    QApplication::processEvents();
+    EXPECT_TRUE(fixture.placedMedia().isEmpty());
     clickItem(body, notes);
     EXPECT_TRUE(fixture.state().selectedMediaIDs.contains(body.fileAt(notes)->id));
     EXPECT_FALSE(body.dragText(notes).isEmpty());
@@ -527,12 +527,10 @@ TEST(MediaBinPanel, extractionEntries_appearOnceTheCacheKnowsTheVideoHasSound)
     }));
     const QStringList shown = titles();
     EXPECT_EQ(shown.mid(1, 2), (QStringList { "Extract Audio", "Extract Audio and Add to Timeline" }));
-    fixture.calls.clear();
     std::unique_ptr<QMenu> menu(body.makeItemMenu(a, nullptr));
-    menu->actions()[2]->trigger();
-    ASSERT_EQ(fixture.calls.size(), 1);
-    EXPECT_TRUE(fixture.calls[0].startsWith(QStringLiteral("extractAudioFromVideo(Media/Imported/Clips/a.mov,true")))
-        << fixture.calls[0].toStdString();
+    // The stand-in movie holds no real sound: the extraction runs and says so.
+    EXPECT_TRUE(fixture.runsMediaTask([&] { menu->actions()[2]->trigger(); }));
+    EXPECT_TRUE(fixture.app().errorMessage());
 }
 
 TEST(MediaBinPanel, drops_takeLocalFilesOnly)
@@ -564,14 +562,11 @@ TEST(MediaBinPanel, drops_takeLocalFilesOnly)
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(fixture.state().mediaBinDropTargeted);
     savePng(harness.panel, QStringLiteral("mediabin-drop-highlight"));
-    fixture.calls.clear();
     QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
+    // The file goes to the import, which keeps it off the timeline.
+    EXPECT_TRUE(fixture.runsMediaTask([&] { QApplication::sendEvent(target, &drop); }));
     EXPECT_FALSE(fixture.state().mediaBinDropTargeted);
-    ASSERT_EQ(fixture.calls.size(), 1);
-    EXPECT_TRUE(fixture.calls[0].startsWith(QStringLiteral("importMediaFromFinder(")));
-    EXPECT_TRUE(fixture.calls[0].contains(QStringLiteral("new.mov")));
-    EXPECT_TRUE(fixture.calls[0].contains(QStringLiteral(",false,")));
+    EXPECT_TRUE(fixture.placedMedia().isEmpty());
 }
 
 TEST(MediaBinPanel, scrollingAThousandItems_makesNoItemWidgets)

@@ -2,7 +2,8 @@
 #include "Core/Commands/CommandStack.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/EffectPresets.h"
-#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/EditorMediaActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Actions/TextCommitActions.h"
 #include "Features/Editor/Actions/VoiceoverRecordActions.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
@@ -18,10 +19,12 @@
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
+#include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,21 +39,15 @@
 namespace velotrine::test {
 namespace {
 
-// The editor over a project with the real centre column (and recorded actions unless asked
-// for the real ones), shown offscreen at 1480 × 920.
+// The editor over a project with the real centre column, its entry runs recorded, shown
+// offscreen at 1480 × 920.
 class CenterColumnFixture {
 public:
-    explicit CenterColumnFixture(std::optional<VelotrineProject> project, bool realActions = false)
+    explicit CenterColumnFixture(std::optional<VelotrineProject> project)
         : editor(std::move(project), false)
     {
         editor.view.reset();
         EditorView::Options options;
-        if (!realActions)
-            options.controller.makeActions = [this](EditorController&) {
-                auto made = std::make_unique<RecordingEditorActions>(&editor.calls);
-                editor.actions = made.get();
-                return made;
-            };
         auto hooks = std::make_unique<FakeEditorPlaybackHooks>();
         editor.hooks = hooks.get();
         options.controller.playbackHooks = std::move(hooks);
@@ -67,7 +64,7 @@ public:
         editor.view->resize(1480, 920);
         editor.view->show();
         QApplication::processEvents();
-        editor.calls.clear();
+        editor.runs = std::make_unique<EntryRunLog>(controller().session().actions());
     }
 
     EditorController& controller() { return editor.view->controller(); }
@@ -376,19 +373,41 @@ TEST(EditorCenterColumn, canvasDropsNeedAPackage_andGoToTheImportWithThePlayhead
     EditorProjectIDs ids;
     CenterColumnFixture f(editorProject(ids));
     f.controller().setPlayhead(2.5);
-    f.inputs().onDropFilesAtCanvas({ QStringLiteral("/tmp/a.png") }, 0.25, 0.75);
-    EXPECT_EQ(f.editor.calls, QStringList { "importMediaFromFinder([/tmp/a.png],true,none,none,2.5,0.25,0.75)" });
-    const QUuid media = QUuid::createUuid();
-    f.editor.calls.clear();
-    f.inputs().onDropMediaAtCanvas({ media }, 0.5, 0.4);
-    EXPECT_EQ(
-        f.editor.calls, QStringList { QStringLiteral("placeMediaOnCanvas([%1],0.5,0.4)").arg(uuidString(media)) });
+    const QString picture = f.editor.scratch.filePath(QStringLiteral("a.png"));
+    QImage image(64, 36, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    const qsizetype clips = f.app().currentProject()->timeline.clips.size();
+    f.inputs().onDropFilesAtCanvas({ picture }, 0.25, 0.75);
+    const auto placed = [&] { return f.app().currentProject()->timeline.clips.size() - clips; };
+    ASSERT_TRUE(waitUntil([&] { return placed() == 1; }));
+    const auto selected = [&] {
+        EXPECT_EQ(f.state().selectedClipIDs.size(), 1);
+        for (const TimelineClip& clip : f.app().currentProject()->timeline.clips)
+            if (f.state().selectedClipIDs.contains(clip.id))
+                return clip;
+        return TimelineClip {};
+    };
+    const TimelineClip dropped = selected();
+    EXPECT_NEAR(dropped.start.seconds, 2.5, 1e-6);
+    EXPECT_DOUBLE_EQ(dropped.transform.x, 0.25);
+    EXPECT_DOUBLE_EQ(dropped.transform.y, 0.75);
+    ASSERT_TRUE(dropped.mediaID);
+
+    // The bin's item dropped on the canvas goes in at the playhead, centred on the point.
+    f.controller().setPlayhead(1);
+    f.inputs().onDropMediaAtCanvas({ *dropped.mediaID }, 0.5, 0.4);
+    ASSERT_TRUE(waitUntil([&] { return placed() == 2; }));
+    const TimelineClip again = selected();
+    EXPECT_EQ(again.mediaID, dropped.mediaID);
+    EXPECT_NEAR(again.start.seconds, 1, 1e-6);
+    EXPECT_DOUBLE_EQ(again.transform.x, 0.5);
+    EXPECT_DOUBLE_EQ(again.transform.y, 0.4);
 
     CenterColumnFixture none(std::nullopt);
     none.controller().mutate([](EditorState& s) { s.isImportingMedia = false; });
     none.inputs().onDropFilesAtCanvas({ QStringLiteral("/tmp/a.png") }, 0.5, 0.5);
     EXPECT_EQ(none.app().errorMessage(), QStringLiteral("Open a project before importing media"));
-    EXPECT_TRUE(none.editor.calls.isEmpty());
     EXPECT_FALSE(none.state().isImportingMedia);
 }
 
@@ -443,9 +462,9 @@ const QStringList kCommitTexts
 TEST(EditorCenterColumnTextCommit, aTitleEditOrARetypedCaptionIsOneModifyClip_andNoOtherCaptionChanges)
 {
     CaptionCommitIDs ids;
-    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts));
     f.app().editorSettings().setCaptionStyleAppliesToAll(true);
-    EditorActions& actions = f.controller().actions();
+    TextCommitActions& actions = f.controller().verbs().textCommit();
 
     const TimelineClip title = committedClip(f.app(), ids.title);
     TimelineClip titleEdited = title;
@@ -471,12 +490,12 @@ TEST(EditorCenterColumnTextCommit, aTitleEditOrARetypedCaptionIsOneModifyClip_an
 TEST(EditorCenterColumnTextCommit, oneWordAtATimeReflowsEveryTopLevelCaptionInOneStep_andSelectsTheEditedPlace)
 {
     CaptionCommitIDs ids;
-    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts));
     f.app().editorSettings().setCaptionStyleAppliesToAll(false);
     const TimelineClip caption = committedClip(f.app(), ids.captions[1]);
     TimelineClip edited = caption;
     edited.textStyle->maxWords = 1;
-    f.controller().actions().commitTextClipEdit(caption, edited);
+    f.controller().verbs().textCommit().commitTextClipEdit(caption, edited);
 
     EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ApplyCaptions") });
     QList<TimelineClip> topLevel;
@@ -503,12 +522,12 @@ TEST(EditorCenterColumnTextCommit, oneWordAtATimeReflowsEveryTopLevelCaptionInOn
 TEST(EditorCenterColumnTextCommit, withTheStyleForAllAStyleChangeRestylesEveryTopLevelCaptionInOneStep)
 {
     CaptionCommitIDs ids;
-    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts), true);
+    CenterColumnFixture f(captionCommitProject(ids, kCommitTexts));
     f.app().editorSettings().setCaptionStyleAppliesToAll(true);
     const TimelineClip caption = committedClip(f.app(), ids.captions[0]);
     TimelineClip edited = caption;
     edited.textStyle->fontSize = 41;
-    f.controller().actions().commitTextClipEdit(caption, edited);
+    f.controller().verbs().textCommit().commitTextClipEdit(caption, edited);
     EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ReplaceClips") });
     for (int i = 0; i < 3; ++i) {
         const TimelineClip& clip = committedClip(f.app(), ids.captions[i]);
@@ -522,7 +541,7 @@ TEST(EditorCenterColumnTextCommit, withTheStyleForAllAStyleChangeRestylesEveryTo
     const TimelineClip second = committedClip(f.app(), ids.captions[1]);
     TimelineClip larger = second;
     larger.textStyle->fontSize = 52;
-    f.controller().actions().commitTextClipEdit(second, larger);
+    f.controller().verbs().textCommit().commitTextClipEdit(second, larger);
     EXPECT_EQ(f.undoNames().constLast(), QStringLiteral("ModifyClip"));
     EXPECT_EQ(committedClip(f.app(), ids.captions[0]).textStyle->fontSize, 41);
     EXPECT_EQ(committedClip(f.app(), ids.captions[1]).textStyle->fontSize, 52);
@@ -531,12 +550,12 @@ TEST(EditorCenterColumnTextCommit, withTheStyleForAllAStyleChangeRestylesEveryTo
 TEST(EditorCenterColumnTextCommit, aReflowWithNoWordsFallsBackToThePlainEdit)
 {
     CaptionCommitIDs ids;
-    CenterColumnFixture f(captionCommitProject(ids, { QString(), QStringLiteral("  "), QString() }), true);
+    CenterColumnFixture f(captionCommitProject(ids, { QString(), QStringLiteral("  "), QString() }));
     f.app().editorSettings().setCaptionStyleAppliesToAll(false);
     const TimelineClip caption = committedClip(f.app(), ids.captions[0]);
     TimelineClip edited = caption;
     edited.textStyle->maxWords = 1;
-    f.controller().actions().commitTextClipEdit(caption, edited);
+    f.controller().verbs().textCommit().commitTextClipEdit(caption, edited);
     EXPECT_EQ(f.undoNames(), QStringList { QStringLiteral("ModifyClip") });
     EXPECT_EQ(committedClip(f.app(), ids.captions[0]).textStyle->maxWords, 1);
 }
@@ -615,10 +634,10 @@ TEST(EditorCenterColumnBackfill, onlyMediaMissingASizeOrADurationAreHandedOn)
     const QUuid tiny = media(1920, 1, 4);
     media(2, 2, 0);
     const QUuid noDuration = media(640, 480, std::nullopt);
-    EXPECT_EQ(EditorActionSet::mediaMissingDimensions(project), (QList<QUuid> { noWidth, tiny, noDuration }));
+    EXPECT_EQ(EditorMediaActions::mediaMissingDimensions(project), (QList<QUuid> { noWidth, tiny, noDuration }));
     project.media.removeIf(
         [&](const MediaReference& m) { return m.id == noWidth || m.id == tiny || m.id == noDuration; });
-    EXPECT_TRUE(EditorActionSet::mediaMissingDimensions(project).isEmpty());
+    EXPECT_TRUE(EditorMediaActions::mediaMissingDimensions(project).isEmpty());
 }
 
 TEST(EditorCenterColumnVoiceover, needsAPackageAndTheMicrophone_thenRecordsOverTheTimelinePlayingFromThePlayhead)
@@ -643,11 +662,9 @@ TEST(EditorCenterColumnVoiceover, needsAPackageAndTheMicrophone_thenRecordsOverT
     EXPECT_DOUBLE_EQ(f.state().playhead, 2);
     EXPECT_FALSE(f.state().isPlaying);
     EXPECT_FALSE(clock.isPlaying());
-    EXPECT_TRUE(f.editor.calls.contains(QStringLiteral("pausePlaybackNow()")));
 
     f.app().setErrorMessage(std::nullopt);
     f.microphoneGranted = true;
-    f.editor.calls.clear();
     // What the playing preview is asked to start from.
     std::optional<std::pair<double, double>> startedFrom;
     PlaybackEngine& engine = f.controller().session().engine();
@@ -672,7 +689,8 @@ TEST(EditorCenterColumnVoiceover, needsAPackageAndTheMicrophone_thenRecordsOverT
 
     // A second toggle finishes the take (once), and starts nothing new.
     voiceover.toggleVoiceoverRecord();
-    EXPECT_EQ(f.editor.calls.count(QStringLiteral("finishVoiceoverRecording()")), 1);
+    EXPECT_FALSE(recorder.isRecording()) << "the take was finished";
+    EXPECT_FALSE(f.state().isPlaying);
     recorder.cancel();
     EXPECT_FALSE(f.column->stage()->inputs().isRecordingVoiceover);
 }
@@ -727,7 +745,7 @@ namespace {
 TEST(EditorCenterColumnGuides, eachGuideChangeIsOneUndoStep)
 {
     EditorProjectIDs ids;
-    CenterColumnFixture f(editorProject(ids), true);
+    CenterColumnFixture f(editorProject(ids));
     f.app().stopAutosave();
     PreviewPlayer& stage = *f.column->stage();
     const CanvasSettings before = f.app().currentProject()->canvas;
@@ -779,7 +797,7 @@ TEST(EditorCenterColumnFullscreen, presentingHandsTheControllerTheEditorsValues)
     CenterColumnFixture f(editorProject(ids));
     FakeEditorPlaybackHooks& hooks = *f.editor.hooks;
     f.controller().setPlayhead(3.25);
-    f.controller().presentFullscreenPreview();
+    f.controller().sheets().presentFullscreenPreview();
     EXPECT_TRUE(f.state().showFullscreenPreview);
     EXPECT_NE(f.column->stageStack()->currentWidget(), f.column->stage());
     EXPECT_TRUE(f.column->fullscreenPlaceholder()->isVisible()) << "the column's placeholder";
@@ -794,15 +812,14 @@ TEST(EditorCenterColumnFullscreen, presentingHandsTheControllerTheEditorsValues)
     EXPECT_TRUE(f.state().isPlaying) << "the play state both ways";
     request.setPlayhead(4);
     EXPECT_DOUBLE_EQ(f.state().playhead, 4);
-    f.editor.calls.clear();
     request.togglePlayback();
-    EXPECT_EQ(f.editor.calls, QStringList { QStringLiteral("togglePlayback()") });
+    EXPECT_FALSE(f.state().isPlaying) << "the editor's toggle paused";
 
     request.onClose();
     EXPECT_FALSE(f.state().showFullscreenPreview);
     EXPECT_EQ(f.column->stageStack()->currentWidget(), f.column->stage());
     const int teardowns = hooks.teardowns;
-    f.controller().presentFullscreenPreview();
+    f.controller().sheets().presentFullscreenPreview();
     f.controller().mutate([](EditorState& s) { s.showFullscreenPreview = false; });
     EXPECT_EQ(hooks.teardowns, teardowns + 1) << "clearing the flag closes the preview";
 }
@@ -821,7 +838,7 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     const QRectF columnCanvas = column->geometry().fitted;
     ASSERT_EQ(bridge.layout().contentRect, columnCanvas);
 
-    f.controller().presentFullscreenPreview();
+    f.controller().sheets().presentFullscreenPreview();
     ASSERT_TRUE(f.editor.hooks->presented);
     FullscreenPreviewRequest request = std::move(*f.editor.hooks->presented);
     request.environment = { [] { return std::make_unique<FakePreviewMediaPlayer>(); },

@@ -1,5 +1,6 @@
 #include "Core/EditorSettingsStore.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/EventLoopWait.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -114,7 +115,11 @@ TEST(EditorController, appearingHealsOverlapsWithoutClosingGaps_andSyncsTheAnima
     project.timeline.clips.append(makeClip(QUuid::createUuid(), TrackKind::music, ClipKind::music, 0, 2));
     const QUuid late = QUuid::createUuid();
     project.timeline.clips.append(makeClip(late, TrackKind::music, ClipKind::music, 5, 2));
+    // A picture whose size is not yet known, which appearing reads.
+    const MediaReference picture = unmeasuredPicture();
+    project.media.append(picture);
     EditorFixture editor(project, false);
+    writePicture(*editor.app().currentPackageURL(), picture);
     editor.app().editorSettings().setShowTimelineAnimationPanel(true);
     editor.view->show();
     QApplication::processEvents();
@@ -130,7 +135,7 @@ TEST(EditorController, appearingHealsOverlapsWithoutClosingGaps_andSyncsTheAnima
     EXPECT_TRUE(editor.state().editorFocused);
     // Video and no keyframes: the animation panel closes.
     EXPECT_FALSE(editor.app().editorSettings().showTimelineAnimationPanel());
-    EXPECT_TRUE(editor.calls.contains(QStringLiteral("backfillAllMediaDimensionsIfNeeded()")));
+    EXPECT_TRUE(waitUntil([&] { return editor.mediaWidth(picture.id) == 8; })) << "appearing reads the missing sizes";
 
     struct PanelCase {
         const char* name;
@@ -150,7 +155,7 @@ TEST(EditorController, appearingHealsOverlapsWithoutClosingGaps_andSyncsTheAnima
         VelotrineProject changed = editorProject(EditorProjectIDs {});
         c.change(changed);
         editor.app().setProjectOutsideHistory(changed);
-        editor.controller().syncAnimationPanelForProject();
+        editor.controller().lifecycle().syncAnimationPanelForProject();
         EXPECT_EQ(editor.app().editorSettings().showTimelineAnimationPanel(), c.shown) << c.name;
     }
 }
@@ -194,10 +199,10 @@ TEST(EditorController, goingToTheBackgroundSavesTheProject)
     editor.app().stopAutosave();
     const QString package = *editor.app().currentPackageURL();
 
-    editor.controller().applicationStateChanged(Qt::ApplicationActive);
+    editor.controller().lifecycle().applicationStateChanged(Qt::ApplicationActive);
     // A save would have been asked of the store at once.
     EXPECT_EQ(editor.harness.readPackageAfterQueuedCalls(package).metadata.title, QStringLiteral("Product Tour"));
-    editor.controller().applicationStateChanged(Qt::ApplicationInactive);
+    editor.controller().lifecycle().applicationStateChanged(Qt::ApplicationInactive);
     ASSERT_TRUE(waitUntil(
         [&] { return editor.harness.readPackage(package).metadata.title == QStringLiteral("Renamed Tour"); }));
 }

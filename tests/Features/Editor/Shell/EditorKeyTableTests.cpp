@@ -3,6 +3,7 @@
 #include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Support/EventLoopWait.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,75 +30,134 @@ bool press(QWidget* target, int key, Qt::KeyboardModifiers modifiers, bool autoR
     return event.isAccepted();
 }
 
+using ID = EditorActionID;
+
+// A screen recording (0–10 s), a title on the overlays (2–6 s) and a path of three points
+// (6–9 s) on a lane above it.
+struct KeyProject {
+    QUuid screen = QUuid::createUuid();
+    QUuid title = QUuid::createUuid();
+    QUuid path = QUuid::createUuid();
+
+    VelotrineProject project() const
+    {
+        VelotrineProject made = titledProject(QStringLiteral("Keys"));
+        made.timeline.clips.append(makeClip(screen, TrackKind::screen, ClipKind::screenVideo, 0, 10));
+        made.timeline.clips.append(makeClip(title, TrackKind::overlays, ClipKind::title, 2, 4));
+        TimelineClip shape = makeClip(path, TrackKind::overlays, ClipKind::path, 6, 3, 1);
+        ShapeClipStyle style;
+        style.kind = ShapeClipStyle::Kind::path;
+        style.pathPoints = { PathPoint {}, PathPoint {}, PathPoint {} };
+        style.pathPoints[1].x = 0.5;
+        style.pathPoints[2].y = 0.5;
+        shape.shapeStyle = style;
+        made.timeline.clips.append(shape);
+        return made;
+    }
+};
+
 struct KeyCase {
     const char* name;
     int key;
     Qt::KeyboardModifiers modifiers;
     std::function<void(EditorFixture&)> setUp;
-    QStringList calls;
+    QList<ID> ran;
     bool handled;
     std::function<void(EditorFixture&)> check = {};
 };
 
 TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
 {
-    auto selectClip = [](EditorFixture& f) {
-        f.controller().mutate([](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
-    };
-    auto canvasSelection = [](EditorFixture& f) {
+    const KeyProject ids;
+    auto selectTitle
+        = [&](EditorFixture& f) { f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.title }; }); };
+    auto canvasSelection = [&](EditorFixture& f) {
+        selectTitle(f);
         f.controller().mutate([](EditorState& s) { s.editSurface = EditorEditSurface::canvas; });
-        f.actions->answers.hasCanvasNudgeableSelection = true;
-        f.actions->answers.hasMovableTimelineSelection = true;
     };
-    auto timelineSelection = [](EditorFixture& f) { f.actions->answers.hasMovableTimelineSelection = true; };
     auto pen = [](EditorFixture& f) {
         f.controller().mutate([](EditorState& s) {
             s.canvasTool = CanvasEditTool::pen;
             s.penDraftPoints = { PathPoint {}, PathPoint {} };
         });
     };
+    auto parked = [](EditorFixture& f) { f.controller().setPlayhead(3); };
     auto playing = [](EditorFixture& f) {
         f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
         f.controller().setPlayhead(3);
     };
+    auto titleX = [&](double want) {
+        return [&, want](EditorFixture& f) { EXPECT_NEAR(f.clip(ids.title)->transform.x, want, 1e-9); };
+    };
+    auto titleStart = [&](double want) {
+        return [&, want](EditorFixture& f) { EXPECT_NEAR(f.clip(ids.title)->start.seconds, want, 1e-6); };
+    };
+    auto playhead
+        = [](double want) { return [want](EditorFixture& f) { EXPECT_NEAR(f.state().playhead, want, 1e-6); }; };
+    auto zoomAt = [](double want) {
+        return [want](EditorFixture& f) {
+            const QList<ZoomBlock>& zooms = f.app().currentProject()->timeline.zooms;
+            ASSERT_EQ(zooms.size(), 1);
+            EXPECT_NEAR(zooms.first().range.start.seconds, want, 1e-6);
+        };
+    };
+    auto history = [](int steps) {
+        return [steps](EditorFixture& f) { EXPECT_EQ(f.app().commandStack().undoStack().size(), steps); };
+    };
+    auto oneTrim = [](EditorFixture& f) {
+        EXPECT_EQ(f.app().commandStack().undoStack().size(), 1) << "one trim";
+        EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+    };
+    const double start = 0.5; // of the default title's pose
     const std::vector<KeyCase> cases = {
-        { "I", Qt::Key_I, kNone, {}, { "setPlayAreaIn()" }, true },
-        { "Shift+I", Qt::Key_I, kShift, {}, { "setPlayAreaIn()" }, true },
+        { "I", Qt::Key_I, kNone, {}, { ID::setPlayAreaIn }, true },
+        { "Shift+I", Qt::Key_I, kShift, {}, { ID::setPlayAreaIn }, true },
         { "Ctrl+I", Qt::Key_I, kCtrl, {}, {}, false },
         { "Alt+I", Qt::Key_I, kAlt, {}, {}, false },
         { "Meta+I", Qt::Key_I, kMeta, {}, {}, false },
-        { "O", Qt::Key_O, kNone, {}, { "setPlayAreaOut()" }, true },
+        { "O", Qt::Key_O, kNone, {}, { ID::setPlayAreaOut }, true },
         { "Alt+O", Qt::Key_O, kAlt, {}, {}, false },
         { "Ctrl+B", Qt::Key_B, kCtrl, {}, {}, false },
-        { "B", Qt::Key_B, kNone, {}, { "splitSelected()" }, true },
-        { "Alt+B", Qt::Key_B, kAlt, {}, { "splitSelected()" }, true },
-        { "Meta+B", Qt::Key_B, kMeta, {}, { "splitSelected()" }, true },
-        { "Shift+Alt+M", Qt::Key_M, kShift | kAlt, {}, { "addRangeMarkerFromPlayArea()" }, true },
+        { "B", Qt::Key_B, kNone, parked, { ID::split }, true, history(1) },
+        { "Alt+B", Qt::Key_B, kAlt, {}, { ID::split }, true },
+        { "Meta+B", Qt::Key_B, kMeta, {}, { ID::split }, true },
+        { "Shift+Alt+M", Qt::Key_M, kShift | kAlt, {}, { ID::addRangeMarkerFromPlayArea }, true },
         { "Alt+M", Qt::Key_M, kAlt, {}, {}, false },
-        { "M", Qt::Key_M, kNone, {}, { "addMarkerAtPlayhead()" }, true },
+        { "M", Qt::Key_M, kNone, {}, { ID::addMarkerAtPlayhead }, true },
         // The menu items' own keys reach their actions, which the editor carries with or without a menu bar.
-        { "Ctrl+M is the menu item's", Qt::Key_M, kCtrl, {}, { "closeGapsNow()" }, true },
-        { "Ctrl+Shift+L", Qt::Key_L, kCtrl | kShift, {}, { "linkSelectedClips()" }, true },
+        { "Ctrl+M is the menu item's", Qt::Key_M, kCtrl, {}, { ID::magnetGaps }, true },
+        { "Ctrl+Shift+L", Qt::Key_L, kCtrl | kShift, {}, { ID::linkSelection }, true },
         { "Ctrl+Alt+L", Qt::Key_L, kCtrl | kAlt, {}, {}, false },
-        { "Ctrl+Alt+Shift+L", Qt::Key_L, kCtrl | kAlt | kShift, {}, { "unlinkSelectedClips()" }, true },
-        { "L is the menu item's", Qt::Key_L, kNone, {}, { "nudgePlayhead(1)" }, true },
-        { "Ctrl+Shift+Left", Qt::Key_Left, kCtrl | kShift, {}, { "swapSelectedClipOrder(-1)" }, true },
-        { "Ctrl+Shift+Right", Qt::Key_Right, kCtrl | kShift, {}, { "swapSelectedClipOrder(1)" }, true },
-        { "Alt+Left", Qt::Key_Left, kAlt, {}, { "jumpToAdjacentMarker(-1)" }, true },
-        { "Left on canvas", Qt::Key_Left, kNone, canvasSelection, { "nudgeCanvasSelection(-0.005,0)" }, true },
-        { "Shift+Left on canvas", Qt::Key_Left, kShift, canvasSelection, { "nudgeCanvasSelection(-0.02,0)" }, true },
-        { "Left on timeline", Qt::Key_Left, kNone, timelineSelection, { "nudgeTimelineSelection(-0.0333333)" }, true },
-        { "Shift+Left on timeline", Qt::Key_Left, kShift, timelineSelection, { "nudgeTimelineSelection(-1)" }, true },
-        { "Left with nothing", Qt::Key_Left, kNone, {}, { "nudgePlayhead(-0.0333333)" }, true },
-        { "Shift+Right with nothing", Qt::Key_Right, kShift, {}, { "nudgePlayhead(1)" }, true },
+        { "Ctrl+Alt+Shift+L", Qt::Key_L, kCtrl | kAlt | kShift, {}, { ID::unlinkSelection }, true },
+        { "L is the menu item's", Qt::Key_L, kNone, parked, { ID::stepForward }, true, playhead(4) },
+        { "Ctrl+Shift+Left", Qt::Key_Left, kCtrl | kShift, {}, { ID::swapSelectionEarlier }, true },
+        { "Ctrl+Shift+Right", Qt::Key_Right, kCtrl | kShift, {}, { ID::swapSelectionLater }, true },
+        { "Alt+Left", Qt::Key_Left, kAlt, {}, { ID::jumpToPreviousMarker }, true },
+        { "Left on canvas", Qt::Key_Left, kNone, canvasSelection, { ID::nudgeSelectionBackward }, true,
+            titleX(start - kCanvasNudgeStep) },
+        { "Shift+Left on canvas", Qt::Key_Left, kShift, canvasSelection, { ID::nudgeSelectionBackward }, true,
+            titleX(start - kCanvasNudgeShiftStep) },
+        { "Left on timeline", Qt::Key_Left, kNone, selectTitle, { ID::nudgeSelectionBackward }, true,
+            titleStart(2 - kTimelineNudgeStep) },
+        { "Shift+Left on timeline", Qt::Key_Left, kShift, selectTitle, { ID::nudgeSelectionBackward }, true,
+            titleStart(2 - kTimelineNudgeShiftStep) },
+        { "Left with nothing", Qt::Key_Left, kNone, parked, { ID::nudgeSelectionBackward }, true,
+            playhead(3 - kTimelineNudgeStep) },
+        { "Shift+Right with nothing", Qt::Key_Right, kShift, parked, { ID::nudgeSelectionForward }, true,
+            playhead(3 + kTimelineNudgeShiftStep) },
         { "Z over the zoom lane", Qt::Key_Z, kNone,
             [&](EditorFixture& f) {
                 playing(f);
-                emit f.timelineEvents().zoomLaneHovered(12.5);
+                emit f.timelineEvents().zoomLaneHovered(6.5);
             },
-            { "addZoom(12.5,none,none)" }, true, [](EditorFixture& f) { EXPECT_TRUE(f.state().isPlaying); } },
-        { "Z elsewhere", Qt::Key_Z, kNone, playing, { "addZoom(3,none,none)" }, true,
-            [](EditorFixture& f) {
+            { ID::addZoomAtPlayhead }, true,
+            [&](EditorFixture& f) {
+                zoomAt(6.5)(f);
+                EXPECT_DOUBLE_EQ(f.state().playhead, 6.5) << "where the pointer is, not at the playhead";
+            } },
+        { "Z elsewhere", Qt::Key_Z, kNone, playing, { ID::addZoomAtPlayhead }, true,
+            [&](EditorFixture& f) {
+                zoomAt(3)(f);
                 EXPECT_FALSE(f.state().isPlaying);
                 EXPECT_TRUE(f.state().editorFocused);
             } },
@@ -106,61 +166,90 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
                 pen(f);
                 f.hooks->pointerOverCanvas = true;
             },
-            {}, true,
+            { ID::selectRotateTool }, true,
             [](EditorFixture& f) {
                 EXPECT_EQ(f.state().canvasTool, CanvasEditTool::rotate);
                 EXPECT_TRUE(f.state().penDraftPoints.isEmpty());
             } },
-        { "R elsewhere", Qt::Key_R, kNone, {}, { "reverseSelectedClips()" }, true },
+        { "R elsewhere", Qt::Key_R, kNone, {}, { ID::reverseClips }, true },
         { "V over the canvas", Qt::Key_V, kNone,
             [](EditorFixture& f) {
                 f.controller().mutate([](EditorState& s) { s.canvasTool = CanvasEditTool::rotate; });
                 f.hooks->pointerOverCanvas = true;
             },
-            {}, true, [](EditorFixture& f) { EXPECT_EQ(f.state().canvasTool, CanvasEditTool::select); } },
+            { ID::selectSelectTool }, true,
+            [](EditorFixture& f) { EXPECT_EQ(f.state().canvasTool, CanvasEditTool::select); } },
         { "V elsewhere", Qt::Key_V, kNone, {}, {}, false },
-        { "F", Qt::Key_F, kNone, {}, { "freezeFrame()" }, true },
-        { "Q", Qt::Key_Q, kNone, {}, { "deleteBeforePlayhead()" }, true },
-        { "W", Qt::Key_W, kNone, {}, { "deleteAfterPlayhead()" }, true },
-        { "Return with the pen", Qt::Key_Return, kNone, pen, { "finishPenStroke(false)" }, true },
+        { "F", Qt::Key_F, kNone, {}, { ID::freezeFrame }, true },
+        { "Q", Qt::Key_Q, kNone, {}, { ID::deleteBeforePlayhead }, true },
+        { "W", Qt::Key_W, kNone, {}, { ID::deleteAfterPlayhead }, true },
+        { "Return with the pen", Qt::Key_Return, kNone, pen, { ID::finishPenStroke }, true,
+            [](EditorFixture& f) { EXPECT_EQ(f.state().canvasTool, CanvasEditTool::select); } },
         { "Return otherwise", Qt::Key_Return, kNone, {}, {}, false },
         { "Delete with a path point", Qt::Key_Backspace, kNone,
-            [](EditorFixture& f) { f.actions->answers.deleteSelectedPathPoint = true; },
-            { "deleteSelectedPathPoint()" }, true },
-        { "Delete with nothing selected", Qt::Key_Backspace, kNone, {},
-            { "deleteSelectedPathPoint()", "deleteBeforePlayhead()" }, true },
-        { "Delete with a selection", Qt::Key_Backspace, kNone, selectClip,
-            { "deleteSelectedPathPoint()", "deleteSelected()" }, true },
-        { "Forward Delete with nothing selected", Qt::Key_Delete, kNone, {},
-            { "deleteSelectedPathPoint()", "deleteAfterPlayhead()" }, true },
+            [&](EditorFixture& f) {
+                f.controller().mutate([&](EditorState& s) {
+                    s.selectedClipIDs = { ids.path };
+                    s.selectedPathPointIndex = 1;
+                    s.playhead = 7;
+                });
+            },
+            { ID::deleteSelection }, true,
+            [&](EditorFixture& f) {
+                EXPECT_EQ(f.clip(ids.path)->shapeStyle->pathPoints.size(), 2) << "the point alone goes";
+                EXPECT_EQ(f.app().currentProject()->timeline.clips.size(), 3);
+            } },
+        // A trim of every clip at the playhead (3 s): the clips before it keep their starts.
+        { "Delete with nothing selected", Qt::Key_Backspace, kNone, parked, { ID::deleteSelection }, true,
+            [&](EditorFixture& f) {
+                oneTrim(f);
+                EXPECT_GT(f.clip(ids.path)->start.seconds, 0) << "a trim, not a delete";
+                EXPECT_LT(f.clip(ids.screen)->duration.seconds, 10);
+            } },
+        { "Delete with a selection", Qt::Key_Backspace, kNone, selectTitle, { ID::deleteSelection }, true,
+            [&](EditorFixture& f) {
+                ASSERT_TRUE(waitUntil([&] { return f.app().currentProject()->timeline.clips.size() == 2; }));
+                EXPECT_EQ(f.clip(ids.screen)->duration.seconds, 10);
+            } },
+        { "Forward Delete with nothing selected", Qt::Key_Delete, kNone, parked, { ID::deleteSelection }, true,
+            [&](EditorFixture& f) {
+                oneTrim(f);
+                EXPECT_DOUBLE_EQ(f.clip(ids.screen)->start.seconds, 0);
+                EXPECT_NEAR(f.clip(ids.screen)->duration.seconds, 3, 1e-6) << "cut after the playhead";
+            } },
         { "Escape used by the editor", Qt::Key_Escape, kNone,
             [&](EditorFixture& f) {
                 pen(f);
-                f.actions->answers.handleEscapeShortcut = true;
+                selectTitle(f);
             },
-            { "handleEscapeShortcut()" }, true,
-            [](EditorFixture& f) { EXPECT_EQ(f.state().canvasTool, CanvasEditTool::pen); } },
-        { "Escape cancels the pen", Qt::Key_Escape, kNone, pen, { "handleEscapeShortcut()" }, true,
+            { ID::stepOutOfModes }, true,
+            [](EditorFixture& f) {
+                EXPECT_TRUE(f.state().selectedClipIDs.isEmpty()) << "the selection goes first";
+                EXPECT_EQ(f.state().canvasTool, CanvasEditTool::pen);
+            } },
+        { "Escape cancels the pen", Qt::Key_Escape, kNone, pen, { ID::stepOutOfModes }, true,
             [](EditorFixture& f) {
                 EXPECT_EQ(f.state().canvasTool, CanvasEditTool::select);
                 EXPECT_TRUE(f.state().penDraftPoints.isEmpty());
             } },
-        { "Escape unused", Qt::Key_Escape, kNone, {}, { "handleEscapeShortcut()" }, false },
+        { "Escape unused", Qt::Key_Escape, kNone, {}, { ID::stepOutOfModes }, false },
         // The hot keys take only the plain key; the view's handler takes the others.
-        { "Shift+Escape", Qt::Key_Escape, kShift, {}, { "handleEscapeShortcut()" }, false },
-        { "Shift+Escape cancels the pen", Qt::Key_Escape, kShift, pen, { "handleEscapeShortcut()" }, true },
-        { "Ctrl+A", Qt::Key_A, kCtrl, {}, { "selectAllTimelineItems()" }, true },
+        { "Shift+Escape", Qt::Key_Escape, kShift, {}, { ID::stepOutOfModes }, false },
+        { "Shift+Escape cancels the pen", Qt::Key_Escape, kShift, pen, { ID::stepOutOfModes }, true },
+        { "Ctrl+A", Qt::Key_A, kCtrl, {}, { ID::selectAll }, true,
+            [](EditorFixture& f) { EXPECT_EQ(f.state().selectedClipIDs.size(), 3); } },
         { "A", Qt::Key_A, kNone, {}, {}, false },
     };
 
     for (const KeyCase& c : cases) {
-        EditorFixture editor;
+        SCOPED_TRACE(c.name);
+        EditorFixture editor(ids.project());
         if (c.setUp)
             c.setUp(editor);
-        editor.clearCalls();
+        editor.clearRuns();
         const bool handled = press(editor.view.get(), c.key, c.modifiers);
-        EXPECT_EQ(editor.calls, c.calls) << c.name;
-        EXPECT_EQ(handled, c.handled) << c.name;
+        EXPECT_EQ(editor.ran(), c.ran);
+        EXPECT_EQ(handled, c.handled);
         if (c.check)
             c.check(editor);
     }
@@ -168,12 +257,13 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
 
 TEST(EditorKeyTable, repeatsFireTheDownAndRepeatKeys_butSelectAllOnlyOnce)
 {
-    EditorFixture editor;
-    editor.clearCalls();
+    EditorFixture editor(KeyProject().project());
+    editor.clearRuns();
     press(editor.view.get(), Qt::Key_B, kNone, true);
     press(editor.view.get(), Qt::Key_Right, kNone, true);
     press(editor.view.get(), Qt::Key_A, kCtrl, true);
-    EXPECT_EQ(editor.calls, QStringList({ "splitSelected()", "nudgePlayhead(0.0333333)" }));
+    EXPECT_EQ(editor.ran(), QList<ID>({ ID::split, ID::nudgeSelectionForward }));
+    EXPECT_NEAR(editor.state().playhead, kTimelineNudgeStep, 1e-9);
 }
 
 TEST(EditorKeyTable, aFocusedTextFieldGetsEveryKey)
@@ -184,21 +274,21 @@ TEST(EditorKeyTable, aFocusedTextFieldGetsEveryKey)
     field->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(field->hasFocus());
-    editor.clearCalls();
+    editor.clearRuns();
     QTest::keyClicks(field, QStringLiteral("iobmzrvfqw k"));
     for (int key : { Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return })
         QTest::keyClick(field, Qt::Key(key));
     QTest::keyClick(field, Qt::Key_L, kCtrl | kAlt);
     QTest::keyClick(field, Qt::Key_A, kCtrl);
-    EXPECT_TRUE(editor.calls.isEmpty()) << editor.calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(editor.ran().isEmpty());
     EXPECT_TRUE(field->text().startsWith(QStringLiteral("iobmzrvfqw"))) << field->text().toStdString();
 
     // Escape leaves the field instead, and the keys are the editor's again.
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(field->hasFocus());
-    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_TRUE(editor.ran().isEmpty());
     press(editor.view.get(), Qt::Key_M, kNone);
-    EXPECT_EQ(editor.calls, QStringList({ "addMarkerAtPlayhead()" }));
+    EXPECT_EQ(editor.ran(), QList<ID>({ ID::addMarkerAtPlayhead }));
 }
 
 TEST(EditorKeyTable, editableTextViewsCloseTheGate_readOnlyOnesLeaveItOpen)
@@ -233,12 +323,12 @@ TEST(EditorKeyTable, editableTextViewsCloseTheGate_readOnlyOnesLeaveItOpen)
         field->setFocus();
         QApplication::processEvents();
         ASSERT_TRUE(field->hasFocus()) << c.name;
-        editor.clearCalls();
+        editor.clearRuns();
         QTest::keyClick(field, Qt::Key_M);
         QTest::keyClick(field, Qt::Key_Backspace);
-        EXPECT_EQ(editor.calls.isEmpty(), c.typesText) << c.name << ": " << editor.calls.join(' ').toStdString();
+        EXPECT_EQ(editor.ran().isEmpty(), c.typesText) << c.name;
         if (!c.typesText) {
-            EXPECT_EQ(editor.calls.first(), QStringLiteral("addMarkerAtPlayhead()")) << c.name;
+            EXPECT_EQ(editor.ran().first(), ID::addMarkerAtPlayhead) << c.name;
         }
     }
 }
@@ -259,27 +349,26 @@ TEST(EditorKeyTable, theEditorsTextFlagsAndTheTypingSessionCloseTheGate)
     for (const auto& [name, close] : gates) {
         EditorFixture editor(std::nullopt, false);
         close(editor);
-        editor.clearCalls();
-        EXPECT_FALSE(editor.controller().handleKey({ Qt::Key_B, kNone, false })) << name;
-        EXPECT_TRUE(editor.calls.isEmpty()) << name;
+        editor.clearRuns();
+        EXPECT_FALSE(editor.controller().keys().handleKey({ Qt::Key_B, kNone, false })) << name;
+        EXPECT_TRUE(editor.ran().isEmpty()) << name;
     }
 }
 
 TEST(EditorKeyTable, hotKeysRunPlaybackAndClipboard_andLeaveTextFieldsAlone)
 {
     EditorFixture editor;
-    editor.clearCalls();
+    editor.clearRuns();
     for (const auto& [key, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>> { { Qt::Key_Space, kNone },
              { Qt::Key_K, kNone }, { Qt::Key_C, kCtrl }, { Qt::Key_V, kCtrl }, { Qt::Key_D, kCtrl } })
         EXPECT_TRUE(press(editor.view.get(), key, modifiers));
-    EXPECT_EQ(editor.calls,
-        QStringList({ "togglePlayback()", "pausePlaybackNow()", "copyTimelineSelection()", "pasteTimelineClipboard()",
-            "duplicateTimelineSelection()" }));
+    EXPECT_EQ(editor.ran(),
+        QList<ID>({ ID::togglePlayback, ID::pauseOnK, ID::copySelection, ID::pasteClipboard, ID::duplicateSelection }));
 
     // A held Space plays once.
-    editor.clearCalls();
+    editor.clearRuns();
     press(editor.view.get(), Qt::Key_Space, kNone, true);
-    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_TRUE(editor.ran().isEmpty());
 
     auto* field = new QLineEdit(editor.view->rightPane());
     field->show();
@@ -287,7 +376,7 @@ TEST(EditorKeyTable, hotKeysRunPlaybackAndClipboard_andLeaveTextFieldsAlone)
     QTest::keyClick(field, Qt::Key_Space);
     QTest::keyClick(field, Qt::Key_K);
     QTest::keyClick(field, Qt::Key_C, kCtrl);
-    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_TRUE(editor.ran().isEmpty());
     EXPECT_EQ(field->text(), QStringLiteral(" k"));
 }
 

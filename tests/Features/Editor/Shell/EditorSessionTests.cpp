@@ -1,7 +1,7 @@
 #include "Features/Editor/Shell/EditorSession.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Actions/EditorTransportActions.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
@@ -61,16 +61,16 @@ TEST(EditorSession, twoEditorWindowsKeepTheirOwnClockAndPlayback)
     }
 
     // Playing one plays only its own clock.
-    first.controller().actions().togglePlayback();
+    first.controller().verbs().transport().togglePlayback();
     EXPECT_TRUE(first.controller().state().isPlaying);
     EXPECT_TRUE(first.session().clock().isPlaying());
     EXPECT_FALSE(second.controller().state().isPlaying);
     EXPECT_FALSE(second.session().clock().isPlaying());
     // The toggle's debounce is the window's own: the other plays at once.
-    second.controller().actions().togglePlayback();
+    second.controller().verbs().transport().togglePlayback();
     EXPECT_TRUE(second.session().clock().isPlaying());
-    first.controller().actions().pausePlaybackNow();
-    second.controller().actions().pausePlaybackNow();
+    first.controller().verbs().transport().pausePlaybackNow();
+    second.controller().verbs().transport().pausePlaybackNow();
     EXPECT_FALSE(first.session().clock().isPlaying());
     EXPECT_FALSE(second.session().clock().isPlaying());
 

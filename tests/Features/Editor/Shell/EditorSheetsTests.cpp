@@ -107,6 +107,15 @@ QAbstractButton* buttonOf(QWidget* widget, const QString& title)
     return nullptr;
 }
 
+// Copies the properties of a layer at `x` on the canvas, 0.4 of it wide.
+void copyPropertiesAt(EditorFixture& editor, double x)
+{
+    TimelineClip source = editor.app().currentProject()->timeline.clips.first();
+    source.transform.x = x;
+    source.transform.width = 0.4;
+    emit editor.timelineEvents().clipPropertiesCopied(source);
+}
+
 TEST(EditorSheets, theExportCommitReplacesTheSettingsOutsideTheHistory_andRestartsTheAutosave)
 {
     EditorProjectIDs ids;
@@ -118,7 +127,7 @@ TEST(EditorSheets, theExportCommitReplacesTheSettingsOutsideTheHistory_andRestar
         st.selectedClipIDs = { ids.screen };
     });
     editor.controller().setPlayhead(3.5);
-    editor.controller().openExport();
+    editor.controller().sheets().openExport();
     ASSERT_TRUE(s.notes.exportInputs);
     EXPECT_EQ(s.notes.exportInputs->playAreaRange->start.seconds, 2);
     EXPECT_EQ(s.notes.exportInputs->playAreaRange->end.seconds, 5);
@@ -139,11 +148,15 @@ TEST(EditorSheets, pastingPropertiesCountsOneTargetWithNothingSelected)
     EditorProjectIDs ids;
     SheetEditor s(editorProject(ids));
     EditorFixture& editor = s.editor;
-    editor.controller().mutate([](EditorState& st) { st.showPastePropertiesSheet = true; });
+    copyPropertiesAt(editor, 0.2);
+    editor.controller().mutate([&](EditorState& st) {
+        st.focusedClipID = ids.overlay;
+        st.showPastePropertiesSheet = true;
+    });
     EXPECT_EQ(s.notes.pasteTargets, 1);
     QTest::mouseClick(buttonOf(s.sheets().pasteSheet(), QStringLiteral("Paste")), Qt::LeftButton);
     EXPECT_FALSE(editor.state().showPastePropertiesSheet);
-    EXPECT_EQ(editor.calls.last(), QStringLiteral("pasteClipProperties(63,none)"));
+    EXPECT_DOUBLE_EQ(editor.clip(ids.overlay)->transform.x, 0.2) << "the layout pasted on the focused clip";
     QApplication::processEvents();
     EXPECT_FALSE(s.sheets().pasteSheet());
 
@@ -166,11 +179,11 @@ TEST(EditorSheets, cropRoutesHaveTheirOwnIdentity_andEachIdentityItsOwnSheet)
     project.timeline.clips[1].mediaID = ids.media;
     SheetEditor s(project);
     EditorFixture& editor = s.editor;
-    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
+    editor.controller().sheets().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
     QPointer<QDialog> first = s.sheets().cropSheet();
     ASSERT_TRUE(first);
     EXPECT_EQ(s.notes.canvasAspect, 1920.0);
-    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[1]);
+    editor.controller().sheets().openLayerCrop(editor.app().currentProject()->timeline.clips[1]);
     QApplication::processEvents();
     EXPECT_TRUE(s.sheets().cropSheet());
     EXPECT_NE(s.sheets().cropSheet(), first.data());
@@ -192,8 +205,8 @@ TEST(EditorSheets, aLayerWhoseMediaPathLeavesThePackage_showsTheNoticeAndOpensNo
     project.media[0].relativePath = QStringLiteral("../../outside.mov");
     SheetEditor s(project);
     EditorFixture& editor = s.editor;
-    EXPECT_FALSE(editor.controller().layerCropSubject(ids.screen));
-    editor.controller().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
+    EXPECT_FALSE(editor.controller().sheets().layerCropSubject(ids.screen));
+    editor.controller().sheets().openLayerCrop(editor.app().currentProject()->timeline.clips[0]);
     EXPECT_TRUE(qobject_cast<CropSheetUnavailable*>(s.sheets().cropSheet()));
     EXPECT_EQ(s.notes.layerSheets, 0);
 }
@@ -213,22 +226,31 @@ TEST(EditorSheets, aRouteToAMissingClipShowsTheNotice_whoseCloseClearsTheRoute)
     EXPECT_FALSE(editor.state().cropSheet);
     EXPECT_EQ(s.notes.layerSheets, 0);
 
-    // The crop editor request opens the layer the actions name, else the recording's.
-    editor.actions->answers.layerCropTarget = ids.screen;
+    // The crop editor request opens the selected layer, else the recording's.
+    editor.controller().mutate([&](EditorState& st) { st.selectedClipIDs = { ids.screen }; });
+    editor.controller().setPlayhead(1);
     EditorNotifications::shared().openCropEditorRequested();
     EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::layer(ids.screen));
-    editor.actions->answers.layerCropTarget.reset();
-    editor.controller().openCropEditor();
+    editor.controller().mutate([&](EditorState& st) {
+        st.cropSheet.reset();
+        st.selectedClipIDs.clear();
+    });
+    editor.controller().setPlayhead(12);
+    editor.controller().sheets().openCropEditor();
     EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::canvas());
 }
 
 TEST(EditorSheets, aNewClipBecomesTheOnlySelection_markersAndKeyEventsStay)
 {
     EditorProjectIDs ids;
-    EditorFixture editor(editorProject(ids));
-    const QUuid key = QUuid::createUuid();
+    VelotrineProject project = editorProject(ids);
+    // The take, placed at the top level while the group is open.
     const QUuid placed = QUuid::createUuid();
+    project.timeline.clips.append(makeClip(placed, TrackKind::microphone, ClipKind::microphoneAudio, 5, 2, 1));
+    EditorFixture editor(project);
+    const QUuid key = QUuid::createUuid();
     editor.controller().mutate([&](EditorState& s) {
+        s.compoundEditStack = { ids.group };
         s.selectedClipIDs = { ids.screen, ids.mic };
         s.selectedZoomIDs = { ids.autoZoom };
         s.focusedClipID = ids.mic;
@@ -243,10 +265,9 @@ TEST(EditorSheets, aNewClipBecomesTheOnlySelection_markersAndKeyEventsStay)
         s.focusedKeyEventID = key;
     });
     editor.controller().setPlayhead(7.25);
-    editor.clearCalls();
-    editor.controller().placedVoiceover(placed);
+    editor.controller().sheets().placedVoiceover(placed);
     const EditorState& s = editor.state();
-    EXPECT_EQ(editor.calls, QStringList { "attachNewClipToOpenCompound(" + uuidString(placed) + ")" });
+    EXPECT_EQ(editor.clip(placed)->parentID, ids.group) << "the take joins the open group";
     EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { placed });
     EXPECT_EQ(s.focusedClipID, placed);
     EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
@@ -297,10 +318,12 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     EditorProjectIDs ids;
     SheetEditor s(editorProject(ids));
     EditorFixture& editor = s.editor;
+    copyPropertiesAt(editor, 0.2);
     editor.controller().mutate([&](EditorState& st) {
         st.selectedClipIDs = { ids.screen, ids.mic, ids.overlay };
         st.showPastePropertiesSheet = true;
     });
+    const auto steps = [&] { return editor.app().commandStack().undoStack().size(); };
     auto* sheet = qobject_cast<PasteClipPropertiesSheet*>(s.sheets().pasteSheet());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->countText(), QStringLiteral("3 clips"));
@@ -311,9 +334,8 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     QTest::mouseClick(sheet->quickChoice(QStringLiteral("Clear")), Qt::LeftButton);
     EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, 0);
     EXPECT_FALSE(sheet->pasteButton()->isEnabled());
-    editor.clearCalls();
     QTest::keyClick(sheet, Qt::Key_Return);
-    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_EQ(steps(), 0);
     QTest::mouseClick(sheet->toggle(QStringLiteral("Speed")), Qt::LeftButton);
     EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, int(ClipPropertyChannels::speed));
     EXPECT_TRUE(sheet->pasteButton()->isEnabled());
@@ -325,11 +347,12 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     EXPECT_EQ(editor.state().pastePropertyChannels.rawValue, 62);
 
     QTest::keyClick(sheet, Qt::Key_Return);
-    EXPECT_EQ(editor.calls, QStringList { QStringLiteral("pasteClipProperties(62,none)") });
+    EXPECT_EQ(steps(), 1);
+    EXPECT_DOUBLE_EQ(editor.clip(ids.overlay)->transform.width, 0.4) << "the size pasted";
+    EXPECT_DOUBLE_EQ(editor.clip(ids.overlay)->transform.x, 0.5) << "not the position";
     EXPECT_FALSE(editor.state().showPastePropertiesSheet);
 
     // The next showing offers the last choice; Escape closes without pasting.
-    editor.clearCalls();
     editor.controller().mutate([](EditorState& st) { st.showPastePropertiesSheet = true; });
     sheet = qobject_cast<PasteClipPropertiesSheet*>(s.sheets().pasteSheet());
     ASSERT_TRUE(sheet);
@@ -337,7 +360,7 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     EXPECT_TRUE(sheet->toggle(QStringLiteral("Size"))->isChecked());
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(editor.state().showPastePropertiesSheet);
-    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_EQ(steps(), 1);
 }
 
 TEST(EditorSheets, theRenameSheetTypesIntoTheDraft_savesOnReturn_andCancelsOnEscape)

@@ -6,6 +6,8 @@
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 
 #include <memory>
 
@@ -101,7 +103,26 @@ inline VelotrineProject editorProject(const EditorProjectIDs& ids)
     return project;
 }
 
-// The editor over an opened project (or none), with recorded actions and steered hooks,
+// A picture the project names without its size (8 × 6 pixels once written), which the
+// editor's backfill reads.
+inline MediaReference unmeasuredPicture()
+{
+    MediaReference picture;
+    picture.id = QUuid::createUuid();
+    picture.relativePath = QStringLiteral("Media/picture.png");
+    return picture;
+}
+
+inline void writePicture(const QString& package, const MediaReference& picture)
+{
+    const QDir folder(package);
+    folder.mkpath(QFileInfo(folder.filePath(picture.relativePath)).path());
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    EXPECT_TRUE(image.save(folder.filePath(picture.relativePath)));
+}
+
+// The editor over an opened project (or none), with its entry runs recorded and steered hooks,
 // shown at 1480 × 920 offscreen.
 class EditorFixture {
 public:
@@ -118,11 +139,6 @@ public:
     {
         view.reset();
         EditorView::Options options;
-        options.controller.makeActions = [this](EditorController&) {
-            auto made = std::make_unique<RecordingEditorActions>(&calls);
-            actions = made.get();
-            return made;
-        };
         auto fakeHooks = std::make_unique<FakeEditorPlaybackHooks>();
         hooks = fakeHooks.get();
         options.controller.playbackHooks = std::move(fakeHooks);
@@ -137,6 +153,7 @@ public:
                 QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
         };
         view = std::make_unique<EditorView>(app(), std::move(options));
+        runs = std::make_unique<EntryRunLog>(view->controller().session().actions());
         view->resize(1480, 920);
         if (show) {
             view->show();
@@ -149,6 +166,22 @@ public:
     AppState& app() { return *harness.state; }
     EditorController& controller() { return view->controller(); }
     const EditorState& state() { return view->controller().state(); }
+    // The open project's clip, if any.
+    const TimelineClip* clip(const QUuid& id)
+    {
+        for (const TimelineClip& candidate : app().currentProject()->timeline.clips)
+            if (candidate.id == id)
+                return &candidate;
+        return nullptr;
+    }
+    // The width the project records for the media; 0: none.
+    std::int64_t mediaWidth(const QUuid& id)
+    {
+        for (const MediaReference& media : app().currentProject()->media)
+            if (media.id == id)
+                return media.width.value_or(0);
+        return 0;
+    }
     // What the view's timeline panel reports, as its gestures report it.
     TimelinePanelEvents& timelineEvents()
     {
@@ -156,8 +189,9 @@ public:
         EXPECT_TRUE(panel) << "the editor shows its timeline panel";
         return panel->events();
     }
-    // Drops what appearing recorded.
-    void clearCalls() { calls.clear(); }
+    // The entries that ran since the view was made or clearRuns().
+    const QList<EditorActionID>& ran() const { return runs->ran; }
+    void clearRuns() { runs->ran.clear(); }
 
     // Runs the tasks the editor posted and held.
     void runPosted()
@@ -178,8 +212,7 @@ public:
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("editor-defaults.json")) };
-    QStringList calls;
-    RecordingEditorActions* actions = nullptr;
+    std::unique_ptr<EntryRunLog> runs;
     FakeEditorPlaybackHooks* hooks = nullptr;
     std::unique_ptr<EditorView> view;
 };

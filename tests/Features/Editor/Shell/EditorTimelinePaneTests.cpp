@@ -13,6 +13,7 @@
 
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -52,7 +53,6 @@ TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
 {
     EditorProjectIDs ids;
     EditorFixture f(editorProject(ids));
-    f.clearCalls();
     TimelineBindings& b = f.controller().timelineBindings();
     EXPECT_EQ(&panelOf(f).model().bindings(), &b);
 
@@ -87,10 +87,13 @@ TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
     EditorSettingsStore& settings = f.app().editorSettings();
     b.setRippleEditsEnabled(!settings.rippleEditsEnabled());
     EXPECT_EQ(settings.rippleEditsEnabled(), b.rippleEditsEnabled());
+    // 4.1 s lies 0.1 s after the group's start, within the snapping reach.
     b.setSnapEnabled(false);
+    f.controller().setPlayhead(4.1);
     b.setSnapEnabled(true);
     EXPECT_TRUE(settings.snapEnabled());
-    EXPECT_EQ(f.calls.count(QStringLiteral("snapParkedPlayhead()")), 1);
+    EXPECT_DOUBLE_EQ(f.state().playhead, 4);
+    EXPECT_EQ(f.hooks->reanchors.count(4.0), 1);
     settings.setShowKeyframeGhost(!settings.showKeyframeGhost());
     EXPECT_EQ(b.showKeyframeGhost(), settings.showKeyframeGhost());
     // The store keeps 1...10: the binding shows what was kept.
@@ -115,7 +118,6 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_FALSE(panel.emptyView()->isVisible());
     EXPECT_FALSE(panel.breadcrumbBar()->isVisible());
     QWidget* lanes = area.viewport();
-    f.clearCalls();
 
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
     EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
@@ -164,10 +166,8 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     QTest::mouseRelease(lanes, Qt::LeftButton, {}, QPoint(int(area.paneX(6)), 10));
     EXPECT_NEAR(f.state().playhead, 6, 0.05);
 
-    f.clearCalls();
     QTest::mouseDClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::overlays, 0), 6));
-    EXPECT_TRUE(f.calls.contains(QStringLiteral("openCompound(%1)").arg(uuidString(ids.group))))
-        << f.calls.join(' ').toStdString();
+    EXPECT_EQ(f.state().compoundEditStack, QList<QUuid> { ids.group });
 }
 
 TEST(EditorTimelinePane, anOpenCompoundShowsItsPathAndTheBarReturnsToALevel)
@@ -186,16 +186,13 @@ TEST(EditorTimelinePane, anOpenCompoundShowsItsPathAndTheBarReturnsToALevel)
     for (const TimelineLaneLayout::Row& row : panel.laneArea()->layout().rows)
         EXPECT_NE(row.lane.track, TrackKind::zoomPan);
 
-    f.clearCalls();
     const QList<QRectF> buttons = bar.buttonRects();
     ASSERT_EQ(buttons.size(), 3);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, buttons[1].center().toPoint());
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, buttons[0].center().toPoint());
-    EXPECT_EQ(f.calls,
-        (QStringList { QStringLiteral("selectCompoundPath(%1)").arg(uuidString(ids.group)),
-            QStringLiteral("selectCompoundPath(none)") }));
-
-    f.controller().mutate([](EditorState& s) { s.compoundEditStack.clear(); });
+    EXPECT_EQ(f.state().compoundEditStack, QList<QUuid> { ids.group });
+    QApplication::processEvents();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.buttonRects()[0].center().toPoint());
+    EXPECT_TRUE(f.state().compoundEditStack.isEmpty());
     EXPECT_FALSE(bar.isVisible());
 }
 
@@ -241,28 +238,7 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     EditorFixture f(editorProject(ids));
     TimelineViewPanel& panel = panelOf(f);
     TimelineToolbar& toolbar = *panel.toolbar();
-    f.clearCalls();
 
-    struct Case {
-        const char* help;
-        const char* call;
-    };
-    for (const Case& c : {
-             Case { "Split — cut clips at the playhead (B)", "splitSelected()" },
-             Case { "Add bookmark at playhead (M)", "addMarkerAtPlayhead()" },
-             Case { "Jump playhead to the start of the play area (or the timeline start)", "jumpToPlaybackStart()" },
-             Case { "Add a title at the playhead", "addTitleAtPlayhead(title)" },
-             Case { "Trim left (Q) — delete media before the playhead on clips under the needle / selection",
-                 "deleteBeforePlayhead()" },
-             Case { "Trim right (W) — delete media after the playhead on clips under the needle / selection",
-                 "deleteAfterPlayhead()" },
-         }) {
-        f.clearCalls();
-        TimelineToolbarButton* button = toolbar.button(QString::fromUtf8(c.help));
-        ASSERT_TRUE(button) << c.help;
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(f.calls, QStringList { QString::fromLatin1(c.call) }) << c.help;
-    }
     // Nothing selected: nothing to delete; no history: no undo.
     auto* trash = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("delete"));
     EXPECT_FALSE(trash->isEnabled());
@@ -279,11 +255,11 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     settings.setSnapEnabled(false);
     auto* snap = toolbar.findChild<TimelineToolbarButton*>(QStringLiteral("snap"));
     EXPECT_FALSE(snap->isActive());
-    f.clearCalls();
+    f.controller().setPlayhead(0.1);
     QTest::mouseClick(snap, Qt::LeftButton);
     EXPECT_TRUE(settings.snapEnabled());
     EXPECT_TRUE(snap->isActive());
-    EXPECT_EQ(f.calls, QStringList { "snapParkedPlayhead()" });
+    EXPECT_DOUBLE_EQ(f.state().playhead, 0) << "a parked playhead snaps";
 
     // Zoom in by 1.5 from the toolbar, and Ctrl with the wheel zooms too.
     const double before = f.state().timelineZoom;
@@ -300,6 +276,35 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     QApplication::sendEvent(lanes, &wheel);
     EXPECT_NEAR(f.state().timelineZoom, before * 1.5 * std::pow(2.0, -0.032 * 24), 1e-6);
     EXPECT_EQ(f.app().commandStack().canUndo(), false);
+
+    // The verbs' buttons run their entries.
+    struct Case {
+        const char* help;
+        QList<EditorActionID> ran; // none: a report of the panel's own
+    };
+    for (const Case& c : {
+             Case { "Split — cut clips at the playhead (B)", { EditorActionID::split } },
+             Case { "Add bookmark at playhead (M)", { EditorActionID::addMarkerAtPlayhead } },
+             Case {
+                 "Jump playhead to the start of the play area (or the timeline start)", { EditorActionID::jumpStart } },
+             Case { "Add a title at the playhead", {} },
+             Case { "Trim left (Q) — delete media before the playhead on clips under the needle / selection",
+                 { EditorActionID::deleteBeforePlayhead } },
+             Case { "Trim right (W) — delete media after the playhead on clips under the needle / selection",
+                 { EditorActionID::deleteAfterPlayhead } },
+         }) {
+        f.clearRuns();
+        const qsizetype clips = f.app().currentProject()->timeline.clips.size();
+        TimelineToolbarButton* button = toolbar.button(QString::fromUtf8(c.help));
+        ASSERT_TRUE(button) << c.help;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(f.ran(), c.ran) << c.help;
+        if (c.ran.isEmpty()) {
+            ASSERT_EQ(f.app().currentProject()->timeline.clips.size(), clips + 1) << c.help;
+            ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new title";
+            EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::title);
+        }
+    }
 }
 
 TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
@@ -310,7 +315,7 @@ TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
     EditorFixture f(project);
     TimelineLaneArea& area = *panelOf(f).laneArea();
     QWidget* lanes = area.viewport();
-    f.clearCalls();
+    QSignalSpy dropped(&f.timelineEvents(), &TimelinePanelEvents::mediaDropped);
 
     auto dropAt = [&](QPoint point) {
         QMimeData data;
@@ -325,22 +330,21 @@ TEST(EditorTimelinePane, dropsGoToTheLaneUnderThePointerExceptALockedOne)
     };
     auto drop = [&](const TimelineLane& lane, double seconds) { dropAt(pointAt(area, lane, seconds)); };
     drop(TimelineLane::of(TrackKind::screen, 1), 12);
-    ASSERT_EQ(f.calls.size(), 1);
-    EXPECT_TRUE(f.calls[0].startsWith(QStringLiteral("placeMediaOnTimeline([%1],screen,1,").arg(uuidString(ids.media))))
-        << f.calls[0].toStdString();
-    f.clearCalls();
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped[0][0].value<QList<QUuid>>(), QList<QUuid> { ids.media });
+    EXPECT_EQ(dropped[0][1].value<std::optional<TrackKind>>(), TrackKind::screen);
+    EXPECT_EQ(dropped[0][2].value<std::int64_t>(), 1);
+    dropped.clear();
     drop(TimelineLane::of(TrackKind::microphone, 0), 3);
-    EXPECT_TRUE(f.calls.isEmpty());
+    EXPECT_TRUE(dropped.isEmpty());
 
     // Below the rows the last lane counts, here the locked microphone lane, which refuses.
     ASSERT_EQ(area.layout().rows.last().lane, TimelineLane::of(TrackKind::microphone, 0));
-    f.clearCalls();
     dropAt(QPoint(int(area.paneX(2)), area.viewport()->height() - 4));
-    EXPECT_TRUE(f.calls.isEmpty());
+    EXPECT_TRUE(dropped.isEmpty());
     // On the ruler row nothing takes it.
-    f.clearCalls();
     dropAt(QPoint(int(area.paneX(2)), 10));
-    EXPECT_TRUE(f.calls.isEmpty());
+    EXPECT_TRUE(dropped.isEmpty());
 }
 
 } // namespace

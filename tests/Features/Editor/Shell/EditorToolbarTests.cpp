@@ -102,22 +102,25 @@ TEST(EditorToolbar, exportPausesBeforeTheSheetAppears)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
-    editor.clearCalls();
+    editor.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    editor.clearRuns();
     bool sheetWhenPaused = true;
-    editor.actions->observe = [&](const QString& call) {
-        if (call == QStringLiteral("pausePlaybackNow()"))
-            sheetWhenPaused = editor.state().showExport || editor.view->sheets()->exportSheet();
-    };
+    QObject::connect(&editor.controller().session().actions(), &EditorWindowActions::entryRan, editor.view.get(),
+        [&](EditorActionID id) {
+            if (id == EditorActionID::stopPlayback)
+                sheetWhenPaused
+                    = editor.state().isPlaying || editor.state().showExport || editor.view->sheets()->exportSheet();
+        });
     QTest::mouseClick(editor.view->toolbar()->exportButton(), Qt::LeftButton);
-    EXPECT_EQ(editor.calls, QStringList { "pausePlaybackNow()" });
-    EXPECT_FALSE(sheetWhenPaused);
+    EXPECT_EQ(editor.ran(), QList<EditorActionID> { EditorActionID::stopPlayback });
+    EXPECT_FALSE(sheetWhenPaused) << "paused, and no sheet yet";
     ASSERT_TRUE(editor.view->sheets()->exportSheet());
     EXPECT_TRUE(editor.view->sheets()->exportSheet()->isVisible());
     EXPECT_EQ(editor.view->sheets()->exportSheet()->windowModality(), Qt::WindowModal);
 
     // With nothing open there is nothing to export: the sheet stays down.
     EditorFixture empty;
-    empty.controller().openExport();
+    empty.controller().sheets().openExport();
     EXPECT_FALSE(empty.state().showExport);
     EXPECT_FALSE(empty.view->sheets()->exportSheet());
 }

@@ -1,7 +1,7 @@
 #include "App/AppStateTestHarness.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Actions/EditorActionSet.h"
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -14,7 +14,7 @@
 namespace velotrine::test {
 namespace {
 
-// A controller with the transport actions over a playback engine of its own, on a project
+// A controller with its transport actions over its window's playback engine, on a project
 // whose timeline runs 60 s and holds a group from 20 to 30 s.
 struct TransportEditor {
     TransportEditor()
@@ -26,15 +26,15 @@ struct TransportEditor {
         inner.parentID = group;
         project.timeline.clips.append(inner);
         harness.openWith(QStringLiteral("Transport.zephyrcut"), project);
-        engine.playNow = [this] { ++plays; };
-        engine.pauseNow = [this] { ++pauses; };
         EditorController::Services services;
         services.defaults = &defaults;
-        services.makeActions = [this](EditorController& c) { return std::make_unique<EditorActionSet>(c, engine); };
         controller = std::make_unique<EditorController>(*harness.state, std::move(services));
+        engine().playNow = [this] { ++plays; };
+        engine().pauseNow = [this] { ++pauses; };
     }
 
-    EditorActions& actions() { return controller->actions(); }
+    EditorTransportActions& actions() { return controller->verbs().transport(); }
+    PlaybackEngine& engine() { return controller->session().engine(); }
     const EditorState& state() { return controller->state(); }
 
     QUuid group = QUuid::createUuid();
@@ -42,8 +42,6 @@ struct TransportEditor {
     AppStateHarness harness;
     QTemporaryDir scratch;
     UserDefaults defaults { scratch.filePath(QStringLiteral("defaults.json")) };
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
     int plays = 0;
     int pauses = 0;
     std::unique_ptr<EditorController> controller;
@@ -120,18 +118,18 @@ TEST(EditorTransportActions, aToggleWithin40msOfTheLastIsIgnored)
     EXPECT_EQ(e.plays, 1);
     e.actions().togglePlayback(); // at once: ignored
     EXPECT_TRUE(e.state().isPlaying);
-    e.engine.lastToggleHost = HostClock::now() - 0.05;
+    e.engine().lastToggleHost = HostClock::now() - 0.05;
     e.actions().togglePlayback();
     EXPECT_FALSE(e.state().isPlaying);
     EXPECT_EQ(e.pauses, 1);
 
-    // Without the preview's play action the shared clock starts itself.
-    e.engine.playNow = {};
-    e.engine.lastToggleHost = HostClock::now() - 0.05;
+    // Without the preview's play action the window's clock starts itself.
+    e.engine().playNow = {};
+    e.engine().lastToggleHost = HostClock::now() - 0.05;
     e.actions().togglePlayback();
-    EXPECT_TRUE(e.clock.isPlaying());
+    EXPECT_TRUE(e.engine().clock().isPlaying());
     e.actions().pausePlaybackNow();
-    EXPECT_FALSE(e.clock.isPlaying());
+    EXPECT_FALSE(e.engine().clock().isPlaying());
     EXPECT_FALSE(e.state().isPlaying);
 }
 

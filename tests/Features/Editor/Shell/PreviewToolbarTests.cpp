@@ -33,6 +33,22 @@ struct ToolbarProject {
     QUuid group = QUuid::createUuid();
     VelotrineProject project = titledProject(QStringLiteral("Toolbar"));
 
+    // Two overlapping rectangles on the overlays (1–6 s), which combine.
+    QList<QUuid> addShapes()
+    {
+        QList<QUuid> ids;
+        for (const int layer : { 4, 5 }) {
+            TimelineClip shape = makeClip(QUuid::createUuid(), TrackKind::overlays, ClipKind::shape, 1, 5, layer);
+            shape.shapeStyle = ShapeClipStyle::solid(ShapeClipStyle::Kind::rectangle);
+            shape.transform.width = 0.3;
+            shape.transform.height = 0.3;
+            shape.transform.x = layer == 4 ? 0.45 : 0.55;
+            project.timeline.clips.append(shape);
+            ids.append(shape.id);
+        }
+        return ids;
+    }
+
     ToolbarProject()
     {
         MediaReference media;
@@ -450,23 +466,32 @@ TEST(PreviewToolbar, theQualitySwitchWritesTheSetting_andItsHelpFollowsIt)
 TEST(PreviewToolbar, theCombineControlShowsOnlyForACombinableSelection_andAppliesItsOperation)
 {
     ToolbarProject made;
+    const QList<QUuid> shapes = made.addShapes();
     EditorFixture fixture(made.project);
     const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
     PreviewToolbar* toolbar = shown.get();
-    EXPECT_FALSE(toolbar->combineControl()->isVisible());
-    fixture.actions->answers.canBooleanSelectedShapes = true;
-    fixture.controller().mutate([](EditorState& s) { s.toolbarCombineOp = ShapeBooleanOp::subtract; });
+    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { shapes.first() }; });
+    EXPECT_FALSE(toolbar->combineControl()->isVisible()) << "one shape alone";
+    fixture.controller().mutate([&](EditorState& s) {
+        s.selectedClipIDs = QSet<QUuid>(shapes.cbegin(), shapes.cend());
+        s.toolbarCombineOp = ShapeBooleanOp::subtract;
+    });
     EXPECT_TRUE(toolbar->combineControl()->isVisible());
     EXPECT_EQ(toolbar->combineControl()->selectedOp(), ShapeBooleanOp::subtract);
     keepToolbarShot(*toolbar, "combine");
-    fixture.clearCalls();
     emit toolbar->combineControl()->selectedOpEdited(ShapeBooleanOp::exclude);
     emit toolbar->combineControl()->applyRequested(ShapeBooleanOp::exclude);
     EXPECT_EQ(fixture.state().toolbarCombineOp, ShapeBooleanOp::exclude);
-    EXPECT_EQ(fixture.calls, QStringList { QStringLiteral("applyShapeBoolean(%1)").arg(int(ShapeBooleanOp::exclude)) });
+    EXPECT_EQ(fixture.app().commandStack().undoStack().size(), 1) << "one combine";
+    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
+    EXPECT_FALSE(shapes.contains(*fixture.state().selectedClipIDs.cbegin())) << "the combined shape is selected";
 
+    const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
     toolbar->titleChip()->click();
-    EXPECT_EQ(fixture.calls.last().left(18), QStringLiteral("addTitleAtPlayhead"));
+    ASSERT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);
+    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
+    EXPECT_TRUE(fixture.clip(*fixture.state().selectedClipIDs.cbegin())->kind == ClipKind::title)
+        << "the new title is selected";
 }
 
 TEST(PreviewToolbar, theCropButtonNamesItsTarget_stopsPlayback_andOpensTheEditor)
@@ -608,8 +633,11 @@ TEST(PreviewToolbar, atEveryWidthTheEditorGivesIt_noControlOverlapsOrIsCut)
         ToolbarProject made;
         if (look.cropped)
             made.project.timeline.clips[0].transform.cropLeft = 0.2;
+        const QList<QUuid> shapes = made.addShapes();
         EditorFixture fixture(made.project);
-        fixture.actions->answers.canBooleanSelectedShapes = look.cropped;
+        if (look.cropped)
+            fixture.controller().mutate(
+                [&](EditorState& s) { s.selectedClipIDs = QSet<QUuid>(shapes.cbegin(), shapes.cend()); });
         PreviewToolbar::Options options;
         options.useBuildDefault = false;
         options.buildNumber = QStringLiteral("4172");
@@ -666,10 +694,11 @@ TEST(PreviewToolbar, whatGivesWayToANarrowRow_isInItsMoreMenu_andWorksFromThere)
     EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1.25);
     menuItem(toolbar.moreMenu(), QStringLiteral("Fit preview at 100%"))->trigger();
     EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1);
-    fixture.clearCalls();
+    const qsizetype titles = fixture.app().currentProject()->timeline.clips.size();
     menuItem(toolbar.moreMenu(), QStringLiteral("Title"))->trigger();
-    ASSERT_FALSE(fixture.calls.isEmpty());
-    EXPECT_EQ(fixture.calls.last().left(18), QStringLiteral("addTitleAtPlayhead"));
+    ASSERT_EQ(fixture.app().currentProject()->timeline.clips.size(), titles + 1);
+    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
+    EXPECT_TRUE(fixture.clip(*fixture.state().selectedClipIDs.cbegin())->kind == ClipKind::title);
     const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
     menuItem(toolbar.moreMenu(), QStringLiteral("Add Rectangle"))->trigger();
     EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);

@@ -3,6 +3,8 @@
 #include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
+#include "Support/EventLoopWait.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,52 +12,115 @@
 namespace velotrine::test {
 namespace {
 
-TEST(TimelinePanelActions, plainReportsReachTheirActions)
+TEST(TimelinePanelActions, aReportOfAVerbRunsItsEntry)
 {
     EditorFixture editor(std::nullopt, false);
     TimelinePanelEvents& k = editor.timelineEvents();
-    const QUuid clip = QUuid::createUuid();
-    const std::vector<std::pair<std::function<void()>, QString>> cases = {
-        { [&] { emit k.actionTriggered(EditorActionID::split); }, "splitSelected()" },
-        { [&] { emit k.actionTriggered(EditorActionID::deleteSelection); }, "deleteSelected()" },
-        { [&] { emit k.actionTriggered(EditorActionID::rippleDelete); }, "rippleDeleteSelected()" },
-        { [&] { emit k.actionTriggered(EditorActionID::deleteBeforePlayhead); }, "deleteBeforePlayhead()" },
-        { [&] { emit k.actionTriggered(EditorActionID::deleteAfterPlayhead); }, "deleteAfterPlayhead()" },
-        { [&] { emit k.actionTriggered(EditorActionID::magnetGaps); }, "closeGapsNow()" },
-        { [&] { emit k.actionTriggered(EditorActionID::jumpStart); }, "jumpToPlaybackStart()" },
-        { [&] { emit k.actionTriggered(EditorActionID::freezeFrame); }, "freezeFrame()" },
-        { [&] { emit k.keyframeAddRequested(); }, "addKeyframeAtPlayhead()" },
-        { [&] { emit k.zoomAddRequested(4.25); }, "addZoom(4.25,none,none)" },
-        { [&] { emit k.actionTriggered(EditorActionID::addZoomAtPlayhead); }, "addZoom(0,none,none)" },
-        { [&] {
-             emit k.laneMuted(TimelineLane { TrackKind::music, 0 }, true);
-         },
-            "muteLane(music#0,true)" },
-        { [&] {
-             emit k.laneHidden(TimelineLane { TrackKind::camera, 1 }, false);
-         },
-            "hideLane(camera#1,false)" },
-        { [&] {
-             emit k.laneDeleteRequested(TimelineLane { TrackKind::screen, 2 });
-         },
-            "deleteLane(screen#2)" },
-        { [&] { emit k.titleAddRequested(); }, "addTitleAtPlayhead(title)" },
-        { [&] { emit k.subtitleAddRequested(); }, "addTitleAtPlayhead(subtitle)" },
-        { [&] { emit k.imageOverlayAddRequested(); }, "addImageOverlayAtPlayhead()" },
-        { [&] { emit k.actionTriggered(EditorActionID::groupSelection); }, "groupSelectedLayers()" },
-        { [&] { emit k.actionTriggered(EditorActionID::linkSelection); }, "linkSelectedClips()" },
-        { [&] { emit k.actionTriggered(EditorActionID::unlinkSelection); }, "unlinkSelectedClips()" },
-        { [&] { emit k.compoundOpenRequested(clip); }, "openCompound(" + uuidString(clip) + ")" },
-        { [&] { emit k.compoundPathSelected(std::nullopt); }, "selectCompoundPath(none)" },
-        { [&] { emit k.actionTriggered(EditorActionID::addMarkerAtPlayhead); }, "addMarkerAtPlayhead()" },
-        { [&] { emit k.actionTriggered(EditorActionID::addRangeMarkerFromPlayArea); }, "addRangeMarkerFromPlayArea()" },
-        { [&] { emit k.actionTriggered(EditorActionID::toggleVoiceoverRecord); }, "toggleVoiceoverRecord()" },
-        { [&] { emit k.clipPropertiesPasted({ 3 }, { clip }); }, "pasteClipProperties(3,[" + uuidString(clip) + "])" },
+    for (const EditorActionID id : { EditorActionID::split, EditorActionID::deleteSelection,
+             EditorActionID::rippleDelete, EditorActionID::deleteBeforePlayhead, EditorActionID::deleteAfterPlayhead,
+             EditorActionID::magnetGaps, EditorActionID::jumpStart, EditorActionID::freezeFrame,
+             EditorActionID::addZoomAtPlayhead, EditorActionID::groupSelection, EditorActionID::linkSelection,
+             EditorActionID::unlinkSelection, EditorActionID::addMarkerAtPlayhead,
+             EditorActionID::addRangeMarkerFromPlayArea, EditorActionID::toggleVoiceoverRecord }) {
+        editor.clearRuns();
+        emit k.actionTriggered(id);
+        EXPECT_EQ(editor.ran(), QList<EditorActionID> { id }) << EditorActionCatalog::entry(id).title.toStdString();
+    }
+}
+
+// The panel's typed reports reach their collaborators: each changes the project or the state.
+TEST(TimelinePanelActions, plainReportsReachTheirActions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorFixture&, const EditorProjectIDs&)> report;
+        std::function<void(EditorFixture&, const EditorProjectIDs&, const VelotrineProject&)> check;
     };
-    for (const auto& [call, expected] : cases) {
-        editor.clearCalls();
-        call();
-        EXPECT_EQ(editor.calls, QStringList { expected }) << expected.toStdString();
+    const auto clips = [](const VelotrineProject& project) { return project.timeline.clips.size(); };
+    const std::vector<Case> cases = {
+        { "a keyframe at the playhead",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                f.controller().mutate([&](EditorState& s) {
+                    s.selectedClipIDs = { ids.child };
+                    s.playhead = 5;
+                });
+                emit f.timelineEvents().keyframeAddRequested();
+            },
+            [](EditorFixture& f, const EditorProjectIDs& ids, const VelotrineProject&) {
+                EXPECT_EQ(f.clip(ids.child)->keyframes.size(), 1);
+            } },
+        { "a zoom where the lane was clicked",
+            [](EditorFixture& f, const EditorProjectIDs&) { emit f.timelineEvents().zoomAddRequested(4.25); },
+            [](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject& now) {
+                ASSERT_EQ(now.timeline.zooms.size(), 3);
+                EXPECT_TRUE(std::any_of(now.timeline.zooms.cbegin(), now.timeline.zooms.cend(),
+                    [](const ZoomBlock& zoom) { return std::abs(zoom.range.start.seconds - 4.25) < 1e-6; }));
+                EXPECT_DOUBLE_EQ(f.state().playhead, 4.25);
+            } },
+        { "a muted lane",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                emit f.timelineEvents().laneMuted(TimelineLane { TrackKind::microphone, 0 }, true);
+            },
+            [](EditorFixture& f, const EditorProjectIDs& ids, const VelotrineProject&) {
+                EXPECT_TRUE(f.clip(ids.mic)->isMuted);
+                EXPECT_FALSE(f.clip(ids.screen)->isMuted);
+            } },
+        { "a hidden lane",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                emit f.timelineEvents().laneHidden(TimelineLane { TrackKind::screen, 1 }, true);
+            },
+            [](EditorFixture&, const EditorProjectIDs&, const VelotrineProject& now) {
+                EXPECT_EQ(now.timeline.hiddenLanes, QStringList { QStringLiteral("screen#1") });
+            } },
+        { "a deleted lane",
+            [](EditorFixture& f, const EditorProjectIDs&) {
+                emit f.timelineEvents().laneDeleteRequested(TimelineLane { TrackKind::screen, 1 });
+            },
+            [&](EditorFixture& f, const EditorProjectIDs& ids, const VelotrineProject&) {
+                EXPECT_FALSE(f.clip(ids.overlay));
+                EXPECT_TRUE(f.clip(ids.screen));
+            } },
+        { "a title", [](EditorFixture& f, const EditorProjectIDs&) { emit f.timelineEvents().titleAddRequested(); },
+            [&](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject& now) {
+                ASSERT_EQ(clips(now), 7);
+                ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new title";
+                EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::title);
+            } },
+        { "a subtitle",
+            [](EditorFixture& f, const EditorProjectIDs&) { emit f.timelineEvents().subtitleAddRequested(); },
+            [&](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject& now) {
+                ASSERT_EQ(clips(now), 7);
+                ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new subtitle";
+                EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::caption);
+            } },
+        { "an open group, then the top level",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                emit f.timelineEvents().compoundOpenRequested(ids.group);
+                EXPECT_EQ(f.state().compoundEditStack, QList<QUuid> { ids.group });
+                emit f.timelineEvents().compoundPathSelected(std::nullopt);
+            },
+            [](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject&) {
+                EXPECT_TRUE(f.state().compoundEditStack.isEmpty());
+            } },
+        { "pasted properties",
+            [](EditorFixture& f, const EditorProjectIDs& ids) {
+                TimelineClip source = *f.clip(ids.screen);
+                source.volume = 0.25;
+                emit f.timelineEvents().clipPropertiesCopied(source);
+                emit f.timelineEvents().clipPropertiesPasted({ ClipPropertyChannels::volume }, { ids.mic });
+            },
+            [](EditorFixture& f, const EditorProjectIDs& ids, const VelotrineProject&) {
+                EXPECT_DOUBLE_EQ(f.clip(ids.mic)->volume, 0.25);
+                EXPECT_EQ(f.app().commandStack().undoStack().size(), 1);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorProjectIDs ids;
+        EditorFixture editor(editorProject(ids), false);
+        c.report(editor, ids);
+        ASSERT_TRUE(editor.app().currentProject());
+        c.check(editor, ids, *editor.app().currentProject());
     }
 }
 
@@ -72,12 +137,14 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
                     QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 1, 0, QUuid::createUuid());
                 emit f.timelineEvents().audioExtractionRequested(orphan, true);
                 EXPECT_EQ(f.app().errorMessage(), QStringLiteral("This clip has no source media to extract."));
-                EXPECT_TRUE(f.calls.isEmpty());
+                EXPECT_FALSE(f.state().isImportingMedia);
                 f.app().setErrorMessage(std::nullopt);
+                // The source's file is missing: the extraction starts and says so when it ends.
                 emit f.timelineEvents().audioExtractionRequested(f.app().currentProject()->timeline.clips[0], false);
-                EXPECT_EQ(f.calls,
-                    QStringList { "extractAudioFromVideo(Media/screen.mov,false," + uuidString(ids.screen) + ")" });
-                EXPECT_FALSE(f.app().errorMessage());
+                EXPECT_NE(f.app().errorMessage(), QStringLiteral("This clip has no source media to extract."));
+                EXPECT_TRUE(waitUntil([&] { return !f.state().isImportingMedia && f.app().errorMessage(); }));
+                EXPECT_EQ(f.app().currentProject()->timeline.clips.size(), 6);
+                EXPECT_EQ(ids.screen, f.app().currentProject()->timeline.clips[0].id);
             } },
         { "remove the selected transition, then another",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
@@ -145,7 +212,7 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
         { "export sheet blocks the panel's outside scrolling",
             [](EditorFixture& f, const EditorProjectIDs&) {
                 EXPECT_FALSE(f.controller().timelineInputs().blocksExternalScroll);
-                f.controller().openExport();
+                f.controller().sheets().openExport();
                 EXPECT_TRUE(f.controller().timelineInputs().blocksExternalScroll);
                 ASSERT_TRUE(f.view->sheets()->exportSheet());
                 f.view->sheets()->exportSheet()->reject();
@@ -155,11 +222,15 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
             } },
         { "snapping switched on snaps a parked playhead",
             [](EditorFixture& f, const EditorProjectIDs&) {
+                // 4.02 s lies 0.02 s after the group's start, within the snapping reach at 60 points a second.
                 f.controller().setSnapEnabled(false);
-                EXPECT_TRUE(f.calls.isEmpty());
+                f.controller().setPlayhead(4.02);
+                f.controller().setSnapEnabled(false);
+                EXPECT_DOUBLE_EQ(f.state().playhead, 4.02);
                 f.controller().setSnapEnabled(true);
                 EXPECT_TRUE(f.app().editorSettings().snapEnabled());
-                EXPECT_EQ(f.calls, QStringList { "snapParkedPlayhead()" });
+                EXPECT_DOUBLE_EQ(f.state().playhead, 4);
+                EXPECT_EQ(f.hooks->reanchors, QList<double> { 4 });
             } },
         { "jump to a bookmark",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
@@ -172,10 +243,11 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
             } },
         { "ungroup a group",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
+                // The group is selected, then ungrouped: its members take its place in the selection.
                 emit f.timelineEvents().ungroupRequested(ids.group);
-                EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.group });
-                EXPECT_EQ(f.state().focusedClipID, ids.group);
-                EXPECT_EQ(f.calls, QStringList { "ungroupSelectedLayers()" });
+                EXPECT_FALSE(f.clip(ids.group)) << "the group is gone";
+                EXPECT_FALSE(f.clip(ids.child)->parentID);
+                EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.child, ids.innerGroup }));
             } },
         { "lock a lane, undoable",
             [](EditorFixture& f, const EditorProjectIDs&) {
@@ -191,7 +263,6 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
         SCOPED_TRACE(c.name);
         EditorProjectIDs ids;
         EditorFixture editor(editorProject(ids));
-        editor.clearCalls();
         c.run(editor, ids);
     }
 }
@@ -206,28 +277,37 @@ TEST(TimelinePanelActions, dropsNeedAPackage_andRunOnALaterTurnForTheSameProject
     }
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids));
-    editor.clearCalls();
+    editor.holdPosts = true;
     emit editor.timelineEvents().filesDropped({ QStringLiteral("/tmp/a.mov") }, TrackKind::broll, 1, 2.5);
-    // The import marks itself running; a drop dropped later leaves nothing set.
+    // The import marks itself running once it starts, on a later turn.
     EXPECT_FALSE(editor.state().isImportingMedia);
-    EXPECT_TRUE(editor.calls.isEmpty());
-    QApplication::processEvents();
-    EXPECT_EQ(editor.calls, QStringList { "importMediaFromFinder([/tmp/a.mov],true,broll,1,2.5)" });
+    ASSERT_EQ(editor.posted.size(), 1);
+    bool imported = false;
+    QObject::connect(&editor.controller(), &EditorController::stateChanged, &editor.controller(),
+        [&] { imported = imported || editor.state().isImportingMedia; });
+    editor.runPosted();
+    EXPECT_TRUE(imported) << "the import of the dropped file ran";
+    EXPECT_TRUE(waitUntil([&] { return !editor.state().isImportingMedia; }));
 
     // A drop or a backfill whose project was replaced before it ran is dropped; the new
     // project's own backfill still runs.
-    editor.clearCalls();
     editor.holdPosts = true;
-    editor.controller().appear();
+    editor.controller().lifecycle().appear();
     emit editor.timelineEvents().mediaDropped({ ids.media }, std::nullopt, 0, 1);
     emit editor.timelineEvents().filesDropped({ QStringLiteral("/tmp/b.mov") }, std::nullopt, 0, 1);
-    await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), editorProject({}))));
+    // The other project holds a picture whose size is not yet known.
+    VelotrineProject other = editorProject({});
+    const MediaReference picture = unmeasuredPicture();
+    other.media.append(picture);
+    const QString package = editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), other);
+    writePicture(package, picture);
+    imported = false;
+    await(editor.app().openProject(package));
+    const qsizetype clipsBefore = editor.app().currentProject()->timeline.clips.size();
     editor.runPosted();
-    EXPECT_TRUE(editor.calls.filter(QStringLiteral("MediaOnTimeline")).isEmpty())
-        << editor.calls.join(' ').toStdString();
-    EXPECT_TRUE(editor.calls.filter(QStringLiteral("importMedia")).isEmpty());
-    EXPECT_EQ(editor.calls.filter(QStringLiteral("backfillAllMediaDimensionsIfNeeded")).size(), 1);
-    EXPECT_FALSE(editor.state().isImportingMedia);
+    EXPECT_FALSE(imported) << "neither the drop nor the import ran";
+    EXPECT_EQ(editor.app().currentProject()->timeline.clips.size(), clipsBefore);
+    EXPECT_TRUE(waitUntil([&] { return editor.mediaWidth(picture.id) == 8; })) << "the new project's backfill ran";
 }
 
 TEST(TimelinePanelActions, theWindowsActionsFollowTheStateOncePerTurn_andExportLikeTheToolbar)
@@ -247,9 +327,11 @@ TEST(TimelinePanelActions, theWindowsActionsFollowTheStateOncePerTurn_andExportL
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(copy->isEnabled());
 
-    editor.clearCalls();
+    editor.controller().mutate([](EditorState& s) { s.isPlaying = true; });
+    editor.clearRuns();
     actions.action(EditorActionID::exportProject)->trigger();
-    EXPECT_EQ(editor.calls, QStringList { "pausePlaybackNow()" });
+    EXPECT_EQ(editor.ran(), (QList<EditorActionID> { EditorActionID::stopPlayback, EditorActionID::exportProject }));
+    EXPECT_FALSE(editor.state().isPlaying);
     EXPECT_TRUE(editor.state().showExport);
 }
 

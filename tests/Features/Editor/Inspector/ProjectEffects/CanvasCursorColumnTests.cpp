@@ -10,6 +10,8 @@
 #include "Features/Editor/Inspector/ProjectEffects/CursorInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/EffectInspectorTestHost.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Services/FakeDesktopActions.h"
+#include "Support/EventLoopWait.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -96,19 +98,30 @@ TEST_F(CanvasCursorColumnTest, theBackgroundFileWorkGoesToTheEditorsActions)
             if (action->text() == title)
                 action->trigger();
     };
-    fixture.clearCalls();
+    FakeDesktopActions::State& desktop = FakeDesktopActions::install();
+    // Each import of a library file starts (and ends, the file being missing) on its own.
+    const auto importsOnce = [&](const QString& file) {
+        bool started = false;
+        QMetaObject::Connection watch = QObject::connect(&fixture.controller(), &EditorController::stateChanged,
+            column.get(), [&] { started = started || fixture.state().isImportingMedia; });
+        canvas->inputs().onPickLibraryBackground({ file });
+        EXPECT_TRUE(waitUntil([&] { return started && !fixture.state().isImportingMedia; })) << file.toStdString();
+        QObject::disconnect(watch);
+    };
     choose(QStringLiteral("Image"));
     ASSERT_EQ(app().currentProject()->canvas.backgroundKind, CanvasSettings::BackgroundKind::image);
     QTest::mouseClick(canvas->chooseImageButton(), Qt::LeftButton);
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_TRUE(desktop.fileRequests.last().suffixes.contains(QStringLiteral("png")));
+    EXPECT_FALSE(desktop.fileRequests.last().suffixes.contains(QStringLiteral("mov")));
     QTest::mouseClick(canvas->wallpaperButton(), Qt::LeftButton);
-    canvas->inputs().onPickLibraryBackground({ QStringLiteral("/library/a.png") });
+    importsOnce(QStringLiteral("/library/a.png"));
     choose(QStringLiteral("Video"));
     QTest::mouseClick(canvas->chooseVideoButton(), Qt::LeftButton);
-    canvas->inputs().onPickLibraryBackground({ QStringLiteral("/library/b.mov") });
-    EXPECT_EQ(fixture.calls,
-        (QStringList { "pickCanvasBackgroundMedia(image)", "useCurrentDesktopWallpaper()",
-            "importCanvasBackground(/library/a.png,image)", "pickCanvasBackgroundMedia(video)",
-            "importCanvasBackground(/library/b.mov,video)" }));
+    ASSERT_EQ(desktop.fileRequests.size(), 2);
+    EXPECT_TRUE(desktop.fileRequests.last().suffixes.contains(QStringLiteral("mov")));
+    importsOnce(QStringLiteral("/library/b.mov"));
+    DesktopActions::install(nullptr);
 }
 
 TEST_F(CanvasCursorColumnTest, aLookChipIsOneUndoStep)

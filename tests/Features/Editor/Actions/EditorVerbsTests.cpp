@@ -10,6 +10,7 @@
 #include "Features/Editor/Actions/TimelineActions.h"
 #include "Features/Editor/Shell/EditorView.h"
 
+#include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Services/FakeDesktopActions.h"
 #include "Support/EventLoopWait.h"
@@ -185,7 +186,7 @@ QAbstractButton* actionToolbarButton(QWidget& window, const QString& name)
 
 } // namespace
 
-TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndTheTimeline)
+TEST(EditorVerbs, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndTheTimeline)
 {
     for (const ActionCase& c : actionCases()) {
         for (const Road road : { Road::menu, Road::key, Road::timeline }) {
@@ -219,13 +220,13 @@ TEST(EditorActionSet, eachActionReachesPerformOnceThroughItsMenuItemItsKeyAndThe
     }
 }
 
-TEST(EditorActionSet, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
+TEST(EditorVerbs, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    w.controller().actions().addMarkerAtPlayhead();
+    w.controller().verbs().markers().addMarkerAtPlayhead();
     w.controller().setPlayhead(6);
-    w.controller().actions().addMarkerAtPlayhead();
+    w.controller().verbs().markers().addMarkerAtPlayhead();
     w.controller().setPlayhead(3);
     w.controller().mutate([](EditorState& s) { s.timelineZoom = 60; });
     w.view->setFocus();
@@ -253,7 +254,7 @@ TEST(EditorActionSet, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
     EXPECT_TRUE(waitUntil([&] { return w.harness.state->currentProject()->timeline.clips.size() == clips + 2; }));
 }
 
-TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisabled)
+TEST(EditorVerbs, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisabled)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
@@ -299,7 +300,7 @@ bool shortcutOverrideTaken(QWidget* focus, QKeyCombination key)
 
 } // namespace
 
-TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throughTheRealWindow)
+TEST(EditorVerbs, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throughTheRealWindow)
 {
     const auto selectTitle = [](ActionWindow& w, const ActionProjectIDs& ids) {
         w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
@@ -342,7 +343,9 @@ TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_th
                 EXPECT_FALSE(s.rotateAutoEngaged);
             } },
         { "Escape leaves the room", QKeyCombination(Qt::Key_Escape),
-            [](ActionWindow& w, const ActionProjectIDs& ids) { w.controller().actions().openCompound(ids.group); },
+            [](ActionWindow& w, const ActionProjectIDs& ids) {
+                w.controller().verbs().transport().openCompound(ids.group);
+            },
             true, [](const EditorState& s, auto&) { EXPECT_TRUE(s.compoundEditStack.isEmpty()); } },
         { "Escape then leaves the pen, dropping its points", QKeyCombination(Qt::Key_Escape), pen, true,
             [](const EditorState& s, auto&) {
@@ -379,7 +382,7 @@ TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_th
     }
 }
 
-TEST(EditorActionSet, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTheSelection)
+TEST(EditorVerbs, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTheSelection)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
@@ -415,7 +418,7 @@ TEST(EditorActionSet, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTh
     EXPECT_FALSE(enabled(ID::groupSelection));
 }
 
-TEST(EditorActionSet, theShortcutsSheetShowsTheKeysTheMenusBind)
+TEST(EditorVerbs, theShortcutsSheetShowsTheKeysTheMenusBind)
 {
     QMap<QString, QString> keysByAction;
     for (const KeyboardShortcutsCatalog::Section& section : KeyboardShortcutsCatalog::sections())
@@ -430,7 +433,7 @@ TEST(EditorActionSet, theShortcutsSheetShowsTheKeysTheMenusBind)
     EXPECT_EQ(keysByAction.value(QStringLiteral("Exit tool / Cancel")), QStringLiteral("Esc"));
 }
 
-TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip_andOneUndoRestores)
+TEST(EditorVerbs, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip_andOneUndoRestores)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
@@ -438,7 +441,7 @@ TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip
     locked.timeline.lockedLanes.append(TimelineLane::of(TrackKind::microphone, 0).id());
     w.harness.state->setProjectOutsideHistory(locked);
     w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA }; });
-    w.controller().actions().rippleDeleteSelected();
+    w.controller().verbs().cut().rippleDeleteSelected();
     ASSERT_TRUE(waitUntil([&] { return w.history().canUndo(); }));
     const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
     EXPECT_FALSE(after.contains(ids.screenA));
@@ -447,7 +450,7 @@ TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip
     EXPECT_TRUE(w.harness.state->currentProject()->timeline.clipIndex().contains(ids.screenA));
 }
 
-TEST(EditorActionSet, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestoresThemAll)
+TEST(EditorVerbs, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestoresThemAll)
 {
     const struct {
         const char* name;
@@ -493,18 +496,18 @@ TEST(EditorActionSet, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestor
     }
 }
 
-TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleIsTopLevel)
+TEST(EditorVerbs, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleIsTopLevel)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
     w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
-    w.controller().actions().groupSelectedLayers();
+    w.controller().verbs().compound().groupSelectedLayers();
     const QUuid group = *w.controller().state().selectedClipIDs.cbegin();
-    w.controller().actions().openCompound(group);
+    w.controller().verbs().transport().openCompound(group);
     ASSERT_EQ(w.controller().state().editingCompoundID(), group);
     w.harness.state->undo();
     EXPECT_FALSE(w.controller().state().editingCompoundID().has_value());
-    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
+    w.controller().verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title);
     const QUuid title = *w.controller().state().focusedClipID;
     for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
         if (clip.id == title) {
@@ -514,12 +517,12 @@ TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleI
 
 // A new title starts at the playhead, and the playhead steps past its fade-in so the canvas
 // shows it at once; a subtitle has no entrance and leaves the playhead where it is.
-TEST(EditorActionSet, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
+TEST(EditorVerbs, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
     w.controller().setPlayhead(2);
-    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
+    w.controller().verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title);
     const QUuid title = *w.controller().state().focusedClipID;
     const TimelineClip* clip = CompoundLayer::findClip(title, w.harness.state->currentProject()->timeline.clips);
     ASSERT_TRUE(clip && clip->textStyle);
@@ -531,16 +534,16 @@ TEST(EditorActionSet, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
         << "settled: fully shown";
 
     w.controller().setPlayhead(5);
-    w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
+    w.controller().verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::subtitle);
     EXPECT_DOUBLE_EQ(w.controller().state().playhead, 5);
 }
 
-TEST(EditorActionSet, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLayer)
+TEST(EditorVerbs, deletingALaneAtTheTopLevel_keepsTheCompoundMembersOfThatLayer)
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
     // The image inside the group sits on overlays#0 too, but this view does not show it.
-    w.controller().actions().deleteLane(TimelineLane::of(TrackKind::overlays, 0));
+    w.controller().verbs().timeline().deleteLane(TimelineLane::of(TrackKind::overlays, 0));
     const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
     EXPECT_FALSE(after.contains(ids.titleA));
     EXPECT_TRUE(after.contains(ids.image));
@@ -561,7 +564,7 @@ struct ZoomNudgeCase {
 
 } // namespace
 
-TEST(EditorActionSet, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfTheirOwn)
+TEST(EditorVerbs, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfTheirOwn)
 {
     // The recording ends at 20 s; blocks 2–4, 4.05–5 and 18.5–19.5.
     const QList<MediaRange> blocks { { MediaTime(2), MediaTime(4) }, { MediaTime(4.05), MediaTime(5) },
@@ -629,8 +632,8 @@ TEST(EditorActionSet, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfT
 
 namespace {
 
-// The timeline's own edits over an editor whose other actions are recorded, so a hand-off to
-// the import shows as a call.
+// The timeline's own edits over an editor whose import runs for real, over files the test
+// writes.
 class TimelineActionsTest : public ::testing::Test {
 protected:
     void SetUp() override { m_desktop = &FakeDesktopActions::install(); }
@@ -643,24 +646,37 @@ protected:
 
 TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithHeic_andHandsThemToTheImportAtThePlayhead)
 {
-    EditorProjectIDs ids;
-    EditorFixture fixture(editorProject(ids));
+    // A recording alone, so the overlays lane is free at the playhead.
+    VelotrineProject project = titledProject(QStringLiteral("Overlay"));
+    project.timeline.clips = { makeClip(QUuid::createUuid(), TrackKind::screen, ClipKind::screenVideo, 0, 10) };
+    EditorFixture fixture(project);
     CutActions cut(fixture.controller());
     TimelineActions timeline(fixture.controller(), cut);
     fixture.controller().setPlayhead(3.5);
-    fixture.clearCalls();
+    const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
 
     // Cancelled, then nothing chosen: nothing is imported.
     timeline.addImageOverlayAtPlayhead();
     m_desktop->chosenFiles = QStringList();
     timeline.addImageOverlayAtPlayhead();
-    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
+    EXPECT_FALSE(fixture.state().isImportingMedia);
 
-    m_desktop->chosenFiles = QStringList { QStringLiteral("/pictures/a.png"), QStringLiteral("/pictures/b.svg") };
+    QStringList pictures;
+    for (const char* name : { "a.png", "b.png" }) {
+        pictures.append(fixture.scratch.filePath(QString::fromLatin1(name)));
+        QImage image(32, 18, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(pictures.last()));
+    }
+    m_desktop->chosenFiles = pictures;
     timeline.addImageOverlayAtPlayhead();
-    EXPECT_EQ(fixture.calls,
-        QStringList {
-            QStringLiteral("importMediaFromFinder([/pictures/a.png /pictures/b.svg],true,overlays,none,3.5)") });
+    EXPECT_TRUE(fixture.state().isImportingMedia);
+    ASSERT_TRUE(waitUntil([&] { return fixture.app().currentProject()->timeline.clips.size() == clips + 2; }));
+    const QList<TimelineClip>& placed = fixture.app().currentProject()->timeline.clips;
+    EXPECT_EQ(placed.at(clips).track, TrackKind::overlays);
+    EXPECT_EQ(placed.at(clips + 1).track, TrackKind::overlays);
+    EXPECT_NEAR(std::min(placed.at(clips).start.seconds, placed.at(clips + 1).start.seconds), 3.5, 1e-6)
+        << "at the playhead";
     ASSERT_EQ(m_desktop->filesRequests.size(), 3);
     const DesktopActions::FilesRequest& request = m_desktop->filesRequests.last();
     EXPECT_EQ(request.prompt, QStringLiteral("Add Overlay"));
@@ -676,10 +692,9 @@ TEST_F(TimelineActionsTest, imageOverlay_withoutAnOpenPackage_saysSo_andImportsN
     EditorFixture fixture;
     CutActions cut(fixture.controller());
     TimelineActions timeline(fixture.controller(), cut);
-    fixture.clearCalls();
     m_desktop->chosenFiles = QStringList { QStringLiteral("/pictures/a.png") };
     timeline.addImageOverlayAtPlayhead();
-    EXPECT_TRUE(fixture.calls.isEmpty()) << fixture.calls.join(u' ').toStdString();
+    EXPECT_FALSE(fixture.state().isImportingMedia);
     EXPECT_EQ(fixture.app().errorMessage(), QStringLiteral("Open a project before importing media"));
 }
 
