@@ -154,7 +154,12 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     std::printf("%s: sustained %.2f fps\n", label, double(statistics.framesWritten) / wall);
     const CaptureFrameCounts counts = statistics.frameCounts();
     std::printf("%s: delivered %lld frames\n", label, static_cast<long long>(counts.delivered));
-    std::printf("%s: dropped %lld frames\n", label, static_cast<long long>(counts.dropped));
+    std::printf("%s: dropped %lld frames (%lld refused by the queue or writer, %lld grab times skipped, %lld "
+                "without a buffer)\n",
+        label, static_cast<long long>(counts.dropped),
+        static_cast<long long>(counts.dropped - statistics.source.ticksMissed - statistics.source.ticksWithoutBuffer),
+        static_cast<long long>(statistics.source.ticksMissed),
+        static_cast<long long>(statistics.source.ticksWithoutBuffer));
     std::printf("%s: late %lld frames\n", label, static_cast<long long>(counts.late));
     std::printf("%s: encoder stepped faster %d times, ended on rung %d\n", label, statistics.encoderFasterSteps,
         statistics.encoderRung);

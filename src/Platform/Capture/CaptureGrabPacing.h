@@ -16,13 +16,14 @@ inline std::chrono::nanoseconds captureGrabInterval(const CaptureStreamConfigura
 
 // What a grab's end made of the ticks after it.
 struct GrabTickAdvance {
-    std::int64_t skipped = 0; // ticks a whole interval or more gone: never grabbed
+    std::int64_t skipped = 0; // ticks never grabbed
     bool late = false; // the next tick has passed already: it is grabbed at once, late
 };
 
-// Moves `next` on by one interval after a grab that ended at `now`. A grab that ran past the
-// next tick grabs for it at once instead of leaving the previous picture standing for two
-// ticks; ticks already a whole interval gone are skipped rather than grabbed twice in a row.
+// Moves `next` on by one interval after a grab that ended at `now`. A grab that ran less than
+// half an interval past a tick grabs for it at once, rather than leaving the previous picture
+// standing for two ticks; a tick further gone is skipped, since its picture would come closer to
+// the next tick's than to its own time.
 inline GrabTickAdvance advanceGrabTick(std::chrono::steady_clock::time_point& next, std::chrono::nanoseconds interval,
     std::chrono::steady_clock::time_point now)
 {
@@ -31,7 +32,10 @@ inline GrabTickAdvance advanceGrabTick(std::chrono::steady_clock::time_point& ne
         return {};
     const auto gone = (now - next) / interval;
     next += interval * gone;
-    return { std::int64_t(gone), true };
+    if (2 * (now - next) < interval)
+        return { std::int64_t(gone), true };
+    next += interval;
+    return { std::int64_t(gone) + 1, false };
 }
 
 inline GrabTickAdvance advanceGrabTick(std::chrono::steady_clock::time_point& next, std::chrono::nanoseconds interval)
