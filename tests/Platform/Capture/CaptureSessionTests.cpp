@@ -67,6 +67,16 @@ QString errorText(const CaptureStopOutcome& outcome)
 // Collects the session's log lines.
 using test::LogCapture;
 
+// 1080p pictures in bursts of 50, faster than any encoder takes them.
+test::FakeBackend burstsOfFullHdFrames()
+{
+    test::FakeBackend fakes;
+    fakes.screen.size = QSize(1920, 1080);
+    fakes.screen.interval = 0ms;
+    fakes.screen.frameCount = 300;
+    return fakes;
+}
+
 TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
 {
     struct Case {
@@ -428,10 +438,7 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
 
 TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
 {
-    test::FakeBackend fakes;
-    fakes.screen.size = QSize(1920, 1080);
-    fakes.screen.interval = 0ms;
-    fakes.screen.frameCount = 300;
+    test::FakeBackend fakes = burstsOfFullHdFrames();
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir, QSize(1920, 1080)));
@@ -452,10 +459,7 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
 // playable stream of every frame written, and the take's log gives its counts.
 TEST(CaptureSession, aFullQueueStepsTheEncoderFasterSaysSoOnceAndLogsTheCounts)
 {
-    test::FakeBackend fakes;
-    fakes.screen.size = QSize(1920, 1080);
-    fakes.screen.interval = 0ms;
-    fakes.screen.frameCount = 300;
+    test::FakeBackend fakes = burstsOfFullHdFrames();
     CaptureSession session(fakes.backend());
     int keepUpCalls = 0;
     session.setKeepUpHandler([&] { ++keepUpCalls; });
