@@ -2,14 +2,17 @@
 // recorded at each capture quality for 60 s (VELOTRINE_BENCH_SECONDS overrides), 30 fps.
 // Prints per run: sustained frame rate, lost frames, missed grabs, milliseconds per frame
 // for grabbing, converting and encoding, CPU cores used by the recorder and by the X
-// server, and the time the stop takes. `--under-load` records only 1080p at each quality
-// while one busy thread per core competes for the machine, as a take beside a build does.
+// server, the encoder's steps to a faster setting, and the time the stop takes, with the
+// machine's load. `--under-load` records only 1080p at each quality for 20 s while stress-ng
+// keeps twice as many threads busy as there are cores, as a take beside a build does.
+// `--only NAME` (1080p, 1440p, 2160p) records that screen alone.
 
 #include "Core/Models/CaptureQuality.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/X11/Xcb.h"
 
+#include "BenchLoad.h"
 #include "BenchXvfb.h"
 
 #include <QCoreApplication>
@@ -149,66 +152,88 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     const double grabbed = double(std::max<std::int64_t>(1, statistics.source.framesDelivered));
     std::printf("%s: output %dx%d\n", label, written.width, written.height);
     std::printf("%s: sustained %.2f fps\n", label, double(statistics.framesWritten) / wall);
-    std::printf("%s: dropped %lld frames\n", label, static_cast<long long>(statistics.dropped));
-    std::printf("%s: missed grabs %lld ticks\n", label, static_cast<long long>(statistics.source.ticksMissed));
+    const CaptureFrameCounts counts = statistics.frameCounts();
+    std::printf("%s: delivered %lld frames\n", label, static_cast<long long>(counts.delivered));
+    std::printf("%s: dropped %lld frames (%lld refused by the queue or writer, %lld grab times skipped, %lld "
+                "without a buffer)\n",
+        label, static_cast<long long>(counts.dropped),
+        static_cast<long long>(counts.dropped - statistics.source.ticksMissed - statistics.source.ticksWithoutBuffer),
+        static_cast<long long>(statistics.source.ticksMissed),
+        static_cast<long long>(statistics.source.ticksWithoutBuffer));
+    std::printf("%s: late %lld frames\n", label, static_cast<long long>(counts.late));
+    std::printf("%s: encoder stepped faster %d times, ended on rung %d\n", label, statistics.encoderFasterSteps,
+        statistics.encoderRung);
     std::printf("%s: grab %.2f ms/frame\n", label, statistics.source.grabMilliseconds / grabbed);
     std::printf("%s: convert %.2f ms/frame\n", label, statistics.convertMilliseconds / frames);
     std::printf("%s: encode %.2f ms/frame\n", label, statistics.encodeMilliseconds / frames);
     std::printf("%s: recorder CPU %.2f cores\n", label, cpu / wall);
     std::printf("%s: X server CPU %.2f cores\n", label, serverCpu / wall);
     std::printf("%s: stop %.0f ms\n", label, std::chrono::duration<double, std::milli>(finished - stopping).count());
+    std::printf("%s: load %s\n", label, qPrintable(bench::machineLoad()));
     std::fflush(stdout);
 }
 
-} // namespace
-
-// One spinning thread per core until it ends: the machine as busy as it gets.
-class BusyCores {
+// stress-ng with `workers` busy threads until it ends, stopped by its own pid.
+class StressLoad {
 public:
-    BusyCores()
+    explicit StressLoad(int workers)
     {
-        for (unsigned index = 0; index < std::max(1u, std::thread::hardware_concurrency()); ++index)
-            m_threads.emplace_back([this] {
-                volatile std::uint64_t sink = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    sink = sink * 6364136223846793005ULL + 1;
-            });
+        m_process.setProgram(QStringLiteral("stress-ng"));
+        m_process.setArguments({ QStringLiteral("--cpu"), QString::number(workers), QStringLiteral("--quiet") });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted())
+            std::printf("load: stress-ng unavailable (%s)\n", qPrintable(m_process.errorString()));
     }
-    ~BusyCores()
+    ~StressLoad()
     {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate(); // SIGTERM to stress-ng's own pid; it ends its workers
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
     }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
-    std::atomic<bool> m_stop { false };
-    std::vector<std::thread> m_threads;
+    QProcess m_process;
 };
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool underLoad = app.arguments().contains(QStringLiteral("--under-load"));
+    const QStringList arguments = app.arguments();
+    const bool underLoad = arguments.contains(QStringLiteral("--under-load"));
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    const QString onlyScreen = only >= 0 ? arguments.value(only + 1) : QString();
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
-        : 60.0;
-    std::printf("machine: %u cores, %.0f s per take\n", std::thread::hardware_concurrency(), seconds);
+        : (underLoad ? 20.0 : 60.0);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("machine: %u cores, %.0f s per take, load %s\n", cores, seconds, qPrintable(bench::machineLoad(3)));
     const struct {
         const char* name;
         QSize size;
     } screens[] = { { "1080p", QSize(1920, 1080) }, { "1440p", QSize(2560, 1440) }, { "2160p", QSize(3840, 2160) } };
     const CaptureQuality qualities[] = { CaptureQuality::compact, CaptureQuality::balanced, CaptureQuality::max };
     if (underLoad) {
-        std::printf("load: %u busy threads\n", std::max(1u, std::thread::hardware_concurrency()));
         for (CaptureQuality quality : qualities) {
-            const BusyCores busy;
+            const StressLoad stress(int(2 * cores));
+            if (stress.running())
+                std::printf("load: stress-ng --cpu %u, pid %lld\n", 2 * cores, static_cast<long long>(stress.pid()));
             const QByteArray label = QByteArray("1080p under load ") + enumName(quality).toLatin1();
             measure(label.constData(), screens[0].size, quality, seconds);
         }
         return 0;
     }
     for (const auto& screen : screens) {
+        if (!onlyScreen.isEmpty() && onlyScreen != QLatin1String(screen.name))
+            continue;
         for (CaptureQuality quality : qualities) {
             const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
             measure(label.constData(), screen.size, quality, seconds);

@@ -320,6 +320,7 @@ void RecordingController::enterRecording(const QString& packageURL, bool capture
             qCWarning(lcRecording, "[Velotrine] Webcam: %s", qUtf8Printable(localizedDescription(error)));
         }
     }
+    m_keepUpSaid = false;
     setPhase(Phase::recording());
     hideSystemCursorIfNeeded();
     startElapsedTimer();

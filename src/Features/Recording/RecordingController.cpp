@@ -62,12 +62,36 @@ RecordingController::RecordingController(
             setElapsed(double(m_recordStartedAt->msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0);
     });
     for (CaptureEngine* engine : { m_services.capture.get(), m_services.secondaryCapture.get() }) {
-        if (engine)
-            engine->setInterruptionHandler([self = std::weak_ptr(m_self)](const VelotrineError& reason) {
-                if (RecordingController* controller = alive(self))
-                    controller->interruptTake(reason);
-            });
+        if (!engine)
+            continue;
+        engine->setInterruptionHandler([self = std::weak_ptr(m_self)](const VelotrineError& reason) {
+            if (RecordingController* controller = alive(self))
+                controller->interruptTake(reason);
+        });
+        engine->setKeepUpHandler([self = std::weak_ptr(m_self)] {
+            RecordingController* controller = alive(self);
+            if (!controller || controller->m_phase.kind != Phase::Kind::recording || controller->m_keepUpSaid)
+                return;
+            controller->m_keepUpSaid = true;
+            emit controller->encoderSteppedToKeepUp();
+        });
     }
+}
+
+CaptureFrameCounts RecordingController::frameCounts() const
+{
+    CaptureFrameCounts total;
+    const CaptureEngine* primary = m_services.capture.get();
+    const CaptureEngine* secondary = m_secondaryCaptureActive ? m_services.secondaryCapture.get() : nullptr;
+    for (const CaptureEngine* engine : { primary, secondary }) {
+        if (!engine)
+            continue;
+        const CaptureFrameCounts counts = engine->frameCounts();
+        total.delivered += counts.delivered;
+        total.dropped += counts.dropped;
+        total.late += counts.late;
+    }
+    return total;
 }
 
 void RecordingController::interruptTake(const VelotrineError& reason)

@@ -63,6 +63,8 @@ public:
     // Observed state.
     const Phase& phase() const { return m_phase; }
     double elapsed() const { return m_elapsed; }
+    // The frames of the running (or last) take, both screen captures together.
+    CaptureFrameCounts frameCounts() const;
     bool deviceCaptureActive() const { return m_deviceCaptureActive; }
     bool secondaryCaptureActive() const { return m_secondaryCaptureActive; }
     const std::optional<QString>& packageURL() const { return m_packageURL; }
@@ -155,6 +157,8 @@ signals:
     // The screen take started without the system audio the plan asked for (`reason` is the
     // failure of the start with it); the take goes on silent of the desktop's sound.
     void systemAudioDropped(const QString& reason);
+    // Once per take: a screen capture's encoder stepped to a faster setting to keep up.
+    void encoderSteppedToKeepUp();
 
 private:
     void setPhase(Phase phase);
@@ -203,6 +207,7 @@ private:
     std::optional<QString> m_systemAudioUnavailable;
     // Why the running take stopped itself (its files could not be written), once it did.
     std::optional<VelotrineError> m_interruption;
+    bool m_keepUpSaid = false; // encoderSteppedToKeepUp was emitted for the running take
     // The package this controller's last start made; cleared when it is handed over.
     std::optional<QString> m_createdPackage;
     QTimer m_timer;

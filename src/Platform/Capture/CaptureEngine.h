@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Capture/CaptureFrameCounts.h"
 #include "Platform/Capture/CaptureStreamConfiguration.h"
 
 #include <QFuture>
@@ -29,6 +30,11 @@ public:
     {
         static_cast<void>(handler);
     }
+    // The running (or last) take's frames so far. Any thread.
+    virtual CaptureFrameCounts frameCounts() const { return {}; }
+    // Called on the main thread, once per take, when the take's encoder first steps to a
+    // faster setting to keep up with the screen. Engines that never step call nothing.
+    virtual void setKeepUpHandler(std::function<void()> handler) { static_cast<void>(handler); }
 };
 
 } // namespace velotrine

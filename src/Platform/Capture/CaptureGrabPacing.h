@@ -14,17 +14,33 @@ inline std::chrono::nanoseconds captureGrabInterval(const CaptureStreamConfigura
     return std::chrono::nanoseconds(std::int64_t(std::max(1.0 / 240, configuration.minimumFrameIntervalSeconds) * 1e9));
 }
 
-// Moves `next` on by one interval. A grab that ran past the following ticks skips the times
-// that already passed instead of grabbing twice in a row; gives how many were skipped.
-inline std::int64_t advanceGrabTick(std::chrono::steady_clock::time_point& next, std::chrono::nanoseconds interval)
+// What a grab's end made of the ticks after it.
+struct GrabTickAdvance {
+    std::int64_t skipped = 0; // ticks never grabbed
+    bool late = false; // the next tick has passed already: it is grabbed at once, late
+};
+
+// Moves `next` on by one interval after a grab that ended at `now`. A grab that ran less than
+// half an interval past a tick grabs for it at once, rather than leaving the previous picture
+// standing for two ticks; a tick further gone is skipped, since its picture would come closer to
+// the next tick's than to its own time.
+inline GrabTickAdvance advanceGrabTick(std::chrono::steady_clock::time_point& next, std::chrono::nanoseconds interval,
+    std::chrono::steady_clock::time_point now)
 {
     next += interval;
-    const auto now = std::chrono::steady_clock::now();
     if (now < next)
-        return 0;
-    const auto behind = (now - next) / interval + 1;
-    next += interval * behind;
-    return std::int64_t(behind);
+        return {};
+    const auto gone = (now - next) / interval;
+    next += interval * gone;
+    if (2 * (now - next) < interval)
+        return { std::int64_t(gone), true };
+    next += interval;
+    return { std::int64_t(gone) + 1, false };
+}
+
+inline GrabTickAdvance advanceGrabTick(std::chrono::steady_clock::time_point& next, std::chrono::nanoseconds interval)
+{
+    return advanceGrabTick(next, interval, std::chrono::steady_clock::now());
 }
 
 } // namespace velotrine

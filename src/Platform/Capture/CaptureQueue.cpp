@@ -43,6 +43,12 @@ bool CaptureQueue::tryAsyncBounded(std::function<void()> task, int limit)
     return true;
 }
 
+int CaptureQueue::boundedWaiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_boundedWaiting;
+}
+
 void CaptureQueue::sync(const std::function<void()>& task)
 {
     std::mutex doneMutex;

@@ -29,6 +29,8 @@ public:
     bool tryAsyncBounded(std::function<void()> task, int limit);
     // Runs `task` on the queue and waits for it; must not be called on the queue itself.
     void sync(const std::function<void()>& task);
+    // Bounded tasks waiting to run (the one running not counted). Any thread.
+    int boundedWaiting() const;
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
@@ -38,7 +40,7 @@ private:
     };
     void run(const char* threadName);
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     GuardedFailureHandler m_onTaskFailure; // queue thread only after construction
     std::deque<Entry> m_entries; // guarded by m_mutex

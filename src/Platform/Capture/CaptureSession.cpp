@@ -59,6 +59,25 @@ VideoEncoderSettings captureVideoSettings(QSize size, int fps, bool preserveAlph
     return video;
 }
 
+std::vector<VideoEncoderSettings> captureEncoderRungs(const VideoEncoderSettings& asked)
+{
+    std::vector<VideoEncoderSettings> rungs { asked };
+    if (asked.codec != VideoCodec::h264 || asked.preset != u"veryfast" || !asked.encoderOptions.isEmpty())
+        return rungs;
+    VideoEncoderSettings faster = asked;
+    faster.preset = QStringLiteral("superfast");
+    rungs.push_back(faster);
+    faster.preset = QStringLiteral("ultrafast");
+    faster.encoderOptions = QStringLiteral("weightp=1");
+    rungs.push_back(faster);
+    return rungs;
+}
+
+CaptureFrameCounts CaptureStatistics::frameCounts() const
+{
+    return CaptureFrameCounts { framesWritten, dropped, source.ticksLate };
+}
+
 QString failureText(const std::exception& error)
 {
     if (const auto* ours = dynamic_cast<const VelotrineError*>(&error))
@@ -149,8 +168,11 @@ CaptureStatistics CaptureSession::statistics() const
     statistics.systemAudioBuffers = m_counters->systemAudioBuffers.load();
     statistics.convertMilliseconds = double(m_counters->convertNs.load()) / 1e6;
     statistics.encodeMilliseconds = double(m_counters->encodeNs.load()) / 1e6;
+    statistics.encoderRung = m_counters->encoderRung.load();
+    statistics.encoderFasterSteps = m_counters->encoderFasterSteps.load();
     std::lock_guard lock(m_counters->sourceMutex);
     statistics.source = m_counters->source ? m_counters->source->statistics() : m_counters->lastSourceStatistics;
+    statistics.dropped += statistics.source.ticksWithoutBuffer + statistics.source.ticksMissed;
     return statistics;
 }
 
@@ -228,6 +250,8 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
         m_counters->systemAudioBuffers = 0;
         m_counters->convertNs = 0;
         m_counters->encodeNs = 0;
+        m_counters->encoderRung = 0;
+        m_counters->encoderFasterSteps = 0;
         fresh->isRecording = true;
         m_recording = fresh;
         m_counters->acceptingFrames = true;
@@ -272,6 +296,9 @@ void CaptureSession::prepareFiles(
     MovieWriterSettings movieSettings;
     movieSettings.container = MovieContainer::mov;
     movieSettings.video = captureVideoSettings(next.size, fps, request.preserveAlpha, request.captureQuality);
+    next.encoderRungs = captureEncoderRungs(*movieSettings.video);
+    if (next.encoderRungs.size() > 1)
+        next.pace.emplace(configuration.queueDepth, int(next.encoderRungs.size()));
     movieSettings.audioPacketsFrom = next.systemAudioEncoder.get();
     movieSettings.fragmented = true;
     movieSettings.placement = OutputPlacement::inPlace;

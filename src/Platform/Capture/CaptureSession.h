@@ -6,6 +6,7 @@
 #include "Platform/Capture/AudioCaptureSource.h"
 #include "Platform/Capture/CaptureCoordinateSpace.h"
 #include "Platform/Capture/CaptureEngine.h"
+#include "Platform/Capture/CaptureFrameCounts.h"
 #include "Platform/Capture/CaptureStreamConfiguration.h"
 #include "Platform/Capture/InteractionSource.h"
 #include "Platform/Capture/ScreenSource.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace velotrine {
 
@@ -81,20 +83,35 @@ struct CaptureStopOutcome {
 // fast enough for real time at that size (veryfast up to 1440p, ultrafast above).
 VideoEncoderSettings captureVideoSettings(QSize size, int fps, bool preserveAlpha, CaptureQuality quality);
 
+// The settings a take's encoder may step through to keep up (CaptureEncoderPace), the asked one
+// first: from veryfast on to superfast and to ultrafast, which keeps weighted prediction so that
+// the stream's parameter sets stay those the file announced. Other presets and codecs have only
+// the asked setting.
+std::vector<VideoEncoderSettings> captureEncoderRungs(const VideoEncoderSettings& asked);
+
 // Counters of the recording in progress (or the last one), for logs and benchmarks.
 struct CaptureStatistics {
     std::int64_t framesWritten = 0;
+    // Refused by the full queue or the writer, without a grab buffer, or a grab time skipped.
     std::int64_t dropped = 0;
     std::int64_t systemAudioBuffers = 0;
     ScreenSourceStatistics source;
     double convertMilliseconds = 0; // BGRA to the encoder's format, summed
     double encodeMilliseconds = 0; // encoding and writing, summed
+    int encoderRung = 0; // of captureEncoderRungs: 0 is the asked setting
+    int encoderFasterSteps = 0;
+
+    CaptureFrameCounts frameCounts() const;
 };
 
 // Records one screen source into Media/<videoFileName> of a project package, with the
 // system audio muxed into the movie and written again to Audio/system.m4a, the microphone
 // into Audio/microphone.m4a and the mouse and keyboard input into an InteractionTrack. One
-// session records one recording after another.
+// session records one recording after another. Its frames wait for the encoder in a queue of
+// the configuration's depth; when that queue stays full the encoder steps to a faster setting
+// and back once it has caught up (CaptureEncoderPace), and says so once per take to the
+// keep-up handler. The take's counts of delivered, dropped and late frames go into the log at
+// its stop.
 //
 // Threads: start() and the signals are on the main thread; frames, sound and input are
 // handled on the session's own serial queue (thread "capture.write"), fed by the screen
@@ -133,6 +150,8 @@ public:
     // the files are finished when the future is.
     QFuture<CaptureStopOutcome> stop() override;
     void setInterruptionHandler(std::function<void(const VelotrineError& reason)> handler) override;
+    CaptureFrameCounts frameCounts() const override { return statistics().frameCounts(); }
+    void setKeepUpHandler(std::function<void()> handler) override;
 
     State state() const { return m_state; }
     bool isRecording() const { return m_state == State::recording; }
@@ -168,6 +187,9 @@ private:
     // fragment, whatever the key frames and a falling-behind queue do, so a take whose program
     // is killed keeps all but about its last second.
     void flushFragmentsWhenDue(Recording& recording);
+    // Capture queue only, before a frame is encoded: steps the encoder as the pace says. Throws
+    // as the writer's writes do.
+    void stepEncoderWhenBehind(Recording& recording);
     // Capture queue: a file of the take could not be written. The first such failure stops
     // the take taking anything in (the files keep what they hold) and tells the main thread.
     void interruptOnWriteFailure(Recording& recording, const VelotrineError& error);
@@ -182,6 +204,7 @@ private:
     std::mutex m_stopMutex;
     QList<QFuture<CaptureStopOutcome>> m_pendingStops; // guarded by m_stopMutex; the destructor waits for them
     std::function<void(const VelotrineError&)> m_interruptionHandler; // main thread
+    std::function<void()> m_keepUpHandler; // main thread
 };
 
 } // namespace velotrine

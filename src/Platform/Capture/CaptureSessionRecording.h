@@ -2,6 +2,7 @@
 
 // The inside of a CaptureSession, shared by its start and stop halves.
 
+#include "Platform/Capture/CaptureEncoderPace.h"
 #include "Platform/Capture/CaptureLogging.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Media/AudioEncoder.h"
@@ -33,6 +34,9 @@ struct CaptureSession::Recording {
 
     std::unique_ptr<AudioEncoder> systemAudioEncoder; // feeds the movie and the system-audio file
     std::unique_ptr<MovieWriter> movie;
+    std::vector<VideoEncoderSettings> encoderRungs; // captureEncoderRungs of the movie's video
+    std::optional<CaptureEncoderPace> pace; // none: the encoder never steps
+    bool keepUpSaid = false;
     std::unique_ptr<MovieWriter> systemAudioWriter;
     std::unique_ptr<MovieWriter> microphoneWriter;
 
@@ -64,6 +68,8 @@ struct CaptureSession::Counters {
     std::atomic<std::int64_t> systemAudioBuffers { 0 };
     std::atomic<std::int64_t> convertNs { 0 };
     std::atomic<std::int64_t> encodeNs { 0 };
+    std::atomic<int> encoderRung { 0 };
+    std::atomic<int> encoderFasterSteps { 0 };
     std::mutex sourceMutex;
     std::shared_ptr<ScreenSource> source; // guarded by sourceMutex
     ScreenSourceStatistics lastSourceStatistics; // guarded by sourceMutex

@@ -163,9 +163,16 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
                 microphonePath.reset();
         }
     }
-    const std::int64_t dropped = m_counters->dropped.load();
-    qCInfo(lcCapture, "Capture stopped frames=%lld dropped=%lld systemAudioSamples=%lld",
-        static_cast<long long>(recording.frameCount), static_cast<long long>(dropped),
+    const CaptureStatistics statistics = this->statistics();
+    const CaptureFrameCounts frames = statistics.frameCounts();
+    const std::int64_t dropped = frames.dropped;
+    qCInfo(lcCapture,
+        "Capture stopped: %lld frames delivered, %lld dropped, %lld late; encoder stepped faster %d times, "
+        "ended at %s; systemAudioBuffers=%lld",
+        static_cast<long long>(frames.delivered), static_cast<long long>(frames.dropped),
+        static_cast<long long>(frames.late), statistics.encoderFasterSteps,
+        recording.movie && recording.movie->settings().video ? qUtf8Printable(recording.movie->settings().video->preset)
+                                                             : "no encoder",
         static_cast<long long>(recording.systemAudioBuffers));
 
     // Judged only now, so that a failed take still leaves finished files behind.

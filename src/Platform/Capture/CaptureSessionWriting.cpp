@@ -71,6 +71,39 @@ void CaptureSession::interruptOnWriteFailure(Recording& recording, const Velotri
         Qt::QueuedConnection);
 }
 
+void CaptureSession::setKeepUpHandler(std::function<void()> handler) { m_keepUpHandler = std::move(handler); }
+
+void CaptureSession::stepEncoderWhenBehind(Recording& recording)
+{
+    if (!recording.pace)
+        return;
+    const int waiting = m_queue->boundedWaiting();
+    const CaptureEncoderPace::Step step = recording.pace->observe(waiting);
+    if (step == CaptureEncoderPace::Step::stay)
+        return;
+    const VideoEncoderSettings& next = recording.encoderRungs.at(std::size_t(recording.pace->rung()));
+    if (!recording.movie->switchVideoEncoder(next)) {
+        // The file cannot change encoders: the take goes on with the one it has.
+        qCWarning(lcCapture, "Encoder cannot step to %s: its stream would change", qUtf8Printable(next.preset));
+        recording.pace.reset();
+        return;
+    }
+    m_counters->encoderRung = recording.pace->rung();
+    m_counters->encoderFasterSteps = recording.pace->fasterSteps();
+    qCInfo(lcCapture, "Encoder stepped %s to %s with %d frames waiting",
+        step == CaptureEncoderPace::Step::faster ? "faster" : "back", qUtf8Printable(next.preset), waiting);
+    if (step != CaptureEncoderPace::Step::faster || recording.keepUpSaid)
+        return;
+    recording.keepUpSaid = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_keepUpHandler)
+                m_keepUpHandler();
+        },
+        Qt::QueuedConnection);
+}
+
 void CaptureSession::appendVideo(const CaptureFrame& frame)
 {
     Recording* recording = m_recording.get();
@@ -94,6 +127,7 @@ void CaptureSession::appendVideo(const CaptureFrame& frame)
     const std::int64_t convertBefore = movie.convertNanoseconds();
     const std::int64_t encodeBefore = movie.encodeNanoseconds();
     try {
+        stepEncoderWhenBehind(*recording);
         movie.writeVideo(frame.pixels, double(frame.timestampNs - *recording->startTimeNs) / 1e9);
         recording->lastFrameNs = frame.timestampNs;
         ++recording->frameCount;

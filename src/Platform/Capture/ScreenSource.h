@@ -15,7 +15,10 @@ namespace velotrine {
 // Timing of a source's grabs, for logs and benchmarks.
 struct ScreenSourceStatistics {
     std::int64_t framesDelivered = 0;
-    std::int64_t ticksMissed = 0; // grab times that passed while the previous grab still ran
+    // Grab times the previous grab ran past (advanceGrabTick): skipped, or grabbed at once, late.
+    std::int64_t ticksMissed = 0;
+    std::int64_t ticksLate = 0;
+    std::int64_t ticksWithoutBuffer = 0; // grab times with every buffer still on its way to the encoder
     double grabMilliseconds = 0; // total time spent grabbing (including the pad fix)
 };
 

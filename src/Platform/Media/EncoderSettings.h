@@ -24,6 +24,7 @@ struct VideoEncoderSettings {
     std::int64_t bitRate = 0; // bits per second; 0 leaves the codec's default (ProRes ignores it)
     QString profile; // "main" or "high" for H.264, "main" for HEVC; empty gives the default
     QString preset = QStringLiteral("veryfast"); // x264/x265 speed preset
+    QString encoderOptions; // x264 only: options over the preset ("weightp=1"), joined by ':'
     bool allowFrameReordering = false; // B-frames
     int threads = 0; // encoder threads; 0 picks one per core
 

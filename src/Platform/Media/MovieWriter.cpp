@@ -138,6 +138,76 @@ void setColourTags(AVCodecContext* context)
     context->color_range = AVCOL_RANGE_MPEG;
 }
 
+// An open encoder for `video` whose packets count in `timeBase`; `globalHeader`: the stream's
+// parameter sets go into its extradata, as MP4 and QuickTime keep them.
+ffmpeg::CodecContext openVideoEncoder(
+    const VideoEncoderSettings& video, AVRational timeBase, bool globalHeader, VelotrineError::Kind failureKind)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoderName(video.codec));
+    if (!codec)
+        throw mediaFailure(
+            failureKind, QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
+
+    ffmpeg::CodecContext opened(avcodec_alloc_context3(codec));
+    if (!opened)
+        throw mediaFailure(failureKind, QStringLiteral("Out of memory"));
+    AVCodecContext* context = opened.get();
+    context->width = video.width;
+    context->height = video.height;
+    context->pix_fmt = pixelFormat(video.codec);
+    context->time_base = timeBase;
+    context->framerate = AVRational { video.frameRate, 1 };
+    context->gop_size = std::max(1, video.keyFrameInterval);
+    context->max_b_frames = video.allowFrameReordering ? 2 : 0;
+    context->thread_count = video.threads;
+    if (video.bitRate > 0)
+        context->bit_rate = video.bitRate;
+    setColourTags(context);
+    if (globalHeader)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    const QByteArray preset = video.preset.toUtf8();
+    const QByteArray profile = video.profile.toUtf8();
+    switch (video.codec) {
+    case VideoCodec::h264:
+        if (!preset.isEmpty())
+            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
+        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
+        // The fastest presets turn CABAC off, which makes the stream Baseline: keep it, so
+        // the file is the profile that was asked for.
+        av_opt_set(context->priv_data, "x264-params",
+            video.encoderOptions.isEmpty() ? "cabac=1" : ("cabac=1:" + video.encoderOptions.toUtf8()).constData(), 0);
+        break;
+    case VideoCodec::hevc:
+        if (!preset.isEmpty())
+            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
+        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
+        if (!video.allowFrameReordering)
+            av_opt_set(context->priv_data, "x265-params", "bframes=0:log-level=error", 0);
+        else
+            av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
+        break;
+    case VideoCodec::proRes422:
+        av_opt_set(context->priv_data, "profile", "standard", 0);
+        break;
+    case VideoCodec::proRes4444:
+        av_opt_set(context->priv_data, "profile", "4444", 0);
+        av_opt_set_int(context->priv_data, "alpha_bits", 16, 0);
+        break;
+    case VideoCodec::mpeg4:
+        // Without a bit rate the encoder would aim at its default 200 kbit/s: a fixed
+        // quantiser gives a picture close to x264's default instead.
+        if (video.bitRate <= 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = FF_QP2LAMBDA * 3;
+        }
+        break;
+    }
+    if (const int result = avcodec_open2(context, codec, nullptr); result < 0)
+        throw mediaFailure(failureKind, QStringLiteral("Cannot open the video encoder"), result);
+    return opened;
+}
+
 } // namespace
 
 // The FFmpeg side, kept out of the header.
@@ -255,66 +325,10 @@ void MovieWriter::openVideo(const VideoEncoderSettings& video)
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     if ((video.width % (1 << descriptor->log2_chroma_w)) || (video.height % (1 << descriptor->log2_chroma_h)))
         throw mediaFailure(m_settings.failureKind, QStringLiteral("Video size must be even"));
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoderName(video.codec));
-    if (!codec)
-        throw mediaFailure(m_settings.failureKind,
-            QStringLiteral("Encoder unavailable: ") + QString::fromLatin1(encoderName(video.codec)));
-
-    m_codec->videoContext.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* context = m_codec->videoContext.get();
-    context->width = video.width;
-    context->height = video.height;
-    context->pix_fmt = format;
     m_codec->videoTimeBase = videoTimeBase(video);
-    context->time_base = m_codec->videoTimeBase;
-    context->framerate = AVRational { video.frameRate, 1 };
-    context->gop_size = std::max(1, video.keyFrameInterval);
-    context->max_b_frames = video.allowFrameReordering ? 2 : 0;
-    context->thread_count = video.threads;
-    if (video.bitRate > 0)
-        context->bit_rate = video.bitRate;
-    setColourTags(context);
-    if (m_codec->output->oformat->flags & AVFMT_GLOBALHEADER)
-        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-    const QByteArray preset = video.preset.toUtf8();
-    const QByteArray profile = video.profile.toUtf8();
-    switch (video.codec) {
-    case VideoCodec::h264:
-        if (!preset.isEmpty())
-            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
-        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
-        // The fastest presets turn CABAC off, which makes the stream Baseline: keep it, so
-        // the file is the profile that was asked for.
-        av_opt_set(context->priv_data, "x264-params", "cabac=1", 0);
-        break;
-    case VideoCodec::hevc:
-        if (!preset.isEmpty())
-            av_opt_set(context->priv_data, "preset", preset.constData(), 0);
-        av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
-        if (!video.allowFrameReordering)
-            av_opt_set(context->priv_data, "x265-params", "bframes=0:log-level=error", 0);
-        else
-            av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
-        break;
-    case VideoCodec::proRes422:
-        av_opt_set(context->priv_data, "profile", "standard", 0);
-        break;
-    case VideoCodec::proRes4444:
-        av_opt_set(context->priv_data, "profile", "4444", 0);
-        av_opt_set_int(context->priv_data, "alpha_bits", 16, 0);
-        break;
-    case VideoCodec::mpeg4:
-        // Without a bit rate the encoder would aim at its default 200 kbit/s: a fixed
-        // quantiser gives a picture close to x264's default instead.
-        if (video.bitRate <= 0) {
-            context->flags |= AV_CODEC_FLAG_QSCALE;
-            context->global_quality = FF_QP2LAMBDA * 3;
-        }
-        break;
-    }
-    if (const int opened = avcodec_open2(context, codec, nullptr); opened < 0)
-        throw mediaFailure(m_settings.failureKind, QStringLiteral("Cannot open the video encoder"), opened);
+    m_codec->videoContext = openVideoEncoder(
+        video, m_codec->videoTimeBase, m_codec->output->oformat->flags & AVFMT_GLOBALHEADER, m_settings.failureKind);
+    AVCodecContext* context = m_codec->videoContext.get();
 
     m_videoStream = avformat_new_stream(m_codec->output.get(), nullptr);
     if (!m_videoStream)
@@ -482,6 +496,32 @@ void MovieWriter::writeVideo(const VideoFrameView& frame, double seconds)
     const auto encoded = std::chrono::steady_clock::now();
     m_convertNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(converted - started).count();
     m_encodeNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(encoded - converted).count();
+}
+
+bool MovieWriter::switchVideoEncoder(const VideoEncoderSettings& video)
+{
+    requireWriting();
+    VideoEncoderSettings same = video;
+    same.preset = m_settings.video ? m_settings.video->preset : QString();
+    same.encoderOptions = m_settings.video ? m_settings.video->encoderOptions : QString();
+    if (!m_settings.video || m_settings.video->codec != VideoCodec::h264 || same != *m_settings.video)
+        throw mediaFailure(m_settings.failureKind, QStringLiteral("Only the H.264 encoder's speed can change"));
+    const auto started = std::chrono::steady_clock::now();
+    ffmpeg::CodecContext fresh = openVideoEncoder(
+        video, m_codec->videoTimeBase, m_codec->output->oformat->flags & AVFMT_GLOBALHEADER, m_settings.failureKind);
+    // The file keeps one set of parameter sets for the whole track.
+    const AVCodecContext* current = m_codec->videoContext.get();
+    const bool sameStream = fresh->extradata_size == current->extradata_size
+        && (current->extradata_size == 0
+            || std::memcmp(fresh->extradata, current->extradata, std::size_t(current->extradata_size)) == 0);
+    if (sameStream) {
+        encodeVideo(nullptr);
+        m_codec->videoContext = std::move(fresh);
+        m_settings.video = video;
+    }
+    m_encodeNanoseconds
+        += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    return sameStream;
 }
 
 void MovieWriter::encodeVideo(AVFrame* frame)

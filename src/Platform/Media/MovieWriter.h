@@ -68,6 +68,12 @@ public:
     // a writer without video. Lives as long as the writer.
     EncoderPicturePool* picturePool() const { return m_picturePool.get(); }
 
+    // H.264 only: goes on with the preset and encoder options of `video` (its other fields must
+    // equal the writer's). The new encoder starts with a key frame; what the old one still holds
+    // is written first. False, and the old encoder kept, when the new one's stream parameters
+    // would differ from those the file announced. Throws as writes do.
+    bool switchVideoEncoder(const VideoEncoderSettings& video);
+
     // Audio the writer encodes itself (settings.audio): interleaved float samples of
     // settings.audio->channels channels, continuous from the start time.
     void setAudioStartTime(double seconds);

@@ -31,6 +31,9 @@ struct CaptureLog {
     // reports `interruption` with its result.
     std::function<void(const VelotrineError&)> interrupt;
     std::optional<VelotrineError> interruption;
+    // What the controller gave the engine to hear that the take's encoder stepped to keep up.
+    std::function<void()> keepUp;
+    CaptureFrameCounts counts; // what frameCounts() reports
 };
 
 class FakeCaptureEngine final : public CaptureEngine {
@@ -73,6 +76,8 @@ public:
     {
         m_log->interrupt = std::move(handler);
     }
+    CaptureFrameCounts frameCounts() const override { return m_log->counts; }
+    void setKeepUpHandler(std::function<void()> handler) override { m_log->keepUp = std::move(handler); }
 
 private:
     std::shared_ptr<CaptureLog> m_log;

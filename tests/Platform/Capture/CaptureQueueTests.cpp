@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,23 +69,33 @@ TEST(CaptureQueue, aFailureHandlerThatThrowsToo_orNoHandler_leavesTheQueueRunnin
     }
 }
 
-// The queue's thread asks for the capture's priority: it has it wherever a thread of this
-// process may take it (root, a generous RLIMIT_NICE), and keeps the normal one elsewhere.
-TEST(CaptureQueue, itsThreadRunsAtTheCapturePriorityWhereTheSystemAllowsIt)
+// The queue's thread runs with the capture's scheduling: what the system grants a thread of this
+// process (round-robin as root, a niceness where RLIMIT_NICE allows one, else the normal one);
+// the caller's own thread is left as it was.
+TEST(CaptureQueue, itsThreadRunsWithTheCaptureSchedulingTheSystemGrants)
 {
-    const auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
-    const int normal = niceness();
-    bool allowed = false;
-    std::thread probe([&] { allowed = ::setpriority(PRIO_PROCESS, id_t(::gettid()), kCaptureThreadNiceness) == 0; });
-    probe.join();
-    int queued = 99;
+    struct Seen {
+        int policy = -1;
+        int niceness = 99;
+    };
+    const auto seen = [] { return Seen { ::sched_getscheduler(0), ::getpriority(PRIO_PROCESS, id_t(::gettid())) }; };
+    const Seen caller = seen();
+    Seen probe;
+    CaptureThreadScheduling granted = CaptureThreadScheduling::normal;
+    std::thread([&] {
+        granted = raiseCaptureThreadPriority();
+        probe = seen();
+    }).join();
+    Seen queued;
     {
         CaptureQueue queue("capture.test");
-        queue.sync([&] { queued = niceness(); });
+        queue.sync([&] { queued = seen(); });
     }
-    // A thread that already runs at that priority or above keeps its own.
-    EXPECT_EQ(queued, normal <= kCaptureThreadNiceness || !allowed ? normal : kCaptureThreadNiceness);
-    EXPECT_EQ(niceness(), normal) << "the caller's own thread is left as it was";
+    EXPECT_EQ(queued.policy, probe.policy);
+    EXPECT_EQ(queued.niceness, probe.niceness);
+    EXPECT_EQ(queued.policy == SCHED_RR, granted == CaptureThreadScheduling::realTime);
+    EXPECT_EQ(seen().policy, caller.policy);
+    EXPECT_EQ(seen().niceness, caller.niceness);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/CaptureSession.h"
+#include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FullDisk.h"
@@ -65,6 +66,16 @@ QString errorText(const CaptureStopOutcome& outcome)
 
 // Collects the session's log lines.
 using test::LogCapture;
+
+// 1080p pictures in bursts of 50, faster than any encoder takes them.
+test::FakeBackend burstsOfFullHdFrames()
+{
+    test::FakeBackend fakes;
+    fakes.screen.size = QSize(1920, 1080);
+    fakes.screen.interval = 0ms;
+    fakes.screen.frameCount = 300;
+    return fakes;
+}
 
 TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
 {
@@ -427,10 +438,7 @@ TEST(CaptureSession, inputKeepsItsOrderOneImagePerIdAndNothingAfterTheStop)
 
 TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
 {
-    test::FakeBackend fakes;
-    fakes.screen.size = QSize(1920, 1080);
-    fakes.screen.interval = 0ms;
-    fakes.screen.frameCount = 300;
+    test::FakeBackend fakes = burstsOfFullHdFrames();
     CaptureSession session(fakes.backend());
     QTemporaryDir dir;
     session.start(request(dir, QSize(1920, 1080)));
@@ -444,6 +452,45 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     const auto movie = test::inspectMovie(outcome.result->videoPath);
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
+}
+
+// Frames that arrive faster than the encoder takes them fill its queue: the encoder steps to a
+// faster setting, the keep-up handler hears it once however often it steps, the movie stays one
+// playable stream of every frame written, and the take's log gives its counts.
+TEST(CaptureSession, aFullQueueStepsTheEncoderFasterSaysSoOnceAndLogsTheCounts)
+{
+    test::FakeBackend fakes = burstsOfFullHdFrames();
+    CaptureSession session(fakes.backend());
+    int keepUpCalls = 0;
+    session.setKeepUpHandler([&] { ++keepUpCalls; });
+    QTemporaryDir dir;
+    LogCapture log;
+    session.start(request(dir, QSize(1920, 1080)));
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return keepUpCalls > 0;
+    }));
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keepUpCalls, 1);
+    const CaptureStatistics statistics = session.statistics();
+    EXPECT_GE(statistics.encoderFasterSteps, 1);
+    EXPECT_GE(statistics.encoderRung, 1);
+    const CaptureFrameCounts counts = session.frameCounts();
+    EXPECT_EQ(counts.delivered, statistics.framesWritten);
+    EXPECT_EQ(counts.dropped, outcome.result->dropped);
+    EXPECT_EQ(counts.late, statistics.source.ticksLate);
+    EXPECT_TRUE(log.contains(QStringLiteral("Capture stopped: %1 frames delivered, %2 dropped, %3 late")
+                                 .arg(counts.delivered)
+                                 .arg(counts.dropped)
+                                 .arg(counts.late)))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Encoder stepped faster to superfast")));
+    const auto movie = test::inspectMovie(outcome.result->videoPath);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
 }
 
 // A disk that fills during a take stops it at the first write that fails: nothing more is

@@ -392,6 +392,65 @@ TEST(MovieWriter, theFastestPresetStillWritesTheMainProfile)
     EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
 }
 
+// A take's encoder steps through faster presets mid-stream: each new encoder starts on a key
+// frame with the parameter sets the file announced, what the old one held is written first, and
+// every picture plays in order with its colour. A step whose stream would differ is refused and
+// the writer goes on with the encoder it has.
+TEST(MovieWriter, switchingTheH264PresetKeepsOneStreamAndEveryPicture)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stepped.mov"));
+    const QRgb colours[] = { kRed, kBlue, 0xff20c040, kRed };
+    MovieWriterSettings settings = h264Settings(320, 240);
+    settings.audio.reset();
+    settings.fragmented = true;
+    settings.placement = OutputPlacement::inPlace;
+    {
+        MovieWriter writer(path, settings);
+        VideoEncoderSettings superfast = *settings.video;
+        superfast.preset = QStringLiteral("superfast");
+        VideoEncoderSettings ultrafastWeighted = *settings.video;
+        ultrafastWeighted.preset = QStringLiteral("ultrafast");
+        ultrafastWeighted.encoderOptions = QStringLiteral("weightp=1");
+        VideoEncoderSettings ultrafastPlain = *settings.video;
+        ultrafastPlain.preset = QStringLiteral("ultrafast");
+        const VideoEncoderSettings* steps[] = { &superfast, &ultrafastWeighted, &*settings.video };
+        int frame = 0;
+        for (int segment = 0; segment < 4; ++segment) {
+            if (segment > 0) {
+                EXPECT_TRUE(writer.switchVideoEncoder(*steps[segment - 1])) << segment;
+                EXPECT_EQ(writer.settings().video->preset, steps[segment - 1]->preset);
+            }
+            for (int index = 0; index < 10; ++index, ++frame)
+                writer.writeVideo(solid(320, 240, colours[segment]), frame / 30.0);
+        }
+        // Without weighted prediction the picture parameter set changes.
+        EXPECT_FALSE(writer.switchVideoEncoder(ultrafastPlain));
+        EXPECT_EQ(writer.settings().video->preset, settings.video->preset);
+        for (int index = 0; index < 5; ++index, ++frame)
+            writer.writeVideo(solid(320, 240, kBlue), frame / 30.0);
+        VideoEncoderSettings otherSize = superfast;
+        otherSize.width = 160;
+        EXPECT_THROW(writer.switchVideoEncoder(otherSize), VelotrineError);
+        writer.finish();
+    }
+    const auto movie = test::inspectMovie(path);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
+    ASSERT_EQ(movie->videoPackets.size(), 45);
+    for (int frame = 0; frame < 45; ++frame) {
+        EXPECT_NEAR(movie->videoPackets[frame].seconds, frame / 30.0, 1e-3) << frame;
+        if (frame % 10 == 0 && frame < 40) {
+            EXPECT_TRUE(movie->videoPackets[frame].key) << frame;
+        }
+    }
+    for (int segment = 0; segment < 4; ++segment) {
+        const QImage picture = test::movieFrameAt(path, (segment * 10 + 5) / 30.0);
+        EXPECT_TRUE(near(test::meanCentreColour(picture), colours[segment], 24)) << segment;
+    }
+    EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 42 / 30.0)), kBlue, 24));
+}
+
 TEST(MovieWriter, hevcIsTaggedHvc1)
 {
     QTemporaryDir dir;

@@ -15,7 +15,7 @@ namespace {
 
 using test::LoopbackHttpServer;
 
-constexpr const char* kKey = "fake-test-key";
+constexpr const char* kTranscriptionKey = "fake-test-key";
 
 // The parts of a multipart/form-data body by their field names, or none when the body does
 // not follow the boundary of its Content-Type.
@@ -71,7 +71,8 @@ TEST_F(CloudTranscriptionTest, aMovieIsUploadedAsM4aInTheLocalesLanguage_andTheW
             {"text":"Bye.","start":1.4,"end":1.8,"type":"word"}]})");
     };
 
-    auto future = CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("en_US") }, kKey, client);
+    auto future
+        = CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("en_US") }, kTranscriptionKey, client);
     ASSERT_FALSE(test::waitForFailure(future)) << test::failureText(test::waitForFailure(future)).toStdString();
 
     ASSERT_EQ(server.requests().size(), 1);
@@ -104,7 +105,7 @@ TEST_F(CloudTranscriptionTest, aRefusedUpload_reachesTheCaller_andLeavesNoConver
         return LoopbackHttpServer::json(401, R"({"detail":{"message":"Invalid API key"}})");
     };
     const std::exception_ptr failure = test::waitForFailure(
-        CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("de_DE") }, kKey, client));
+        CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("de_DE") }, kTranscriptionKey, client));
     ASSERT_TRUE(failure);
     EXPECT_THROW(std::rethrow_exception(failure), ElevenLabsClientError);
     ASSERT_EQ(server.requests().size(), 1);
@@ -123,7 +124,7 @@ TEST_F(CloudTranscriptionTest, aFileWithoutSound_failsBeforeAnythingIsSent)
     options.durationSeconds = 1;
     writeTestPattern(movie, options);
     const std::exception_ptr failure = test::waitForFailure(
-        CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("en_US") }, kKey, client));
+        CloudTranscription::transcribeWithElevenLabs(movie, { QStringLiteral("en_US") }, kTranscriptionKey, client));
     EXPECT_EQ(test::failureText(failure), QStringLiteral("This file has no audio to transcribe."));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(temporary.leftovers().isEmpty());

@@ -3,6 +3,7 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Features/Recording/RecordBar/RecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarPanelSize.h"
+#include "Features/Recording/RecordBar/RecordBarStrings.h"
 
 #include <QPointer>
 
@@ -97,6 +98,13 @@ void RecordBarModel::watchChanges()
         emit changed();
     });
     connect(&controller, &RecordingController::elapsedChanged, this, &RecordBarModel::elapsedChanged);
+    connect(&controller, &RecordingController::encoderSteppedToKeepUp, this, [this] {
+        const QString notice = RecordBarStrings::reducedQualityToKeepUp();
+        if (!m_banner)
+            setBanner(notice);
+        else if (!m_banner->contains(notice))
+            setBanner(*m_banner + u' ' + notice);
+    });
     connect(&controller, &RecordingController::stateChanged, this, [this] {
         const std::optional<std::uint32_t> window = slotOneWindow();
         if (window != m_lastWindow) {
@@ -162,6 +170,12 @@ bool RecordBarModel::isRecording() const { return session().phase().kind == Phas
 const RecordingConfiguration& RecordBarModel::plan() const { return settings().configuration(); }
 
 double RecordBarModel::elapsed() const { return session().elapsed(); }
+
+QString RecordBarModel::frameCountsText() const
+{
+    const CaptureFrameCounts counts = session().frameCounts();
+    return RecordBarStrings::frameCounts(counts.delivered, counts.dropped, counts.late);
+}
 
 double RecordBarModel::opacity() const
 {

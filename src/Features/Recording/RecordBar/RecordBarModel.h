@@ -110,6 +110,8 @@ public:
     // The recording plan as it stands.
     const RecordingConfiguration& plan() const;
     double elapsed() const;
+    // The running (or last) take's frame counts, as the record bar shows them.
+    QString frameCountsText() const;
     bool isStopHotkeyArmed() const { return m_services.stopHotkeyArmed && m_services.stopHotkeyArmed(); }
     // The plan's mode belongs to the panel's kind of source.
     bool isModeActive(SourcePanel panel) const;

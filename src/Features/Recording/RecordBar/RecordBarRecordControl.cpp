@@ -73,6 +73,8 @@ RecordBarRecordControl::RecordBarRecordControl(QWidget* parent)
     mono.setPixelSize(10);
     mono.setWeight(QFont::DemiBold);
     m_time->setFont(mono);
+    m_timeTooltip = FastTooltip::install(m_time, {}, 0);
+    m_dotTooltip = FastTooltip::install(m_dot, {}, 0);
     m_stop = new RecordBarRoundButton({ [] { return VelotrineTheme::danger(); }, Lucide::Icon::square, 11, 2.4 },
         RecordBarStrings::stopRecordingShortcut(), this);
     m_spinner = new ActivitySpinner(16, this);
@@ -107,6 +109,12 @@ void RecordBarRecordControl::setControl(RecordBarModel::RecordControl control)
 }
 
 void RecordBarRecordControl::setTime(const QString& text) { m_time->setText(text); }
+
+void RecordBarRecordControl::setFrameCounts(const QString& text)
+{
+    m_timeTooltip->setText(text);
+    m_dotTooltip->setText(text);
+}
 
 void RecordBarRecordControl::setStartEnabled(bool enabled)
 {

@@ -11,6 +11,7 @@ namespace velotrine {
 class LucideIcon;
 class RecordBarRoundButton;
 class ActivitySpinner;
+class FastTooltip;
 
 // The rail's record control: the record button, the picking hints, the red dot with the
 // running time and the stop button, a spinner while finishing, the retry button after a
@@ -24,6 +25,8 @@ public:
     void setControl(RecordBarModel::RecordControl control);
     RecordBarModel::RecordControl control() const { return m_control; }
     void setTime(const QString& text);
+    // What the red dot's and the running time's tooltips say: the take's frame counts.
+    void setFrameCounts(const QString& text);
     // Whether a press of the record or retry button starts (off while a start runs).
     void setStartEnabled(bool enabled);
 
@@ -47,6 +50,8 @@ private:
     QWidget* m_pickRegion = nullptr;
     QWidget* m_dot = nullptr;
     QLabel* m_time = nullptr;
+    FastTooltip* m_timeTooltip = nullptr; // the frame counts, owned by m_time
+    FastTooltip* m_dotTooltip = nullptr; // the same, owned by m_dot
     ActivitySpinner* m_spinner = nullptr;
 };
 

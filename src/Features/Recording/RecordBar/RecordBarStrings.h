@@ -42,6 +42,13 @@ inline QString stopRecordingShortcut() { return QStringLiteral("Stop recording (
 inline QString tryAgain() { return QStringLiteral("Try again"); }
 inline QString waiting() { return QStringLiteral("Waiting\u2026"); }
 inline QString finishing() { return QStringLiteral("Finishing\u2026"); }
+// The take's encoder stepped to a faster setting so that no frame is lost.
+inline QString reducedQualityToKeepUp() { return QStringLiteral("Recording at reduced quality to keep up"); }
+// How the take's pictures fared so far: delivered, dropped and late.
+inline QString frameCounts(long long delivered, long long dropped, long long late)
+{
+    return QStringLiteral("%1 frames recorded, %2 dropped, %3 late").arg(delivered).arg(dropped).arg(late);
+}
 inline QString selectWindowFirst() { return QStringLiteral("Select a window first"); }
 inline QString drawRegionFirst() { return QStringLiteral("Draw a region first"); }
 inline QString drawBrollCropFirst() { return QStringLiteral("Draw a B-roll crop area first"); }

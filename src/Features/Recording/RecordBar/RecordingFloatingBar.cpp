@@ -99,8 +99,10 @@ RecordingFloatingBar::RecordingFloatingBar(bool composited, RecordBarModel* mode
         RecordBarRecordControl* control = m_rail->recordControl();
         connect(control, &RecordBarRecordControl::startClicked, m_model, &RecordBarModel::startRecording);
         connect(control, &RecordBarRecordControl::stopClicked, m_model, &RecordBarModel::stopRecording);
-        connect(m_model, &RecordBarModel::elapsedChanged, control,
-            [this, control] { control->setTime(RecordBarModel::timeString(m_model->elapsed())); });
+        connect(m_model, &RecordBarModel::elapsedChanged, control, [this, control] {
+            control->setTime(RecordBarModel::timeString(m_model->elapsed()));
+            control->setFrameCounts(m_model->frameCountsText());
+        });
         installShortcuts();
         connect(m_model, &RecordBarModel::changed, this, &RecordingFloatingBar::refresh);
         connect(m_errorPanel, &RecordBarErrorPanel::dismissed, m_model, [this] { m_model->setBanner(std::nullopt); });
@@ -139,6 +141,7 @@ void RecordingFloatingBar::refresh()
     control->setControl(m_model->recordControl());
     control->setStartEnabled(m_model->canStart());
     control->setTime(RecordBarModel::timeString(m_model->elapsed()));
+    control->setFrameCounts(m_model->frameCountsText());
     showBanner(m_model->banner());
     fadeTo(m_model->opacity());
 }

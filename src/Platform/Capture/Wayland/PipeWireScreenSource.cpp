@@ -433,7 +433,9 @@ void PipeWireScreenSource::tickUntilStopped()
                     }))
                 return;
         }
-        m_ticksMissed += advanceGrabTick(next, interval);
+        const GrabTickAdvance advance = advanceGrabTick(next, interval);
+        m_ticksMissed += advance.skipped;
+        m_ticksLate += advance.late ? 1 : 0;
     }
 }
 
@@ -478,6 +480,7 @@ ScreenSourceStatistics PipeWireScreenSource::statistics() const
     ScreenSourceStatistics statistics;
     statistics.framesDelivered = m_framesDelivered.load();
     statistics.ticksMissed = m_ticksMissed.load();
+    statistics.ticksLate = m_ticksLate.load();
     statistics.grabMilliseconds = double(m_convertNanoseconds.load()) / 1e6;
     return statistics;
 }

@@ -94,6 +94,7 @@ private:
     std::atomic<std::int64_t> m_framesDelivered { 0 };
     std::atomic<std::int64_t> m_framesReceived { 0 };
     std::atomic<std::int64_t> m_ticksMissed { 0 };
+    std::atomic<std::int64_t> m_ticksLate { 0 };
     std::atomic<std::int64_t> m_convertNanoseconds { 0 };
 };
 

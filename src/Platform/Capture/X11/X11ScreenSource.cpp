@@ -193,6 +193,8 @@ ScreenSourceStatistics X11ScreenSource::statistics() const
     ScreenSourceStatistics statistics;
     statistics.framesDelivered = m_framesDelivered.load();
     statistics.ticksMissed = m_ticksMissed.load();
+    statistics.ticksLate = m_ticksLate.load();
+    statistics.ticksWithoutBuffer = m_ticksWithoutBuffer.load();
     statistics.grabMilliseconds = double(m_grabNanoseconds.load()) / 1e6;
     return statistics;
 }
@@ -235,7 +237,9 @@ void X11ScreenSource::grabUntilStopped()
             return;
         m_grabNanoseconds += nowNs() - started;
 
-        m_ticksMissed += advanceGrabTick(next, interval);
+        const GrabTickAdvance advance = advanceGrabTick(next, interval);
+        m_ticksMissed += advance.skipped;
+        m_ticksLate += advance.late ? 1 : 0;
     }
 }
 
@@ -297,7 +301,7 @@ bool X11ScreenSource::grab(std::int64_t timestampNs)
     if (m_useSharedMemory) {
         auto segment = m_pool->acquire(bytes);
         if (!segment) {
-            ++m_ticksMissed; // every buffer is still on its way to the encoder
+            ++m_ticksWithoutBuffer;
             return true;
         }
         const auto image = xcb::reply(xcb_shm_get_image_reply, connection,

@@ -75,6 +75,8 @@ private:
 
     std::atomic<std::int64_t> m_framesDelivered { 0 };
     std::atomic<std::int64_t> m_ticksMissed { 0 };
+    std::atomic<std::int64_t> m_ticksLate { 0 };
+    std::atomic<std::int64_t> m_ticksWithoutBuffer { 0 };
     std::atomic<std::int64_t> m_grabNanoseconds { 0 };
 };
 
