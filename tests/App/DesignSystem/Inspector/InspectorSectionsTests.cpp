@@ -177,6 +177,10 @@ TEST(InspectorRows, choiceBarsAndPickersShareTheTrack)
     picker.resize(240, 30);
     picker.show();
     QApplication::processEvents();
+    EXPECT_TRUE(picker.isStacked()) << "the title goes above rather than shrink the labels beside it";
+    EXPECT_EQ(picker.track()->width(), 240);
+    picker.resize(120, 60);
+    QApplication::processEvents();
     EXPECT_DOUBLE_EQ(picker.track()->labelScale(1), 0.75);
     EXPECT_TRUE(picker.track()->shownLabel(1).endsWith(QChar(0x2026)));
     EXPECT_EQ(picker.track()->shownLabel(0), QStringLiteral("Left"));
