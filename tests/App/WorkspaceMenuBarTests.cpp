@@ -174,7 +174,7 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
     editor.actions->answers.canGroupSelectedLayers = true;
     editor.actions->answers.canLinkSelectedClips = true;
     editor.change([](EditorState& s) {
-        s.selectedClipIDs = { QUuid::createUuid() };
+        s.selection.selectClips({ QUuid::createUuid() });
         s.titleFieldFocused = true;
     });
     for (QAction* action : gated)

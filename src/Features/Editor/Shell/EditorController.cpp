@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -80,7 +81,10 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     if (!m_actions)
         m_actions = std::make_unique<EditorActionSet>(*this, m_session->engine());
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
-        m_state.lastShapeKindRaw = *shape;
+        m_session->mutate([&shape](EditorState& state) { state.lastShapeKindRaw = *shape; });
+    // First of the session's observers: the panels hear a change after the editor's follow-up.
+    connect(m_session.get(), &EditorSession::stateChanged, this, &EditorController::sessionStateChanged);
+    connect(m_session.get(), &EditorSession::playheadChanged, this, &EditorController::playheadChanged);
 
     // A named child, so the delay's type and interval can be read from outside.
     m_zoomSave.setParent(this);
@@ -128,15 +132,19 @@ EditorController::~EditorController()
         EditorCommandHub::shared().withdraw(m_window);
 }
 
-void EditorController::mutate(const std::function<void(EditorState&)>& change)
+void EditorController::mutate(const std::function<void(EditorState&)>& change) { m_session->mutate(change); }
+
+void EditorController::sessionStateChanged()
 {
-    const QList<QUuid> stack = m_state.compoundEditStack;
-    const bool fullscreen = m_state.showFullscreenPreview;
-    change(m_state);
-    if (fullscreen && !m_state.showFullscreenPreview && !m_hooks->isFullscreenPreviewTearingDown())
+    const EditorState& now = state();
+    const bool leftFullscreen
+        = std::exchange(m_showedFullscreen, now.showFullscreenPreview) && !now.showFullscreenPreview;
+    if (leftFullscreen && !m_hooks->isFullscreenPreviewTearingDown())
         m_hooks->teardownFullscreenPreview();
-    if (stack != m_state.compoundEditStack)
+    if (m_shownStack != now.compoundEditStack) {
+        m_shownStack = now.compoundEditStack;
         rebuildDisplayProject();
+    }
     afterStateChange();
 }
 
@@ -147,17 +155,11 @@ void EditorController::afterStateChange()
     scheduleActionsRefresh();
 }
 
-void EditorController::setPlayhead(double seconds)
-{
-    if (m_state.playhead == seconds)
-        return;
-    m_state.playhead = seconds;
-    emit playheadChanged();
-}
+void EditorController::setPlayhead(double seconds) { m_session->setPlayhead(seconds); }
 
 void EditorController::setTimelineZoom(double pointsPerSecond)
 {
-    if (m_state.timelineZoom == pointsPerSecond)
+    if (state().timelineZoom == pointsPerSecond)
         return;
     mutate([pointsPerSecond](EditorState& state) { state.timelineZoom = pointsPerSecond; });
     m_pendingZoom = pointsPerSecond;
@@ -166,7 +168,7 @@ void EditorController::setTimelineZoom(double pointsPerSecond)
 
 void EditorController::saveZoomIfSettled(double pointsPerSecond)
 {
-    if (std::abs(m_state.timelineZoom - pointsPerSecond) < 0.01 && !m_state.isPlaying)
+    if (std::abs(state().timelineZoom - pointsPerSecond) < 0.01 && !state().isPlaying)
         persistTimelineZoom(pointsPerSecond);
 }
 
@@ -256,9 +258,9 @@ void EditorController::projectChanged()
         return;
     }
     // A room whose group is gone (an undo, a delete) closes with the rooms inside it.
-    if (project && !m_state.compoundEditStack.isEmpty()) {
+    if (project && !state().compoundEditStack.isEmpty()) {
         const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
-        const QList<QUuid>& stack = m_state.compoundEditStack;
+        const QList<QUuid>& stack = state().compoundEditStack;
         const auto stale = std::find_if(stack.cbegin(), stack.cend(), [&](const QUuid& id) {
             const auto at = index.constFind(id);
             return at == index.cend() || project->timeline.clips.at(*at).kind != ClipKind::group;
@@ -276,17 +278,8 @@ void EditorController::projectIdentityChanged()
     m_app.healAllTimelineOverlaps(false);
     // Nothing of the previous project's rooms or selections names anything in this one.
     mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.focusedClipID.reset();
+        state.selection.clear();
         state.compoundEditStack.clear();
-        state.selectedZoomIDs.clear();
-        state.focusedZoomID.reset();
-        state.selectedMarkerIDs.clear();
-        state.focusedMarkerID.reset();
-        state.selectedKeyEventIDs.clear();
-        state.focusedKeyEventID.reset();
-        state.selectedKeyframeIDs.clear();
-        state.keyframeSelectionAnchor.reset();
         state.playRangeStart.reset();
         state.playRangeEnd.reset();
         state.isSettingPlayArea = false;
@@ -306,7 +299,7 @@ void EditorController::rebuildDisplayProject()
         return;
     }
     m_sourceClips = std::make_shared<const QList<TimelineClip>>(project->timeline.clips);
-    const std::optional<QUuid> compound = m_state.editingCompoundID();
+    const std::optional<QUuid> compound = state().editingCompoundID();
     if (!compound) {
         m_displayProject = std::make_shared<const VelotrineProject>(*project);
         return;
@@ -327,22 +320,22 @@ void EditorController::refreshInputs()
     inputs.sourceClips = m_sourceClips;
     inputs.canUndo = m_app.commandStack().canUndo();
     inputs.canRedo = m_app.commandStack().canRedo();
-    inputs.hasClipPropertiesClipboard = m_state.clipPropertiesClipboard.has_value();
+    inputs.hasClipPropertiesClipboard = state().clipPropertiesClipboard.has_value();
     if (project) {
-        for (const QUuid& id : m_state.compoundEditStack)
+        for (const QUuid& id : state().compoundEditStack)
             if (const TimelineClip* clip = findClip(*project, id))
                 inputs.compoundPath.append({ id, clip->label.value_or(QStringLiteral("Compound")) });
-        if (const std::optional<QUuid> open = m_state.editingCompoundID())
+        if (const std::optional<QUuid> open = state().editingCompoundID())
             if (const TimelineClip* group = findClip(*project, *open)) {
                 inputs.timeOrigin = group->start.seconds;
                 inputs.scopedDuration = group->duration.seconds;
             }
     }
-    inputs.hideUtilityLanes = m_state.editingCompoundID().has_value();
+    inputs.hideUtilityLanes = state().editingCompoundID().has_value();
     inputs.isRecordingVoiceover = m_voiceover->isRecording();
     inputs.voiceoverStartedAt = m_voiceover->startedAt();
     inputs.voiceoverTimelineStart = m_voiceover->timelineStart();
-    inputs.blocksExternalScroll = m_state.showExport;
+    inputs.blocksExternalScroll = state().showExport;
     inputs.editorSettings = &m_app.editorSettings();
     if (inputs == m_inputs)
         return;
@@ -352,7 +345,7 @@ void EditorController::refreshInputs()
 
 bool EditorController::editorShortcutsActive() const
 {
-    if (m_hooks->isTyping() || m_state.hasTextFocus())
+    if (m_hooks->isTyping() || state().hasTextFocus())
         return false;
     return !isEditableText(QApplication::focusWidget());
 }
@@ -364,7 +357,7 @@ EditorKeyContext EditorController::keyContext() const
     if (!context.shortcutsActive)
         return context;
     context.pointerOverCanvas = m_hooks->isPointerOverCanvas();
-    context.canvasTool = m_state.canvasTool;
+    context.canvasTool = state().canvasTool;
     return context;
 }
 
@@ -402,7 +395,7 @@ bool EditorController::stepOutOfModes()
 {
     if (m_actions->handleEscapeShortcut())
         return true;
-    if (m_state.canvasTool != CanvasEditTool::pen)
+    if (state().canvasTool != CanvasEditTool::pen)
         return false;
     mutate([](EditorState& state) {
         state.penDraftPoints.clear();
@@ -413,20 +406,7 @@ bool EditorController::stepOutOfModes()
 
 void EditorController::clearTimelineSelection()
 {
-    mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.selectedZoomIDs.clear();
-        state.selectedMarkerIDs.clear();
-        state.focusedMarkerID.reset();
-        state.selectedKeyEventIDs.clear();
-        state.focusedKeyEventID.reset();
-        state.selectedTransitionID.reset();
-        state.focusedClipID.reset();
-        state.focusedZoomID.reset();
-        state.keyDisplaySelected = false;
-        state.selectedKeyframeIDs.clear();
-        state.keyframeSelectionAnchor.reset();
-    });
+    mutate([](EditorState& state) { state.selection.clear(); });
 }
 
 void EditorController::beginMediaTask()
@@ -512,47 +492,38 @@ void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
 
 void EditorController::selectOnlyClip(const QUuid& clipID)
 {
-    mutate([clipID](EditorState& state) {
-        state.selectedClipIDs = { clipID };
-        state.selectedZoomIDs.clear();
-        state.focusedClipID = clipID;
-        state.focusedZoomID.reset();
-        state.selectedKeyframeIDs.clear();
-        state.selectedTransitionID.reset();
-        state.keyDisplaySelected = false;
-        state.keyframeSelectionAnchor.reset();
-    });
+    mutate([clipID](EditorState& state) { state.selection.selectOnlyClip(clipID); });
 }
 
 void EditorController::rememberShapeKind(const QString& raw)
 {
     m_defaults->setValue(QString::fromLatin1(kLastShapeKindKey), raw);
-    if (m_state.lastShapeKindRaw != raw)
+    if (state().lastShapeKindRaw != raw)
         mutate([&raw](EditorState& state) { state.lastShapeKindRaw = raw; });
 }
 
 void EditorController::placedVoiceover(const QUuid& clipID)
 {
     selectNewlyCreatedClip(clipID);
-    m_hooks->reanchorPlayheadClock(m_state.playhead);
+    m_hooks->reanchorPlayheadClock(state().playhead);
 }
 
 void EditorController::pasteFromSheet()
 {
     mutate([](EditorState& state) { state.showPastePropertiesSheet = false; });
-    m_actions->pasteClipProperties(m_state.pastePropertyChannels, std::nullopt);
+    m_actions->pasteClipProperties(state().pastePropertyChannels, std::nullopt);
 }
 
 void EditorController::saveMarkerRename()
 {
-    const std::optional<QUuid> id = m_state.renamingMarkerID;
+    const std::optional<QUuid> id = state().renamingMarkerID;
     const std::optional<VelotrineProject>& project = m_app.currentProject();
     if (id && project) {
         for (const TimelineMarker& marker : project->timeline.markers) {
             if (marker.id != *id)
                 continue;
             TimelineMarker renamed = marker;
-            const QString trimmed = m_state.markerRenameDraft.trimmed();
+            const QString trimmed = state().markerRenameDraft.trimmed();
             if (!trimmed.isEmpty())
                 renamed.label = trimmed;
             m_app.perform(std::make_shared<ModifyMarkerCommand>(renamed));
@@ -571,21 +542,21 @@ void EditorController::presentFullscreenPreview()
     request.previewRevision = int(m_app.previewRevision());
     request.useOriginalPreview = m_app.editorSettings().previewUsesOriginal();
     request.proxyMaxEdge = m_app.editorSettings().proxyMaxEdge();
-    request.playbackLoop = m_state.playbackLoop;
-    request.playbackRange = m_state.activePlaybackRange();
+    request.playbackLoop = state().playbackLoop;
+    request.playbackRange = state().activePlaybackRange();
     request.clock = &m_session->clock();
     request.engine = &m_session->engine();
     request.bridge = &m_session->canvasBridge();
     request.editorWindow = m_window;
     QPointer<EditorController> self(this);
-    request.playhead = [self] { return self ? self->m_state.playhead : 0.0; };
+    request.playhead = [self] { return self ? self->state().playhead : 0.0; };
     request.setPlayhead = [self](double seconds) {
         if (self)
             self->setPlayhead(seconds);
     };
-    request.isPlaying = [self] { return self && self->m_state.isPlaying; };
+    request.isPlaying = [self] { return self && self->state().isPlaying; };
     request.setPlaying = [self](bool playing) {
-        if (self && self->m_state.isPlaying != playing)
+        if (self && self->state().isPlaying != playing)
             self->mutate([playing](EditorState& s) { s.isPlaying = playing; });
     };
     request.watchEditor = [self](std::function<void()> changed) {
@@ -603,7 +574,7 @@ void EditorController::presentFullscreenPreview()
             self->actions().togglePlayback();
     };
     request.onClose = [self] {
-        if (self && self->m_state.showFullscreenPreview)
+        if (self && self->state().showFullscreenPreview)
             self->mutate([](EditorState& s) { s.showFullscreenPreview = false; });
     };
     m_hooks->presentFullscreenPreview(std::move(request));
@@ -699,7 +670,7 @@ void EditorController::endCanvasTextEditing()
 void EditorController::handleRotateHandleHover(bool hovering)
 {
     if (hovering) {
-        if (m_state.canvasTool != CanvasEditTool::select)
+        if (state().canvasTool != CanvasEditTool::select)
             return;
         mutate([](EditorState& state) {
             state.canvasTool = CanvasEditTool::rotate;
@@ -707,7 +678,7 @@ void EditorController::handleRotateHandleHover(bool hovering)
         });
         return;
     }
-    if (!m_state.rotateAutoEngaged)
+    if (!state().rotateAutoEngaged)
         return;
     mutate([](EditorState& state) {
         state.canvasTool = CanvasEditTool::select;

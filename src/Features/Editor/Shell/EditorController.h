@@ -74,7 +74,7 @@ public:
     // This editor window's clock and playback hub, for its panels and canvases.
     EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
-    const EditorState& state() const { return m_state; }
+    const EditorState& state() const { return m_session->state(); }
     // The media bin's cache, browse result and actions, for the editor's lifetime.
     MediaBinController& mediaBin() const { return *m_mediaBin; }
     // The captions panel's transcriptions, which outlive the panel.
@@ -207,6 +207,7 @@ private:
     void projectIdentityChanged();
     void rebuildDisplayProject();
     void refreshInputs();
+    void sessionStateChanged();
     void afterStateChange();
     void scheduleActionsRefresh();
     void saveZoomIfSettled(double pointsPerSecond);
@@ -214,9 +215,12 @@ private:
     void startBackfill();
 
     AppState& m_app;
-    EditorState m_state;
     // Before everything it is handed to, so it goes after them.
     std::unique_ptr<EditorSession> m_session;
+    // What the state showed at its last change: leaving the full screen and a new compound
+    // stack have follow-ups.
+    bool m_showedFullscreen = false;
+    QList<QUuid> m_shownStack;
     std::unique_ptr<EditorActions> m_actions;
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;

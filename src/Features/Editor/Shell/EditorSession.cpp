@@ -21,4 +21,28 @@ EditorSession::EditorSession(EditorController& editor)
 
 EditorSession::~EditorSession() = default;
 
+void EditorSession::mutate(const std::function<void(EditorState&)>& change)
+{
+    const EditorSelection before = m_state.selection; // shares the sets: no copy unless changed
+    change(m_state);
+    if (m_state.selection != before)
+        emit selectionChanged();
+    emit stateChanged();
+}
+
+void EditorSession::changeSelection(const std::function<void(EditorSelection&)>& change)
+{
+    mutate([&change](EditorState& state) { change(state.selection); });
+}
+
+void EditorSession::setPlayhead(double seconds)
+{
+    if (m_state.playhead == seconds)
+        return;
+    m_state.playhead = seconds;
+    emit playheadChanged();
+}
+
 } // namespace velotrine
+
+#include "moc_EditorSession.cpp"

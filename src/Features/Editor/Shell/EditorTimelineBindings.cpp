@@ -33,15 +33,15 @@ void EditorTimelineBindings::push()
         TimelineBindings::Batch batch(m_bindings);
         TimelineBindings& b = m_bindings;
         b.setPlayhead(MediaTime(s.playhead));
-        b.setSelectedClipIDs(s.selectedClipIDs);
-        b.setSelectedKeyframeIDs(s.selectedKeyframeIDs);
-        b.setSelectedZoomIDs(s.selectedZoomIDs);
-        b.setSelectedMarkerIDs(s.selectedMarkerIDs);
-        b.setSelectedKeyEventIDs(s.selectedKeyEventIDs);
-        b.setFocusedClipID(s.focusedClipID);
-        b.setFocusedZoomID(s.focusedZoomID);
-        b.setFocusedMarkerID(s.focusedMarkerID);
-        b.setFocusedKeyEventID(s.focusedKeyEventID);
+        b.setSelectedClipIDs(s.selection.clipIDs());
+        b.setSelectedKeyframeIDs(s.selection.keyframeIDs());
+        b.setSelectedZoomIDs(s.selection.zoomIDs());
+        b.setSelectedMarkerIDs(s.selection.markerIDs());
+        b.setSelectedKeyEventIDs(s.selection.keyEventIDs());
+        b.setFocusedClipID(s.selection.focusedClipID());
+        b.setFocusedZoomID(s.selection.focusedZoomID());
+        b.setFocusedMarkerID(s.selection.focusedMarkerID());
+        b.setFocusedKeyEventID(s.selection.focusedKeyEventID());
         b.setAddingZoom(s.addingZoom);
         b.setPixelsPerSecond(s.timelineZoom);
         b.setRippleEditsEnabled(settings.rippleEditsEnabled());
@@ -51,8 +51,8 @@ void EditorTimelineBindings::push()
         b.setShowAnimationPanel(settings.showTimelineAnimationPanel());
         b.setShowKeyframeGhost(settings.showKeyframeGhost());
         b.setKeyframeGhostCount(settings.keyframeGhostCount());
-        b.setSelectedTransitionID(s.selectedTransitionID);
-        b.setKeyDisplaySelected(s.keyDisplaySelected);
+        b.setSelectedTransitionID(s.selection.transitionID());
+        b.setKeyDisplaySelected(s.selection.keyDisplaySelected());
         b.setPlaybackLoop(s.playbackLoop);
         b.setPlayRangeStart(s.playRangeStart);
         b.setPlayRangeEnd(s.playRangeEnd);
@@ -79,27 +79,24 @@ void EditorTimelineBindings::pull()
     EditorController& c = m_controller;
     const EditorState& s = c.state();
     c.setPlayhead(b.playhead().seconds);
-    if (s.selectedClipIDs != b.selectedClipIDs() || s.selectedKeyframeIDs != b.selectedKeyframeIDs()
-        || s.selectedZoomIDs != b.selectedZoomIDs() || s.selectedMarkerIDs != b.selectedMarkerIDs()
-        || s.selectedKeyEventIDs != b.selectedKeyEventIDs() || s.focusedClipID != b.focusedClipID()
-        || s.focusedZoomID != b.focusedZoomID() || s.focusedMarkerID != b.focusedMarkerID()
-        || s.focusedKeyEventID != b.focusedKeyEventID() || s.addingZoom != b.addingZoom()
-        || s.selectedTransitionID != b.selectedTransitionID() || s.keyDisplaySelected != b.keyDisplaySelected()
-        || s.playbackLoop != b.playbackLoop() || s.playRangeStart != b.playRangeStart()
-        || s.playRangeEnd != b.playRangeEnd() || s.isSettingPlayArea != b.isSettingPlayArea())
+    if (s.selection.clipIDs() != b.selectedClipIDs() || s.selection.keyframeIDs() != b.selectedKeyframeIDs()
+        || s.selection.zoomIDs() != b.selectedZoomIDs() || s.selection.markerIDs() != b.selectedMarkerIDs()
+        || s.selection.keyEventIDs() != b.selectedKeyEventIDs() || s.selection.focusedClipID() != b.focusedClipID()
+        || s.selection.focusedZoomID() != b.focusedZoomID() || s.selection.focusedMarkerID() != b.focusedMarkerID()
+        || s.selection.focusedKeyEventID() != b.focusedKeyEventID() || s.addingZoom != b.addingZoom()
+        || s.selection.transitionID() != b.selectedTransitionID()
+        || s.selection.keyDisplaySelected() != b.keyDisplaySelected() || s.playbackLoop != b.playbackLoop()
+        || s.playRangeStart != b.playRangeStart() || s.playRangeEnd != b.playRangeEnd()
+        || s.isSettingPlayArea != b.isSettingPlayArea())
         c.mutate([&b](EditorState& state) {
-            state.selectedClipIDs = b.selectedClipIDs();
-            state.selectedKeyframeIDs = b.selectedKeyframeIDs();
-            state.selectedZoomIDs = b.selectedZoomIDs();
-            state.selectedMarkerIDs = b.selectedMarkerIDs();
-            state.selectedKeyEventIDs = b.selectedKeyEventIDs();
-            state.focusedClipID = b.focusedClipID();
-            state.focusedZoomID = b.focusedZoomID();
-            state.focusedMarkerID = b.focusedMarkerID();
-            state.focusedKeyEventID = b.focusedKeyEventID();
+            EditorSelection& selection = state.selection;
+            selection.selectClips(b.selectedClipIDs(), b.focusedClipID());
+            selection.selectKeyframes(b.selectedKeyframeIDs());
+            selection.selectZooms(b.selectedZoomIDs(), b.focusedZoomID());
+            selection.selectMarkers(b.selectedMarkerIDs(), b.focusedMarkerID());
+            selection.selectKeyEvents(b.selectedKeyEventIDs(), b.focusedKeyEventID(), b.keyDisplaySelected());
+            selection.selectTransition(b.selectedTransitionID());
             state.addingZoom = b.addingZoom();
-            state.selectedTransitionID = b.selectedTransitionID();
-            state.keyDisplaySelected = b.keyDisplaySelected();
             state.playbackLoop = b.playbackLoop();
             state.playRangeStart = b.playRangeStart();
             state.playRangeEnd = b.playRangeEnd();

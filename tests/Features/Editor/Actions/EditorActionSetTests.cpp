@@ -114,7 +114,10 @@ struct ActionCase {
     const char* timelineButton = nullptr; // the timeline toolbar's button for it (name or tooltip), if any
 };
 
-void selectClips(EditorState& s, const QList<QUuid>& ids) { s.selectedClipIDs = QSet<QUuid>(ids.cbegin(), ids.cend()); }
+void selectClips(EditorState& s, const QList<QUuid>& ids)
+{
+    s.selection.selectClips(QSet<QUuid>(ids.cbegin(), ids.cend()));
+}
 
 const QList<ActionCase>& actionCases()
 {
@@ -245,7 +248,7 @@ TEST(EditorActionSet, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
     EXPECT_NEAR(w.controller().state().timelineZoom, 40, 1e-9);
 
     // Copy, then paste twice, with the hot keys.
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA }); });
     const qsizetype clips = w.harness.state->currentProject()->timeline.clips.size();
     QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
@@ -257,7 +260,7 @@ TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDis
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA, ids.titleB }); });
     auto* field = new QLineEdit(w.view);
     field->show();
     field->setFocus();
@@ -275,7 +278,7 @@ TEST(EditorActionSet, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDis
     EXPECT_TRUE(field->text().endsWith(QStringLiteral("bqwio"))) << field->text().toStdString();
     EXPECT_FALSE(w.controller().state().playRangeStart.has_value());
     EXPECT_FALSE(w.controller().state().playRangeEnd.has_value());
-    EXPECT_EQ(w.controller().state().selectedClipIDs.size(), 2) << "Ctrl+A selected the field's text only";
+    EXPECT_EQ(w.controller().state().selection.clipIDs().size(), 2) << "Ctrl+A selected the field's text only";
 }
 
 namespace {
@@ -302,7 +305,7 @@ bool shortcutOverrideTaken(QWidget* focus, QKeyCombination key)
 TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throughTheRealWindow)
 {
     const auto selectTitle = [](ActionWindow& w, const ActionProjectIDs& ids) {
-        w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+        w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA }); });
     };
     const auto pen = [](ActionWindow& w, auto&) {
         w.controller().mutate([](EditorState& s) {
@@ -326,9 +329,9 @@ TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_th
         { "O sets its end", QKeyCombination(Qt::Key_O), [](ActionWindow& w, auto&) { w.controller().setPlayhead(8); },
             true, [](const EditorState& s, auto&) { EXPECT_EQ(s.playRangeEnd, 8.0); } },
         { "Escape clears the selection", QKeyCombination(Qt::Key_Escape), selectTitle, true,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
         { "Shift+Escape too, through the view", QKeyCombination(Qt::ShiftModifier, Qt::Key_Escape), selectTitle, true,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
         { "Escape leaves the rotate tool", QKeyCombination(Qt::Key_Escape),
             [](ActionWindow& w, auto&) {
                 w.controller().mutate([](EditorState& s) {
@@ -355,11 +358,11 @@ TEST(EditorActionSet, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_th
         { "Ctrl+A selects every clip and zoom block, inside rooms too", QKeyCombination(Qt::ControlModifier, Qt::Key_A),
             {}, true,
             [](const EditorState& s, const ActionProjectIDs& ids) {
-                EXPECT_EQ(s.selectedClipIDs,
+                EXPECT_EQ(s.selection.clipIDs(),
                     QSet<QUuid>({ ids.screenA, ids.screenB, ids.mic, ids.titleA, ids.titleB, ids.group, ids.image }));
             } },
         { "A alone does nothing", QKeyCombination(Qt::Key_A), {}, false,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
     };
     for (const OwnKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,13 +399,13 @@ TEST(EditorActionSet, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTh
     EXPECT_FALSE(enabled(ID::groupSelection));
     EXPECT_FALSE(enabled(ID::copySelection));
 
-    w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = { QUuid::createUuid() }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectKeyframes({ QUuid::createUuid() }); });
     EXPECT_FALSE(enabled(ID::copySelection));
-    w.controller().mutate([&](EditorState& s) { s.selectedMarkerIDs = { QUuid::createUuid() }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectMarkers({ QUuid::createUuid() }); });
     EXPECT_TRUE(enabled(ID::copySelection));
 
     w.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.titleA, ids.titleB };
+        s.selection.selectClips({ ids.titleA, ids.titleB });
         s.timelineClipboard = TimelineClipboard {};
     });
     EXPECT_TRUE(enabled(ID::groupSelection));
@@ -411,7 +414,7 @@ TEST(EditorActionSet, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTh
     EXPECT_FALSE(enabled(ID::pasteClipboard)) << "an empty clipboard pastes nothing";
 
     // A video overlay and a microphone clip are one visual layer, not two.
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA, ids.mic }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screenA, ids.mic }); });
     EXPECT_FALSE(enabled(ID::groupSelection));
 }
 
@@ -437,7 +440,7 @@ TEST(EditorActionSet, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip
     VelotrineProject locked = *w.harness.state->currentProject();
     locked.timeline.lockedLanes.append(TimelineLane::of(TrackKind::microphone, 0).id());
     w.harness.state->setProjectOutsideHistory(locked);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screenA }); });
     w.controller().actions().rippleDeleteSelected();
     ASSERT_TRUE(waitUntil([&] { return w.history().canUndo(); }));
     const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
@@ -477,7 +480,7 @@ TEST(EditorActionSet, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestor
         }
         w.harness.state->setProjectOutsideHistory(project);
         const VelotrineProject before = *w.harness.state->currentProject();
-        w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = selected; });
+        w.controller().mutate([&](EditorState& s) { s.selection.selectKeyframes(selected); });
         const qsizetype steps = w.history().undoStack().size();
         w.view->setFocus();
         QTest::keyClick(w.view, Qt::Key_Backspace);
@@ -487,7 +490,7 @@ TEST(EditorActionSet, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestor
         for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
             keyframes += clip.keyframes.size();
         EXPECT_EQ(keyframes, 6 - selected.size());
-        EXPECT_TRUE(w.controller().state().selectedKeyframeIDs.isEmpty());
+        EXPECT_TRUE(w.controller().state().selection.keyframeIDs().isEmpty());
         w.harness.state->undo();
         EXPECT_EQ(w.harness.state->currentProject()->timeline.clips, before.timeline.clips);
     }
@@ -497,15 +500,15 @@ TEST(EditorActionSet, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleI
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA, ids.titleB }); });
     w.controller().actions().groupSelectedLayers();
-    const QUuid group = *w.controller().state().selectedClipIDs.cbegin();
+    const QUuid group = *w.controller().state().selection.clipIDs().cbegin();
     w.controller().actions().openCompound(group);
     ASSERT_EQ(w.controller().state().editingCompoundID(), group);
     w.harness.state->undo();
     EXPECT_FALSE(w.controller().state().editingCompoundID().has_value());
     w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
-    const QUuid title = *w.controller().state().focusedClipID;
+    const QUuid title = *w.controller().state().selection.focusedClipID();
     for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
         if (clip.id == title) {
             EXPECT_FALSE(clip.parentID.has_value());
@@ -520,7 +523,7 @@ TEST(EditorActionSet, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
     ActionWindow w(ids);
     w.controller().setPlayhead(2);
     w.controller().actions().addTitleAtPlayhead(AddTextClipCommand::Role::title);
-    const QUuid title = *w.controller().state().focusedClipID;
+    const QUuid title = *w.controller().state().selection.focusedClipID();
     const TimelineClip* clip = CompoundLayer::findClip(title, w.harness.state->currentProject()->timeline.clips);
     ASSERT_TRUE(clip && clip->textStyle);
     EXPECT_DOUBLE_EQ(clip->start.seconds, 2);
@@ -602,9 +605,9 @@ TEST(EditorActionSet, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfT
             project.timeline.lockedLanes.append(TimelineLane::of(TrackKind::zoomPan, 0).id());
         w.harness.state->setProjectOutsideHistory(project);
         w.controller().mutate([&](EditorState& s) {
-            s.selectedZoomIDs = selected;
+            s.selection.selectZooms(selected);
             if (c.selectTitle)
-                s.selectedClipIDs = { ids.titleA };
+                s.selection.selectClips({ ids.titleA });
         });
         const qsizetype before = w.history().undoStack().size();
         w.view->setFocus();

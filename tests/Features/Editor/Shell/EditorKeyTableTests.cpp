@@ -42,7 +42,7 @@ struct KeyCase {
 TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
 {
     auto selectClip = [](EditorFixture& f) {
-        f.controller().mutate([](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
+        f.controller().mutate([](EditorState& s) { s.selection.selectClips({ QUuid::createUuid() }); });
     };
     auto canvasSelection = [](EditorFixture& f) {
         f.controller().mutate([](EditorState& s) { s.editSurface = EditorEditSurface::canvas; });

@@ -111,11 +111,11 @@ TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
         << "the window shown last does not take the first one's canvas";
 
     first.click(first.at(0.3, 0.5));
-    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
-    EXPECT_TRUE(second.controller().state().selectedClipIDs.isEmpty());
+    EXPECT_EQ(first.controller().state().selection.clipIDs(), QSet<QUuid> { firstShape });
+    EXPECT_TRUE(second.controller().state().selection.clipIDs().isEmpty());
     second.click(second.at(0.3, 0.5));
-    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
-    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
+    EXPECT_EQ(second.controller().state().selection.clipIDs(), QSet<QUuid> { secondShape });
+    EXPECT_EQ(first.controller().state().selection.clipIDs(), QSet<QUuid> { firstShape });
 
     // A move on the first canvas is one edit of the first project.
     first.send(QEvent::MouseButtonPress, first.at(0.3, 0.5));
@@ -142,11 +142,11 @@ TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
     first.view.reset();
     QApplication::processEvents();
     EXPECT_EQ(secondBridge.catcher(), &second.stage());
-    second.controller().mutate([](EditorState& state) { state.selectedClipIDs.clear(); });
+    second.controller().mutate([](EditorState& state) { state.selection.selectClips({}); });
     second.send(QEvent::MouseButtonPress, second.at(0.3, 0.5));
     second.send(QEvent::MouseMove, second.at(0.2, 0.5));
     second.send(QEvent::MouseButtonRelease, second.at(0.2, 0.5));
-    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
+    EXPECT_EQ(second.controller().state().selection.clipIDs(), QSet<QUuid> { secondShape });
     EXPECT_NEAR(shapeX(second.project(), secondShape), 0.2, 0.01);
 }
 

@@ -115,7 +115,7 @@ TEST(EditorSheets, theExportCommitReplacesTheSettingsOutsideTheHistory_andRestar
     editor.controller().mutate([&](EditorState& st) {
         st.playRangeStart = 5;
         st.playRangeEnd = 2;
-        st.selectedClipIDs = { ids.screen };
+        st.selection.selectClips({ ids.screen });
     });
     editor.controller().setPlayhead(3.5);
     editor.controller().openExport();
@@ -148,7 +148,7 @@ TEST(EditorSheets, pastingPropertiesCountsOneTargetWithNothingSelected)
     EXPECT_FALSE(s.sheets().pasteSheet());
 
     editor.controller().mutate([&](EditorState& st) {
-        st.selectedClipIDs = { ids.screen, ids.mic };
+        st.selection.selectClips({ ids.screen, ids.mic });
         st.showPastePropertiesSheet = true;
     });
     EXPECT_EQ(s.notes.pasteTargets, 2);
@@ -229,36 +229,35 @@ TEST(EditorSheets, aNewClipBecomesTheOnlySelection_markersAndKeyEventsStay)
     const QUuid key = QUuid::createUuid();
     const QUuid placed = QUuid::createUuid();
     editor.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.screen, ids.mic };
-        s.selectedZoomIDs = { ids.autoZoom };
-        s.focusedClipID = ids.mic;
-        s.focusedZoomID = ids.autoZoom;
-        s.selectedKeyframeIDs = { QUuid::createUuid() };
-        s.selectedTransitionID = ids.transitionA;
-        s.keyDisplaySelected = true;
-        s.keyframeSelectionAnchor = QUuid::createUuid();
-        s.selectedMarkerIDs = { ids.markerA };
-        s.focusedMarkerID = ids.markerA;
-        s.selectedKeyEventIDs = { key };
-        s.focusedKeyEventID = key;
+        s.selection.selectClips({ ids.screen, ids.mic });
+        s.selection.selectZooms({ ids.autoZoom });
+        s.selection.focusClip(ids.mic);
+        s.selection.focusZoom(ids.autoZoom);
+        s.selection.selectKeyframes({ QUuid::createUuid() });
+        s.selection.selectTransition(ids.transitionA);
+        s.selection.selectKeyDisplay(true);
+        s.selection.setKeyframeAnchor(QUuid::createUuid());
+        s.selection.selectMarkers({ ids.markerA }, ids.markerA);
+        s.selection.selectKeyEvents({ key });
+        s.selection.focusKeyEvent(key);
     });
     editor.controller().setPlayhead(7.25);
     editor.clearCalls();
     editor.controller().placedVoiceover(placed);
     const EditorState& s = editor.state();
     EXPECT_EQ(editor.calls, QStringList { "attachNewClipToOpenCompound(" + uuidString(placed) + ")" });
-    EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { placed });
-    EXPECT_EQ(s.focusedClipID, placed);
-    EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
-    EXPECT_FALSE(s.focusedZoomID);
-    EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
-    EXPECT_FALSE(s.selectedTransitionID);
-    EXPECT_FALSE(s.keyDisplaySelected);
-    EXPECT_FALSE(s.keyframeSelectionAnchor);
-    EXPECT_EQ(s.selectedMarkerIDs, QSet<QUuid> { ids.markerA });
-    EXPECT_EQ(s.focusedMarkerID, ids.markerA);
-    EXPECT_EQ(s.selectedKeyEventIDs, QSet<QUuid> { key });
-    EXPECT_EQ(s.focusedKeyEventID, key);
+    EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { placed });
+    EXPECT_EQ(s.selection.focusedClipID(), placed);
+    EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
+    EXPECT_FALSE(s.selection.focusedZoomID());
+    EXPECT_TRUE(s.selection.keyframeIDs().isEmpty());
+    EXPECT_FALSE(s.selection.transitionID());
+    EXPECT_FALSE(s.selection.keyDisplaySelected());
+    EXPECT_FALSE(s.selection.keyframeAnchor());
+    EXPECT_EQ(s.selection.markerIDs(), QSet<QUuid> { ids.markerA });
+    EXPECT_EQ(s.selection.focusedMarkerID(), ids.markerA);
+    EXPECT_EQ(s.selection.keyEventIDs(), QSet<QUuid> { key });
+    EXPECT_EQ(s.selection.focusedKeyEventID(), key);
     EXPECT_EQ(editor.hooks->reanchors, QList<double> { 7.25 });
 }
 
@@ -298,7 +297,7 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     SheetEditor s(editorProject(ids));
     EditorFixture& editor = s.editor;
     editor.controller().mutate([&](EditorState& st) {
-        st.selectedClipIDs = { ids.screen, ids.mic, ids.overlay };
+        st.selection.selectClips({ ids.screen, ids.mic, ids.overlay });
         st.showPastePropertiesSheet = true;
     });
     auto* sheet = qobject_cast<PasteClipPropertiesSheet*>(s.sheets().pasteSheet());

@@ -64,16 +64,16 @@ TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
         b.setPlayRangeStart(2.0);
         b.setPlayRangeEnd(4.0);
     }
-    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
-    EXPECT_EQ(f.state().focusedClipID, ids.mic);
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.autoZoom });
+    EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
+    EXPECT_EQ(f.state().selection.focusedClipID(), ids.mic);
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.autoZoom });
     EXPECT_EQ(f.state().activePlaybackRange(), (std::pair { 2.0, 4.0 }));
     // Nothing the editor pushed back undid the batch.
     EXPECT_EQ(b.focusedClipID(), ids.mic);
 
     f.controller().mutate([&](EditorState& s) {
-        s.selectedMarkerIDs = { ids.markerB };
-        s.keyDisplaySelected = true;
+        s.selection.selectMarkers({ ids.markerB });
+        s.selection.selectKeyDisplay(true);
     });
     f.controller().setPlayhead(3.25);
     EXPECT_EQ(b.selectedMarkerIDs(), QSet<QUuid> { ids.markerB });
@@ -118,26 +118,26 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     f.clearCalls();
 
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
-    EXPECT_EQ(f.state().focusedClipID, ids.screen);
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.screen });
+    EXPECT_EQ(f.state().selection.focusedClipID(), ids.screen);
     EXPECT_EQ(f.state().editSurface, EditorEditSurface::timeline);
     // Ctrl adds and takes away; Shift on another lane than the anchor starts afresh there.
     Qt::KeyboardModifiers held;
     panel.model().setModifierSource([&held] { return held; });
     held = Qt::ControlModifier;
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::microphone, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
+    EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.mic });
     held = Qt::ShiftModifier;
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.screen });
     held = {};
 
     // A zoom block selects on the zoom lane.
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::zoomPan, 0), 7));
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
-    EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.manualZoom });
+    EXPECT_TRUE(f.state().selection.clipIDs().isEmpty());
 
     // The ruler moves the playhead and pauses; empty lane space drops the selection and leaves
     // the playhead alone, and Shift keeps the selection.
@@ -148,9 +148,9 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_NEAR(area.playheadLine()->lineX(), area.paneX(f.state().playhead), 1.0);
     QTest::mouseClick(
         lanes, Qt::LeftButton, Qt::ShiftModifier, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.manualZoom });
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
-    EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
+    EXPECT_TRUE(f.state().selection.zoomIDs().isEmpty());
     EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
 
     // A drag on the ruler scrubs the clock; the playhead is committed where it was let go.
@@ -270,7 +270,7 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     EXPECT_EQ(trash->help(), QStringLiteral("Delete selection and close gaps (Backspace)"));
     f.app().editorSettings().setRippleEditsEnabled(false);
     EXPECT_EQ(trash->help(), QStringLiteral("Delete selection, leave gaps (Backspace)"));
-    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (Ctrl+Z)"))->isEnabled());
 

@@ -94,10 +94,10 @@ QAction* menuItem(QMenu* menu, const QString& title)
 
 const TimelineClip* lastAddedClip(EditorFixture& fixture)
 {
-    if (!fixture.state().focusedClipID)
+    if (!fixture.state().selection.focusedClipID())
         return nullptr;
     for (const TimelineClip& clip : fixture.app().currentProject()->timeline.clips)
-        if (clip.id == *fixture.state().focusedClipID)
+        if (clip.id == *fixture.state().selection.focusedClipID())
             return &clip;
     return nullptr;
 }
@@ -277,14 +277,14 @@ TEST(PreviewToolbar, aShapeAddedWhilePlaying_stopsSelectsAndReturnsToSelect_insi
         EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
         const TimelineClip* added = lastAddedClip(fixture);
         ASSERT_NE(added, nullptr);
-        EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { added->id });
+        EXPECT_EQ(fixture.state().selection.clipIDs(), QSet<QUuid> { added->id });
         EXPECT_EQ(added->parentID, made.group);
         EXPECT_DOUBLE_EQ(added->start.seconds, 2);
     }
     // The later turn selects it once more.
-    const QUuid last = *fixture.state().focusedClipID;
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
-    ASSERT_TRUE(test::waitUntil([&] { return fixture.state().selectedClipIDs.contains(last); }, 10000));
+    const QUuid last = *fixture.state().selection.focusedClipID();
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({}); });
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.state().selection.clipIDs().contains(last); }, 10000));
 }
 
 TEST(PreviewToolbar, thePrivacyBlur_addsTheBlurredRectangle_andRemembersRectangle)

@@ -82,30 +82,29 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
         { "remove the selected transition, then another",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 TimelinePanelEvents& k = f.timelineEvents();
-                f.controller().mutate([&](EditorState& s) { s.selectedTransitionID = ids.transitionA; });
+                f.controller().mutate([&](EditorState& s) { s.selection.selectTransition(ids.transitionA); });
                 const std::uint64_t revision = f.app().previewRevision();
                 emit k.transitionRemoved(ids.transitionB);
-                EXPECT_EQ(f.state().selectedTransitionID, ids.transitionA);
+                EXPECT_EQ(f.state().selection.transitionID(), ids.transitionA);
                 EXPECT_EQ(f.app().currentProject()->timeline.transitions.size(), 1);
                 emit k.transitionRemoved(ids.transitionA);
-                EXPECT_FALSE(f.state().selectedTransitionID);
+                EXPECT_FALSE(f.state().selection.transitionID());
                 EXPECT_TRUE(f.app().currentProject()->timeline.transitions.isEmpty());
                 EXPECT_EQ(f.app().previewRevision(), revision + 2);
             } },
         { "delete the focused bookmark",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 f.controller().mutate([&](EditorState& s) {
-                    s.selectedMarkerIDs = { ids.markerA, ids.markerB };
-                    s.focusedMarkerID = ids.markerA;
+                    s.selection.selectMarkers({ ids.markerA, ids.markerB }, ids.markerA);
                 });
                 emit f.timelineEvents().markersDeleted({});
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 2);
                 emit f.timelineEvents().markersDeleted({ ids.markerA });
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 1);
-                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
-                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
+                EXPECT_EQ(f.state().selection.markerIDs(), QSet<QUuid> { ids.markerB });
+                EXPECT_EQ(f.state().selection.focusedMarkerID(), ids.markerB);
                 emit f.timelineEvents().markersDeleted({ ids.markerB });
-                EXPECT_FALSE(f.state().focusedMarkerID);
+                EXPECT_FALSE(f.state().selection.focusedMarkerID());
             } },
         { "paste with a choice of properties",
             [](EditorFixture& f, const EditorProjectIDs&) {
@@ -167,14 +166,14 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
                 emit f.timelineEvents().markerJumpRequested(ids.markerB);
                 EXPECT_EQ(f.state().playhead, 6);
                 EXPECT_FALSE(f.state().isPlaying);
-                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
-                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
+                EXPECT_EQ(f.state().selection.focusedMarkerID(), ids.markerB);
+                EXPECT_EQ(f.state().selection.markerIDs(), QSet<QUuid> { ids.markerB });
             } },
         { "ungroup a group",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 emit f.timelineEvents().ungroupRequested(ids.group);
-                EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.group });
-                EXPECT_EQ(f.state().focusedClipID, ids.group);
+                EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.group });
+                EXPECT_EQ(f.state().selection.focusedClipID(), ids.group);
                 EXPECT_EQ(f.calls, QStringList { "ungroupSelectedLayers()" });
             } },
         { "lock a lane, undoable",
@@ -241,7 +240,7 @@ TEST(TimelinePanelActions, theWindowsActionsFollowTheStateOncePerTurn_andExportL
     int changes = 0;
     QObject::connect(copy, &QAction::changed, copy, [&] { ++changes; });
     for (int i = 0; i < 5; ++i)
-        editor.controller().mutate([i](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
+        editor.controller().mutate([i](EditorState& s) { s.selection.selectClips({ QUuid::createUuid() }); });
     EXPECT_EQ(changes, 0);
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
