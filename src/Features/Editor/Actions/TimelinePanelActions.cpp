@@ -80,6 +80,7 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
 
     on(&E::zoomAddRequested, [c](double seconds) { c->actions().addZoom(seconds, std::nullopt, std::nullopt); });
     on(&E::zoomLaneHovered, [this](std::optional<double> seconds) { hoverZoomLane(seconds); });
+    on(&E::snapEnabledRequested, [this](bool enabled) { m_controller.setSnapEnabled(enabled); });
     on(&E::zoomsModified, [c](const QList<ZoomBlock>& zooms) { c->actions().modifyZooms(zooms); });
 
     on(&E::clipSpeedsSet, [c](const QList<QUuid>& ids, double speed) { c->actions().setClipSpeeds(ids, speed); });

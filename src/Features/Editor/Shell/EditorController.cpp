@@ -21,7 +21,6 @@
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
-#include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Services/PermissionService.h"
 
@@ -93,6 +92,12 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     m_zoomSave.setInterval(kZoomSaveDelayMs);
     m_zoomSave.setTimerType(Qt::PreciseTimer);
     connect(&m_zoomSave, &QTimer::timeout, this, [this] { saveZoomIfSettled(m_pendingZoom); });
+    // Whoever changed the zoom (the timeline's pinch, the toolbar's slider, a project), it is saved
+    // once it settles.
+    connect(m_session.get(), &EditorSession::timelineZoomChanged, this, [this] {
+        m_pendingZoom = state().timelineZoom;
+        m_zoomSave.start();
+    });
 
     connect(&m_app, &AppState::currentProjectChanged, this, &EditorController::projectChanged);
     connect(&m_app, &AppState::currentPackageURLChanged, this, &EditorController::refreshInputs);
@@ -120,7 +125,6 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     m_timelineActions = std::make_unique<TimelinePanelActions>(*this);
     rebuildDisplayProject();
     refreshInputs();
-    m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
     m_transcriptionRun = std::make_unique<TranscriptionRun>(std::move(services.transcription));
     refreshActions();
@@ -157,14 +161,7 @@ void EditorController::afterStateChange()
 
 void EditorController::setPlayhead(double seconds) { m_session->setPlayhead(seconds); }
 
-void EditorController::setTimelineZoom(double pointsPerSecond)
-{
-    if (state().timelineZoom == pointsPerSecond)
-        return;
-    mutate([pointsPerSecond](EditorState& state) { state.timelineZoom = pointsPerSecond; });
-    m_pendingZoom = pointsPerSecond;
-    m_zoomSave.start();
-}
+void EditorController::setTimelineZoom(double pointsPerSecond) { m_session->setTimelineZoom(pointsPerSecond); }
 
 void EditorController::saveZoomIfSettled(double pointsPerSecond)
 {
@@ -715,8 +712,6 @@ void EditorController::scheduleActionsRefresh()
         },
         Qt::QueuedConnection);
 }
-
-TimelineBindings& EditorController::timelineBindings() const { return m_timelineBindings->bindings(); }
 
 void EditorController::refreshActions() { m_session->actions().refresh(); }
 

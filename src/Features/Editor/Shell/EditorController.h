@@ -23,9 +23,7 @@ namespace velotrine {
 
 class AppState;
 class AudioCaptureSource;
-class EditorTimelineBindings;
 class MediaBinController;
-class TimelineBindings;
 class TranscriptionRun;
 class TranscriptionServices;
 class TimelinePanelActions;
@@ -172,7 +170,7 @@ public:
     void handleRotateHandleHover(bool hovering);
     // Inspector sections open again (a new subject).
     void resetInspectorSections();
-    // The preferences binding of snapping: turning it on snaps a parked playhead.
+    // Snapping on or off (the timeline's magnet): turning it on snaps a parked playhead.
     void setSnapEnabled(bool enabled);
 
     // Timeline zoom.
@@ -183,8 +181,6 @@ public:
     // The timeline panel's inputs, and the editor's answers to its events.
     const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
     TimelinePanelActions& timelineActions() const { return *m_timelineActions; }
-    // The two-way values the panel points to; they follow the state and preferences.
-    TimelineBindings& timelineBindings() const;
     // Enables and titles the window's actions from the state now (otherwise at most once per
     // turn of the event loop after a change).
     void refreshActions();
@@ -231,7 +227,6 @@ private:
     int m_mediaTasks = 0;
 
     std::unique_ptr<TimelinePanelActions> m_timelineActions;
-    EditorTimelineBindings* m_timelineBindings = nullptr; // child
     MediaBinController* m_mediaBin = nullptr; // child
     std::unique_ptr<TranscriptionRun> m_transcriptionRun;
     EditorTimelineInputs m_inputs;

@@ -14,6 +14,7 @@
 namespace velotrine {
 
 class EditorController;
+class EditorSettingsStore;
 class EditorWindowActions;
 
 // One editor window's model: its state (the selection among it) and what its parts share
@@ -25,17 +26,20 @@ class EditorWindowActions;
 // reads the one clock and the one bridge. Panels read the state here and observe the signals
 // instead of keeping copies.
 //
-// Observation, synchronous: every change through mutate() or changeSelection() signals
-// `selectionChanged` first when the selection changed, then `stateChanged`; the playhead alone
-// signals `playheadChanged` (it moves every frame). The controller is connected first, so a
-// panel hears a change after the editor's own follow-up (the shown project of a compound).
+// Observation, synchronous: every change through mutate() or changeSelection() signals what it
+// changed of `selectionChanged`, `timelineZoomChanged`, `playAreaChanged` and
+// `addingZoomChanged`, in that order, then `stateChanged`; the playhead alone signals
+// `playheadChanged` (it moves every frame). The controller is connected first, so a panel
+// hears a change after the editor's own follow-up (the shown project of a compound).
 // Made and used on the main thread; it outlives everything it is handed to.
 class EditorSession : public QObject {
     Q_OBJECT
 
 public:
-    // The actions run on `editor`, which outlives the session's use; none: they do nothing.
-    EditorSession();
+    // A session of its own (a panel alone): the actions do nothing; `settings` outlives it.
+    explicit EditorSession(EditorSettingsStore& settings);
+    // The actions run on `editor`, which outlives the session's use; the preferences are its
+    // program's.
     explicit EditorSession(EditorController& editor);
     ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
@@ -51,9 +55,13 @@ public:
     // mutate() for the selection alone, through its operations.
     void changeSelection(const std::function<void(EditorSelection&)>& change);
     void setPlayhead(double seconds);
+    // Points per second, as given (the timeline keeps it within its range).
+    void setTimelineZoom(double pointsPerSecond);
 
     PlayheadClock& clock() { return m_clock; }
     PlaybackEngine& engine() { return m_engine; }
+    // The editor's preferences (snapping, ripple, the animation panel), shared by every window.
+    EditorSettingsStore& settings() const { return m_settings; }
     EditorTypingSession& typing() { return m_typing; }
     CanvasEditorBridge& canvasBridge() { return m_bridge; }
     // One QAction per entry of the editor's table, which this window's menus, toolbars and
@@ -67,9 +75,14 @@ signals:
     void stateChanged();
     void selectionChanged();
     void playheadChanged();
+    void timelineZoomChanged();
+    // The play area's ends, its drawing on the ruler, or looping.
+    void playAreaChanged();
+    void addingZoomChanged();
 
 private:
     EditorState m_state;
+    EditorSettingsStore& m_settings; // outlives the session
     PlayheadClock m_clock;
     PlaybackEngine m_engine; // over m_clock
     EditorTypingSession m_typing;

@@ -1,4 +1,5 @@
 #include "Features/Editor/Shell/EditorSession.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include <QSignalSpy>
 
@@ -9,7 +10,8 @@ namespace {
 
 TEST(EditorSessionSignals, selectionChangedOnlyWhenTheSelectionChanges)
 {
-    EditorSession session;
+    TimelineTestSession window;
+    EditorSession& session = window;
     QStringList heard;
     QObject::connect(&session, &EditorSession::selectionChanged, [&] { heard << QStringLiteral("selection"); });
     QObject::connect(&session, &EditorSession::stateChanged, [&] { heard << QStringLiteral("state"); });
@@ -26,6 +28,20 @@ TEST(EditorSessionSignals, selectionChangedOnlyWhenTheSelectionChanges)
     session.changeSelection([&](EditorSelection& s) { s.selectOnlyClip(clip); });
     session.mutate([](EditorState& s) { s.addingZoom = true; });
     EXPECT_EQ(heard, (QStringList { "state", "state" }));
+    // The panels' own signals come before the state's, each only for its change.
+    QStringList typed;
+    QObject::connect(&session, &EditorSession::timelineZoomChanged, [&] { typed << QStringLiteral("zoom"); });
+    QObject::connect(&session, &EditorSession::playAreaChanged, [&] { typed << QStringLiteral("playArea"); });
+    QObject::connect(&session, &EditorSession::addingZoomChanged, [&] { typed << QStringLiteral("addingZoom"); });
+    QObject::connect(&session, &EditorSession::stateChanged, [&] { typed << QStringLiteral("state"); });
+    session.setTimelineZoom(90);
+    session.setTimelineZoom(90);
+    session.mutate([](EditorState& s) {
+        s.playRangeEnd = 4.0;
+        s.addingZoom = false;
+    });
+    session.mutate([](EditorState& s) { s.playbackLoop = true; });
+    EXPECT_EQ(typed, (QStringList { "zoom", "state", "playArea", "addingZoom", "state", "playArea", "state" }));
 
     // The playhead signals alone, and only when it moves.
     heard.clear();
@@ -42,8 +58,10 @@ TEST(EditorSessionSignals, selectionChangedOnlyWhenTheSelectionChanges)
 
 TEST(EditorSessionSignals, twoSessionsSignalOnlyTheirOwnChanges)
 {
-    EditorSession first;
-    EditorSession second;
+    TimelineTestSession firstWindow;
+    TimelineTestSession secondWindow;
+    EditorSession& first = firstWindow;
+    EditorSession& second = secondWindow;
     QSignalSpy firstHeard(&first, &EditorSession::selectionChanged);
     QSignalSpy secondHeard(&second, &EditorSession::selectionChanged);
     second.changeSelection([](EditorSelection& s) { s.selectTransition(QUuid::createUuid()); });

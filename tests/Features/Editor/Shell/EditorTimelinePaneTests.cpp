@@ -11,8 +11,10 @@
 #include "Features/Timeline/Panel/TimelineToolbarTrailing.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
+#include <QAbstractButton>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -46,60 +48,53 @@ QPoint pointAt(TimelineLaneArea& area, const TimelineLane& lane, double seconds)
     return {};
 }
 
-// The bindings are the editor's own values: what the panel writes in one batch lands in the
-// editor's state as a whole, and the editor's changes reach the panel.
-TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
+// The panel reads the window's own session: what it writes is one change of the editor's
+// state, and the editor's changes reach the panel's views through the session's signals.
+TEST(EditorTimelinePane, thePanelReadsAndWritesTheWindowsSession)
 {
     EditorProjectIDs ids;
     EditorFixture f(editorProject(ids));
     f.clearCalls();
-    TimelineBindings& b = f.controller().timelineBindings();
-    EXPECT_EQ(&panelOf(f).model().bindings(), &b);
+    TimelineViewPanel& panel = panelOf(f);
+    EditorSession& session = panel.model().session();
+    EXPECT_EQ(&session, &f.controller().session());
 
-    {
-        TimelineBindings::Batch batch(b);
-        b.setSelectedClipIDs({ ids.screen, ids.mic });
-        b.setFocusedClipID(ids.mic);
-        b.setSelectedZoomIDs({ ids.autoZoom });
-        b.setPlayRangeStart(2.0);
-        b.setPlayRangeEnd(4.0);
-    }
+    QSignalSpy selectionChanges(&session, &EditorSession::selectionChanged);
+    session.changeSelection([&](EditorSelection& s) {
+        s.selectClips({ ids.screen, ids.mic }, ids.mic);
+        s.selectZooms({ ids.autoZoom });
+    });
+    EXPECT_EQ(selectionChanges.count(), 1);
     EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
     EXPECT_EQ(f.state().selection.focusedClipID(), ids.mic);
     EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.autoZoom });
-    EXPECT_EQ(f.state().activePlaybackRange(), (std::pair { 2.0, 4.0 }));
-    // Nothing the editor pushed back undid the batch.
-    EXPECT_EQ(b.focusedClipID(), ids.mic);
 
+    // A change of the editor's own reaches the selection summary at once.
+    auto* summary = panel.findChild<QAbstractButton*>(QStringLiteral("timelineSelectionSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->accessibleName(), QStringLiteral("3 selected"));
     f.controller().mutate([&](EditorState& s) {
         s.selection.selectMarkers({ ids.markerB });
         s.selection.selectKeyDisplay(true);
     });
-    f.controller().setPlayhead(3.25);
-    EXPECT_EQ(b.selectedMarkerIDs(), QSet<QUuid> { ids.markerB });
-    EXPECT_TRUE(b.keyDisplaySelected());
-    EXPECT_EQ(b.playhead(), MediaTime(3.25));
+    EXPECT_EQ(summary->accessibleName(), QStringLiteral("5 selected"));
+    f.controller().clearTimelineSelection();
+    EXPECT_TRUE(summary->isHidden());
 
-    b.setPlayhead(MediaTime(7.5));
+    f.controller().setPlayhead(3.25);
+    EXPECT_EQ(session.playhead(), 3.25);
+    panel.model().commitExactPlayheadJump(7.5);
     EXPECT_EQ(f.state().playhead, 7.5);
 
-    // The preferences go through their store; snapping on snaps a parked playhead once.
+    // The toolbar's magnet asks the editor: snapping on snaps a parked playhead once.
     EditorSettingsStore& settings = f.app().editorSettings();
-    b.setRippleEditsEnabled(!settings.rippleEditsEnabled());
-    EXPECT_EQ(settings.rippleEditsEnabled(), b.rippleEditsEnabled());
-    b.setSnapEnabled(false);
-    b.setSnapEnabled(true);
+    emit panel.events().snapEnabledRequested(false);
+    emit panel.events().snapEnabledRequested(true);
     EXPECT_TRUE(settings.snapEnabled());
     EXPECT_EQ(f.calls.count(QStringLiteral("snapParkedPlayhead()")), 1);
-    settings.setShowKeyframeGhost(!settings.showKeyframeGhost());
-    EXPECT_EQ(b.showKeyframeGhost(), settings.showKeyframeGhost());
-    // The store keeps 1...10: the binding shows what was kept.
-    b.setKeyframeGhostCount(40);
-    EXPECT_EQ(settings.keyframeGhostCount(), 10);
-    EXPECT_EQ(b.keyframeGhostCount(), 10);
 
     // The zoom goes through the editor's delayed save.
-    b.setPixelsPerSecond(90);
+    session.setTimelineZoom(90);
     EXPECT_EQ(f.state().timelineZoom, 90);
     EXPECT_TRUE(waitUntil([&] { return f.app().currentProject()->timeline.editorPixelsPerSecond == 90; }, 30000));
     EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.editorPixelsPerSecond, 90);
@@ -235,7 +230,7 @@ TEST(EditorTimelinePane, theToolbarsHelpNamesTheLinuxKeys)
         << help.join(u'\n').toStdString();
 }
 
-TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
+TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndTheSession)
 {
     EditorProjectIDs ids;
     EditorFixture f(editorProject(ids));
