@@ -20,17 +20,17 @@ void KeyChipGesture::click(const TimelinePointer&) { selectChip(m_model, m_chip)
 
 void KeyChipGesture::selectChip(TimelinePanelModel& model, const InteractionTrack::MappedKeyChip& chip)
 {
-    model.session().changeSelection([&](EditorSelection& b) {
+    model.session().changeSelection([&](EditorSelection& s) {
         // Shift and Ctrl do the same: the chip selection never grows by clicking.
-        b.selectKeyEvents({ chip.id });
-        b.focusKeyEvent(chip.id);
-        b.selectKeyDisplay(false);
-        b.selectClips({});
-        b.selectZooms({});
-        b.selectMarkers({});
-        b.focusClip(std::nullopt);
-        b.focusZoom(std::nullopt);
-        b.focusMarker(std::nullopt);
+        s.selectKeyEvents({ chip.id });
+        s.focusKeyEvent(chip.id);
+        s.selectKeyDisplay(false);
+        s.selectClips({});
+        s.selectZooms({});
+        s.selectMarkers({});
+        s.focusClip(std::nullopt);
+        s.focusZoom(std::nullopt);
+        s.focusMarker(std::nullopt);
     });
     model.commitExactPlayheadJump(chip.timelineTime);
 }
@@ -52,15 +52,15 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::
     auto menu = std::make_unique<QMenu>();
     TimelinePanelModel* target = &model;
     const auto selectOnlyChip = [target, chip] {
-        target->session().changeSelection([&](EditorSelection& b) {
-            b.selectKeyEvents({ chip.id });
-            b.focusKeyEvent(chip.id);
+        target->session().changeSelection([&](EditorSelection& s) {
+            s.selectKeyEvents({ chip.id });
+            s.focusKeyEvent(chip.id);
             // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
             // with the key presses: only the chip may be left for it.
-            b.selectKeyframes({});
-            b.selectClips({});
-            b.selectZooms({});
-            b.selectMarkers({});
+            s.selectKeyframes({});
+            s.selectClips({});
+            s.selectZooms({});
+            s.selectMarkers({});
         });
     };
     model.windowActions().plug(

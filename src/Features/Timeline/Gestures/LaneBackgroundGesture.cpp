@@ -209,16 +209,16 @@ void LaneBackgroundGesture::applyMarqueeSelection(TimelinePanelModel& model)
             if (t0 <= marker.endTime.value_or(marker.time).seconds && marker.time.seconds <= t1)
                 markerHits.append(marker.id);
 
-    model.session().changeSelection([&](EditorSelection& b) {
-        const QSet<QUuid> clips = marqueeKeep(b.clipIDs(), clipHits, m.additive);
-        const QSet<QUuid> zooms = marqueeKeep(b.zoomIDs(), zoomHits, m.additive);
-        const QSet<QUuid> markers = marqueeKeep(b.markerIDs(), markerHits, m.additive);
-        b.focusClip(marqueeFocus(clipHits, clips, b.focusedClipID()));
-        b.focusZoom(marqueeFocus(zoomHits, zooms, b.focusedZoomID()));
-        b.focusMarker(marqueeFocus(markerHits, markers, b.focusedMarkerID()));
-        b.selectClips(clips);
-        b.selectZooms(zooms);
-        b.selectMarkers(markers);
+    model.session().changeSelection([&](EditorSelection& s) {
+        const QSet<QUuid> clips = marqueeKeep(s.clipIDs(), clipHits, m.additive);
+        const QSet<QUuid> zooms = marqueeKeep(s.zoomIDs(), zoomHits, m.additive);
+        const QSet<QUuid> markers = marqueeKeep(s.markerIDs(), markerHits, m.additive);
+        s.focusClip(marqueeFocus(clipHits, clips, s.focusedClipID()));
+        s.focusZoom(marqueeFocus(zoomHits, zooms, s.focusedZoomID()));
+        s.focusMarker(marqueeFocus(markerHits, markers, s.focusedMarkerID()));
+        s.selectClips(clips);
+        s.selectZooms(zooms);
+        s.selectMarkers(markers);
     });
     TimelinePanelState& writable = model.state();
     if (!clipHits.isEmpty())

@@ -46,23 +46,23 @@ void selectClip(TimelinePanelModel& model, const TimelineClip& clip)
     const VelotrineProject* project = model.project();
     const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
     model.clearClipDragChrome();
-    model.session().changeSelection([&](EditorSelection& b) {
-        b.selectKeyframes({});
-        b.selectKeyEvents({});
-        b.focusKeyEvent(std::nullopt);
-        b.selectKeyDisplay(false);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectKeyframes({});
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectKeyDisplay(false);
 
         if (modifiers & Qt::ControlModifier) {
-            QSet<QUuid> selected = b.clipIDs();
+            QSet<QUuid> selected = s.clipIDs();
             if (selected.remove(clip.id)) {
-                b.selectClips(selected);
-                if (b.focusedClipID() == clip.id)
-                    b.focusClip(
+                s.selectClips(selected);
+                if (s.focusedClipID() == clip.id)
+                    s.focusClip(
                         project ? TimelineEarliestMember::clip(selected, project->timeline.clips) : std::nullopt);
             } else {
                 selected.insert(clip.id);
-                b.selectClips(selected);
-                b.focusClip(clip.id);
+                s.selectClips(selected);
+                s.focusClip(clip.id);
                 state.selectionAnchorClip = clip.id;
             }
         } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorClip && project) {
@@ -73,23 +73,23 @@ void selectClip(TimelinePanelModel& model, const TimelineClip& clip)
             const QList<QUuid> ordered
                 = selectionByStart(lane, [](const TimelineClip& each) { return each.start.seconds; });
             if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorClip, clip.id)) {
-                b.selectClips(*range);
-                b.focusClip(clip.id);
+                s.selectClips(*range);
+                s.focusClip(clip.id);
             } else {
-                b.selectClips({ clip.id });
-                b.focusClip(clip.id);
+                s.selectClips({ clip.id });
+                s.focusClip(clip.id);
                 state.selectionAnchorClip = clip.id;
             }
         } else {
             QSet<QUuid> ids { clip.id };
             if (project)
                 ids = ClipLink::expandWithLinked(ids, project->timeline.clips);
-            b.selectClips(ids);
-            b.focusClip(clip.id);
+            s.selectClips(ids);
+            s.focusClip(clip.id);
             state.selectionAnchorClip = clip.id;
         }
-        b.selectZooms({});
-        b.focusZoom(std::nullopt);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
     });
     model.requestRepaint();
 }
@@ -99,43 +99,43 @@ void selectZoom(TimelinePanelModel& model, const ZoomBlock& zoom)
     TimelinePanelState& state = model.state();
     const VelotrineProject* project = model.project();
     const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
-    model.session().changeSelection([&](EditorSelection& b) {
-        b.selectKeyEvents({});
-        b.focusKeyEvent(std::nullopt);
-        b.selectKeyDisplay(false);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectKeyDisplay(false);
 
         auto selectAlone = [&] {
-            b.selectZooms({ zoom.id });
-            b.focusZoom(zoom.id);
+            s.selectZooms({ zoom.id });
+            s.focusZoom(zoom.id);
             state.selectionAnchorZoom = zoom.id;
         };
         if (modifiers & Qt::ControlModifier) {
-            QSet<QUuid> selected = b.zoomIDs();
+            QSet<QUuid> selected = s.zoomIDs();
             if (selected.remove(zoom.id)) {
-                b.selectZooms(selected);
-                if (b.focusedZoomID() == zoom.id)
-                    b.focusZoom(
+                s.selectZooms(selected);
+                if (s.focusedZoomID() == zoom.id)
+                    s.focusZoom(
                         project ? TimelineEarliestMember::zoom(selected, project->timeline.zooms) : std::nullopt);
             } else {
                 selected.insert(zoom.id);
-                b.selectZooms(selected);
-                b.focusZoom(zoom.id);
+                s.selectZooms(selected);
+                s.focusZoom(zoom.id);
                 state.selectionAnchorZoom = zoom.id;
             }
         } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorZoom && project) {
             const QList<QUuid> ordered = selectionByStart(
                 project->timeline.zooms, [](const ZoomBlock& each) { return each.range.start.seconds; });
             if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorZoom, zoom.id)) {
-                b.selectZooms(*range);
-                b.focusZoom(zoom.id);
+                s.selectZooms(*range);
+                s.focusZoom(zoom.id);
             } else {
                 selectAlone();
             }
         } else {
             selectAlone();
         }
-        b.selectClips({});
-        b.focusClip(std::nullopt);
+        s.selectClips({});
+        s.focusClip(std::nullopt);
     });
     model.requestRepaint();
 }
@@ -146,11 +146,11 @@ void ensureClipSelected(TimelinePanelModel& model, const TimelineClip& clip)
     if (model.session().selection().clipIDs().contains(clip.id))
         return;
     model.state().selectionAnchorClip = clip.id;
-    model.session().changeSelection([&](EditorSelection& b) {
-        b.selectClips({ clip.id });
-        b.focusClip(clip.id);
-        b.selectZooms({});
-        b.focusZoom(std::nullopt);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectClips({ clip.id });
+        s.focusClip(clip.id);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
     });
 }
 
@@ -159,11 +159,11 @@ void ensureZoomSelected(TimelinePanelModel& model, const ZoomBlock& zoom)
     if (model.session().selection().zoomIDs().contains(zoom.id))
         return;
     model.state().selectionAnchorZoom = zoom.id;
-    model.session().changeSelection([&](EditorSelection& b) {
-        b.selectZooms({ zoom.id });
-        b.focusZoom(zoom.id);
-        b.selectClips({});
-        b.focusClip(std::nullopt);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectZooms({ zoom.id });
+        s.focusZoom(zoom.id);
+        s.selectClips({});
+        s.focusClip(std::nullopt);
     });
 }
 

@@ -143,20 +143,20 @@ bool ClipContextMenu::videoHasExtractableAudio(TimelinePanelModel& model, const 
 
 void ClipContextMenu::prepareClipContextDeletion(TimelinePanelModel& model, const TimelineClip& clip)
 {
-    model.session().changeSelection([&](EditorSelection& b) {
-        const QSet<QUuid> clips = b.clipIDs().contains(clip.id) ? b.clipIDs() : QSet<QUuid> { clip.id };
-        b.selectClips(clips);
-        b.focusClip(clip.id);
-        b.selectZooms({});
-        b.focusZoom(std::nullopt);
+    model.session().changeSelection([&](EditorSelection& s) {
+        const QSet<QUuid> clips = s.clipIDs().contains(clip.id) ? s.clipIDs() : QSet<QUuid> { clip.id };
+        s.selectClips(clips);
+        s.focusClip(clip.id);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
         // The editor's delete takes keyframes, key chips and bookmarks before clips: none of them
         // may stay selected, or they would go instead of (or with) the clip.
-        b.selectKeyframes({});
-        b.selectKeyEvents({});
-        b.focusKeyEvent(std::nullopt);
-        b.selectMarkers({});
-        b.focusMarker(std::nullopt);
-        b.selectKeyDisplay(false);
+        s.selectKeyframes({});
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectMarkers({});
+        s.focusMarker(std::nullopt);
+        s.selectKeyDisplay(false);
     });
 }
 
