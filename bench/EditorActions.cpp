@@ -159,24 +159,21 @@ int main(int argc, char** argv)
         static_cast<long long>(state.currentProject()->timeline.zooms.size()));
 
     const std::vector<double> splits = timeAction(state, "split", 1, [&](int run) {
-        controller.mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
+        controller.mutate([](EditorState& s) { s.selection.selectClips({}); });
         controller.setPlayhead(200.25 + run * 0.5);
         controller.verbs().cut().splitSelected();
     });
     printActionFigures("split at the playhead, nothing selected", splits);
 
     const std::vector<double> ripples = timeAction(state, "ripple delete", 1, [&](int) {
-        controller.mutate([&](EditorState& s) {
-            s.selectedClipIDs = { made.linkedClip };
-            s.focusedClipID = made.linkedClip;
-        });
+        controller.mutate([&](EditorState& s) { s.selection.selectClips({ made.linkedClip }, made.linkedClip); });
         controller.verbs().cut().rippleDeleteSelected();
     });
     printActionFigures("ripple delete of a linked pair", ripples);
 
     controller.setPlayhead(760);
     controller.mutate([&](EditorState& s) {
-        s.selectedClipIDs = QSet<QUuid>(made.nudged.cbegin(), made.nudged.cend());
+        s.selection.selectClips(QSet<QUuid>(made.nudged.cbegin(), made.nudged.cend()));
         s.editSurface = EditorEditSurface::canvas;
     });
     const std::vector<double> nudges = timeAction(state, "canvas nudge", kNudgedLayers,
@@ -207,8 +204,8 @@ int main(int argc, char** argv)
     printActionFigures("live keyframe retime, 200 keyframes", retimes);
 
     controller.mutate([&](EditorState& s) {
-        s.selectedClipIDs = made.copied;
-        s.selectedZoomIDs.clear();
+        s.selection.selectClips(made.copied);
+        s.selection.selectZooms({});
     });
     controller.verbs().clipboard().copyTimelineSelection();
     std::vector<double> pastes;

@@ -122,10 +122,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2000; ++i) {
         const QUuid id = clips[(i * 7) % clips.size()].id;
         const auto begin = std::chrono::steady_clock::now();
-        controller.mutate([id](EditorState& s) {
-            s.selectedClipIDs = { id };
-            s.focusedClipID = id;
-        });
+        controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
         controller.refreshActions();
         selections.push_back(millisecondsSince(begin));
     }
@@ -137,7 +134,7 @@ int main(int argc, char** argv)
         wide.insert(clips[kGroupChildren + 1 + i].id);
     controller.mutate([&](EditorState& s) {
         s.compoundEditStack.clear();
-        s.selectedClipIDs = wide;
+        s.selection.selectClips(wide);
     });
     QApplication::processEvents();
     std::vector<double> publishes;
@@ -154,7 +151,7 @@ int main(int argc, char** argv)
     for (const auto& [label, selection] :
         { std::pair { "preview toolbar playhead values, nothing selected", QSet<QUuid>() },
             std::pair { "preview toolbar playhead values, 500 clips selected", wide } }) {
-        controller.mutate([&selection](EditorState& s) { s.selectedClipIDs = selection; });
+        controller.mutate([&selection](EditorState& s) { s.selection.selectClips(selection); });
         std::vector<double> refreshes;
         for (int i = 0; i < 2000; ++i) {
             controller.setPlayhead(i * 1.5);

@@ -121,8 +121,7 @@ int main(int argc, char** argv)
 
     // Route kept: playhead ticks while playing with an overlay focused.
     controller.mutate([&](EditorState& s) {
-        s.focusedClipID = overlay;
-        s.selectedClipIDs = { overlay };
+        s.selection.selectClips({ overlay }, overlay);
         s.isPlaying = true;
     });
     QApplication::processEvents();
@@ -154,10 +153,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 200; ++i) {
         const QUuid id = i % 2 == 0 ? caption : overlay;
         const auto begin = std::chrono::steady_clock::now();
-        controller.mutate([id](EditorState& s) {
-            s.focusedClipID = id;
-            s.selectedClipIDs = { id };
-        });
+        controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
         column.repaint();
         switches.push_back(millisecondsSince(begin));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -167,8 +163,7 @@ int main(int argc, char** argv)
     // A volume drag tick with the music clip shown in the column.
     controller.mutate([&](EditorState& s) {
         s.isPlaying = false;
-        s.focusedClipID = music.id;
-        s.selectedClipIDs = { music.id };
+        s.selection.selectClips({ music.id }, music.id);
     });
     QApplication::processEvents();
     const std::vector<double> shown = volumeTicks(state, music.id, 2000);

@@ -251,10 +251,7 @@ void measureColumn()
     for (int i = 0; i < 200; ++i) {
         const QUuid id = clips[(i * 37) % clips.size()].id;
         const double begin = HostClock::now();
-        controller.mutate([id](EditorState& s) {
-            s.selectedClipIDs = { id };
-            s.focusedClipID = id;
-        });
+        controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
         selections.push_back((HostClock::now() - begin) * 1000);
     }
     std::printf("column_selection_inputs_rebuilt: %llu of 200\n",

@@ -4,11 +4,11 @@
 // 1920 x 400 pane at 60 px/s with snapping on. Each move pays for the snap, the lane target,
 // the previews, the relayout they cause and the block layouts of the rows it asks to repaint.
 // Also counts the repaints asked for by moves that change no preview.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
@@ -73,10 +73,8 @@ double clipDragCpuMicroseconds()
 }
 
 struct ClipDragBench {
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    TimelinePanelModel model { bindings, clock, engine };
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model { window.session };
     TimelineLaneArea area { model };
     std::shared_ptr<ClipLaneRowDelegate> delegate;
     std::shared_ptr<const VelotrineProject> project = clipDragProject();
@@ -85,9 +83,9 @@ struct ClipDragBench {
     ClipDragBench()
     {
         delegate = ClipLaneRowDelegate::install(area, model);
-        bindings.setPixelsPerSecond(60);
-        bindings.setSnapEnabled(true);
-        bindings.setPlayhead(MediaTime(7.25));
+        window.session.setTimelineZoom(60);
+        window.settings.setSnapEnabled(true);
+        window.session.setPlayhead(7.25);
         TimelinePanelInputs inputs;
         inputs.project = project;
         inputs.projectRevision = 1;
@@ -204,7 +202,7 @@ int main(int argc, char** argv)
         if (std::abs(clip.start.seconds - 10) < 1e-9 && clip.track != TrackKind::camera
             && clip.track != TrackKind::microphone && three.size() < 3)
             three.insert(clip.id);
-    bench.bindings.setSelectedClipIDs(three);
+    bench.window.session.changeSelection([&](EditorSelection& s) { s.selectClips(three); });
     const ClipDragBench::Figures trim = bench.run(bench.at(kClipDragLanes[0], 10.3, 22) - QPointF(2, 0),
         [](int i) { return QPointF(-6 - 120 * std::abs(std::sin(i / 30.0)), 0); });
     printClipDragFigures("trim of 3 clips", trim);

@@ -2,12 +2,12 @@
 // every row over 5,000 and 50,000 clips on 12 lanes in a 1920 pt pane at 60 px/s scrolled to
 // the middle, painting 500 plain blocks through the clip lanes' row delegate, and one press's
 // hit test.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/Blocks/ClipLaneRows.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineGestureRouter.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLaneRowsLayer.h"
@@ -105,19 +105,19 @@ double clipLanesCpuMicroseconds()
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-// One panel over a project: bindings, clock, engine, model and a lane area with the delegate.
+// One panel over a project: a session, model and a lane area with the delegate.
 struct ClipLanesBench {
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    TimelinePanelModel model { bindings, clock, engine };
+    velotrine::bench::BenchSession window;
+    PlayheadClock& clock = window.session.clock();
+    PlaybackEngine& engine = window.session.engine();
+    TimelinePanelModel model { window.session };
     TimelineLaneArea area { model };
     std::shared_ptr<ClipLaneRowDelegate> delegate;
 
     ClipLanesBench(std::shared_ptr<const VelotrineProject> project, QSize size, bool middle)
     {
         delegate = ClipLaneRowDelegate::install(area, model);
-        bindings.setPixelsPerSecond(60);
+        window.session.setTimelineZoom(60);
         TimelinePanelInputs inputs;
         inputs.project = std::move(project);
         inputs.projectRevision = 1;

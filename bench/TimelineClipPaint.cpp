@@ -2,6 +2,7 @@
 // lanes with end frames, 4 sound lanes with waveforms) over 20 media files on disk, every frame
 // and waveform already in the caches. The lane area is painted through its one paint entry 200
 // times, the scroll moved by 1 point between frames.
+#include "BenchSession.h"
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -10,7 +11,6 @@
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Media/ClipMediaChrome.h"
 #include "Features/Timeline/Media/ClipMediaPreviews.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/WaveformCache.h"
@@ -170,11 +170,9 @@ int main(int argc, char** argv)
             WaveformCache::CachedWaveform { levels, 60 });
     }
 
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
-    bindings.setPixelsPerSecond(kPixelsPerSecond);
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
+    window.session.setTimelineZoom(kPixelsPerSecond);
     TimelineLaneArea area(model);
     TimelinePanelInputs inputs;
     inputs.project = project;

@@ -3,10 +3,10 @@
 // clips on 20 lanes with a play area, every header and 200 bookmarks, then the two upkeep signatures over 5,000 clips
 // and 500 zoom blocks.
 // `--png PATH` also writes one frame.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineSignatures.h"
@@ -196,13 +196,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
-    bindings.setPixelsPerSecond(20);
-    bindings.setPlayRangeStart(12.0);
-    bindings.setPlayRangeEnd(31.0);
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
+    window.session.setTimelineZoom(20);
+    window.session.mutate([](EditorState& s) { s.playRangeStart = 12.0; });
+    window.session.mutate([](EditorState& s) { s.playRangeEnd = 31.0; });
     TimelineLaneArea area(model);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

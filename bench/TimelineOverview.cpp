@@ -2,10 +2,10 @@
 // offscreen, 148 + 1,000 wide: the strip's paint with its lists cached, the rebuild of its
 // lists for a new project revision, and beside them the straightforward walk for the visual
 // ends. Median and 95th percentile of each, in milliseconds.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineOverviewLists.h"
 #include "Features/Timeline/Panel/TimelineOverviewStrip.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -82,17 +82,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
     const std::shared_ptr<VelotrineProject> project = overviewProject();
     TimelinePanelInputs inputs;
     inputs.project = project;
     inputs.projectRevision = 1;
     model.setInputs(inputs);
     model.setTimelinePaneWidth(1148);
-    bindings.setPixelsPerSecond(10);
+    window.session.setTimelineZoom(10);
     TimelineOverviewStrip strip(model);
     strip.resize(1148, strip.height());
     QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);

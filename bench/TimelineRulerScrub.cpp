@@ -2,11 +2,11 @@
 // through the hour), a 100-step scrub through the gesture with the editor's hooks stubbed
 // (and the lane repaints it asks for counted), and edge snapping over 5,000 clips, 500 zoom
 // blocks and 200 bookmarks with and without 50 excluded clips. One core.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineMarkerOverlay.h"
 #include "Features/Timeline/Panel/TimelinePaintContext.h"
@@ -90,17 +90,16 @@ int main(int argc, char** argv)
 
     double now = 1000;
     HostClock::Override hostClock([&now] { return now; });
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
+    velotrine::bench::BenchSession window;
+    PlaybackEngine& engine = window.session.engine();
+    TimelinePanelModel model(window.session);
     int hooks = 0;
     QObject::connect(&model.events(), &TimelinePanelEvents::editSurfaceFocused, [&hooks] { ++hooks; });
     QObject::connect(&model.events(), &TimelinePanelEvents::scrubBegan, [&hooks] { ++hooks; });
-    bindings.setPixelsPerSecond(200);
-    bindings.setPlayRangeStart(1200.0);
-    bindings.setPlayRangeEnd(1260.0);
-    bindings.setSnapEnabled(false);
+    window.session.setTimelineZoom(200);
+    window.session.mutate([](EditorState& s) { s.playRangeStart = 1200.0; });
+    window.session.mutate([](EditorState& s) { s.playRangeEnd = 1260.0; });
+    window.settings.setSnapEnabled(false);
     TimelineLaneArea area(model);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -136,7 +135,7 @@ int main(int argc, char** argv)
     engine.renderPlayhead = [&hooks] { ++hooks; };
     engine.scrubPreview = [&hooks] { ++hooks; };
     engine.freezePlayhead = [] {};
-    bindings.setPixelsPerSecond(50);
+    window.session.setTimelineZoom(50);
     area.horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
     int laneRepaints = 0;
@@ -165,8 +164,8 @@ int main(int argc, char** argv)
     inputs.project = rulerProject(5000, 500, 200, 3600);
     inputs.projectRevision = 2;
     model.setInputs(inputs);
-    bindings.setPixelsPerSecond(20);
-    bindings.setPlayhead(MediaTime(1800));
+    window.session.setTimelineZoom(20);
+    window.session.setPlayhead(1800);
     QSet<QUuid> excluded;
     for (int i = 0; i < 50; ++i)
         excluded.insert(inputs.project->timeline.clips[i * 97].id);

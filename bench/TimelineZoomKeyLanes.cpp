@@ -2,6 +2,7 @@
 // 5,000 clips (and how often the picture span was looked for per paint), the key-display lane
 // painted with 2,000 recorded shortcuts of an unchanged project (and how often the chips were
 // mapped meanwhile), and the area one tick of the voiceover ghost repaints.
+#include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
@@ -9,7 +10,6 @@
 #include "Features/Timeline/Blocks/KeyChipLane.h"
 #include "Features/Timeline/Blocks/VoiceoverGhost.h"
 #include "Features/Timeline/Blocks/ZoomLaneRows.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "LargeProject.h"
@@ -101,12 +101,10 @@ void benchZoomLane()
         zoom.isManual = i % 3 != 0;
         project->timeline.zooms.append(zoom);
     }
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
-    bindings.setPixelsPerSecond(100);
-    bindings.setSelectedZoomIDs({ project->timeline.zooms[3].id });
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
+    window.session.setTimelineZoom(100);
+    window.session.changeSelection([&](EditorSelection& s) { s.selectZooms({ project->timeline.zooms[3].id }); });
     TimelineLaneArea area(model);
     const auto lane = ZoomLaneRowDelegate::install(area, model);
     TimelinePanelInputs inputs;
@@ -131,11 +129,9 @@ void benchVoiceoverGhost()
     screen.track = TrackKind::screen;
     screen.duration = MediaTime(120);
     project->timeline.clips = { screen };
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
-    bindings.setPixelsPerSecond(50);
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
+    window.session.setTimelineZoom(50);
     const QDateTime started = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
     QDateTime wall = started;
     model.setWallClock([&wall] { return wall; });
@@ -205,11 +201,9 @@ int main(int argc, char** argv)
         project->interactions.events.append(event);
     }
 
-    TimelineBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelinePanelModel model(bindings, clock, engine);
-    bindings.setPixelsPerSecond(100);
+    velotrine::bench::BenchSession window;
+    TimelinePanelModel model(window.session);
+    window.session.setTimelineZoom(100);
     TimelineLaneArea area(model);
     const auto lane = KeyChipLaneDelegate::install(area, model);
     TimelinePanelInputs inputs;

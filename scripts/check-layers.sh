@@ -134,7 +134,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' src
 
 # The timeline takes the editor's floor from Features/EditorSession; of the editor's panels it
 # includes only these, until they move down too.
-timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/Actions/EditorWindowActions.h Features/Editor/MediaBin/MediaBinPreviewCache.h Features/Editor/MediaBin/MediaBinThumbnail.h Features/Editor/MediaBin/MediaLibraryPreviewPanel.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h "
+timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/Actions/EditorWindowActions.h Features/Editor/MediaBin/MediaBinPreviewCache.h Features/Editor/MediaBin/MediaBinThumbnail.h Features/Editor/MediaBin/MediaLibraryPreviewPanel.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h Features/Editor/Shell/EditorSession.h "
 while IFS=: read -r file line text; do
   target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
   case "$timeline_editor_headers" in

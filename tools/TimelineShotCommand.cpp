@@ -5,9 +5,7 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/EditorSession/PlaybackEngine.h"
-#include "Features/EditorSession/PlayheadClock.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -151,19 +149,20 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
         err << velotrineDetail(error) << "\n";
         return 1;
     }
-    TimelineBindings bindings;
-    bindings.setPixelsPerSecond(shot->pixelsPerSecond.value_or(project->timeline.editorPixelsPerSecond));
-    bindings.setIsSettingPlayArea(shot->settingPlayArea);
     // Preferences of the shot's own, never the user's.
     QTemporaryDir preferences;
     UserDefaults defaults(preferences.filePath(QStringLiteral("prefs.json")));
     EditorSettingsStore settings(defaults);
     settings.setHiddenTimelineToolbarSections(shot->hidden);
-    prepareTimelineShotProject(shot->state, *project, bindings.pixelsPerSecond());
-    // A clock and an engine of the shot's own: nothing plays.
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    TimelineViewPanel panel(bindings, clock, engine);
+    // A session of the shot's own (its clock and engine: nothing plays).
+    EditorSession session(settings);
+    const double pixelsPerSecond = shot->pixelsPerSecond.value_or(project->timeline.editorPixelsPerSecond);
+    session.mutate([&shot, pixelsPerSecond](EditorState& state) {
+        state.timelineZoom = pixelsPerSecond;
+        state.isSettingPlayArea = shot->settingPlayArea;
+    });
+    prepareTimelineShotProject(shot->state, *project, pixelsPerSecond);
+    TimelineViewPanel panel(session);
     panel.resize(shot->size);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     panel.model().setWallClock([now] { return now; });

@@ -1,6 +1,7 @@
 #include "tools/TimelineShotStates.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Menus/ZoomContextMenu.h"
@@ -244,11 +245,12 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
     const VelotrineProject* project = model.project();
     const TimelineClip* first = project ? timelineShotFirstClip(project->timeline.clips) : nullptr;
     TimelinePanelState& state = model.state();
-    TimelineBindings& b = model.bindings();
+    EditorSession& session = model.session();
+    const auto select
+        = [&session](const std::function<void(EditorSelection&)>& change) { session.changeSelection(change); };
     const QList<TimelineLane> lanes = model.lanes();
     if (name == QLatin1String("selected") && first) {
-        b.setSelectedClipIDs({ first->id });
-        b.setFocusedClipID(first->id);
+        select([first](EditorSelection& s) { s.selectClips({ first->id }, first->id); });
     } else if (name == QLatin1String("ghost") && first) {
         const TimelineLane home = TimelineLane::of(first->track, first->layerIndex);
         const TimelineLane target = TimelineLane::of(first->track, first->layerIndex + 1);
@@ -263,7 +265,7 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         state.clipPreview = { { first->id, ClipGeometry { first->start.seconds + 1, first->duration.seconds } } };
         state.moveTargetLane = target;
         state.dragSession = DragSession { DragSession::ClipMove { move.ids, move.origins, move.homeLanes, first->id } };
-        b.setSelectedClipIDs({ first->id });
+        select([first](EditorSelection& s) { s.selectClips({ first->id }); });
         model.notifyLanePreviewsChanged();
     } else if (name == QLatin1String("marquee") && lanes.size() > 1) {
         state.marquee = MarqueeSession { 0, 1, 120, 420, false };
@@ -296,8 +298,10 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
         QSet<QUuid> keys;
         for (const LayerKeyframe& key : first->keyframes)
             keys.insert(key.id);
-        b.setSelectedClipIDs({ first->id });
-        b.setSelectedKeyframeIDs(keys);
+        select([first, &keys](EditorSelection& s) {
+            s.selectClips({ first->id });
+            s.selectKeyframes(keys);
+        });
         settleTimelineShot();
         const double at = first->start.seconds + first->keyframes.first().time;
         if (const std::optional<QPointF> from = timelineShotPoint(panel, first->lane(), at, 22))
@@ -324,17 +328,15 @@ void applyTimelineShotState(const QString& name, TimelineViewPanel& panel)
             timelineShotDrag(panel, *from, { *from + QPointF(10, 0), *from + QPointF(240, down) }, Qt::AltModifier);
     }
     if (name.startsWith(QLatin1String("sidebar "))) {
-        b.setShowAnimationPanel(true);
+        model.settings().setShowTimelineAnimationPanel(true);
         if (first && name != QLatin1String("sidebar without clip")) {
-            b.setFocusedClipID(first->id);
-            b.setSelectedClipIDs({ first->id });
-            b.setPlayhead(MediaTime(first->start.seconds + first->duration.seconds * 0.3));
+            select([first](EditorSelection& s) { s.selectClips({ first->id }, first->id); });
+            session.setPlayhead(first->start.seconds + first->duration.seconds * 0.3);
         }
     }
     if (isTimelineShotZoomState(name) && project && project->timeline.zooms.size() >= 3) {
         const QList<ZoomBlock>& zooms = project->timeline.zooms;
-        b.setSelectedZoomIDs({ zooms[2].id });
-        b.setFocusedZoomID(zooms[2].id);
+        select([&zooms](EditorSelection& s) { s.selectZooms({ zooms[2].id }, zooms[2].id); });
         settleTimelineShot();
         const ZoomBlock& chosen = zooms[2];
         const double middle = (chosen.range.start.seconds + chosen.range.end.seconds) / 2;

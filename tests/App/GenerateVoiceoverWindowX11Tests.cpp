@@ -195,7 +195,7 @@ void voiceoverInTheEditorWindow()
     const TimelineClip take = editor.micClips().first();
     EXPECT_EQ(take.label, QStringLiteral("Voiceover"));
     EXPECT_EQ(take.start, MediaTime(2.0));
-    EXPECT_EQ(editor.controller().state().selectedClipIDs, QSet<QUuid> { take.id });
+    EXPECT_EQ(editor.controller().state().selection.clipIDs(), QSet<QUuid> { take.id });
     QApplication::processEvents();
     saveShot("voiceover-placed");
 

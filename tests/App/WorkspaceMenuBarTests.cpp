@@ -172,7 +172,7 @@ TEST(WorkspaceMenuBar, editorInFront_flagsGateItemsAndChooseTitles)
 
     // A title being typed pauses the shortcuts: every gated item, only the three ungated stay.
     editor.change([&](EditorState& s) {
-        s.selectedClipIDs = { titleA, titleB };
+        s.selection.selectClips({ titleA, titleB });
         s.titleFieldFocused = true;
     });
     for (QAction* action : gated)

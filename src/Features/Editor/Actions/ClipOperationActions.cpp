@@ -33,16 +33,16 @@ ClipOperationActions::~ClipOperationActions() = default;
 QList<QUuid> ClipOperationActions::targetIDs() const
 {
     const EditorState& state = m_controller.state();
-    if (!state.selectedClipIDs.isEmpty()) {
+    if (!state.selection.clipIDs().isEmpty()) {
         const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
         QList<QUuid> ids;
         if (project)
-            for (const TimelineClip* clip : Rules::clipsInOrder(state.selectedClipIDs, project->timeline))
+            for (const TimelineClip* clip : Rules::clipsInOrder(state.selection.clipIDs(), project->timeline))
                 ids.append(clip->id);
         return ids;
     }
-    if (state.focusedClipID)
-        return { *state.focusedClipID };
+    if (state.selection.focusedClipID())
+        return { *state.selection.focusedClipID() };
     return {};
 }
 
@@ -54,7 +54,7 @@ void ClipOperationActions::freezeFrame()
         return;
     const double playhead = m_controller.state().playhead;
     const QList<TimelineClip> targets = CreateFreezeFrameCommand::chosenSources(
-        *project, playhead, m_controller.state().selectedClipIDs, m_controller.state().focusedClipID);
+        *project, playhead, m_controller.state().selection.clipIDs(), m_controller.state().selection.focusedClipID());
     const std::optional<QString> package = app.currentPackageURL();
     if (targets.isEmpty() || !package)
         return;
@@ -87,9 +87,9 @@ bool ClipOperationActions::canFlipSelectedLayers() const
     if (!project)
         return false;
     const EditorState& state = m_controller.state();
-    QSet<QUuid> candidates = state.selectedClipIDs;
-    if (candidates.isEmpty() && state.focusedClipID)
-        candidates.insert(*state.focusedClipID);
+    QSet<QUuid> candidates = state.selection.clipIDs();
+    if (candidates.isEmpty() && state.selection.focusedClipID())
+        candidates.insert(*state.selection.focusedClipID());
     const QList<const TimelineClip*> clips = Rules::clipsInOrder(candidates, project->timeline);
     return std::any_of(
         clips.cbegin(), clips.cend(), [](const TimelineClip* clip) { return Rules::isFlippable(*clip); });
@@ -115,10 +115,10 @@ void ClipOperationActions::extractAudioFromSelectedVideo(bool addToTimeline)
     const EditorState& state = m_controller.state();
     const TimelineDocument::ClipIndex index = project->timeline.clipIndex();
     QList<const TimelineClip*> candidates;
-    if (state.focusedClipID && index.contains(*state.focusedClipID))
-        candidates.append(&project->timeline.clips.at(index.value(*state.focusedClipID)));
+    if (state.selection.focusedClipID() && index.contains(*state.selection.focusedClipID()))
+        candidates.append(&project->timeline.clips.at(index.value(*state.selection.focusedClipID())));
     else
-        candidates = Rules::clipsInOrder(state.selectedClipIDs, project->timeline);
+        candidates = Rules::clipsInOrder(state.selection.clipIDs(), project->timeline);
     for (const TimelineClip* candidate : candidates) {
         if (!candidate->mediaID)
             continue;

@@ -35,7 +35,7 @@ void ClipboardActions::copyTimelineSelection()
     if (!project)
         return;
     const EditorState& state = m_controller.state();
-    TimelineClipboard copy = TimelineClipboard::copying(*project, state.selectedClipIDs, state.selectedZoomIDs);
+    TimelineClipboard copy = TimelineClipboard::copying(*project, state.selection.clipIDs(), state.selection.zoomIDs());
     if (copy.isEmpty())
         return;
     m_controller.mutate([&copy](EditorState& s) { s.timelineClipboard = std::move(copy); });
@@ -55,10 +55,10 @@ void ClipboardActions::pasteTimelineClipboard()
     const QList<QUuid>& clips = command->addedClipIDs();
     const QList<QUuid>& zooms = command->addedZoomIDs();
     m_controller.mutate([&clips, &zooms](EditorState& s) {
-        s.selectedClipIDs = QSet<QUuid>(clips.cbegin(), clips.cend());
-        s.selectedZoomIDs = QSet<QUuid>(zooms.cbegin(), zooms.cend());
-        s.focusedClipID = clips.isEmpty() ? std::nullopt : std::optional<QUuid>(clips.first());
-        s.focusedZoomID = zooms.isEmpty() ? std::nullopt : std::optional<QUuid>(zooms.first());
+        s.selection.selectClips(QSet<QUuid>(clips.cbegin(), clips.cend()),
+            clips.isEmpty() ? std::nullopt : std::optional<QUuid>(clips.first()));
+        s.selection.selectZooms(QSet<QUuid>(zooms.cbegin(), zooms.cend()),
+            zooms.isEmpty() ? std::nullopt : std::optional<QUuid>(zooms.first()));
     });
 }
 
@@ -78,15 +78,16 @@ void ClipboardActions::pasteClipProperties(ClipPropertyChannels channels, const 
     QList<QUuid> selected;
     if (!targetIDs) {
         if (app.currentProject())
-            for (const TimelineClip* clip : Rules::clipsInOrder(state.selectedClipIDs, app.currentProject()->timeline))
+            for (const TimelineClip* clip :
+                Rules::clipsInOrder(state.selection.clipIDs(), app.currentProject()->timeline))
                 selected.append(clip->id);
         // Selected ids that name no clip still go to the command, which says so.
-        for (const QUuid& id : state.selectedClipIDs)
+        for (const QUuid& id : state.selection.clipIDs())
             if (!selected.contains(id))
                 selected.append(id);
     }
-    const QList<QUuid> targets
-        = PasteClipPropertiesCommand::targets(targetIDs.value_or(QList<QUuid>()), selected, state.focusedClipID);
+    const QList<QUuid> targets = PasteClipPropertiesCommand::targets(
+        targetIDs.value_or(QList<QUuid>()), selected, state.selection.focusedClipID());
     if (targets.isEmpty())
         return;
     pauseAndFocusForPaste(m_controller);

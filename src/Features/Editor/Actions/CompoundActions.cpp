@@ -26,7 +26,7 @@ bool CompoundActions::canGroupSelectedLayers() const
         return false;
     const std::optional<QUuid> scope = m_controller.state().editingCompoundID();
     int count = 0;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (Rules::isGroupable(*clip) && Rules::isInScope(*clip, scope) && ++count >= 2)
             return true;
     return false;
@@ -37,7 +37,7 @@ bool CompoundActions::canUngroupSelectedLayers() const
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     if (!project)
         return false;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (clip->kind == ClipKind::group)
             return true;
     return false;
@@ -50,7 +50,7 @@ bool CompoundActions::canLinkSelectedClips() const
         return false;
     const std::optional<QUuid> scope = m_controller.state().editingCompoundID();
     int count = 0;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (Rules::isInScope(*clip, scope) && !Rules::isLocked(*clip, project->timeline) && ++count >= 2)
             return true;
     return false;
@@ -61,7 +61,7 @@ bool CompoundActions::canUnlinkSelectedClips() const
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     if (!project)
         return false;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (ClipLink::isLinked(*clip))
             return true;
     return false;
@@ -74,7 +74,7 @@ void CompoundActions::groupSelectedLayers()
     AppState& app = m_controller.app();
     QList<QUuid> ids;
     for (const TimelineClip* clip :
-        Rules::clipsInOrder(m_controller.state().selectedClipIDs, app.currentProject()->timeline))
+        Rules::clipsInOrder(m_controller.state().selection.clipIDs(), app.currentProject()->timeline))
         ids.append(clip->id);
     auto command = std::make_shared<GroupClipsCommand>(ids);
     const bool applied = app.perform(command);
@@ -82,10 +82,8 @@ void CompoundActions::groupSelectedLayers()
         return;
     const QUuid group = *command->createdGroupID();
     m_controller.mutate([group](EditorState& s) {
-        s.selectedClipIDs = { group };
-        s.focusedClipID = group;
-        s.selectedKeyframeIDs.clear();
-        s.keyframeSelectionAnchor.reset();
+        s.selection.selectClips({ group }, group);
+        s.selection.clearKeyframes();
     });
 }
 
@@ -96,7 +94,7 @@ void CompoundActions::ungroupSelectedLayers()
     if (!project)
         return;
     const TimelineClip* group = nullptr;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (clip->kind == ClipKind::group) {
             group = clip;
             break;
@@ -112,8 +110,8 @@ void CompoundActions::ungroupSelectedLayers()
         m_controller.mutate([groupID](EditorState& s) { s.compoundEditStack.removeAll(groupID); });
     app.perform(std::make_shared<UngroupClipsCommand>(groupID));
     m_controller.mutate([&children](EditorState& s) {
-        s.selectedClipIDs = QSet<QUuid>(children.cbegin(), children.cend());
-        s.focusedClipID = children.isEmpty() ? std::nullopt : std::optional<QUuid>(children.first());
+        s.selection.selectClips(QSet<QUuid>(children.cbegin(), children.cend()),
+            children.isEmpty() ? std::nullopt : std::optional<QUuid>(children.first()));
     });
 }
 
@@ -125,7 +123,7 @@ void CompoundActions::linkSelectedClips()
     const TimelineDocument& timeline = app.currentProject()->timeline;
     const std::optional<QUuid> scope = m_controller.state().editingCompoundID();
     QList<QUuid> kept;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), timeline))
         if (Rules::isInScope(*clip, scope) && !Rules::isLocked(*clip, timeline))
             kept.append(clip->id);
     if (kept.size() < 2)
@@ -136,9 +134,9 @@ void CompoundActions::linkSelectedClips()
             = ClipLink::expandWithLinked(QSet<QUuid>(kept.cbegin(), kept.cend()), app.currentProject()->timeline.clips);
         const std::optional<QUuid> first = Rules::firstInTimelineOrder(linked, app.currentProject()->timeline);
         m_controller.mutate([&linked, first](EditorState& s) {
-            s.selectedClipIDs = linked;
-            if (!s.focusedClipID)
-                s.focusedClipID = first;
+            s.selection.selectClips(linked);
+            if (!s.selection.focusedClipID())
+                s.selection.focusClip(first);
         });
     }
 }
@@ -150,7 +148,7 @@ void CompoundActions::unlinkSelectedClips()
     AppState& app = m_controller.app();
     QList<QUuid> kept;
     for (const TimelineClip* clip :
-        Rules::clipsInOrder(m_controller.state().selectedClipIDs, app.currentProject()->timeline))
+        Rules::clipsInOrder(m_controller.state().selection.clipIDs(), app.currentProject()->timeline))
         if (ClipLink::isLinked(*clip))
             kept.append(clip->id);
     if (kept.isEmpty())

@@ -138,7 +138,7 @@ std::optional<TimelineClip> CropRouteActions::layerCropTargetClip() const
     if (!project)
         return std::nullopt;
     const EditorState& state = m_controller.state();
-    return layerCropTargetClip(*project, state.selectedClipIDs, state.focusedClipID, state.playhead);
+    return layerCropTargetClip(*project, state.selection.clipIDs(), state.selection.focusedClipID(), state.playhead);
 }
 
 bool CropRouteActions::isOffDefaultFrame(const TimelineClip& clip)
@@ -208,7 +208,7 @@ void CropRouteActions::applyCropRecordingToActiveMainClips(const QRectF& rect, d
         / double(std::max<std::int64_t>(project.canvas.height, 1));
     const LayerTransform::Crop edges = cropEdges(rect);
 
-    const QSet<QUuid>& selected = m_controller.state().selectedClipIDs;
+    const QSet<QUuid>& selected = m_controller.state().selection.clipIDs();
     QList<TimelineClip> targets;
     for (const TimelineClip& clip : project.timeline.clips)
         if (clip.isPrimaryMainPicture() && selected.contains(clip.id))

@@ -46,7 +46,7 @@ void CutActions::splitSelected()
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     if (!project)
         return;
-    QSet<QUuid> candidates = m_controller.state().selectedClipIDs;
+    QSet<QUuid> candidates = m_controller.state().selection.clipIDs();
     if (candidates.isEmpty())
         for (const TimelineClip& clip : project->timeline.clips)
             candidates.insert(clip.id);
@@ -86,7 +86,7 @@ std::shared_ptr<DeleteClipsCommand> CutActions::deleteClipsCommand(const QList<Q
 
 void CutActions::deleteSelectedKeyframes()
 {
-    const QSet<QUuid> keys = m_controller.state().selectedKeyframeIDs;
+    const QSet<QUuid> keys = m_controller.state().selection.keyframeIDs();
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     if (keys.isEmpty() || !project)
         return;
@@ -103,13 +103,13 @@ void CutActions::deleteSelectedKeyframes()
         m_controller.app().perform(std::make_shared<ModifyClipCommand>(std::move(edited.first())));
     else if (!edited.isEmpty())
         m_controller.app().perform(std::make_shared<ReplaceClipsCommand>(std::move(edited)));
-    m_controller.mutate([](EditorState& s) { s.selectedKeyframeIDs.clear(); });
+    m_controller.mutate([](EditorState& s) { s.selection.selectKeyframes({}); });
 }
 
 void CutActions::deleteSelectedImmediate()
 {
     focusAndStop();
-    if (!m_controller.state().selectedKeyframeIDs.isEmpty()) {
+    if (!m_controller.state().selection.keyframeIDs().isEmpty()) {
         deleteSelectedKeyframes();
         return;
     }
@@ -121,31 +121,25 @@ void CutActions::deleteSelectedImmediate()
 
     QList<QUuid> events;
     for (const InteractionEvent& event : project.interactions.events)
-        if (state.selectedKeyEventIDs.contains(event.id))
+        if (state.selection.keyEventIDs().contains(event.id))
             events.append(event.id);
     if (!events.isEmpty()) {
         app.perform(std::make_shared<DeleteInteractionEventsCommand>(events));
-        m_controller.mutate([&events](EditorState& s) {
-            for (const QUuid& id : events)
-                s.selectedKeyEventIDs.remove(id);
-            s.focusedKeyEventID = s.selectedKeyEventIDs.isEmpty()
-                ? std::nullopt
-                : std::optional<QUuid>(*s.selectedKeyEventIDs.cbegin());
-            s.keyDisplaySelected = false;
-        });
+        m_controller.mutate(
+            [&events](EditorState& s) { s.selection.deselectKeyEvents(QSet<QUuid>(events.cbegin(), events.cend())); });
         return;
     }
 
     QList<QUuid> zooms;
     if (!project.timeline.lockedLanes.contains(Rules::zoomLaneID()))
         for (const ZoomBlock& zoom : project.timeline.zooms)
-            if (state.selectedZoomIDs.contains(zoom.id))
+            if (state.selection.zoomIDs().contains(zoom.id))
                 zooms.append(zoom.id);
     QList<QUuid> clips;
     for (const TimelineClip* clip :
-        Rules::clipsInOrder(Rules::unlockedClipIDs(state.selectedClipIDs, project.timeline), project.timeline))
+        Rules::clipsInOrder(Rules::unlockedClipIDs(state.selection.clipIDs(), project.timeline), project.timeline))
         clips.append(clip->id);
-    const QSet<QUuid> selectedMarkers = state.selectedMarkerIDs;
+    const QSet<QUuid> selectedMarkers = state.selection.markerIDs();
     const bool ripple = app.editorSettings().rippleEditsEnabled();
 
     if (!zooms.isEmpty()) {
@@ -162,16 +156,11 @@ void CutActions::deleteSelectedImmediate()
         app.perform(deleteClipsCommand(clips, ripple));
     }
     m_controller.mutate([](EditorState& s) {
-        s.selectedZoomIDs.clear();
-        s.selectedMarkerIDs.clear();
-        s.selectedClipIDs.clear();
-        s.selectedKeyframeIDs.clear();
-        s.selectedKeyEventIDs.clear();
-        s.focusedZoomID.reset();
-        s.focusedMarkerID.reset();
-        s.focusedClipID.reset();
-        s.focusedKeyEventID.reset();
-        s.keyDisplaySelected = false;
+        s.selection.clearZooms();
+        s.selection.clearMarkers();
+        s.selection.clearClips();
+        s.selection.selectKeyframes({});
+        s.selection.clearKeyEvents();
     });
     clampPlayheadToPictureIfNeeded();
 }
@@ -185,11 +174,11 @@ void CutActions::rippleDeleteSelectedImmediate()
     const EditorState& state = m_controller.state();
     QSet<QUuid> targets;
     const TimelineDocument::ClipIndex index = timeline.clipIndex();
-    for (const QUuid& id : state.selectedClipIDs)
+    for (const QUuid& id : state.selection.clipIDs())
         if (index.contains(id))
             targets.insert(id);
-    if (targets.isEmpty() && state.focusedClipID && index.contains(*state.focusedClipID))
-        targets.insert(*state.focusedClipID);
+    if (targets.isEmpty() && state.selection.focusedClipID() && index.contains(*state.selection.focusedClipID()))
+        targets.insert(*state.selection.focusedClipID());
     targets = Rules::unlockedClipIDs(targets, timeline);
     if (targets.isEmpty())
         return;
@@ -199,12 +188,7 @@ void CutActions::rippleDeleteSelectedImmediate()
     for (const TimelineClip* clip : Rules::clipsInOrder(widened, timeline))
         ordered.append(clip->id);
     app.perform(deleteClipsCommand(ordered, true));
-    m_controller.mutate([&widened](EditorState& s) {
-        s.selectedClipIDs.subtract(widened);
-        if (s.focusedClipID && widened.contains(*s.focusedClipID))
-            s.focusedClipID
-                = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
-    });
+    m_controller.mutate([&widened](EditorState& s) { s.selection.deselectClips(widened); });
     clampPlayheadToPictureIfNeeded();
 }
 
@@ -215,7 +199,7 @@ void CutActions::closeGapsNow()
     if (!app.currentProject())
         return;
     const TimelineDocument& timeline = app.currentProject()->timeline;
-    const QSet<QUuid> ids = Rules::unlockedClipIDs(m_controller.state().selectedClipIDs, timeline);
+    const QSet<QUuid> ids = Rules::unlockedClipIDs(m_controller.state().selection.clipIDs(), timeline);
     if (ids.isEmpty() && std::none_of(timeline.clips.cbegin(), timeline.clips.cend(), [](const TimelineClip& clip) {
             return clip.isPrimaryMainPicture();
         }))
@@ -229,7 +213,7 @@ QSet<QUuid> CutActions::trimTargetClipIDs(bool cuttingBefore) const
     if (!project)
         return {};
     const QList<TimelineClip> scope = project->timeline.clipsInScope(m_controller.state().editingCompoundID());
-    QSet<QUuid> seed = m_controller.state().selectedClipIDs;
+    QSet<QUuid> seed = m_controller.state().selection.clipIDs();
     if (seed.isEmpty()) {
         const double t = m_controller.state().playhead;
         for (const TimelineClip& clip : scope) {
@@ -274,10 +258,7 @@ void CutActions::trimAtPlayhead(bool before)
     if (app.currentProject()) {
         const TimelineDocument::ClipIndex index = app.currentProject()->timeline.clipIndex();
         m_controller.mutate([&index](EditorState& s) {
-            s.selectedClipIDs.removeIf([&index](const QUuid& id) { return !index.contains(id); });
-            if (s.focusedClipID && !index.contains(*s.focusedClipID))
-                s.focusedClipID
-                    = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
+            s.selection.retainClips([&index](const QUuid& id) { return index.contains(id); });
         });
     }
     clampPlayheadToPictureIfNeeded();

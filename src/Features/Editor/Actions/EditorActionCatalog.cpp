@@ -290,8 +290,8 @@ bool isEnabled(EditorActionGate gate, const EditorController& editor)
     case Gate::shortcutsActive:
         return true;
     case Gate::timelineSelection:
-        return !state.selectedClipIDs.isEmpty() || !state.selectedZoomIDs.isEmpty()
-            || !state.selectedMarkerIDs.isEmpty();
+        return !state.selection.clipIDs().isEmpty() || !state.selection.zoomIDs().isEmpty()
+            || !state.selection.markerIDs().isEmpty();
     case Gate::clipboard:
         return state.timelineClipboard
             && (!state.timelineClipboard->clips.isEmpty() || !state.timelineClipboard->zooms.isEmpty());

@@ -185,13 +185,10 @@ QCoro::Task<> EditorMediaActions::runImport(ImportRun run)
         const QSet<QUuid> ids(clipIDs.cbegin(), clipIDs.cend());
         const QUuid first = clipIDs.first();
         m_controller.mutate([&ids, first](EditorState& s) {
-            s.selectedClipIDs = ids;
-            s.selectedZoomIDs.clear();
-            s.focusedClipID = first;
-            s.focusedZoomID.reset();
-            s.selectedKeyframeIDs.clear();
-            s.keyframeSelectionAnchor.reset();
-            s.keyDisplaySelected = false;
+            s.selection.selectClips(ids, first);
+            s.selection.clearZooms();
+            s.selection.clearKeyframes();
+            s.selection.selectKeyDisplay(false);
         });
     } else if (!run.placeOnTimeline) {
         m_controller.mutate([](EditorState& s) { s.expandedPanel = EditorLeftPanel::media; });
@@ -318,8 +315,7 @@ QCoro::Task<> EditorMediaActions::runExtraction(MediaReference video, QString so
             s.mediaPreviewScrubTime = 0;
         }
         if (placed) {
-            s.selectedClipIDs = { placedID };
-            s.focusedClipID = placedID;
+            s.selection.selectClips({ placedID }, placedID);
         }
     });
     m_controller.endMediaTask();
@@ -412,12 +408,9 @@ void EditorMediaActions::placeMediaOnTimelineNow(const QList<QUuid>& mediaIDs, s
         ids.insert(clip.id);
     const QUuid first = plan.clips.first().id;
     m_controller.mutate([&ids, first](EditorState& s) {
-        s.selectedClipIDs = ids;
-        s.selectedZoomIDs.clear();
-        s.focusedClipID = first;
-        s.focusedZoomID.reset();
-        s.selectedKeyframeIDs.clear();
-        s.keyframeSelectionAnchor.reset();
+        s.selection.selectClips(ids, first);
+        s.selection.clearZooms();
+        s.selection.clearKeyframes();
     });
 }
 

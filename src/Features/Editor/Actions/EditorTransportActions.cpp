@@ -187,11 +187,9 @@ void EditorTransportActions::openCompound(const QUuid& groupID)
         if (!s.compoundEditStack.contains(groupID))
             s.compoundEditStack.append(groupID);
         s.isPlaying = false;
-        s.selectedClipIDs.clear();
-        s.selectedZoomIDs.clear();
-        s.focusedClipID.reset();
-        s.focusedZoomID.reset();
-        s.selectedTransitionID.reset();
+        s.selection.clearClips();
+        s.selection.clearZooms();
+        s.selection.selectTransition(std::nullopt);
     });
     // A playhead outside the group's span (1 ms of slack) goes to its start.
     if (start - 0.001 > playhead || playhead > end + 0.001)
@@ -218,8 +216,7 @@ void EditorTransportActions::exitCompoundRoom()
         return;
     m_controller.mutate([](EditorState& s) {
         s.compoundEditStack.removeLast();
-        s.selectedClipIDs.clear();
-        s.focusedClipID.reset();
+        s.selection.clearClips();
     });
 }
 

@@ -63,7 +63,7 @@ bool KeyboardActions::handleEscapeShortcut()
 
 bool KeyboardActions::hasMovableTimelineSelection() const
 {
-    return !m_controller.state().selectedClipIDs.isEmpty() || !m_controller.state().selectedZoomIDs.isEmpty();
+    return !m_controller.state().selection.clipIDs().isEmpty() || !m_controller.state().selection.zoomIDs().isEmpty();
 }
 
 bool KeyboardActions::hasCanvasNudgeableSelection() const
@@ -71,7 +71,7 @@ bool KeyboardActions::hasCanvasNudgeableSelection() const
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
     if (!project)
         return false;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline)) {
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline)) {
         if (Rules::isLocked(*clip, project->timeline))
             continue;
         const bool canvasTrack = clip->track == TrackKind::images || clip->track == TrackKind::overlays
@@ -101,10 +101,10 @@ void KeyboardActions::nudgeCanvasSelection(double dx, double dy)
     if (m_controller.state().isPlaying)
         m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
     const double playhead = m_controller.state().playhead;
-    const QSet<QUuid> keyframes = m_controller.state().selectedKeyframeIDs;
+    const QSet<QUuid> keyframes = m_controller.state().selection.keyframeIDs();
     QList<TimelineClip> edited;
     for (const TimelineClip* clip :
-        Rules::clipsInOrder(m_controller.state().selectedClipIDs, app.currentProject()->timeline)) {
+        Rules::clipsInOrder(m_controller.state().selection.clipIDs(), app.currentProject()->timeline)) {
         if (Rules::isLocked(*clip, app.currentProject()->timeline))
             continue;
         LayerTransform pose = LayerKeyframeSampler::transform(
@@ -129,7 +129,7 @@ void KeyboardActions::nudgeTimelineSelection(double seconds)
         m_controller.mutate([](EditorState& s) { s.isPlaying = false; });
     const TimelineDocument& timeline = app.currentProject()->timeline;
     const EditorSettingsStore& settings = app.editorSettings();
-    QSet<QUuid> ids = Rules::unlockedClipIDs(m_controller.state().selectedClipIDs, timeline);
+    QSet<QUuid> ids = Rules::unlockedClipIDs(m_controller.state().selection.clipIDs(), timeline);
     ids = ClipLink::expandWithLinked(ids, timeline.clips);
     if (settings.mainLinkageEnabled())
         ids = MainLinkage::expandWithMainLinkage(ids, timeline.clips, true, settings.mainLinkageTracks());
@@ -150,7 +150,7 @@ void KeyboardActions::nudgeTimelineSelection(double seconds)
 void KeyboardActions::nudgeSelectedZooms(double seconds)
 {
     AppState& app = m_controller.app();
-    const QSet<QUuid>& selected = m_controller.state().selectedZoomIDs;
+    const QSet<QUuid>& selected = m_controller.state().selection.zoomIDs();
     if (selected.isEmpty() || !app.currentProject())
         return;
     const TimelineDocument& timeline = app.currentProject()->timeline;
@@ -182,7 +182,7 @@ void KeyboardActions::swapSelectedClipOrder(int direction)
         return;
     const TimelineDocument& timeline = app.currentProject()->timeline;
     QList<QUuid> ids;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), timeline))
         if (!clip->parentID && !Rules::isLocked(*clip, timeline))
             ids.append(clip->id);
     if (ids.isEmpty())
@@ -211,12 +211,12 @@ void KeyboardActions::selectAllTimelineItems()
     const std::optional<QUuid> firstZoom
         = project->timeline.zooms.isEmpty() ? std::nullopt : std::optional<QUuid>(project->timeline.zooms.first().id);
     m_controller.mutate([&](EditorState& s) {
-        s.selectedClipIDs = clips;
-        s.selectedZoomIDs = zooms;
-        if (!s.focusedClipID)
-            s.focusedClipID = firstClip;
-        if (!s.focusedZoomID)
-            s.focusedZoomID = firstZoom;
+        s.selection.selectClips(clips);
+        s.selection.selectZooms(zooms);
+        if (!s.selection.focusedClipID())
+            s.selection.focusClip(firstClip);
+        if (!s.selection.focusedZoomID())
+            s.selection.focusZoom(firstZoom);
     });
 }
 

@@ -41,11 +41,11 @@ void KeyframeActions::addKeyframeAtPlayhead()
 {
     const EditorState& state = m_controller.state();
     AppState& app = m_controller.app();
-    std::optional<QUuid> target = state.focusedClipID;
+    std::optional<QUuid> target = state.selection.focusedClipID();
     if (!target && app.currentProject())
-        target = EditorSelectionRules::firstInTimelineOrder(state.selectedClipIDs, app.currentProject()->timeline);
-    if (!target && !state.selectedClipIDs.isEmpty())
-        target = *state.selectedClipIDs.cbegin();
+        target = EditorSelectionRules::firstInTimelineOrder(state.selection.clipIDs(), app.currentProject()->timeline);
+    if (!target && !state.selection.clipIDs().isEmpty())
+        target = *state.selection.clipIDs().cbegin();
     if (!target)
         return;
     const TimelineClip* found = keyframedClip(app, *target);
@@ -78,10 +78,8 @@ void KeyframeActions::addKeyframeAtPlayhead()
     app.perform(std::make_shared<ModifyClipCommand>(std::move(edited)));
 
     m_controller.mutate([clipID, key](EditorState& s) {
-        s.focusedClipID = clipID;
-        s.selectedClipIDs = { clipID };
-        s.keyframeSelectionAnchor = key;
-        s.selectedKeyframeIDs = { key };
+        s.selection.selectClips({ clipID }, clipID);
+        s.selection.selectKeyframes({ key }, key);
     });
     app.editorSettings().setShowTimelineAnimationPanel(true);
     // After the panels have taken the new clip, so the sidebar has the row to scroll to.
@@ -89,10 +87,7 @@ void KeyframeActions::addKeyframeAtPlayhead()
     m_controller.post([controller, key] {
         if (!controller)
             return;
-        controller->mutate([key](EditorState& s) {
-            s.selectedKeyframeIDs = { key };
-            s.keyframeSelectionAnchor = key;
-        });
+        controller->mutate([key](EditorState& s) { s.selection.selectKeyframes({ key }, key); });
         emit EditorNotifications::shared().scrollToKeyframeRequested(key);
     });
 }
@@ -100,13 +95,9 @@ void KeyframeActions::addKeyframeAtPlayhead()
 void KeyframeActions::selectKeyframe(const QUuid& clipID, const QUuid& keyID, bool additive)
 {
     m_controller.mutate([clipID](EditorState& s) {
-        s.selectedClipIDs = { clipID };
-        s.focusedClipID = clipID;
-        s.selectedZoomIDs.clear();
-        s.focusedZoomID.reset();
-        s.keyDisplaySelected = false;
-        s.selectedKeyEventIDs.clear();
-        s.focusedKeyEventID.reset();
+        s.selection.selectClips({ clipID }, clipID);
+        s.selection.clearZooms();
+        s.selection.clearKeyEvents();
     });
     const TimelineClip* clip = keyframedClip(m_controller.app(), clipID);
     QList<const LayerKeyframe*> ordered;
@@ -126,27 +117,21 @@ void KeyframeActions::selectKeyframe(const QUuid& clipID, const QUuid& keyID, bo
     const EditorState& state = m_controller.state();
     bool ranged = false;
     if (m_modifiers().testFlag(Qt::ShiftModifier)) {
-        std::optional<QUuid> anchor = state.keyframeSelectionAnchor;
-        if (!anchor && !state.selectedKeyframeIDs.isEmpty())
-            anchor = *state.selectedKeyframeIDs.cbegin();
+        std::optional<QUuid> anchor = state.selection.keyframeAnchor();
+        if (!anchor && !state.selection.keyframeIDs().isEmpty())
+            anchor = *state.selection.keyframeIDs().cbegin();
         const qsizetype from = anchor ? position(*anchor) : -1;
         const qsizetype to = position(keyID);
         if (from >= 0 && to >= 0) {
-            QSet<QUuid> range = additive ? state.selectedKeyframeIDs : QSet<QUuid>();
+            QSet<QUuid> range = additive ? state.selection.keyframeIDs() : QSet<QUuid>();
             for (qsizetype index = std::min(from, to); index <= std::max(from, to); ++index)
                 range.insert(ordered.at(index)->id);
-            m_controller.mutate([&range](EditorState& s) { s.selectedKeyframeIDs = std::move(range); });
+            m_controller.mutate([&range](EditorState& s) { s.selection.selectKeyframes(std::move(range)); });
             ranged = true;
         }
     }
     if (!ranged)
-        m_controller.mutate([keyID, additive](EditorState& s) {
-            if (!additive)
-                s.selectedKeyframeIDs = { keyID };
-            else if (!s.selectedKeyframeIDs.remove(keyID))
-                s.selectedKeyframeIDs.insert(keyID);
-            s.keyframeSelectionAnchor = keyID;
-        });
+        m_controller.mutate([keyID, additive](EditorState& s) { s.selection.clickKeyframe(keyID, additive); });
 
     const qsizetype at = position(keyID);
     if (clip && at >= 0) {

@@ -77,12 +77,9 @@ void MarkerActions::addMarkerAtPlayhead()
         return;
     const QUuid id = marker.id;
     m_controller.mutate([id](EditorState& s) {
-        s.selectedMarkerIDs = { id };
-        s.focusedMarkerID = id;
-        s.selectedClipIDs.clear();
-        s.selectedZoomIDs.clear();
-        s.focusedClipID.reset();
-        s.focusedZoomID.reset();
+        s.selection.selectMarkers({ id }, id);
+        s.selection.clearClips();
+        s.selection.clearZooms();
     });
 }
 
@@ -102,10 +99,7 @@ void MarkerActions::addRangeMarkerFromPlayArea()
     if (!app.perform(std::make_shared<AddMarkerCommand>(marker)))
         return;
     const QUuid id = marker.id;
-    m_controller.mutate([id](EditorState& s) {
-        s.selectedMarkerIDs = { id };
-        s.focusedMarkerID = id;
-    });
+    m_controller.mutate([id](EditorState& s) { s.selection.selectMarkers({ id }, id); });
     m_controller.setPlayhead(start);
 }
 
@@ -121,10 +115,7 @@ void MarkerActions::jumpToAdjacentMarker(int direction)
         return;
     const TimelineMarker marker = markers.at(*target);
     m_controller.setPlayhead(marker.time.seconds);
-    m_controller.mutate([&marker](EditorState& s) {
-        s.selectedMarkerIDs = { marker.id };
-        s.focusedMarkerID = marker.id;
-    });
+    m_controller.mutate([&marker](EditorState& s) { s.selection.selectMarkers({ marker.id }, marker.id); });
 }
 
 } // namespace velotrine

@@ -166,10 +166,10 @@ bool PenShapeActions::deleteSelectedPathPoint()
     const EditorState& state = m_controller.state();
     AppState& app = m_controller.app();
     const std::optional<VelotrineProject>& project = app.currentProject();
-    if (state.canvasTool != CanvasEditTool::select || state.selectedClipIDs.size() != 1 || !state.selectedPathPointIndex
-        || !project)
+    if (state.canvasTool != CanvasEditTool::select || state.selection.clipIDs().size() != 1
+        || !state.selectedPathPointIndex || !project)
         return false;
-    const QUuid clipID = *state.selectedClipIDs.cbegin();
+    const QUuid clipID = *state.selection.clipIDs().cbegin();
     const TimelineClip* clip = nullptr;
     for (const TimelineClip& candidate : project->timeline.clips)
         if (candidate.id == clipID)
@@ -190,7 +190,7 @@ bool PenShapeActions::deleteSelectedPathPoint()
         return false;
     style->pathPoints = std::move(*kept);
     TimelineClip edited = *clip;
-    edited.applyShapeStyleEdit(*style, state.selectedKeyframeIDs, playhead);
+    edited.applyShapeStyleEdit(*style, state.selection.keyframeIDs(), playhead);
     app.perform(std::make_shared<ModifyClipCommand>(std::move(edited)));
     const int selected = int(std::min<qsizetype>(index, editable - 2));
     m_controller.mutate([selected](EditorState& s) { s.selectedPathPointIndex = selected; });
@@ -203,7 +203,7 @@ bool PenShapeActions::canBooleanSelectedShapes() const
     if (!project)
         return false;
     int shapes = 0;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (clip->shapeStyle && ++shapes > 1)
             return true;
     return false;
@@ -215,7 +215,7 @@ bool PenShapeActions::canUseSelectedAsMask() const
     if (!project)
         return false;
     const QList<const TimelineClip*> selected
-        = Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline);
+        = Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline);
     return selected.size() >= 2
         && std::any_of(selected.cbegin(), selected.cend(), [](const TimelineClip* c) { return c->shapeStyle; });
 }
@@ -227,7 +227,7 @@ void PenShapeActions::applyShapeBoolean(ShapeBooleanOp op)
     if (!project)
         return;
     QList<const TimelineClip*> operands;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (clip->shapeStyle)
             operands.append(clip);
     if (operands.size() < 2)
@@ -241,10 +241,7 @@ void PenShapeActions::applyShapeBoolean(ShapeBooleanOp op)
         ids, op, QSizeF(double(project->canvas.width), double(project->canvas.height)));
     if (app.perform(command) && command->createdID()) {
         const QUuid created = *command->createdID();
-        m_controller.mutate([created](EditorState& s) {
-            s.selectedClipIDs = { created };
-            s.focusedClipID = created;
-        });
+        m_controller.mutate([created](EditorState& s) { s.selection.selectClips({ created }, created); });
     }
 }
 
@@ -255,7 +252,7 @@ void PenShapeActions::applyUseAsMask()
     if (!project)
         return;
     QList<QUuid> members;
-    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selectedClipIDs, project->timeline))
+    for (const TimelineClip* clip : Rules::clipsInOrder(m_controller.state().selection.clipIDs(), project->timeline))
         if (CompoundSelection::isVisualLayer(*clip))
             members.append(clip->id);
     if (members.size() < 2)
@@ -263,10 +260,7 @@ void PenShapeActions::applyUseAsMask()
     auto command = std::make_shared<UseAsMaskCommand>(members);
     if (app.perform(command) && command->createdGroupID()) {
         const QUuid group = *command->createdGroupID();
-        m_controller.mutate([group](EditorState& s) {
-            s.selectedClipIDs = { group };
-            s.focusedClipID = group;
-        });
+        m_controller.mutate([group](EditorState& s) { s.selection.selectClips({ group }, group); });
     }
 }
 

@@ -121,13 +121,10 @@ bool TextCommitActions::reflowCaptions(
     if (reflowed.isEmpty())
         return false;
     const std::optional<QUuid> chosen
-        = CaptionReflow::captionSelectionAfterReflow(reflowed, to, m_controller.state().selectedClipIDs);
+        = CaptionReflow::captionSelectionAfterReflow(reflowed, to, m_controller.state().selection.clipIDs());
     const auto select = [this, &chosen] {
         if (chosen)
-            m_controller.mutate([id = *chosen](EditorState& s) {
-                s.selectedClipIDs = { id };
-                s.focusedClipID = id;
-            });
+            m_controller.mutate([id = *chosen](EditorState& s) { s.selection.selectClips({ id }, id); });
     };
     select();
     app.perform(std::make_shared<ApplyCaptionClipsCommand>(reflowed, false, CaptionApplyMode::replaceExisting));

@@ -129,14 +129,7 @@ void TimelineActions::deleteLane(const TimelineLane& lane)
     if (ids.isEmpty())
         return;
     app.perform(m_cut.deleteClipsCommand(ids, app.editorSettings().rippleEditsEnabled()));
-    m_controller.mutate([&ids](EditorState& s) {
-        const bool focusedGone = s.focusedClipID && ids.contains(*s.focusedClipID);
-        for (const QUuid& id : ids)
-            s.selectedClipIDs.remove(id);
-        if (focusedGone)
-            s.focusedClipID
-                = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
-    });
+    m_controller.mutate([&ids](EditorState& s) { s.selection.deselectClips(QSet<QUuid>(ids.cbegin(), ids.cend())); });
 }
 
 void TimelineActions::addTitleAtPlayhead(AddTextClipCommand::Role role)

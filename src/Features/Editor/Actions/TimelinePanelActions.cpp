@@ -83,6 +83,7 @@ void TimelinePanelActions::connect(TimelinePanelEvents& events)
 
     on(&E::zoomAddRequested, [c](double seconds) { c->verbs().zooms().addZoom(seconds, std::nullopt, std::nullopt); });
     on(&E::zoomLaneHovered, [this](std::optional<double> seconds) { hoverZoomLane(seconds); });
+    on(&E::snapEnabledRequested, [this](bool enabled) { m_controller.setSnapEnabled(enabled); });
     on(&E::zoomsModified, [c](const QList<ZoomBlock>& zooms) { c->verbs().zooms().modifyZooms(zooms); });
 
     on(&E::clipSpeedsSet, [c](const QList<QUuid>& ids, double speed) { c->verbs().clips().setClipSpeeds(ids, speed); });
@@ -204,14 +205,14 @@ void TimelinePanelActions::dropMedia(
 void TimelinePanelActions::addTransition(const TransitionRef& transition)
 {
     m_controller.app().perform(std::make_shared<AddTransitionCommand>(transition));
-    m_controller.mutate([id = transition.id](EditorState& state) { state.selectedTransitionID = id; });
+    m_controller.mutate([id = transition.id](EditorState& state) { state.selection.selectTransition(id); });
 }
 
 void TimelinePanelActions::removeTransition(const QUuid& transitionID)
 {
     m_controller.app().perform(std::make_shared<RemoveTransitionCommand>(transitionID));
-    if (m_controller.state().selectedTransitionID == transitionID)
-        m_controller.mutate([](EditorState& state) { state.selectedTransitionID.reset(); });
+    if (m_controller.state().selection.transitionID() == transitionID)
+        m_controller.mutate([](EditorState& state) { state.selection.selectTransition(std::nullopt); });
 }
 
 void TimelinePanelActions::copyClipProperties(const TimelineClip& clip)
@@ -235,10 +236,7 @@ void TimelinePanelActions::choosePastedProperties()
 
 void TimelinePanelActions::ungroupClip(const QUuid& compoundID)
 {
-    m_controller.mutate([compoundID](EditorState& state) {
-        state.selectedClipIDs = { compoundID };
-        state.focusedClipID = compoundID;
-    });
+    m_controller.mutate([compoundID](EditorState& state) { state.selection.selectClips({ compoundID }, compoundID); });
     m_controller.verbs().compound().ungroupSelectedLayers();
 }
 
@@ -254,7 +252,7 @@ void TimelinePanelActions::deleteMarkers(const QSet<QUuid>& markerIDs)
     AppState& app = m_controller.app();
     app.perform(std::make_shared<DeleteMarkersCommand>(QList<QUuid>(markerIDs.cbegin(), markerIDs.cend())));
     std::optional<QUuid> nextFocus;
-    const QSet<QUuid> remaining = m_controller.state().selectedMarkerIDs - markerIDs;
+    const QSet<QUuid> remaining = m_controller.state().selection.markerIDs() - markerIDs;
     if (app.currentProject())
         for (const TimelineMarker& marker : app.currentProject()->timeline.markers)
             if (remaining.contains(marker.id)) {
@@ -262,9 +260,9 @@ void TimelinePanelActions::deleteMarkers(const QSet<QUuid>& markerIDs)
                 break;
             }
     m_controller.mutate([&](EditorState& state) {
-        state.selectedMarkerIDs = remaining;
-        if (state.focusedMarkerID && markerIDs.contains(*state.focusedMarkerID))
-            state.focusedMarkerID = nextFocus;
+        state.selection.selectMarkers(remaining);
+        if (state.selection.focusedMarkerID() && markerIDs.contains(*state.selection.focusedMarkerID()))
+            state.selection.focusMarker(nextFocus);
     });
 }
 
@@ -287,8 +285,7 @@ void TimelinePanelActions::jumpToMarker(const QUuid& markerID)
     const double time = marker->time.seconds;
     m_controller.mutate([markerID](EditorState& state) {
         state.isPlaying = false;
-        state.selectedMarkerIDs = { markerID };
-        state.focusedMarkerID = markerID;
+        state.selection.selectMarkers({ markerID }, markerID);
     });
     m_controller.setPlayhead(time);
 }

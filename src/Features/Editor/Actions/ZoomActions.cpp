@@ -117,10 +117,8 @@ void ZoomActions::addZoom(std::optional<double> at, std::optional<double> target
     }
     const QUuid id = *found;
     m_controller.mutate([id](EditorState& s) {
-        s.selectedZoomIDs = { id };
-        s.focusedZoomID = id;
-        s.selectedClipIDs.clear();
-        s.focusedClipID.reset();
+        s.selection.selectZooms({ id }, id);
+        s.selection.clearClips();
         s.addingZoom = false;
         s.isPlaying = false;
         s.editorFocused = true;

@@ -366,7 +366,7 @@ ClipInspectorCommon EditorInspectorColumn::clipCommon(const TimelineClip& clip)
     ClipInspectorCommon common;
     common.clip = clip;
     common.playheadSeconds = m_controller.state().playhead;
-    common.selectedKeyframeIDs = m_controller.state().selectedKeyframeIDs;
+    common.selectedKeyframeIDs = m_controller.state().selection.keyframeIDs();
     common.setSelectedKeyframeIDs = [this](const QSet<QUuid>& ids) { m_operations.setSelectedKeyframeIDs(ids); };
     common.onLive = [&app](const TimelineClip& live) { app.replaceClipLive(live); };
     common.onCommit
@@ -400,9 +400,9 @@ std::optional<BatchInspectorInputs> EditorInspectorColumn::batchInputs()
     BatchInspectorInputs inputs;
     if (project)
         for (const TimelineClip& clip : project->timeline.clips)
-            if (state.selectedClipIDs.contains(clip.id))
+            if (state.selection.clipIDs().contains(clip.id))
                 inputs.clips.append(clip);
-    inputs.zoomCount = int(state.selectedZoomIDs.size());
+    inputs.zoomCount = int(state.selection.zoomIDs().size());
     inputs.canGroup = m_controller.verbs().compound().canGroupSelectedLayers();
     inputs.onGroup = [this] { m_controller.verbs().compound().groupSelectedLayers(); };
     inputs.onSpeed = [this](double speed) { m_operations.batchSpeed(speed); };
@@ -418,7 +418,7 @@ std::optional<BatchInspectorInputs> EditorInspectorColumn::batchInputs()
 std::optional<TransitionInspectorInputs> EditorInspectorColumn::transitionInputs()
 {
     const std::optional<VelotrineProject>& project = m_controller.app().currentProject();
-    const std::optional<QUuid>& id = m_controller.state().selectedTransitionID;
+    const std::optional<QUuid>& id = m_controller.state().selection.transitionID();
     if (!project || !id)
         return std::nullopt;
     for (const TransitionRef& transition : project->timeline.transitions) {
@@ -438,10 +438,10 @@ std::optional<ZoomInspectorInputs> EditorInspectorColumn::zoomInputs()
     AppState& app = m_controller.app();
     const std::optional<VelotrineProject>& project = app.currentProject();
     const EditorState& state = m_controller.state();
-    if (!project || !state.focusedZoomID)
+    if (!project || !state.selection.focusedZoomID())
         return std::nullopt;
     for (const ZoomBlock& zoom : project->timeline.zooms) {
-        if (zoom.id != *state.focusedZoomID)
+        if (zoom.id != *state.selection.focusedZoomID())
             continue;
         ZoomInspectorInputs inputs;
         inputs.zoom = zoom;
@@ -449,7 +449,7 @@ std::optional<ZoomInspectorInputs> EditorInspectorColumn::zoomInputs()
         inputs.preview = { app.currentPackageURL(), app.editorSettings().previewUsesOriginal(),
             app.editorSettings().proxyMaxEdge(), &m_controller.session().clock() };
         inputs.playhead = state.playhead;
-        inputs.selectionCount = std::max(1, int(state.selectedZoomIDs.size()));
+        inputs.selectionCount = std::max(1, int(state.selection.zoomIDs().size()));
         inputs.onChange = [this](const ZoomBlock& edited) { m_operations.applyZoomInspectorChange(edited); };
         inputs.live.onLive = [this, &app](const ZoomBlock& edited) {
             if (InspectorRouting::zoomLaneLocked(app.currentProject()))

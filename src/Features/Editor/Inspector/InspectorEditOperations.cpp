@@ -53,7 +53,7 @@ void InspectorEditOperations::batchVolume(double volume)
             QList<TimelineClip> changed;
             QSet<QUuid> seen;
             for (const TimelineClip& clip : project->timeline.clips) {
-                if (!m_controller.state().selectedClipIDs.contains(clip.id) || seen.contains(clip.id)
+                if (!m_controller.state().selection.clipIDs().contains(clip.id) || seen.contains(clip.id)
                     || !InspectorRouting::takesBatchVolume(clip))
                     continue;
                 seen.insert(clip.id);
@@ -81,7 +81,7 @@ void InspectorEditOperations::changeTransition(const TransitionRef& transition)
 void InspectorEditOperations::removeTransition(const QUuid& transitionID)
 {
     m_app.perform(std::make_shared<RemoveTransitionCommand>(transitionID));
-    m_controller.mutate([](EditorState& state) { state.selectedTransitionID.reset(); });
+    m_controller.mutate([](EditorState& state) { state.selection.selectTransition(std::nullopt); });
 }
 
 void InspectorEditOperations::applyZoomInspectorChange(const ZoomBlock& edited)
@@ -221,9 +221,9 @@ void InspectorEditOperations::jumpToKeyframe(const TimelineClip& clip, double lo
 
 void InspectorEditOperations::setSelectedKeyframeIDs(const QSet<QUuid>& ids)
 {
-    if (m_controller.state().selectedKeyframeIDs == ids)
+    if (m_controller.state().selection.keyframeIDs() == ids)
         return;
-    m_controller.mutate([&ids](EditorState& state) { state.selectedKeyframeIDs = ids; });
+    m_controller.mutate([&ids](EditorState& state) { state.selection.selectKeyframes(ids); });
 }
 
 } // namespace velotrine

@@ -135,13 +135,15 @@ QString title(const Project& project, const EditorState& state)
 {
     if (state.addingZoom)
         return QStringLiteral("Place Zoom");
-    if (state.selectedTransitionID)
+    if (state.selection.transitionID())
         return QStringLiteral("Transition");
-    if (state.selectedClipIDs.size() >= 2)
-        return QStringLiteral("Batch · %1 selected").arg(state.selectedClipIDs.size() + state.selectedZoomIDs.size());
-    if (state.focusedZoomID)
+    if (state.selection.clipIDs().size() >= 2)
+        return QStringLiteral("Batch · %1 selected")
+            .arg(state.selection.clipIDs().size() + state.selection.zoomIDs().size());
+    if (state.selection.focusedZoomID())
         return QStringLiteral("Zoom");
-    const TimelineClip* clip = state.focusedClipID ? findClip(project, *state.focusedClipID) : nullptr;
+    const TimelineClip* clip
+        = state.selection.focusedClipID() ? findClip(project, *state.selection.focusedClipID()) : nullptr;
     if (!clip)
         return QStringLiteral("Project");
     switch (clip->kind) {
@@ -220,30 +222,30 @@ InspectorRoute route(const Project& project, const EditorState& state)
             route.panes = { one(InspectorType::zoomPlacement) };
         return route;
     }
-    if (state.selectedClipIDs.size() >= 2) {
+    if (state.selection.clipIDs().size() >= 2) {
         route.rule = InspectorRule::batch;
         route.panes = { one(InspectorType::batch) };
         return route;
     }
-    if (state.selectedTransitionID && project) {
+    if (state.selection.transitionID() && project) {
         for (const TransitionRef& transition : project->timeline.transitions)
-            if (transition.id == *state.selectedTransitionID) {
+            if (transition.id == *state.selection.transitionID()) {
                 route.rule = InspectorRule::transition;
                 route.panes = { one(InspectorType::transition) };
                 route.subject = transition.id;
                 return route;
             }
     }
-    if (state.focusedZoomID && project) {
+    if (state.selection.focusedZoomID() && project) {
         for (const ZoomBlock& zoom : project->timeline.zooms)
-            if (zoom.id == *state.focusedZoomID) {
+            if (zoom.id == *state.selection.focusedZoomID()) {
                 route.rule = InspectorRule::zoom;
                 route.panes = { one(InspectorType::zoom) };
                 route.subject = zoom.id;
                 return route;
             }
     }
-    if (state.keyDisplaySelected && hasKeyActivity(project)) {
+    if (state.selection.keyDisplaySelected() && hasKeyActivity(project)) {
         route.rule = InspectorRule::keyDisplay;
         route.panes = { one(InspectorType::keyDisplay) };
         return route;
@@ -277,12 +279,12 @@ std::optional<TimelineClip> resolvedInspectorClip(const Project& project, const 
 {
     if (!project)
         return std::nullopt;
-    if (state.focusedClipID)
-        if (const TimelineClip* focused = findClip(project, *state.focusedClipID))
+    if (state.selection.focusedClipID())
+        if (const TimelineClip* focused = findClip(project, *state.selection.focusedClipID()))
             return *focused;
     const TimelineClip* first = nullptr;
     for (const TimelineClip& clip : project->timeline.clips) {
-        if (!state.selectedClipIDs.contains(clip.id))
+        if (!state.selection.clipIDs().contains(clip.id))
             continue;
         if (isTextClip(clip))
             return clip;
@@ -301,11 +303,11 @@ bool inspectorSelectionLocked(const Project& project, const EditorState& state)
 {
     if (!project)
         return false;
-    if (state.focusedClipID)
-        if (const TimelineClip* clip = findClip(project, *state.focusedClipID))
+    if (state.selection.focusedClipID())
+        if (const TimelineClip* clip = findClip(project, *state.selection.focusedClipID()))
             if (laneLocked(*project, clip->lane()))
                 return true;
-    return state.focusedZoomID && zoomLaneLocked(project);
+    return state.selection.focusedZoomID() && zoomLaneLocked(project);
 }
 
 bool isSpeedTrack(TrackKind track)
@@ -333,7 +335,7 @@ QList<QUuid> speedableBatchIDs(const Project& project, const EditorState& state)
     QSet<QUuid> chosen;
     QList<const TimelineClip*> mainPictures;
     for (const TimelineClip& clip : clips) {
-        if (!state.selectedClipIDs.contains(clip.id) || !isSpeedTrack(clip.track))
+        if (!state.selection.clipIDs().contains(clip.id) || !isSpeedTrack(clip.track))
             continue;
         chosen.insert(clip.id);
         if (isMainLanePicture(clip))
@@ -353,7 +355,7 @@ QList<QUuid> speedableBatchIDs(const Project& project, const EditorState& state)
 QList<QUuid> singleClipSpeedTargets(const Project& project, const EditorState& state, const TimelineClip& clip)
 {
     QList<QUuid> ids;
-    if (state.selectedClipIDs.size() > 1 && state.selectedClipIDs.contains(clip.id))
+    if (state.selection.clipIDs().size() > 1 && state.selection.clipIDs().contains(clip.id))
         ids = speedableBatchIDs(project, state);
     else if (project)
         for (const TimelineClip& other : project->timeline.clips)
@@ -366,7 +368,7 @@ QList<QUuid> singleClipSpeedTargets(const Project& project, const EditorState& s
 
 QList<QUuid> mainFormPitchTargets(const Project& project, const EditorState& state, const TimelineClip& clip)
 {
-    if (state.selectedClipIDs.size() > 1 && state.selectedClipIDs.contains(clip.id)) {
+    if (state.selection.clipIDs().size() > 1 && state.selection.clipIDs().contains(clip.id)) {
         QList<QUuid> ids = speedableBatchIDs(project, state);
         if (!ids.isEmpty())
             return ids;
@@ -448,7 +450,7 @@ double systemAudioLevel(const TimelineClip& screen)
 
 QList<ZoomBlock> mergedZoomEdits(const Project& project, const EditorState& state, const ZoomBlock& edited)
 {
-    QSet<QUuid> targets = state.selectedZoomIDs.isEmpty() ? QSet<QUuid> { edited.id } : state.selectedZoomIDs;
+    QSet<QUuid> targets = state.selection.zoomIDs().isEmpty() ? QSet<QUuid> { edited.id } : state.selection.zoomIDs();
     targets.insert(edited.id);
     if (targets.size() == 1)
         return { edited };

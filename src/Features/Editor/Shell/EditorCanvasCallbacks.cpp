@@ -30,11 +30,10 @@ const TimelineClip* canvasCallbackClip(const EditorController& controller, const
 // display, keyframes and the path point (bookmarks and key chips stay).
 void clearOtherCanvasSelections(EditorState& s)
 {
-    s.selectedZoomIDs.clear();
-    s.focusedZoomID.reset();
-    s.selectedTransitionID.reset();
-    s.keyDisplaySelected = false;
-    s.selectedKeyframeIDs.clear();
+    s.selection.clearZooms();
+    s.selection.selectTransition(std::nullopt);
+    s.selection.selectKeyDisplay(false);
+    s.selection.selectKeyframes({});
     s.selectedPathPointIndex.reset();
 }
 
@@ -129,8 +128,7 @@ void selectClip(EditorController& controller, const QUuid& clipID)
         return;
     enterCanvasSurface(controller);
     controller.mutate([clipID](EditorState& s) {
-        s.selectedClipIDs = { clipID };
-        s.focusedClipID = clipID;
+        s.selection.selectClips({ clipID }, clipID);
         clearOtherCanvasSelections(s);
     });
 }
@@ -145,8 +143,7 @@ void selectClips(EditorController& controller, const QSet<QUuid>& clipIDs)
         return;
     enterCanvasSurface(controller);
     controller.mutate([&kept](EditorState& s) {
-        s.selectedClipIDs = kept;
-        s.focusedClipID = *kept.cbegin();
+        s.selection.selectClips(kept, *kept.cbegin());
         clearOtherCanvasSelections(s);
     });
 }
@@ -157,14 +154,7 @@ void toggleClip(EditorController& controller, const QUuid& clipID)
         return;
     enterCanvasSurface(controller);
     controller.mutate([clipID](EditorState& s) {
-        if (s.selectedClipIDs.remove(clipID)) {
-            if (s.focusedClipID == clipID)
-                s.focusedClipID
-                    = s.selectedClipIDs.isEmpty() ? std::nullopt : std::optional<QUuid>(*s.selectedClipIDs.cbegin());
-        } else {
-            s.selectedClipIDs.insert(clipID);
-            s.focusedClipID = clipID;
-        }
+        s.selection.toggleClip(clipID);
         clearOtherCanvasSelections(s);
     });
 }
@@ -181,14 +171,11 @@ void selectKeyDisplay(EditorController& controller)
             chips.insert(chip.id);
     }
     controller.mutate([&chips](EditorState& s) {
-        s.keyDisplaySelected = !chips.isEmpty();
-        s.selectedKeyEventIDs = chips;
-        s.focusedKeyEventID = chips.isEmpty() ? std::nullopt : std::optional<QUuid>(*chips.cbegin());
-        s.selectedClipIDs.clear();
-        s.focusedClipID.reset();
-        s.selectedZoomIDs.clear();
-        s.focusedZoomID.reset();
-        s.selectedTransitionID.reset();
+        const std::optional<QUuid> focus = chips.isEmpty() ? std::nullopt : std::optional<QUuid>(*chips.cbegin());
+        s.selection.selectKeyEvents(chips, focus, !chips.isEmpty());
+        s.selection.clearClips();
+        s.selection.clearZooms();
+        s.selection.selectTransition(std::nullopt);
     });
 }
 

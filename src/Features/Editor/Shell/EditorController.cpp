@@ -14,7 +14,6 @@
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
-#include "Features/Editor/Shell/EditorTimelineBindings.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Services/PermissionService.h"
 
@@ -22,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velotrine {
 
@@ -60,7 +60,10 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
         };
     m_verbs = std::make_unique<EditorVerbs>(*this, m_session->engine());
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
-        m_state.lastShapeKindRaw = *shape;
+        m_session->mutate([&shape](EditorState& state) { state.lastShapeKindRaw = *shape; });
+    // First of the session's observers: the panels hear a change after the editor's follow-up.
+    connect(m_session.get(), &EditorSession::stateChanged, this, &EditorController::sessionStateChanged);
+    connect(m_session.get(), &EditorSession::playheadChanged, this, &EditorController::playheadChanged);
 
     // A named child, so the delay's type and interval can be read from outside.
     m_zoomSave.setParent(this);
@@ -69,6 +72,12 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     m_zoomSave.setInterval(kZoomSaveDelayMs);
     m_zoomSave.setTimerType(Qt::PreciseTimer);
     connect(&m_zoomSave, &QTimer::timeout, this, [this] { saveZoomIfSettled(m_pendingZoom); });
+    // Whoever changed the zoom (the timeline's pinch, the toolbar's slider, a project), it is saved
+    // once it settles.
+    connect(m_session.get(), &EditorSession::timelineZoomChanged, this, [this] {
+        m_pendingZoom = state().timelineZoom;
+        m_zoomSave.start();
+    });
 
     connect(&m_app, &AppState::currentProjectChanged, this, &EditorController::projectChanged);
     connect(&m_app, &AppState::currentPackageURLChanged, this, &EditorController::refreshInputs);
@@ -94,7 +103,6 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
     m_timelineActions = std::make_unique<TimelinePanelActions>(*this);
     rebuildDisplayProject();
     refreshInputs();
-    m_timelineBindings = new EditorTimelineBindings(*this, this);
     m_mediaBin = new MediaBinController(*this);
     m_transcriptionRun = std::make_unique<TranscriptionRun>(std::move(services.transcription));
     refreshActions();
@@ -102,15 +110,19 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
 
 EditorController::~EditorController() = default;
 
-void EditorController::mutate(const std::function<void(EditorState&)>& change)
+void EditorController::mutate(const std::function<void(EditorState&)>& change) { m_session->mutate(change); }
+
+void EditorController::sessionStateChanged()
 {
-    const QList<QUuid> stack = m_state.compoundEditStack;
-    const bool fullscreen = m_state.showFullscreenPreview;
-    change(m_state);
-    if (fullscreen && !m_state.showFullscreenPreview && !m_hooks->isFullscreenPreviewTearingDown())
+    const EditorState& now = state();
+    const bool leftFullscreen
+        = std::exchange(m_showedFullscreen, now.showFullscreenPreview) && !now.showFullscreenPreview;
+    if (leftFullscreen && !m_hooks->isFullscreenPreviewTearingDown())
         m_hooks->teardownFullscreenPreview();
-    if (stack != m_state.compoundEditStack)
+    if (m_shownStack != now.compoundEditStack) {
+        m_shownStack = now.compoundEditStack;
         rebuildDisplayProject();
+    }
     afterStateChange();
 }
 
@@ -121,26 +133,13 @@ void EditorController::afterStateChange()
     scheduleActionsRefresh();
 }
 
-void EditorController::setPlayhead(double seconds)
-{
-    if (m_state.playhead == seconds)
-        return;
-    m_state.playhead = seconds;
-    emit playheadChanged();
-}
+void EditorController::setPlayhead(double seconds) { m_session->setPlayhead(seconds); }
 
-void EditorController::setTimelineZoom(double pointsPerSecond)
-{
-    if (m_state.timelineZoom == pointsPerSecond)
-        return;
-    mutate([pointsPerSecond](EditorState& state) { state.timelineZoom = pointsPerSecond; });
-    m_pendingZoom = pointsPerSecond;
-    m_zoomSave.start();
-}
+void EditorController::setTimelineZoom(double pointsPerSecond) { m_session->setTimelineZoom(pointsPerSecond); }
 
 void EditorController::saveZoomIfSettled(double pointsPerSecond)
 {
-    if (std::abs(m_state.timelineZoom - pointsPerSecond) < 0.01 && !m_state.isPlaying)
+    if (std::abs(state().timelineZoom - pointsPerSecond) < 0.01 && !state().isPlaying)
         persistTimelineZoom(pointsPerSecond);
 }
 
@@ -180,7 +179,7 @@ void EditorController::rebuildDisplayProject()
         return;
     }
     m_sourceClips = std::make_shared<const QList<TimelineClip>>(project->timeline.clips);
-    const std::optional<QUuid> compound = m_state.editingCompoundID();
+    const std::optional<QUuid> compound = state().editingCompoundID();
     if (!compound) {
         m_displayProject = std::make_shared<const VelotrineProject>(*project);
         return;
@@ -201,22 +200,22 @@ void EditorController::refreshInputs()
     inputs.sourceClips = m_sourceClips;
     inputs.canUndo = m_app.commandStack().canUndo();
     inputs.canRedo = m_app.commandStack().canRedo();
-    inputs.hasClipPropertiesClipboard = m_state.clipPropertiesClipboard.has_value();
+    inputs.hasClipPropertiesClipboard = state().clipPropertiesClipboard.has_value();
     if (project) {
-        for (const QUuid& id : m_state.compoundEditStack)
+        for (const QUuid& id : state().compoundEditStack)
             if (const TimelineClip* clip = findClip(*project, id))
                 inputs.compoundPath.append({ id, clip->label.value_or(QStringLiteral("Compound")) });
-        if (const std::optional<QUuid> open = m_state.editingCompoundID())
+        if (const std::optional<QUuid> open = state().editingCompoundID())
             if (const TimelineClip* group = findClip(*project, *open)) {
                 inputs.timeOrigin = group->start.seconds;
                 inputs.scopedDuration = group->duration.seconds;
             }
     }
-    inputs.hideUtilityLanes = m_state.editingCompoundID().has_value();
+    inputs.hideUtilityLanes = state().editingCompoundID().has_value();
     inputs.isRecordingVoiceover = m_voiceover->isRecording();
     inputs.voiceoverStartedAt = m_voiceover->startedAt();
     inputs.voiceoverTimelineStart = m_voiceover->timelineStart();
-    inputs.blocksExternalScroll = m_state.showExport;
+    inputs.blocksExternalScroll = state().showExport;
     inputs.editorSettings = &m_app.editorSettings();
     if (inputs == m_inputs)
         return;
@@ -231,20 +230,7 @@ bool EditorController::runAction(EditorActionID id, EditorActionTrigger trigger)
 
 void EditorController::clearTimelineSelection()
 {
-    mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.selectedZoomIDs.clear();
-        state.selectedMarkerIDs.clear();
-        state.focusedMarkerID.reset();
-        state.selectedKeyEventIDs.clear();
-        state.focusedKeyEventID.reset();
-        state.selectedTransitionID.reset();
-        state.focusedClipID.reset();
-        state.focusedZoomID.reset();
-        state.keyDisplaySelected = false;
-        state.selectedKeyframeIDs.clear();
-        state.keyframeSelectionAnchor.reset();
-    });
+    mutate([](EditorState& state) { state.selection.clear(); });
 }
 
 void EditorController::beginMediaTask()
@@ -311,22 +297,13 @@ void EditorController::selectNewlyCreatedClip(const QUuid& clipID)
 
 void EditorController::selectOnlyClip(const QUuid& clipID)
 {
-    mutate([clipID](EditorState& state) {
-        state.selectedClipIDs = { clipID };
-        state.selectedZoomIDs.clear();
-        state.focusedClipID = clipID;
-        state.focusedZoomID.reset();
-        state.selectedKeyframeIDs.clear();
-        state.selectedTransitionID.reset();
-        state.keyDisplaySelected = false;
-        state.keyframeSelectionAnchor.reset();
-    });
+    mutate([clipID](EditorState& state) { state.selection.selectOnlyClip(clipID); });
 }
 
 void EditorController::rememberShapeKind(const QString& raw)
 {
     m_defaults->setValue(QString::fromLatin1(kLastShapeKindKey), raw);
-    if (m_state.lastShapeKindRaw != raw)
+    if (state().lastShapeKindRaw != raw)
         mutate([&raw](EditorState& state) { state.lastShapeKindRaw = raw; });
 }
 
@@ -360,7 +337,7 @@ void EditorController::endCanvasTextEditing()
 void EditorController::handleRotateHandleHover(bool hovering)
 {
     if (hovering) {
-        if (m_state.canvasTool != CanvasEditTool::select)
+        if (state().canvasTool != CanvasEditTool::select)
             return;
         mutate([](EditorState& state) {
             state.canvasTool = CanvasEditTool::rotate;
@@ -368,7 +345,7 @@ void EditorController::handleRotateHandleHover(bool hovering)
         });
         return;
     }
-    if (!m_state.rotateAutoEngaged)
+    if (!state().rotateAutoEngaged)
         return;
     mutate([](EditorState& state) {
         state.canvasTool = CanvasEditTool::select;
@@ -405,8 +382,6 @@ void EditorController::scheduleActionsRefresh()
         },
         Qt::QueuedConnection);
 }
-
-TimelineBindings& EditorController::timelineBindings() const { return m_timelineBindings->bindings(); }
 
 void EditorController::refreshActions() { m_session->actions().refresh(); }
 

@@ -23,10 +23,8 @@ namespace velotrine {
 
 class AppState;
 class AudioCaptureSource;
-class EditorTimelineBindings;
 class EditorVerbs;
 class MediaBinController;
-class TimelineBindings;
 class TranscriptionRun;
 class TranscriptionServices;
 class TimelinePanelActions;
@@ -74,7 +72,7 @@ public:
     // This editor window's clock and playback hub, for its panels and canvases.
     EditorSession& session() const { return *m_session; }
     VoiceoverRecorder& voiceoverRecorder() const { return *m_voiceover; }
-    const EditorState& state() const { return m_state; }
+    const EditorState& state() const { return m_session->state(); }
     // The keys, the sheets and the showing of the editor.
     EditorKeyRouter& keys() const { return *m_keys; }
     EditorSheetRoutes& sheets() const { return *m_sheets; }
@@ -131,7 +129,7 @@ public:
     void handleRotateHandleHover(bool hovering);
     // Inspector sections open again (a new subject).
     void resetInspectorSections();
-    // The preferences binding of snapping: turning it on snaps a parked playhead.
+    // Snapping on or off (the timeline's magnet): turning it on snaps a parked playhead.
     void setSnapEnabled(bool enabled);
 
     // Timeline zoom.
@@ -141,8 +139,6 @@ public:
     // The timeline panel's inputs, and the editor's answers to its events.
     const EditorTimelineInputs& timelineInputs() const { return m_inputs; }
     TimelinePanelActions& timelineActions() const { return *m_timelineActions; }
-    // The two-way values the panel points to; they follow the state and preferences.
-    TimelineBindings& timelineBindings() const;
     // Enables and titles the window's actions from the state now (otherwise at most once per
     // turn of the event loop after a change).
     void refreshActions();
@@ -164,14 +160,18 @@ private:
     void projectChanged();
     void rebuildDisplayProject();
     void refreshInputs();
+    void sessionStateChanged();
     void afterStateChange();
     void scheduleActionsRefresh();
     void saveZoomIfSettled(double pointsPerSecond);
 
     AppState& m_app;
-    EditorState m_state;
     // Before everything it is handed to, so it goes after them.
     std::unique_ptr<EditorSession> m_session;
+    // What the state showed at its last change: leaving the full screen and a new compound
+    // stack have follow-ups.
+    bool m_showedFullscreen = false;
+    QList<QUuid> m_shownStack;
     std::unique_ptr<EditorVerbs> m_verbs;
     std::unique_ptr<EditorPlaybackHooks> m_hooks;
     std::unique_ptr<VoiceoverRecorder> m_voiceover;
@@ -184,7 +184,6 @@ private:
     std::unique_ptr<EditorLifecycle> m_lifecycle;
 
     std::unique_ptr<TimelinePanelActions> m_timelineActions;
-    EditorTimelineBindings* m_timelineBindings = nullptr; // child
     MediaBinController* m_mediaBin = nullptr; // child
     std::unique_ptr<TranscriptionRun> m_transcriptionRun;
     EditorTimelineInputs m_inputs;

@@ -106,17 +106,8 @@ void EditorLifecycle::projectIdentityChanged()
     m_controller.app().healAllTimelineOverlaps(false);
     // Nothing of the previous project's rooms or selections names anything in this one.
     m_controller.mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.focusedClipID.reset();
+        state.selection.clear();
         state.compoundEditStack.clear();
-        state.selectedZoomIDs.clear();
-        state.focusedZoomID.reset();
-        state.selectedMarkerIDs.clear();
-        state.focusedMarkerID.reset();
-        state.selectedKeyEventIDs.clear();
-        state.focusedKeyEventID.reset();
-        state.selectedKeyframeIDs.clear();
-        state.keyframeSelectionAnchor.reset();
         state.playRangeStart.reset();
         state.playRangeEnd.reset();
         state.isSettingPlayArea = false;

@@ -171,7 +171,7 @@ EditorInspectorPlaceholder::EditorInspectorPlaceholder(EditorController& control
 
 QString EditorInspectorPlaceholder::titleFor(const EditorController& controller)
 {
-    const std::optional<QUuid> focused = controller.state().focusedClipID;
+    const std::optional<QUuid> focused = controller.state().selection.focusedClipID();
     const std::optional<VelotrineProject>& project = controller.app().currentProject();
     if (!focused || !project)
         return QStringLiteral("Project");
@@ -192,17 +192,17 @@ QList<std::pair<QString, QString>> EditorInspectorPlaceholder::linesFor(const Ed
         if (n > 0)
             picked.append(QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many));
     };
-    count(state.selectedClipIDs.size(), "clip", "clips");
-    count(state.selectedZoomIDs.size(), "zoom", "zooms");
-    count(state.selectedMarkerIDs.size(), "bookmark", "bookmarks");
-    count(state.selectedKeyframeIDs.size(), "keyframe", "keyframes");
-    count(state.selectedTransitionID ? 1 : 0, "transition", "transitions");
+    count(state.selection.clipIDs().size(), "clip", "clips");
+    count(state.selection.zoomIDs().size(), "zoom", "zooms");
+    count(state.selection.markerIDs().size(), "bookmark", "bookmarks");
+    count(state.selection.keyframeIDs().size(), "keyframe", "keyframes");
+    count(state.selection.transitionID() ? 1 : 0, "transition", "transitions");
     const QString selection = picked.isEmpty() ? QStringLiteral("Nothing") : picked.join(QStringLiteral(" · "));
 
     const auto clock = [](double seconds) { return EditorPreviewPlaceholder::clockText(seconds); };
-    if (state.focusedClipID)
+    if (state.selection.focusedClipID())
         for (const TimelineClip& clip : project->timeline.clips) {
-            if (clip.id != *state.focusedClipID)
+            if (clip.id != *state.selection.focusedClipID())
                 continue;
             const QString lane = displayName(clip.track)
                 + (clip.layerIndex > 0 ? QStringLiteral(" · layer ") + QString::number(clip.layerIndex) : QString());

@@ -233,9 +233,9 @@ void EditorPreviewColumn::pushInputsIfChanged()
     now.projectRevision = m_controller.timelineInputs().projectRevision;
     now.previewRevision = app.previewRevision();
     now.packageURL = app.currentPackageURL();
-    now.selectedClipIDs = state.selectedClipIDs;
-    now.selectedKeyframeIDs = state.selectedKeyframeIDs;
-    now.keyDisplaySelected = state.keyDisplaySelected;
+    now.selectedClipIDs = state.selection.clipIDs();
+    now.selectedKeyframeIDs = state.selection.keyframeIDs();
+    now.keyDisplaySelected = state.selection.keyDisplaySelected();
     now.canvasTool = state.canvasTool;
     now.playbackLoop = state.playbackLoop;
     now.playbackRange = state.activePlaybackRange();

@@ -1,18 +1,40 @@
 #include "Features/Editor/Shell/EditorSession.h"
 
+#include "App/AppState.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/Editor/Shell/EditorController.h"
 
 namespace velotrine {
 
-EditorSession::EditorSession()
-    : m_engine(m_clock)
+namespace {
+
+// The fields whose change is one playAreaChanged.
+struct PlayArea {
+    std::optional<double> start;
+    std::optional<double> end;
+    bool isSetting = false;
+    bool loop = false;
+    bool operator==(const PlayArea&) const = default;
+};
+
+PlayArea playArea(const EditorState& state)
+{
+    return { state.playRangeStart, state.playRangeEnd, state.isSettingPlayArea, state.playbackLoop };
+}
+
+} // namespace
+
+EditorSession::EditorSession(EditorSettingsStore& settings)
+    : m_settings(settings)
+    , m_engine(m_clock)
     , m_bridge(m_typing)
     , m_actions(std::make_unique<EditorWindowActions>(nullptr))
 {
 }
 
 EditorSession::EditorSession(EditorController& editor)
-    : m_engine(m_clock)
+    : m_settings(editor.app().editorSettings())
+    , m_engine(m_clock)
     , m_bridge(m_typing)
     , m_actions(std::make_unique<EditorWindowActions>(&editor))
     , m_editor(&editor)
@@ -21,4 +43,43 @@ EditorSession::EditorSession(EditorController& editor)
 
 EditorSession::~EditorSession() = default;
 
+void EditorSession::mutate(const std::function<void(EditorState&)>& change)
+{
+    const EditorSelection selection = m_state.selection; // shares the sets until one is written
+    const double zoom = m_state.timelineZoom;
+    const PlayArea area = playArea(m_state);
+    const bool addingZoom = m_state.addingZoom;
+    change(m_state);
+    if (m_state.selection != selection)
+        emit selectionChanged();
+    if (m_state.timelineZoom != zoom)
+        emit timelineZoomChanged();
+    if (playArea(m_state) != area)
+        emit playAreaChanged();
+    if (m_state.addingZoom != addingZoom)
+        emit addingZoomChanged();
+    emit stateChanged();
+}
+
+void EditorSession::changeSelection(const std::function<void(EditorSelection&)>& change)
+{
+    mutate([&change](EditorState& state) { change(state.selection); });
+}
+
+void EditorSession::setTimelineZoom(double pointsPerSecond)
+{
+    if (m_state.timelineZoom != pointsPerSecond)
+        mutate([pointsPerSecond](EditorState& state) { state.timelineZoom = pointsPerSecond; });
+}
+
+void EditorSession::setPlayhead(double seconds)
+{
+    if (m_state.playhead == seconds)
+        return;
+    m_state.playhead = seconds;
+    emit playheadChanged();
+}
+
 } // namespace velotrine
+
+#include "moc_EditorSession.cpp"

@@ -64,7 +64,7 @@ void EditorSheetHost::sync()
             if (const auto range = state.activePlaybackRange())
                 inputs.playAreaRange = MediaRange { MediaTime(range->first), MediaTime(range->second) };
             inputs.stillFrameTime = state.playhead;
-            inputs.selectedLayerIDs = state.selectedClipIDs;
+            inputs.selectedLayerIDs = state.selection.clipIDs();
             QPointer<EditorController> self(&c);
             inputs.onSettingsCommitted = [self](const ExportSettings& settings) {
                 if (self)
@@ -92,7 +92,7 @@ void EditorSheetHost::sync()
     present(
         m_paste, state.showPastePropertiesSheet,
         [&] {
-            const int targets = state.selectedClipIDs.isEmpty() ? 1 : int(state.selectedClipIDs.size());
+            const int targets = state.selection.clipIDs().isEmpty() ? 1 : int(state.selection.clipIDs().size());
             EditorController* ec = &c;
             return m_factory.pasteClipPropertiesSheet(
                 state.pastePropertyChannels, targets,

@@ -32,8 +32,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     host.clearSelections = [ec] {
         ec->mutate([](EditorState& s) {
             s.selectedMediaIDs.clear();
-            s.selectedClipIDs.clear();
-            s.focusedClipID.reset();
+            s.selection.clearClips();
         });
     };
     host.importMediaFromFinder = [ec](const MediaPlacementRequest& request) {
@@ -43,7 +42,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     };
     host.editingCompoundID = [ec] { return ec->state().editingCompoundID(); };
     host.selectedClipIDs = [ec] {
-        const QSet<QUuid>& ids = ec->state().selectedClipIDs;
+        const QSet<QUuid>& ids = ec->state().selection.clipIDs();
         return QList<QUuid>(ids.cbegin(), ids.cend());
     };
     host.selectNewlyCreatedClip = [ec](const QUuid& id) { ec->selectNewlyCreatedClip(id); };
@@ -51,15 +50,15 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     host.makeEffectsPanel = [ec](QWidget* parent) -> QWidget* {
         EffectsLibraryActions::Inputs inputs;
         inputs.playheadSeconds = [ec] { return ec->state().playhead; };
-        inputs.selectedClipIDs = [ec] { return ec->state().selectedClipIDs; };
+        inputs.selectedClipIDs = [ec] { return ec->state().selection.clipIDs(); };
         inputs.onSelectClip = [ec](const QUuid& id) { ec->selectOnlyClip(id); };
         auto* panel = new EffectsLibraryPanel(ec->app(), std::move(inputs), parent);
         // Only a change of the selection's value: the state changes for many other reasons.
-        auto seen = std::make_shared<QSet<QUuid>>(ec->state().selectedClipIDs);
+        auto seen = std::make_shared<QSet<QUuid>>(ec->state().selection.clipIDs());
         QObject::connect(ec, &EditorController::stateChanged, panel, [ec, panel, seen] {
-            if (*seen == ec->state().selectedClipIDs)
+            if (*seen == ec->state().selection.clipIDs())
                 return;
-            *seen = ec->state().selectedClipIDs;
+            *seen = ec->state().selection.clipIDs();
             panel->syncCategoryFromSelection();
         });
         return panel;

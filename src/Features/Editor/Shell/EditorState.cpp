@@ -21,19 +21,6 @@ std::optional<QUuid> EditorState::editingCompoundID() const
     return compoundEditStack.last();
 }
 
-bool EditorState::nothingSelectedForDelete() const
-{
-    return selectedClipIDs.isEmpty() && selectedZoomIDs.isEmpty() && selectedMarkerIDs.isEmpty()
-        && selectedKeyEventIDs.isEmpty() && selectedKeyframeIDs.isEmpty();
-}
-
-bool EditorState::hasTimelineSelection() const
-{
-    return !selectedClipIDs.isEmpty() || !selectedZoomIDs.isEmpty() || !selectedMarkerIDs.isEmpty()
-        || !selectedKeyEventIDs.isEmpty() || !selectedKeyframeIDs.isEmpty() || selectedTransitionID.has_value()
-        || keyDisplaySelected;
-}
-
 bool EditorState::hasTextFocus() const
 {
     return editingTitle || titleFieldFocused || textContentFocused || mediaSearchFocused

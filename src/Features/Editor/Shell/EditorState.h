@@ -11,6 +11,7 @@
 #include "Core/Models/TimelineClip.h"
 #include "Features/Editor/Preview/EditorEditSurface.h"
 #include "Features/Editor/Sidebar/EditorLeftPanel.h"
+#include "Features/EditorSession/EditorSelection.h"
 
 #include <QList>
 #include <QSet>
@@ -43,19 +44,8 @@ struct EditorState {
     enum class MediaBinFilter { all, video, audio, image };
 
     // Selection and focus.
-    QSet<QUuid> selectedClipIDs;
-    QSet<QUuid> selectedKeyframeIDs;
-    std::optional<QUuid> keyframeSelectionAnchor;
+    EditorSelection selection;
     std::optional<TimelineClip> keyframeEditBaseline;
-    bool keyDisplaySelected = false;
-    QSet<QUuid> selectedKeyEventIDs;
-    std::optional<QUuid> focusedKeyEventID;
-    QSet<QUuid> selectedZoomIDs;
-    QSet<QUuid> selectedMarkerIDs;
-    std::optional<QUuid> selectedTransitionID;
-    std::optional<QUuid> focusedClipID;
-    std::optional<QUuid> focusedZoomID;
-    std::optional<QUuid> focusedMarkerID;
     EditorEditSurface editSurface = EditorEditSurface::timeline;
     bool editorFocused = false;
 
@@ -132,11 +122,9 @@ struct EditorState {
 
     // The open compound group, the last of the stack.
     std::optional<QUuid> editingCompoundID() const;
-    // No clip, zoom block, bookmark, key event or keyframe is selected.
-    bool nothingSelectedForDelete() const;
-    // Anything of the timeline is selected: clips, zooms, bookmarks, key events, keyframes,
-    // a transition or the key display (what Escape clears first).
-    bool hasTimelineSelection() const;
+    // The selection's own answers (EditorSelection.h).
+    bool nothingSelectedForDelete() const { return selection.nothingSelectedForDelete(); }
+    bool hasTimelineSelection() const { return selection.hasTimelineSelection(); }
     // One of the editor's own text flags is set (the typing gate's half that it owns).
     bool hasTextFocus() const;
     // The play area when both ends are set more than 0.08 s apart, lower end first.

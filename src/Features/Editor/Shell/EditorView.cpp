@@ -28,13 +28,11 @@ QWidget* makePane(const EditorView::PaneFactory& factory, EditorController& cont
     return pane ? pane : placeholder();
 }
 
-// The timeline panel over the editor's bindings and inputs, its events answered by the editor; it gets a new inputs
-// snapshot only when the controller says they changed.
+// The timeline panel over the window's session and the editor's inputs, its events answered by the editor; it
+// gets a new inputs snapshot only when the controller says they changed.
 QWidget* makeTimelinePanel(EditorController& controller, QWidget* parent)
 {
-    EditorSession& session = controller.session();
-    auto* panel = new TimelineViewPanel(
-        controller.timelineBindings(), session.clock(), session.engine(), &session.actions(), parent);
+    auto* panel = new TimelineViewPanel(controller.session(), parent);
     controller.timelineActions().connect(panel->events());
     panel->setInputs(controller.timelineInputs());
     QObject::connect(&controller, &EditorController::timelineInputsChanged, panel,

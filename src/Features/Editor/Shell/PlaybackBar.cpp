@@ -33,7 +33,8 @@ constexpr qreal kBarIconWeight = 2.2;
 std::optional<std::pair<double, double>> selectedClipsExtent(const EditorController& controller)
 {
     const std::optional<VelotrineProject>& project = controller.app().currentProject();
-    return project ? clipSelectionExtent(project->timeline.clips, controller.state().selectedClipIDs) : std::nullopt;
+    return project ? clipSelectionExtent(project->timeline.clips, controller.state().selection.clipIDs())
+                   : std::nullopt;
 }
 
 void loopExtent(EditorController& controller, const std::pair<double, double>& extent)
@@ -302,7 +303,7 @@ void PlaybackBar::sync()
         m_playArea->setInstantHelp(tr("Click to set a play area for looping and for exporting a highlight or B-roll "
                                       "clip. I/O at the playhead, or loop the selection."));
     m_setting->setText(state.isSettingPlayArea ? tr("Cancel Set Loop") : tr("Drag Ruler to Set Loop"));
-    m_loopSelection->setEnabled(!state.selectedClipIDs.isEmpty());
+    m_loopSelection->setEnabled(!state.selection.clipIDs().isEmpty());
     m_clear->setEnabled(range.has_value() || state.isSettingPlayArea);
 
     if (!state.isPlaying)

@@ -202,7 +202,7 @@ ClipLaneSource ClipLaneRowDelegate::source(const TimelineRowContext& row) const
     out.project = m_model.project();
     out.index = row.clipIndex ? row.clipIndex : &m_model.timelineClipIndex();
     out.state = &m_model.state();
-    out.focusedClipID = m_model.bindings().focusedClipID();
+    out.focusedClipID = m_model.session().selection().focusedClipID();
     std::tie(out.windowStart, out.windowEnd) = ClipLaneSource::window(row.window, row.timeOrigin);
     return out;
 }
@@ -213,8 +213,8 @@ ClipBlockEnvironment ClipLaneRowDelegate::environment(const TimelineRowContext& 
     env.project = m_model.project();
     env.index = row.clipIndex ? row.clipIndex : &m_model.timelineClipIndex();
     env.state = &m_model.state();
-    env.selectedClipIDs = &m_model.bindings().selectedClipIDs();
-    env.selectedKeyframeIDs = &m_model.bindings().selectedKeyframeIDs();
+    env.selectedClipIDs = &m_model.session().selection().clipIDs();
+    env.selectedKeyframeIDs = &m_model.session().selection().keyframeIDs();
     env.pixelsPerSecond = row.pixelsPerSecond;
     env.timeOrigin = row.timeOrigin;
     env.laneHeight = row.rect.height();
@@ -302,7 +302,7 @@ void ClipLaneRowDelegate::paintCutHandles(QPainter& painter, const TimelineRowCo
     if (row.lane.track != TrackKind::screen)
         return;
     const TimelinePanelState& state = m_model.state();
-    const std::optional<QUuid> selected = m_model.bindings().selectedTransitionID();
+    const std::optional<QUuid> selected = m_model.session().selection().transitionID();
     for (const std::optional<TransitionCutPair>& pair : cutPairs()) {
         if (!pair)
             continue;

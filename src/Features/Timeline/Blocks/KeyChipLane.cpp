@@ -106,7 +106,7 @@ QList<KeyChipLaneDelegate::Chip> KeyChipLaneDelegate::layout(
         for (const InteractionTrack::MappedKeyChip& chip : all)
             m_widestReach = std::max(m_widestReach, m_offsets.value(chip.id) + KeyChipLane::boxWidth(chip.label));
     }
-    const QSet<QUuid>& selected = m_model.bindings().selectedKeyEventIDs();
+    const QSet<QUuid>& selected = m_model.session().selection().keyEventIDs();
     const double boxHeight = std::max(row.rect.height() - 2 * KeyChipLane::kBoxInset, 1.0);
     const double left = span ? span->first : row.rect.left();
     const double right = span ? span->second : row.rect.right();

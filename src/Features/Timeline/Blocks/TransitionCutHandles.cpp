@@ -184,12 +184,11 @@ void paint(QPainter& painter, const TransitionCutPair& pair, const QRectF& frame
 
 void select(TimelinePanelModel& model, const QUuid& transitionID)
 {
-    TimelineBindings& bindings = model.bindings();
-    bindings.setSelectedTransitionID(transitionID);
-    bindings.setSelectedClipIDs({});
-    bindings.setSelectedZoomIDs({});
-    bindings.setFocusedClipID(std::nullopt);
-    bindings.setFocusedZoomID(std::nullopt);
+    model.session().changeSelection([&transitionID](EditorSelection& s) {
+        s.selectTransition(transitionID);
+        s.clearClips();
+        s.clearZooms();
+    });
     model.requestRepaint();
 }
 
@@ -208,15 +207,15 @@ void add(TimelinePanelModel& model, const TransitionCutPair& pair, TransitionRef
 void update(TimelinePanelModel& model, const TransitionRef& transition)
 {
     emit model.events().transitionAdded(transition);
-    model.bindings().setSelectedTransitionID(transition.id);
+    model.session().changeSelection([&](EditorSelection& s) { s.selectTransition(transition.id); });
     model.requestRepaint();
 }
 
 void remove(TimelinePanelModel& model, const QUuid& transitionID)
 {
     emit model.events().transitionRemoved(transitionID);
-    if (model.bindings().selectedTransitionID() == transitionID)
-        model.bindings().setSelectedTransitionID(std::nullopt);
+    if (model.session().selection().transitionID() == transitionID)
+        model.session().changeSelection([&](EditorSelection& s) { s.deselectTransition(transitionID); });
     model.requestRepaint();
 }
 

@@ -116,7 +116,7 @@ void ZoomLaneRowDelegate::paintRow(QPainter& painter, const TimelineRowContext& 
         const double right = visible.isEmpty() ? row.rect.right() : visible.right();
         const QList<ZoomBlock>& zooms = project->timeline.zooms;
         const QList<ZoomBlockLayout::Block> blocks = ZoomBlockLayout::layoutVisible(
-            zooms, row, m_model.state(), pictureSpan(), m_model.bindings().selectedZoomIDs(), left, right);
+            zooms, row, m_model.state(), pictureSpan(), m_model.session().selection().zoomIDs(), left, right);
         qsizetype at = 0;
         for (const ZoomBlockLayout::Block& block : blocks) {
             // The blocks come in document order: find each one's stored block from the last.
@@ -140,7 +140,7 @@ void ZoomLaneRowDelegate::hitTestRow(
     if (const VelotrineProject* project = m_model.project(); project && !project->timeline.zooms.isEmpty()) {
         const QList<ZoomBlock>& zooms = project->timeline.zooms;
         const QList<ZoomBlockLayout::Block> blocks = ZoomBlockLayout::layoutVisible(zooms, row, m_model.state(),
-            pictureSpan(), m_model.bindings().selectedZoomIDs(), rowPoint.x() - 1, rowPoint.x() + 1);
+            pictureSpan(), m_model.session().selection().zoomIDs(), rowPoint.x() - 1, rowPoint.x() + 1);
         // Later blocks are drawn over earlier ones and take the pointer first.
         for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
             const ZoomBlockLayout::Block& block = *it;

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Gestures/ClipBodyGesture.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/MainLinkage.h"
 #include "Core/Models/VelotrineProject.h"
@@ -84,11 +86,12 @@ void ClipBodyGesture::beginMove()
     if (!anchor || ClipLaneTargeting::isLaneLocked(timeline, anchor->lane()))
         return;
     TimelineSelection::ensureClipSelected(model, *anchor);
-    TimelineBindings& b = model.bindings();
-    QSet<QUuid> moving = ClipLink::expandWithLinked(b.selectedClipIDs(), project->timeline.clips);
-    if (b.mainLinkageEnabled())
-        moving = MainLinkage::expandWithMainLinkage(moving, project->timeline.clips, true, b.mainLinkageTracks());
-    b.setSelectedClipIDs(moving);
+    const EditorSettingsStore& settings = model.settings();
+    QSet<QUuid> moving = ClipLink::expandWithLinked(model.session().selection().clipIDs(), project->timeline.clips);
+    if (settings.mainLinkageEnabled())
+        moving
+            = MainLinkage::expandWithMainLinkage(moving, project->timeline.clips, true, settings.mainLinkageTracks());
+    model.session().changeSelection([&moving](EditorSelection& s) { s.selectClips(moving); });
 
     TimelinePanelState& state = model.state();
     ClipMoveBuffer& buffer = state.clipMoveBuffer;
@@ -126,16 +129,15 @@ void ClipBodyGesture::updateMove(double dx, double dy, double pointerLaneX, Qt::
     ClipMoveBuffer& buffer = state.clipMoveBuffer;
     if (!buffer.isActive || !buffer.anchorID)
         return;
-    const TimelineBindings& b = model.bindings();
     const double origin = model.inputs().timeOrigin;
-    double dt = TimelineTimeScale::secondsForPoints(dx, b.pixelsPerSecond());
+    double dt = TimelineTimeScale::secondsForPoints(dx, model.session().state().timelineZoom);
     const double lower = origin - earliestStart(buffer.origins).value_or(origin);
     double upper = std::numeric_limits<double>::max();
     if (model.inputs().scopedDuration)
         upper = std::max(lower, origin + model.duration() - latestEnd(buffer.origins).value_or(0));
     dt = std::clamp(dt, lower, upper);
     const auto anchorOrigin = buffer.origins.constFind(*buffer.anchorID);
-    if (std::abs(dx) >= kSnapMinimumTravel && b.snapEnabled() && anchorOrigin != buffer.origins.cend()) {
+    if (std::abs(dx) >= kSnapMinimumTravel && model.settings().snapEnabled() && anchorOrigin != buffer.origins.cend()) {
         const QSet<QUuid> excluding(buffer.ids.cbegin(), buffer.ids.cend());
         const TimelineSnapping::Result snapped = TimelineSnapping::snapTimelineTime(
             model, anchorOrigin->start + dt, anchorOrigin->duration, excluding, buffer.stickySnapStart);

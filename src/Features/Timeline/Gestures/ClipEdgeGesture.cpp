@@ -1,5 +1,7 @@
 #include "Features/Timeline/Gestures/ClipEdgeGesture.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "Core/Commands/BatchTrimClipsCommand.h"
 #include "Core/Models/MainLinkage.h"
 #include "Core/Models/VelotrineProject.h"
@@ -43,15 +45,15 @@ bool ClipEdgeGesture::begin()
     if (!pressed || ClipLaneTargeting::isLaneLocked(timeline, pressed->lane()))
         return false;
     TimelineSelection::ensureClipSelected(model, *pressed);
-    const QSet<QUuid>& selected = model.bindings().selectedClipIDs();
+    const QSet<QUuid>& selected = model.session().selection().clipIDs();
     const bool together = selected.size() >= 2 && selected.contains(m_clipID);
     QSet<QUuid> trimmedIDs = together ? selected : QSet<QUuid> { m_clipID };
     // With main linkage a main picture's edge takes the take's own picture and sound that
     // share both its edges (webcam, microphone, system audio, clicks) along.
-    const TimelineBindings& b = model.bindings();
-    if (b.mainLinkageEnabled()) {
-        const QSet<QUuid> linked
-            = MainLinkage::expandWithMainLinkage(trimmedIDs, project->timeline.clips, true, b.mainLinkageTracks());
+    const EditorSettingsStore& settings = model.settings();
+    if (settings.mainLinkageEnabled()) {
+        const QSet<QUuid> linked = MainLinkage::expandWithMainLinkage(
+            trimmedIDs, project->timeline.clips, true, settings.mainLinkageTracks());
         for (const TimelineClip& clip : project->timeline.clips)
             if (linked.contains(clip.id) && MainLinkage::isSpanMatchedTrack(clip.track))
                 trimmedIDs.insert(clip.id);
@@ -91,15 +93,14 @@ void ClipEdgeGesture::update(double dx, double pointerLaneX)
         return;
     const double s0 = buffer.edgeOrigin->start;
     const double d0 = buffer.edgeOrigin->duration;
-    const TimelineBindings& b = model.bindings();
-    const double dt = TimelineTimeScale::secondsForPoints(dx, b.pixelsPerSecond());
+    const double dt = TimelineTimeScale::secondsForPoints(dx, model.session().state().timelineZoom);
     const double origin = model.inputs().timeOrigin;
     const QSet<QUuid> excluding(buffer.edgeIDs.cbegin(), buffer.edgeIDs.cend());
     QHash<QUuid, ClipGeometry> previews;
     double reference = 0;
     if (m_edge == Edge::trailing) {
         double end = s0 + std::max(kMinClipDuration, d0 + dt);
-        if (b.snapEnabled()) {
+        if (model.settings().snapEnabled()) {
             const TimelineEdgeSnapping::Result snapped = model.snapEdgeTime(end, excluding, buffer.stickySnapEdge);
             end = snapped.time;
             buffer.stickySnapEdge = snapped.sticky;
@@ -117,7 +118,7 @@ void ClipEdgeGesture::update(double dx, double pointerLaneX)
     } else {
         const double latest = s0 + d0 - kMinClipDuration;
         double start = std::min(latest, std::max(origin, s0 + dt));
-        if (b.snapEnabled()) {
+        if (model.settings().snapEnabled()) {
             const TimelineEdgeSnapping::Result snapped = model.snapEdgeTime(start, excluding, buffer.stickySnapEdge);
             buffer.stickySnapEdge = snapped.sticky;
             start = std::min(latest, std::max(origin, snapped.time));

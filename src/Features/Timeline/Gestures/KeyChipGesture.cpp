@@ -20,20 +20,18 @@ void KeyChipGesture::click(const TimelinePointer&) { selectChip(m_model, m_chip)
 
 void KeyChipGesture::selectChip(TimelinePanelModel& model, const InteractionTrack::MappedKeyChip& chip)
 {
-    TimelineBindings& b = model.bindings();
-    {
-        TimelineBindings::Batch batch(b);
+    model.session().changeSelection([&](EditorSelection& s) {
         // Shift and Ctrl do the same: the chip selection never grows by clicking.
-        b.setSelectedKeyEventIDs({ chip.id });
-        b.setFocusedKeyEventID(chip.id);
-        b.setKeyDisplaySelected(false);
-        b.setSelectedClipIDs({});
-        b.setSelectedZoomIDs({});
-        b.setSelectedMarkerIDs({});
-        b.setFocusedClipID(std::nullopt);
-        b.setFocusedZoomID(std::nullopt);
-        b.setFocusedMarkerID(std::nullopt);
-    }
+        s.selectKeyEvents({ chip.id });
+        s.focusKeyEvent(chip.id);
+        s.selectKeyDisplay(false);
+        s.selectClips({});
+        s.selectZooms({});
+        s.selectMarkers({});
+        s.focusClip(std::nullopt);
+        s.focusZoom(std::nullopt);
+        s.focusMarker(std::nullopt);
+    });
     model.commitExactPlayheadJump(chip.timelineTime);
 }
 
@@ -54,16 +52,16 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::
     auto menu = std::make_unique<QMenu>();
     TimelinePanelModel* target = &model;
     const auto selectOnlyChip = [target, chip] {
-        TimelineBindings& b = target->bindings();
-        TimelineBindings::Batch batch(b);
-        b.setSelectedKeyEventIDs({ chip.id });
-        b.setFocusedKeyEventID(chip.id);
-        // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
-        // with the key presses: only the chip may be left for it.
-        b.setSelectedKeyframeIDs({});
-        b.setSelectedClipIDs({});
-        b.setSelectedZoomIDs({});
-        b.setSelectedMarkerIDs({});
+        target->session().changeSelection([&](EditorSelection& s) {
+            s.selectKeyEvents({ chip.id });
+            s.focusKeyEvent(chip.id);
+            // The editor's delete takes keyframes first, and clips, zoom blocks and bookmarks
+            // with the key presses: only the chip may be left for it.
+            s.selectKeyframes({});
+            s.selectClips({});
+            s.selectZooms({});
+            s.selectMarkers({});
+        });
     };
     model.windowActions().plug(
         *menu, EditorActionID::deleteSelection, selectOnlyChip, EditorWindowActions::ContextRun::afterMenuCloses);

@@ -38,13 +38,13 @@ bool KeyframeDragGesture::begin(const TimelinePointer& pointer)
     if (!clip)
         return false;
     const bool additive = m_host->modifiers(pointer) & Qt::ControlModifier;
-    if (!model.bindings().selectedKeyframeIDs().contains(m_keyID) || additive)
+    if (!model.session().selection().keyframeIDs().contains(m_keyID) || additive)
         emit model.events().keyframeSelected(m_clipID, m_keyID, additive);
     // The selection as the editor left it; the clip may have been replaced meanwhile.
     clip = keyframeDragClip(model.project(), m_clipID);
     if (!clip)
         return false;
-    const QSet<QUuid>& selected = model.bindings().selectedKeyframeIDs();
+    const QSet<QUuid>& selected = model.session().selection().keyframeIDs();
     m_origins.clear();
     for (const LayerKeyframe& key : clip->keyframes)
         if (key.id == m_keyID || selected.contains(key.id))
@@ -58,7 +58,7 @@ bool KeyframeDragGesture::begin(const TimelinePointer& pointer)
 
 QHash<QUuid, double> KeyframeDragGesture::shifted(double dx) const
 {
-    const double dt = TimelineTimeScale::secondsForPoints(dx, m_host->model.bindings().pixelsPerSecond());
+    const double dt = TimelineTimeScale::secondsForPoints(dx, m_host->model.session().state().timelineZoom);
     double lo = 0;
     double hi = m_clipDuration;
     if (!m_origins.isEmpty()) {
@@ -94,7 +94,7 @@ void KeyframeDragGesture::change(const TimelinePointer& pointer)
     }
     if (buffer.clipID != m_clipID || buffer.anchorKeyID != m_keyID)
         return;
-    if (std::abs(TimelineTimeScale::secondsForPoints(dx, model.bindings().pixelsPerSecond())) > kMovedSeconds)
+    if (std::abs(TimelineTimeScale::secondsForPoints(dx, model.session().state().timelineZoom)) > kMovedSeconds)
         m_didMove = buffer.didMove = true;
     const QHash<QUuid, double> times = shifted(dx);
     state.keyframeTimePreview = times;

@@ -81,7 +81,7 @@ void LaneBackgroundGesture::change(const TimelinePointer& pointer)
                 = std::clamp(context.layout->laneIndex(now.y()).value_or(0), 0, int(lanes.size()) - 1);
     }
     applyMarqueeSelection(model);
-    // A selection change repaints through the bindings; only the band itself is asked for here.
+    // A selection change repaints through the session's signal; only the band itself is asked for here.
     if (state.marquee != before)
         model.requestRepaint();
 }
@@ -209,17 +209,17 @@ void LaneBackgroundGesture::applyMarqueeSelection(TimelinePanelModel& model)
             if (t0 <= marker.endTime.value_or(marker.time).seconds && marker.time.seconds <= t1)
                 markerHits.append(marker.id);
 
-    TimelineBindings& b = model.bindings();
-    const TimelineBindings::Batch batch(b);
-    const QSet<QUuid> clips = marqueeKeep(b.selectedClipIDs(), clipHits, m.additive);
-    const QSet<QUuid> zooms = marqueeKeep(b.selectedZoomIDs(), zoomHits, m.additive);
-    const QSet<QUuid> markers = marqueeKeep(b.selectedMarkerIDs(), markerHits, m.additive);
-    b.setFocusedClipID(marqueeFocus(clipHits, clips, b.focusedClipID()));
-    b.setFocusedZoomID(marqueeFocus(zoomHits, zooms, b.focusedZoomID()));
-    b.setFocusedMarkerID(marqueeFocus(markerHits, markers, b.focusedMarkerID()));
-    b.setSelectedClipIDs(clips);
-    b.setSelectedZoomIDs(zooms);
-    b.setSelectedMarkerIDs(markers);
+    model.session().changeSelection([&](EditorSelection& s) {
+        const QSet<QUuid> clips = marqueeKeep(s.clipIDs(), clipHits, m.additive);
+        const QSet<QUuid> zooms = marqueeKeep(s.zoomIDs(), zoomHits, m.additive);
+        const QSet<QUuid> markers = marqueeKeep(s.markerIDs(), markerHits, m.additive);
+        s.focusClip(marqueeFocus(clipHits, clips, s.focusedClipID()));
+        s.focusZoom(marqueeFocus(zoomHits, zooms, s.focusedZoomID()));
+        s.focusMarker(marqueeFocus(markerHits, markers, s.focusedMarkerID()));
+        s.selectClips(clips);
+        s.selectZooms(zooms);
+        s.selectMarkers(markers);
+    });
     TimelinePanelState& writable = model.state();
     if (!clipHits.isEmpty())
         writable.selectionAnchorClip = clipHits.first();

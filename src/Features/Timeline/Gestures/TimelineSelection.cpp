@@ -42,129 +42,129 @@ std::optional<QSet<QUuid>> selectionRange(const QList<QUuid>& ordered, const QUu
 
 void selectClip(TimelinePanelModel& model, const TimelineClip& clip)
 {
-    TimelineBindings& b = model.bindings();
     TimelinePanelState& state = model.state();
     const VelotrineProject* project = model.project();
     const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
-    TimelineBindings::Batch batch(b);
     model.clearClipDragChrome();
-    b.setSelectedKeyframeIDs({});
-    b.setSelectedKeyEventIDs({});
-    b.setFocusedKeyEventID(std::nullopt);
-    b.setKeyDisplaySelected(false);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectKeyframes({});
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectKeyDisplay(false);
 
-    if (modifiers & Qt::ControlModifier) {
-        QSet<QUuid> selected = b.selectedClipIDs();
-        if (selected.remove(clip.id)) {
-            b.setSelectedClipIDs(selected);
-            if (b.focusedClipID() == clip.id)
-                b.setFocusedClipID(
-                    project ? TimelineEarliestMember::clip(selected, project->timeline.clips) : std::nullopt);
+        if (modifiers & Qt::ControlModifier) {
+            QSet<QUuid> selected = s.clipIDs();
+            if (selected.remove(clip.id)) {
+                s.selectClips(selected);
+                if (s.focusedClipID() == clip.id)
+                    s.focusClip(
+                        project ? TimelineEarliestMember::clip(selected, project->timeline.clips) : std::nullopt);
+            } else {
+                selected.insert(clip.id);
+                s.selectClips(selected);
+                s.focusClip(clip.id);
+                state.selectionAnchorClip = clip.id;
+            }
+        } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorClip && project) {
+            QList<TimelineClip> lane;
+            for (const TimelineClip& each : project->timeline.clips)
+                if (each.track == clip.track && each.layerIndex == clip.layerIndex)
+                    lane.append(each);
+            const QList<QUuid> ordered
+                = selectionByStart(lane, [](const TimelineClip& each) { return each.start.seconds; });
+            if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorClip, clip.id)) {
+                s.selectClips(*range);
+                s.focusClip(clip.id);
+            } else {
+                s.selectClips({ clip.id });
+                s.focusClip(clip.id);
+                state.selectionAnchorClip = clip.id;
+            }
         } else {
-            selected.insert(clip.id);
-            b.setSelectedClipIDs(selected);
-            b.setFocusedClipID(clip.id);
+            QSet<QUuid> ids { clip.id };
+            if (project)
+                ids = ClipLink::expandWithLinked(ids, project->timeline.clips);
+            s.selectClips(ids);
+            s.focusClip(clip.id);
             state.selectionAnchorClip = clip.id;
         }
-    } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorClip && project) {
-        QList<TimelineClip> lane;
-        for (const TimelineClip& each : project->timeline.clips)
-            if (each.track == clip.track && each.layerIndex == clip.layerIndex)
-                lane.append(each);
-        const QList<QUuid> ordered
-            = selectionByStart(lane, [](const TimelineClip& each) { return each.start.seconds; });
-        if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorClip, clip.id)) {
-            b.setSelectedClipIDs(*range);
-            b.setFocusedClipID(clip.id);
-        } else {
-            b.setSelectedClipIDs({ clip.id });
-            b.setFocusedClipID(clip.id);
-            state.selectionAnchorClip = clip.id;
-        }
-    } else {
-        QSet<QUuid> ids { clip.id };
-        if (project)
-            ids = ClipLink::expandWithLinked(ids, project->timeline.clips);
-        b.setSelectedClipIDs(ids);
-        b.setFocusedClipID(clip.id);
-        state.selectionAnchorClip = clip.id;
-    }
-    b.setSelectedZoomIDs({});
-    b.setFocusedZoomID(std::nullopt);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
+    });
     model.requestRepaint();
 }
 
 void selectZoom(TimelinePanelModel& model, const ZoomBlock& zoom)
 {
-    TimelineBindings& b = model.bindings();
     TimelinePanelState& state = model.state();
     const VelotrineProject* project = model.project();
     const Qt::KeyboardModifiers modifiers = model.keyboardModifiers();
-    TimelineBindings::Batch batch(b);
-    b.setSelectedKeyEventIDs({});
-    b.setFocusedKeyEventID(std::nullopt);
-    b.setKeyDisplaySelected(false);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectKeyDisplay(false);
 
-    auto selectAlone = [&] {
-        b.setSelectedZoomIDs({ zoom.id });
-        b.setFocusedZoomID(zoom.id);
-        state.selectionAnchorZoom = zoom.id;
-    };
-    if (modifiers & Qt::ControlModifier) {
-        QSet<QUuid> selected = b.selectedZoomIDs();
-        if (selected.remove(zoom.id)) {
-            b.setSelectedZoomIDs(selected);
-            if (b.focusedZoomID() == zoom.id)
-                b.setFocusedZoomID(
-                    project ? TimelineEarliestMember::zoom(selected, project->timeline.zooms) : std::nullopt);
-        } else {
-            selected.insert(zoom.id);
-            b.setSelectedZoomIDs(selected);
-            b.setFocusedZoomID(zoom.id);
+        auto selectAlone = [&] {
+            s.selectZooms({ zoom.id });
+            s.focusZoom(zoom.id);
             state.selectionAnchorZoom = zoom.id;
-        }
-    } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorZoom && project) {
-        const QList<QUuid> ordered
-            = selectionByStart(project->timeline.zooms, [](const ZoomBlock& each) { return each.range.start.seconds; });
-        if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorZoom, zoom.id)) {
-            b.setSelectedZoomIDs(*range);
-            b.setFocusedZoomID(zoom.id);
+        };
+        if (modifiers & Qt::ControlModifier) {
+            QSet<QUuid> selected = s.zoomIDs();
+            if (selected.remove(zoom.id)) {
+                s.selectZooms(selected);
+                if (s.focusedZoomID() == zoom.id)
+                    s.focusZoom(
+                        project ? TimelineEarliestMember::zoom(selected, project->timeline.zooms) : std::nullopt);
+            } else {
+                selected.insert(zoom.id);
+                s.selectZooms(selected);
+                s.focusZoom(zoom.id);
+                state.selectionAnchorZoom = zoom.id;
+            }
+        } else if ((modifiers & Qt::ShiftModifier) && state.selectionAnchorZoom && project) {
+            const QList<QUuid> ordered = selectionByStart(
+                project->timeline.zooms, [](const ZoomBlock& each) { return each.range.start.seconds; });
+            if (const std::optional<QSet<QUuid>> range = selectionRange(ordered, *state.selectionAnchorZoom, zoom.id)) {
+                s.selectZooms(*range);
+                s.focusZoom(zoom.id);
+            } else {
+                selectAlone();
+            }
         } else {
             selectAlone();
         }
-    } else {
-        selectAlone();
-    }
-    b.setSelectedClipIDs({});
-    b.setFocusedClipID(std::nullopt);
+        s.selectClips({});
+        s.focusClip(std::nullopt);
+    });
     model.requestRepaint();
 }
 
 void ensureClipSelected(TimelinePanelModel& model, const TimelineClip& clip)
 {
     emit model.events().editSurfaceFocused();
-    TimelineBindings& b = model.bindings();
-    if (b.selectedClipIDs().contains(clip.id))
+    if (model.session().selection().clipIDs().contains(clip.id))
         return;
-    TimelineBindings::Batch batch(b);
-    b.setSelectedClipIDs({ clip.id });
-    b.setFocusedClipID(clip.id);
     model.state().selectionAnchorClip = clip.id;
-    b.setSelectedZoomIDs({});
-    b.setFocusedZoomID(std::nullopt);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectClips({ clip.id });
+        s.focusClip(clip.id);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
+    });
 }
 
 void ensureZoomSelected(TimelinePanelModel& model, const ZoomBlock& zoom)
 {
-    TimelineBindings& b = model.bindings();
-    if (b.selectedZoomIDs().contains(zoom.id))
+    if (model.session().selection().zoomIDs().contains(zoom.id))
         return;
-    TimelineBindings::Batch batch(b);
-    b.setSelectedZoomIDs({ zoom.id });
-    b.setFocusedZoomID(zoom.id);
     model.state().selectionAnchorZoom = zoom.id;
-    b.setSelectedClipIDs({});
-    b.setFocusedClipID(std::nullopt);
+    model.session().changeSelection([&](EditorSelection& s) {
+        s.selectZooms({ zoom.id });
+        s.focusZoom(zoom.id);
+        s.selectClips({});
+        s.focusClip(std::nullopt);
+    });
 }
 
 } // namespace velotrine::TimelineSelection

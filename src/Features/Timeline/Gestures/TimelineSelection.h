@@ -8,7 +8,7 @@ struct ZoomBlock;
 
 // The click selection of clip and zoom blocks. Modifiers are read from the model's source when
 // a function runs: Ctrl toggles (tested first), Shift extends along the lane from the anchor,
-// and a plain clip click takes the clip's link group. Only the panel's selection bindings and
+// and a plain clip click takes the clip's link group. Only the session's selection and the panel's
 // view state change; bookmarks and the selected transition are left alone. Main thread.
 namespace TimelineSelection {
 

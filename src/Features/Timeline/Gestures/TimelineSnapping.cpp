@@ -64,7 +64,7 @@ Result snapTimelineTime(
 Result snapTimelineTime(TimelinePanelModel& model, double start, double duration, const QSet<QUuid>& excluding,
     std::optional<double> stickyStart)
 {
-    const TimelineEdgeSnapping::Scene scene { model.bindings().playhead().seconds, model.bindings().pixelsPerSecond(),
+    const TimelineEdgeSnapping::Scene scene { model.session().playhead(), model.session().state().timelineZoom,
         model.inputs().timeOrigin };
     return snapTimelineTime(start, duration, scene, model.magnetSnapTargets(excluding), stickyStart);
 }

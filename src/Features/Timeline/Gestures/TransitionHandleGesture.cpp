@@ -19,7 +19,7 @@ double TransitionHandleGesture::duration(const TimelinePointer& pointer) const
         ? *drag->dragStartDuration
         : m_pair.transition->duration.seconds;
     return TransitionCutHandles::draggedDuration(
-        base, pointer.translation.x(), m_host->model.bindings().pixelsPerSecond());
+        base, pointer.translation.x(), m_host->model.session().state().timelineZoom);
 }
 
 void TransitionHandleGesture::change(const TimelinePointer& pointer)

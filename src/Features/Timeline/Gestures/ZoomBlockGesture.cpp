@@ -92,11 +92,11 @@ void ZoomBlockGesture::changeEdge(const TimelinePointer& pointer)
     if (buffer.edgeID != m_zoom.id || buffer.edge != m_edge || !buffer.edgeOrigin)
         return;
     const ZoomGeometry origin = *buffer.edgeOrigin;
-    const double dt = zoomGestureSeconds(pointer.translation.x(), model.bindings().pixelsPerSecond());
+    const double dt = zoomGestureSeconds(pointer.translation.x(), model.session().state().timelineZoom);
     const bool leading = *m_edge == Edge::leading;
     double start = leading ? origin.start + dt : origin.start;
     double end = leading ? origin.end : origin.end + dt;
-    if (model.bindings().snapEnabled()) {
+    if (model.settings().snapEnabled()) {
         double& moved = leading ? start : end;
         moved = model.snapEdgeTime(moved).time;
     }
@@ -159,7 +159,7 @@ void ZoomBlockGesture::beginMove()
     TimelinePanelState& state = model.state();
     TimelineSelection::ensureZoomSelected(model, m_zoom);
     m_span = ZoomBlockLayout::pictureSpanOf(model.project());
-    const QSet<QUuid>& selected = model.bindings().selectedZoomIDs();
+    const QSet<QUuid>& selected = model.session().selection().zoomIDs();
     ZoomDragBuffer& buffer = state.zoomDragBuffer;
     QHash<QUuid, ZoomGeometry> origins;
     QList<QUuid> ids;
@@ -188,11 +188,12 @@ void ZoomBlockGesture::updateMove(const TimelinePointer& pointer)
     const double minStart = earliestStart(buffer.origins).value_or(0);
     const double maxEnd = latestEnd(buffer.origins).value_or(minStart);
     const double span = std::max(maxEnd - minStart, ZoomLayout::kMinimumBlockSeconds);
-    const double candidate = minStart + zoomGestureSeconds(pointer.translation.x(), model.bindings().pixelsPerSecond());
+    const double candidate
+        = minStart + zoomGestureSeconds(pointer.translation.x(), model.session().state().timelineZoom);
     const QList<ZoomBlock> zooms = zoomGestureBlocks(model.project());
     const std::optional<double> clampEnd = model.zoomClampEnd();
     if (buffer.ids.size() == 1 && buffer.ids.first() == m_zoom.id) {
-        const double snapped = model.bindings().snapEnabled()
+        const double snapped = model.settings().snapEnabled()
             ? TimelineSnapping::snapTimelineTime(model, candidate, span, {}, std::nullopt).time
             : candidate;
         const MediaRange clamped = ZoomLayout::clampRange(MediaRange { MediaTime(snapped), MediaTime(snapped + span) },

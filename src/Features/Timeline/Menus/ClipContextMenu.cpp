@@ -39,7 +39,7 @@ bool clipMenuIsAudio(ClipKind kind)
 // The selected ids holding the clip in document order, else the clip alone.
 QList<QUuid> clipMenuTargets(const TimelinePanelModel& model, const TimelineClip& clip)
 {
-    const QSet<QUuid>& selected = model.bindings().selectedClipIDs();
+    const QSet<QUuid>& selected = model.session().selection().clipIDs();
     if (!selected.contains(clip.id))
         return { clip.id };
     QList<QUuid> out;
@@ -56,10 +56,7 @@ QList<QUuid> clipMenuTargets(const TimelinePanelModel& model, const TimelineClip
 void clipMenuNarrowTo(TimelinePanelModel& model, const TimelineClip& clip)
 {
     TimelineSelection::ensureClipSelected(model, clip);
-    TimelineBindings& b = model.bindings();
-    const TimelineBindings::Batch batch(b);
-    b.setFocusedClipID(clip.id);
-    b.setSelectedClipIDs({ clip.id });
+    model.session().changeSelection([&clip](EditorSelection& s) { s.selectClips({ clip.id }, clip.id); });
 }
 
 // The window's action of the entry, run on what the clicked clip asks for first.
@@ -96,8 +93,8 @@ QList<QUuid> ClipContextMenu::pastePropertyTargetIDs(const TimelinePanelModel& m
 
 void ClipContextMenu::ensurePasteTargets(TimelinePanelModel& model, const TimelineClip& clip)
 {
-    if (model.bindings().selectedClipIDs().contains(clip.id)) {
-        model.bindings().setFocusedClipID(clip.id);
+    if (model.session().selection().clipIDs().contains(clip.id)) {
+        model.session().changeSelection([&](EditorSelection& s) { s.focusClip(clip.id); });
         return;
     }
     clipMenuNarrowTo(model, clip);
@@ -117,8 +114,8 @@ QList<QUuid> ClipContextMenu::alignedClipIDs(const TimelinePanelModel& model, co
 void ClipContextMenu::applySpeed(TimelinePanelModel& model, double factor, const TimelineClip& clip)
 {
     TimelineSelection::ensureClipSelected(model, clip);
-    model.bindings().setFocusedClipID(clip.id);
-    const QSet<QUuid>& selected = model.bindings().selectedClipIDs();
+    model.session().changeSelection([&](EditorSelection& s) { s.focusClip(clip.id); });
+    const QSet<QUuid>& selected = model.session().selection().clipIDs();
     const QList<QUuid> targets = selected.size() > 1 && selected.contains(clip.id) ? clipMenuTargets(model, clip)
                                                                                    : alignedClipIDs(model, clip);
     emit model.events().clipSpeedsSet(targets, factor);
@@ -146,21 +143,21 @@ bool ClipContextMenu::videoHasExtractableAudio(TimelinePanelModel& model, const 
 
 void ClipContextMenu::prepareClipContextDeletion(TimelinePanelModel& model, const TimelineClip& clip)
 {
-    TimelineBindings& b = model.bindings();
-    const TimelineBindings::Batch batch(b);
-    const QSet<QUuid> clips = b.selectedClipIDs().contains(clip.id) ? b.selectedClipIDs() : QSet<QUuid> { clip.id };
-    b.setSelectedClipIDs(clips);
-    b.setFocusedClipID(clip.id);
-    b.setSelectedZoomIDs({});
-    b.setFocusedZoomID(std::nullopt);
-    // The editor's delete takes keyframes, key chips and bookmarks before clips: none of them
-    // may stay selected, or they would go instead of (or with) the clip.
-    b.setSelectedKeyframeIDs({});
-    b.setSelectedKeyEventIDs({});
-    b.setFocusedKeyEventID(std::nullopt);
-    b.setSelectedMarkerIDs({});
-    b.setFocusedMarkerID(std::nullopt);
-    b.setKeyDisplaySelected(false);
+    model.session().changeSelection([&](EditorSelection& s) {
+        const QSet<QUuid> clips = s.clipIDs().contains(clip.id) ? s.clipIDs() : QSet<QUuid> { clip.id };
+        s.selectClips(clips);
+        s.focusClip(clip.id);
+        s.selectZooms({});
+        s.focusZoom(std::nullopt);
+        // The editor's delete takes keyframes, key chips and bookmarks before clips: none of them
+        // may stay selected, or they would go instead of (or with) the clip.
+        s.selectKeyframes({});
+        s.selectKeyEvents({});
+        s.focusKeyEvent(std::nullopt);
+        s.selectMarkers({});
+        s.focusMarker(std::nullopt);
+        s.selectKeyDisplay(false);
+    });
 }
 
 std::optional<TimelineClip> ClipContextMenu::abuttingScreenNeighbor(
@@ -192,8 +189,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     menu->setToolTipsVisible(true);
     TimelinePanelModel* m = &model;
     const TimelineClip clip = clipValue;
-    const TimelineBindings& b = model.bindings();
-    const QSet<QUuid>& selected = b.selectedClipIDs();
+    const QSet<QUuid>& selected = model.session().selection().clipIDs();
 
     clipMenuAction(*menu, QStringLiteral("Copy Properties"), [m, clip] {
         TimelineSelection::ensureClipSelected(*m, clip);
@@ -261,13 +257,13 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
     if (video || clip.kind == ClipKind::freezeFrame)
         clipMenuEntry(*menu, model, EditorActionID::freezeFrame, [m, clip] {
             TimelineSelection::ensureClipSelected(*m, clip);
-            m->bindings().setFocusedClipID(clip.id);
+            m->session().changeSelection([&](EditorSelection& s) { s.focusClip(clip.id); });
         });
     // The extraction takes the focused clip first.
     if (videoHasExtractableAudio(model, clip))
         clipMenuEntry(*menu, model, EditorActionID::extractAudio, [m, clip] {
             TimelineSelection::ensureClipSelected(*m, clip);
-            m->bindings().setFocusedClipID(clip.id);
+            m->session().changeSelection([&](EditorSelection& s) { s.focusClip(clip.id); });
         });
     clipMenuEntry(*menu, model, EditorActionID::split, [m, clip] { clipMenuNarrowTo(*m, clip); });
     if (clip.kind == ClipKind::group) {

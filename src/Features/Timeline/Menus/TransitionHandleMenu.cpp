@@ -84,8 +84,9 @@ void addTransitionEntries(QMenu& menu, TimelinePanelModel& model, const QUuid& c
             const QUuid id = existing.id;
             QObject::connect(
                 menu.addAction(QStringLiteral("Remove Transition")), &QAction::triggered, &menu, [target, id] {
-                    if (target->bindings().selectedTransitionID() == id)
-                        target->bindings().setSelectedTransitionID(std::nullopt);
+                    if (target->session().selection().transitionID() == id)
+                        target->session().changeSelection(
+                            [&](EditorSelection& s) { s.selectTransition(std::nullopt); });
                     emit target->events().transitionRemoved(id);
                 });
             return;

@@ -45,12 +45,10 @@ ZoomMenuBounds zoomMenuBounds(const TimelinePanelModel& model, const ZoomBlock& 
 
 void selectOnlyZoom(TimelinePanelModel& model, const QUuid& id)
 {
-    TimelineBindings& b = model.bindings();
-    const TimelineBindings::Batch batch(b);
-    b.setSelectedZoomIDs({ id });
-    b.setFocusedZoomID(id);
-    b.setSelectedClipIDs({});
-    b.setFocusedClipID(std::nullopt);
+    model.session().changeSelection([&id](EditorSelection& s) {
+        s.selectZooms({ id }, id);
+        s.clearClips();
+    });
 }
 
 void addZoomAtPlayheadEntry(QMenu& menu, TimelinePanelModel& model)
@@ -111,21 +109,17 @@ void applyZoomAnimationSpeed(TimelinePanelModel& model, ZoomSpeedPreset preset, 
 
 void prepareZoomDeletion(TimelinePanelModel& model, const ZoomBlock& zoom)
 {
-    TimelineBindings& b = model.bindings();
-    const TimelineBindings::Batch batch(b);
-    if (!b.selectedZoomIDs().contains(zoom.id))
-        b.setSelectedZoomIDs({ zoom.id });
-    b.setFocusedZoomID(zoom.id);
-    b.setSelectedClipIDs({});
-    b.setFocusedClipID(std::nullopt);
-    // The editor's delete takes keyframes first, then key chips, and bookmarks with zoom
-    // blocks: none of them may stay selected, or they would go instead of (or with) the zooms.
-    b.setSelectedKeyframeIDs({});
-    b.setSelectedMarkerIDs({});
-    b.setFocusedMarkerID(std::nullopt);
-    b.setSelectedKeyEventIDs({});
-    b.setFocusedKeyEventID(std::nullopt);
-    b.setKeyDisplaySelected(false);
+    model.session().changeSelection([&zoom](EditorSelection& s) {
+        if (!s.zoomIDs().contains(zoom.id))
+            s.selectZooms({ zoom.id });
+        s.focusZoom(zoom.id);
+        s.clearClips();
+        // The editor's delete takes keyframes first, then key chips, and bookmarks with zoom
+        // blocks: none of them may stay selected, or they would go instead of (or with) the zooms.
+        s.selectKeyframes({});
+        s.clearMarkers();
+        s.clearKeyEvents();
+    });
 }
 
 std::unique_ptr<QMenu> build(TimelinePanelModel& model, const ZoomBlock& zoom)
@@ -163,7 +157,7 @@ std::unique_ptr<QMenu> buildEmptyLane(TimelinePanelModel& model)
     const std::optional<double> x = model.state().zoomLaneHoverX;
     const std::optional<double> here = x ? std::optional<double>(model.globalSeconds(*x)) : std::nullopt;
     menu->addAction(QStringLiteral("Add Zoom Here"),
-        [m, here] { emit m->events().zoomAddRequested(here.value_or(m->bindings().playhead().seconds)); });
+        [m, here] { emit m->events().zoomAddRequested(here.value_or(m->session().playhead())); });
     addZoomAtPlayheadEntry(*menu, model);
     placeZoomEntry(*menu, model);
     return menu;

@@ -85,7 +85,7 @@ void TimelineEmptyView::dropEvent(QDropEvent* event)
     if (ids.isEmpty() && files.isEmpty())
         return;
     // handleDrop resolves the insert time of the playhead on no track.
-    if (m_model.handleDrop(ids, files, std::nullopt, m_model.bindings().playhead().seconds))
+    if (m_model.handleDrop(ids, files, std::nullopt, m_model.session().playhead()))
         event->acceptProposedAction();
 }
 

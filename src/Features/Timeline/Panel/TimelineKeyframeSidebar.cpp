@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineKeyframeSidebar.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/EditorNotifications.h"
@@ -146,14 +148,15 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
     m_pages->addWidget(m_scroll);
     column->addWidget(m_pages, 1);
 
-    connect(m_ghost, &QCheckBox::clicked, this, [this](bool on) { m_model.bindings().setShowKeyframeGhost(on); });
+    connect(m_ghost, &QCheckBox::clicked, this, [this](bool on) { m_model.settings().setShowKeyframeGhost(on); });
     connect(m_ghostCount, &QSpinBox::valueChanged, this, [this](int value) {
-        if (value != m_model.bindings().keyframeGhostCount())
-            m_model.bindings().setKeyframeGhostCount(value);
+        if (value != m_model.settings().keyframeGhostCount())
+            m_model.settings().setKeyframeGhostCount(value);
     });
     connect(m_add, &QPushButton::clicked, this, [this] { emit m_model.events().keyframeAddRequested(); });
-    connect(m_list, &KeyframeBulkList::selectionEdited, this,
-        [this](const QSet<QUuid>& ids) { m_model.bindings().setSelectedKeyframeIDs(ids); });
+    connect(m_list, &KeyframeBulkList::selectionEdited, this, [this](const QSet<QUuid>& ids) {
+        m_model.session().changeSelection([&ids](EditorSelection& s) { s.selectKeyframes(ids); });
+    });
     connect(m_list, &KeyframeBulkList::jumpRequested, this, &TimelineKeyframeSidebar::jumpTo);
     connect(m_list, &KeyframeBulkList::addRequested, this, [this] { emit m_model.events().keyframeAddRequested(); });
     connect(m_list, &KeyframeBulkList::deleteRequested, this,
@@ -162,40 +165,36 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
     connect(m_editor, &MotionEasingEditor::easingChanged, this, &TimelineKeyframeSidebar::editEasing);
 
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, &TimelineKeyframeSidebar::refresh);
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        switch (binding) {
-        case TimelineBinding::playhead:
-        case TimelineBinding::selectedClipIDs:
-        case TimelineBinding::focusedClipID:
-        case TimelineBinding::showKeyframeGhost:
-        case TimelineBinding::keyframeGhostCount:
-            refresh();
-            break;
-        case TimelineBinding::selectedKeyframeIDs:
-            refresh();
+    EditorSession& session = m_model.session();
+    connect(&session, &EditorSession::playheadChanged, this, &TimelineKeyframeSidebar::refresh);
+    connect(&session, &EditorSession::selectionChanged, this, [this] {
+        refresh();
+        if (m_model.session().selection().keyframeIDs() != m_heardKeyframeIDs)
             selectionChanged();
-            break;
-        default:
-            break;
-        }
+        m_heardKeyframeIDs = m_model.session().selection().keyframeIDs();
     });
+    for (auto signal :
+        { &EditorSettingsStore::showKeyframeGhostChanged, &EditorSettingsStore::keyframeGhostCountChanged })
+        connect(&m_model.settings(), signal, this, &TimelineKeyframeSidebar::refresh);
+    m_heardKeyframeIDs = session.selection().keyframeIDs();
     refresh();
 }
 
 void TimelineKeyframeSidebar::refresh()
 {
-    const TimelineBindings& b = m_model.bindings();
-    m_ghost->setChecked(b.showKeyframeGhost());
-    m_ghostCount->setVisible(b.showKeyframeGhost());
+    const EditorSettingsStore& settings = m_model.settings();
+    m_ghost->setChecked(settings.showKeyframeGhost());
+    m_ghostCount->setVisible(settings.showKeyframeGhost());
     {
         const QSignalBlocker quiet(m_ghostCount);
-        m_ghostCount->setValue(std::clamp(b.keyframeGhostCount(), 1, 10));
+        m_ghostCount->setValue(std::clamp(settings.keyframeGhostCount(), 1, 10));
     }
 
     const std::optional<TimelineClip> clip = m_model.animationClip();
     const QList<LayerKeyframe> keysBefore = m_view.keys;
     m_clip = clip;
-    m_view = TimelineKeyframeSidebarModel::make(clip, b.playhead().seconds, b.selectedKeyframeIDs());
+    const EditorSession& session = m_model.session();
+    m_view = TimelineKeyframeSidebarModel::make(clip, session.playhead(), session.selection().keyframeIDs());
     using TimelineKeyframeSidebarModel::Case;
     m_pages->setCurrentIndex(m_view.kind == Case::noClip ? kNoClipPage
             : m_view.kind == Case::noKeys                ? kNoKeysPage
@@ -221,7 +220,8 @@ void TimelineKeyframeSidebar::refresh()
         m_list->setSummary(
             [shown](const LayerKeyframe& key) { return TimelineKeyframeSidebarModel::keyframeSummary(key, shown); });
     }
-    m_list->setSelectedIDs(TimelineKeyframeSidebarModel::listedSelection(b.selectedKeyframeIDs(), m_view.keys));
+    m_list->setSelectedIDs(
+        TimelineKeyframeSidebarModel::listedSelection(session.selection().keyframeIDs(), m_view.keys));
     m_autoAnimate->setChecked(clip->autoAnimate);
     using TimelineKeyframeSidebarModel::EasingSection;
     const EasingSection section = m_view.easing;
@@ -251,8 +251,8 @@ void TimelineKeyframeSidebar::selectionChanged()
     if (!m_keysShown)
         return;
     const QSet<QUuid> selected
-        = TimelineKeyframeSidebarModel::listedSelection(m_model.bindings().selectedKeyframeIDs(), m_view.keys);
-    if (selected.size() == 1 && m_model.bindings().selectedKeyframeIDs().size() == 1)
+        = TimelineKeyframeSidebarModel::listedSelection(m_model.session().selection().keyframeIDs(), m_view.keys);
+    if (selected.size() == 1 && m_model.session().selection().keyframeIDs().size() == 1)
         scrollToKey(*selected.cbegin());
 }
 
@@ -288,10 +288,7 @@ void TimelineKeyframeSidebar::jumpTo(const QUuid& keyID)
             const TimelineClip clip = *m_clip;
             // Exactly on the key: a snapping jump could land on a neighbouring edge instead.
             m_model.commitExactPlayheadJump(TimelineKeyframeSidebarModel::jumpTime(clip, key));
-            TimelineBindings& b = m_model.bindings();
-            const TimelineBindings::Batch batch(b);
-            b.setFocusedClipID(clip.id);
-            b.setSelectedClipIDs({ clip.id });
+            m_model.session().changeSelection([&clip](EditorSelection& s) { s.selectClips({ clip.id }, clip.id); });
             return;
         }
 }
@@ -301,9 +298,9 @@ void TimelineKeyframeSidebar::setAutoAnimate(bool on)
     if (!m_clip)
         return;
     const TimelineKeyframeSidebarModel::AutoAnimateEdit edit
-        = TimelineKeyframeSidebarModel::setAutoAnimate(*m_clip, on, m_model.bindings().playhead().seconds);
+        = TimelineKeyframeSidebarModel::setAutoAnimate(*m_clip, on, m_model.session().playhead());
     if (edit.selectKey)
-        m_model.bindings().setSelectedKeyframeIDs({ *edit.selectKey });
+        m_model.session().changeSelection([&edit](EditorSelection& s) { s.selectKeyframes({ *edit.selectKey }); });
     emit m_model.events().animatedClipEdited(edit.clip);
 }
 
@@ -312,9 +309,9 @@ void TimelineKeyframeSidebar::editEasing(const EasingChange& change)
     if (!m_clip)
         return;
     const QSet<QUuid> selected
-        = TimelineKeyframeSidebarModel::listedSelection(m_model.bindings().selectedKeyframeIDs(), m_view.keys);
+        = TimelineKeyframeSidebarModel::listedSelection(m_model.session().selection().keyframeIDs(), m_view.keys);
     emit m_model.events().animatedClipEdited(TimelineKeyframeSidebarModel::applyEasing(
-        *m_clip, change, selected, m_view.destination, m_model.bindings().playhead().seconds));
+        *m_clip, change, selected, m_view.destination, m_model.session().playhead()));
 }
 
 } // namespace velotrine

@@ -77,6 +77,8 @@ private:
     QMetaObject::Connection m_notification;
     std::optional<int> m_scrollTarget;
     bool m_keysShown = false;
+    // The keyframe selection last heard: only its change scrolls to a key.
+    QSet<QUuid> m_heardKeyframeIDs;
 };
 
 } // namespace velotrine

@@ -69,13 +69,13 @@ TimelineLaneArea::TimelineLaneArea(TimelinePanelModel& model, QWidget* parent)
     connect(&m_model, &TimelinePanelModel::layoutChanged, this, &TimelineLaneArea::relayout);
     connect(&m_model, &TimelinePanelModel::zoomScrollRequested, this, &TimelineLaneArea::applyScrollRequest);
     connect(&m_model, &TimelinePanelModel::repaintRequested, this, &TimelineLaneArea::repaintLane);
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        if (binding == TimelineBinding::pixelsPerSecond)
-            relayout();
-        syncPlayhead();
-        if (binding != TimelineBinding::playhead)
-            viewport()->update();
-    });
+    EditorSession& session = m_model.session();
+    connect(&session, &EditorSession::playheadChanged, this, &TimelineLaneArea::syncPlayhead);
+    connect(&session, &EditorSession::timelineZoomChanged, this, &TimelineLaneArea::relayout);
+    for (auto signal : { &EditorSession::selectionChanged, &EditorSession::timelineZoomChanged,
+             &EditorSession::playAreaChanged, &EditorSession::addingZoomChanged })
+        connect(&session, signal, this, &TimelineLaneArea::syncAll);
+    connect(&m_model, &TimelinePanelModel::preferencesChanged, this, &TimelineLaneArea::syncAll);
     // Arrived previews show at once.
     connect(&m_model.waveforms(), &WaveformCache::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&m_model.filmstrips(), &FilmstripCache::changed, viewport(), qOverload<>(&QWidget::update));
@@ -110,7 +110,7 @@ void TimelineLaneArea::relayout()
     for (const TimelineLane& lane : lanes)
         heights.append(m_model.laneHeight(lane));
     m_layout = TimelineLaneLayout::build(lanes, heights, viewport()->width(), viewport()->height(), m_model.duration(),
-        m_model.bindings().pixelsPerSecond());
+        m_model.session().state().timelineZoom);
     ++m_relayoutCount;
     syncScrollRanges();
     viewport()->update();
@@ -137,11 +137,17 @@ void TimelineLaneArea::reportScroll()
     syncPlayhead();
 }
 
+void TimelineLaneArea::syncAll()
+{
+    syncPlayhead();
+    viewport()->update();
+}
+
 void TimelineLaneArea::syncPlayhead()
 {
     const TimelineTimeScale scale = m_model.timeScale();
     PlayheadScrubInputs inputs;
-    inputs.playheadSeconds = m_model.bindings().playhead().seconds;
+    inputs.playheadSeconds = m_model.session().playhead();
     inputs.labelWidth = TimelinePaintContext::kLabelWidth;
     inputs.trackOriginWidth = TimelinePaintContext::kLabelWidth + TimelinePaintContext::kGutter;
     inputs.paneWidth = viewport()->width();
@@ -150,7 +156,7 @@ void TimelineLaneArea::syncPlayhead()
     inputs.timeOrigin = scale.timeOrigin;
     inputs.expectedDocumentWidth = m_layout.documentWidth;
     inputs.duration = scale.duration;
-    inputs.snapEnabled = m_model.bindings().snapEnabled();
+    inputs.snapEnabled = m_model.settings().snapEnabled();
     inputs.playableRanges = m_model.playableRanges();
     m_playhead->setGeometry(viewport()->rect());
     m_playhead->setVisible(m_model.project() != nullptr);
@@ -206,7 +212,7 @@ TimelinePaintContext TimelineLaneArea::paintContext(QRectF exposed) const
     context.scrollY = -verticalScrollBar()->value();
     context.viewport = viewport()->rect();
     context.exposed = exposed;
-    context.pixelsPerSecond = m_model.bindings().pixelsPerSecond();
+    context.pixelsPerSecond = m_model.session().state().timelineZoom;
     context.timeOrigin = m_model.inputs().timeOrigin;
     context.window = m_model.visibleTimelineWindow();
     return context;

@@ -62,6 +62,8 @@ private:
     void syncScrollRanges();
     void reportScroll();
     void syncPlayhead();
+    // The playhead line and the whole viewport, after a change of what the lanes show.
+    void syncAll();
     void applyScrollRequest(const TimelineZoomScrollRequest& request);
     void repaintLane(std::optional<TimelineLane> lane);
     void zoomBy(double travel, QPointF pane);

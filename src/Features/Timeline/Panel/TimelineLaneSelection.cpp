@@ -48,18 +48,13 @@ void selectLane(TimelinePanelModel& model, const TimelineLane& lane)
         }
         focusedClip = TimelineEarliestMember::clip(clips, project->timeline.clips);
     }
-    TimelineBindings& bindings = model.bindings();
-    const TimelineBindings::Batch batch(bindings);
-    const bool keySelection = !keys.isEmpty();
-    bindings.setSelectedClipIDs(std::move(clips));
-    bindings.setSelectedZoomIDs(std::move(zooms));
-    bindings.setSelectedMarkerIDs({});
-    bindings.setSelectedKeyEventIDs(std::move(keys));
-    bindings.setFocusedClipID(focusedClip);
-    bindings.setFocusedZoomID(focusedZoom);
-    bindings.setFocusedMarkerID(std::nullopt);
-    bindings.setFocusedKeyEventID(focusedKey);
-    bindings.setKeyDisplaySelected(keySelection);
+    model.session().changeSelection([&](EditorSelection& s) {
+        const bool keySelection = !keys.isEmpty();
+        s.selectClips(std::move(clips), focusedClip);
+        s.selectZooms(std::move(zooms), focusedZoom);
+        s.clearMarkers();
+        s.selectKeyEvents(std::move(keys), focusedKey, keySelection);
+    });
 }
 
 void commitVisualLaneReorder(TimelinePanelModel& model, const TimelineLane& lane, int finalIndex)

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -64,7 +66,7 @@ TimelineLinkageControl::TimelineLinkageControl(TimelinePanelModel& model, QWidge
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    TimelineBindings* b = &m_model.bindings();
+    EditorSettingsStore* b = &m_model.settings();
     m_link->setObjectName(QStringLiteral("link"));
     m_link->setFrameSize(QSize(32, 28));
     m_link->setLabelPainter([b](QPainter& painter, const QRectF& frame, const QColor&) {
@@ -114,7 +116,7 @@ QString TimelineLinkageControl::help() const { return m_tooltip->text(); }
 
 void TimelineLinkageControl::sync()
 {
-    const TimelineBindings& b = m_model.bindings();
+    const EditorSettingsStore& b = m_model.settings();
     const bool on = b.mainLinkageEnabled();
     const QString help
         = on ? tr("Linkage on — companions follow Main 1 · click to turn off") : tr("Linkage off — click to turn on");
@@ -135,7 +137,7 @@ void TimelineLinkageControl::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(tile, m_model.bindings().mainLinkageEnabled() ? palette.controlFill : palette.toolbarInactiveFill);
+    painter.fillPath(tile, m_model.settings().mainLinkageEnabled() ? palette.controlFill : palette.toolbarInactiveFill);
 }
 
 } // namespace velotrine

@@ -34,7 +34,7 @@ public:
 
     QSize sizeHint() const override { return QSize(48, 28); }
 
-    // Follows the bindings.
+    // Follows the linkage preferences.
     void sync();
 
 protected:

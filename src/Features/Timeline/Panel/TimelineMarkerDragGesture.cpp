@@ -17,7 +17,7 @@ TimelineMarker TimelineMarkerDragGesture::movedMarker(
     TimelinePanelModel& model, const TimelineMarker& marker, double seconds)
 {
     double t = std::isnan(seconds) ? 0 : std::max(seconds, 0.0);
-    if (model.bindings().snapEnabled())
+    if (model.settings().snapEnabled())
         t = model.snapEdgeTime(t).time;
     TimelineMarker moved = marker;
     if (TimelineMarkerNavigation::isRange(marker))
@@ -29,18 +29,16 @@ TimelineMarker TimelineMarkerDragGesture::movedMarker(
 void TimelineMarkerDragGesture::change(const TimelinePointer& pointer)
 {
     TimelinePanelState& state = m_model.state();
-    TimelineBindings& bindings = m_model.bindings();
     if (state.markerDragID != m_marker.id) {
         state.markerDragID = m_marker.id;
         state.markerDragOrigin = m_marker.time.seconds;
-        const TimelineBindings::Batch batch(bindings);
-        bindings.setSelectedMarkerIDs({ m_marker.id });
-        bindings.setFocusedMarkerID(m_marker.id);
+        m_model.session().changeSelection(
+            [this](EditorSelection& s) { s.selectMarkers({ m_marker.id }, m_marker.id); });
     }
     if (!state.markerDragOrigin)
         return;
     const double t = *state.markerDragOrigin
-        + TimelineTimeScale::secondsForPoints(pointer.translation.x(), bindings.pixelsPerSecond());
+        + TimelineTimeScale::secondsForPoints(pointer.translation.x(), m_model.session().state().timelineZoom);
     state.markerDragDraft = movedMarker(m_model, m_marker, t);
     m_model.requestRepaint();
 }
@@ -56,14 +54,11 @@ void TimelineMarkerDragGesture::end(const TimelinePointer& pointer)
 void TimelineMarkerDragGesture::click(const TimelinePointer& pointer)
 {
     (void)pointer;
-    TimelineBindings& bindings = m_model.bindings();
-    {
-        const TimelineBindings::Batch batch(bindings);
-        bindings.setSelectedMarkerIDs({ m_marker.id });
-        bindings.setFocusedMarkerID(m_marker.id);
-        bindings.setSelectedClipIDs({});
-        bindings.setSelectedZoomIDs({});
-    }
+    m_model.session().changeSelection([this](EditorSelection& s) {
+        s.selectMarkers({ m_marker.id }, m_marker.id);
+        s.selectClips({});
+        s.selectZooms({});
+    });
     m_model.commitExactPlayheadJump(m_marker.time.seconds);
 }
 

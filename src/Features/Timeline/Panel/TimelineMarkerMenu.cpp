@@ -52,8 +52,8 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const TimelineMarker& ma
         changed.colorHex = hex;
         colors->addAction(markerSwatchIcon(hex), hex, [modify, changed] { modify(changed); });
     }
-    const std::optional<double> playStart = model.bindings().playRangeStart();
-    const std::optional<double> playEnd = model.bindings().playRangeEnd();
+    const std::optional<double> playStart = model.session().state().playRangeStart;
+    const std::optional<double> playEnd = model.session().state().playRangeEnd;
     if (TimelineMarkerNavigation::isRange(marker)) {
         TimelineMarker changed = marker;
         changed.endTime.reset();

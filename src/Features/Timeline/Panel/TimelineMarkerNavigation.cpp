@@ -68,7 +68,7 @@ void jumpToolbarMarker(TimelinePanelModel& model, int direction)
     if (!project)
         return;
     const std::optional<QUuid> target
-        = jumpTarget(sortedByTime(project->timeline.markers), model.bindings().playhead().seconds, direction);
+        = jumpTarget(sortedByTime(project->timeline.markers), model.session().playhead(), direction);
     if (target)
         emit model.events().markerJumpRequested(*target);
 }

@@ -25,7 +25,7 @@ void TimelineMarkerOverlay::paint(QPainter& painter, const TimelinePaintContext&
     if (markers.isEmpty())
         return;
     const QHash<QUuid, double> shifts = TimelinePanelModel::markerStackOffsets(markers, context.pixelsPerSecond);
-    const QSet<QUuid>& chosen = m_model.bindings().selectedMarkerIDs();
+    const QSet<QUuid>& chosen = m_model.session().selection().markerIDs();
     const VelotrinePalette& palette = *context.palette;
     const double left = context.exposed.left() - 6;
     const double right = context.exposed.right() + 6;

@@ -7,7 +7,6 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
@@ -41,28 +40,14 @@ TimelineOverviewStrip::TimelineOverviewStrip(TimelinePanelModel& model, QWidget*
     m_summary = new TimelineSelectionSummary(model, this);
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, qOverload<>(&QWidget::update));
     connect(&m_model, &TimelinePanelModel::viewportChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        switch (binding) {
-        case TimelineBinding::selectedClipIDs:
-        case TimelineBinding::selectedZoomIDs:
-        case TimelineBinding::selectedMarkerIDs:
-        case TimelineBinding::selectedKeyEventIDs:
-        case TimelineBinding::selectedKeyframeIDs:
-        case TimelineBinding::selectedTransitionID:
-        case TimelineBinding::keyDisplaySelected:
-            syncHeight();
-            update();
-            break;
-        case TimelineBinding::playhead:
-        case TimelineBinding::pixelsPerSecond:
-        case TimelineBinding::playRangeStart:
-        case TimelineBinding::playRangeEnd:
-            update();
-            break;
-        default:
-            break;
-        }
+    EditorSession& session = m_model.session();
+    connect(&session, &EditorSession::selectionChanged, this, [this] {
+        syncHeight();
+        update();
     });
+    for (auto signal :
+        { &EditorSession::playheadChanged, &EditorSession::timelineZoomChanged, &EditorSession::playAreaChanged })
+        connect(&session, signal, this, qOverload<>(&QWidget::update));
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     connect(&m_model.playheadClock(), &PlayheadClock::playingDidChange, this, &TimelineOverviewStrip::syncPlayback);
     syncHeight();
@@ -78,7 +63,7 @@ TimelineOverviewStrip::~TimelineOverviewStrip()
 double TimelineOverviewStrip::playheadSeconds() const
 {
     const PlayheadClock& clock = m_model.playheadClock();
-    return clock.isPlaying() ? clock.seconds() : m_model.bindings().playhead().seconds;
+    return clock.isPlaying() ? clock.seconds() : m_model.session().playhead();
 }
 
 void TimelineOverviewStrip::syncPlayback()
@@ -110,7 +95,7 @@ void TimelineOverviewStrip::followPlayhead()
 void TimelineOverviewStrip::syncHeight()
 {
     // The row grows exactly when the summary has something to count.
-    const bool selection = timelineSelectionCount(m_model.bindings()) > 0;
+    const bool selection = m_model.session().selection().count() > 0;
     setFixedHeight(selection ? kSelectedRowHeight : kRowHeight);
     placeSummary();
 }
@@ -168,7 +153,7 @@ void TimelineOverviewStrip::paintStrip(QPainter& painter)
     const TimelineOverviewScale scale
         = TimelineOverviewScale::of(strip.width(), m_model.duration(), m_model.inputs().timeOrigin);
     const TimelineOverviewLists& bars = lists();
-    const QSet<QUuid>& selected = m_model.bindings().selectedClipIDs();
+    const QSet<QUuid>& selected = m_model.session().selection().clipIDs();
     const double middle = strip.center().y();
     painter.save();
     painter.translate(strip.left(), 0);

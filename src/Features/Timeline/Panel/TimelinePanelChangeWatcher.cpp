@@ -22,14 +22,17 @@ TimelinePanelChangeWatcher::TimelinePanelChangeWatcher(
     , m_upkeep(upkeep)
 {
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, [this] { check(true); });
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this] { check(false); });
+    // What it watches of the session: the playhead and the play area.
+    EditorSession& session = m_model.session();
+    for (auto signal : { &EditorSession::playheadChanged, &EditorSession::playAreaChanged })
+        connect(&session, signal, this, [this] { check(false); });
     check(true);
 }
 
 TimelinePanelChangeWatcher::Watched TimelinePanelChangeWatcher::read() const
 {
     Watched now;
-    now.playhead = m_model.bindings().playhead().seconds;
+    now.playhead = m_model.session().playhead();
     now.duration = m_model.duration();
     if (const VelotrineProject* project = m_model.project())
         now.projectID = project->id;
@@ -129,7 +132,7 @@ void TimelinePanelChangeWatcher::check(bool inputChanged)
     if (now.hasPlayRange != last.hasPlayRange) {
         last.hasPlayRange = now.hasPlayRange;
         const TimelinePanelState& state = m_model.state();
-        if (now.hasPlayRange && !m_model.bindings().isSettingPlayArea() && !state.playAreaDragKind)
+        if (now.hasPlayRange && !m_model.session().state().isSettingPlayArea && !state.playAreaDragKind)
             if (const std::optional<std::pair<double, double>> range = m_model.resolvedPlayRange())
                 m_model.scrollTimeline(range->first, M::kLabelWidth + 24);
     }

@@ -11,7 +11,7 @@ namespace velotrine {
 class TimelinePanelModel;
 class TimelinePanelUpkeep;
 
-// Runs the panel's change handlers after every input push and every binding change: it
+// Runs the panel's change handlers after every input push and every playhead or play-area change: it
 // compares the playhead, the length, the project id, the time origin, both signatures and
 // whether a play area exists with their last values and runs the handler of each that
 // changed, in that order, never for a first value. A value changed by a handler is seen after

@@ -48,6 +48,8 @@ signals:
     void actionTriggered(velotrine::EditorActionID id);
     void undoRequested();
     void redoRequested();
+    // The toolbar's magnet: snapping on (a parked playhead then snaps) or off.
+    void snapEnabledRequested(bool enabled);
     // A keyframe at the playhead on the animated clip.
     void keyframeAddRequested();
     void titleAddRequested();

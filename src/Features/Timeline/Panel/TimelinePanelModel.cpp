@@ -1,5 +1,6 @@
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
+#include "Core/EditorSettingsStore.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Actions/EditorWindowActions.h"
@@ -23,27 +24,31 @@
 
 namespace velotrine {
 
-TimelinePanelModel::TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine,
-    EditorWindowActions* windowActions, QObject* parent)
+TimelinePanelModel::TimelinePanelModel(EditorSession& session, QObject* parent)
     : QObject(parent)
-    , m_bindings(bindings)
-    , m_playheadClock(playheadClock)
-    , m_engine(engine)
+    , m_session(session)
+    , m_playheadClock(session.clock())
+    , m_engine(session.engine())
     , m_waveforms(new WaveformCache(this))
     , m_filmstrips(new FilmstripCache(this))
     , m_events(new TimelinePanelEvents(this))
     , m_wallClock(&QDateTime::currentDateTimeUtc)
-    , m_lastPixelsPerSecond(bindings.pixelsPerSecond())
+    , m_lastPixelsPerSecond(session.state().timelineZoom)
     , m_modifierSource(&QGuiApplication::queryKeyboardModifiers)
     , m_previewSource(std::make_shared<TimelineClipPreviewSource>())
 {
-    m_windowActions = windowActions
-        ? windowActions
+    m_windowActions = session.editor()
+        ? &session.actions()
         : new EditorWindowActions(
             [events = m_events](EditorActionID id, EditorActionTrigger&) { emit events->actionTriggered(id); }, this);
     m_state.waveforms = m_waveforms;
     m_state.filmstrips = m_filmstrips;
-    connect(&m_bindings, &TimelineBindings::changed, this, &TimelinePanelModel::onBindingChanged);
+    connect(&m_session, &EditorSession::timelineZoomChanged, this, &TimelinePanelModel::timelineZoomChanged);
+    for (auto signal : { &EditorSettingsStore::rippleEditsEnabledChanged, &EditorSettingsStore::snapEnabledChanged,
+             &EditorSettingsStore::mainLinkageEnabledChanged, &EditorSettingsStore::mainLinkageTracksChanged,
+             &EditorSettingsStore::showTimelineAnimationPanelChanged, &EditorSettingsStore::showKeyframeGhostChanged,
+             &EditorSettingsStore::keyframeGhostCountChanged })
+        connect(&settings(), signal, this, &TimelinePanelModel::preferencesChanged);
 }
 
 TimelinePanelModel::~TimelinePanelModel() = default;
@@ -75,8 +80,8 @@ TimelineLaneQueries::Inputs TimelinePanelModel::queryInputs() const
     in.voiceoverTimelineStart = m_inputs.voiceoverTimelineStart;
     in.timeOrigin = m_inputs.timeOrigin;
     in.scopedDuration = m_inputs.scopedDuration;
-    in.snapEnabled = m_bindings.snapEnabled();
-    in.pixelsPerSecond = m_bindings.pixelsPerSecond();
+    in.snapEnabled = m_session.settings().snapEnabled();
+    in.pixelsPerSecond = m_session.state().timelineZoom;
     in.clipLanePreview = &m_state.clipLanePreview;
     return in;
 }
@@ -182,7 +187,7 @@ void TimelinePanelModel::commitPlayheadJump(double seconds, bool beginScrub)
     m_state.scrubOriginSeconds.reset();
     if (m_engine.freezePlayhead)
         m_engine.freezePlayhead();
-    m_bindings.setPlayhead(MediaTime(t));
+    m_session.setPlayhead(t);
 }
 
 void TimelinePanelModel::commitExactPlayheadJump(double seconds)
@@ -195,7 +200,7 @@ void TimelinePanelModel::commitExactPlayheadJump(double seconds)
     m_state.scrubOriginSeconds.reset();
     if (m_engine.freezePlayhead)
         m_engine.freezePlayhead();
-    m_bindings.setPlayhead(MediaTime(t));
+    m_session.setPlayhead(t);
 }
 
 void TimelinePanelModel::performDeferredTimelineAction(std::function<void()> action)
@@ -207,13 +212,13 @@ void TimelinePanelModel::performDeferredTimelineAction(std::function<void()> act
 QList<double> TimelinePanelModel::magnetSnapTargets(const QSet<QUuid>& excluding)
 {
     return m_magnetTargets.targets(project() ? &project()->timeline : nullptr, m_inputs.projectRevision,
-        m_inputs.timeOrigin, m_bindings.playhead().seconds, excluding);
+        m_inputs.timeOrigin, m_session.playhead(), excluding);
 }
 
 TimelineEdgeSnapping::Result TimelinePanelModel::snapEdgeTime(
     double seconds, const QSet<QUuid>& excluding, std::optional<double> sticky)
 {
-    const TimelineEdgeSnapping::Scene scene { m_bindings.playhead().seconds, m_bindings.pixelsPerSecond(),
+    const TimelineEdgeSnapping::Scene scene { m_session.playhead(), m_session.state().timelineZoom,
         m_inputs.timeOrigin };
     // Edges further than the magnet radius can never be chosen, so only nearer ones are checked
     // against the exclusions.
@@ -253,8 +258,8 @@ bool TimelinePanelModel::hasPlayRange() const { return resolvedPlayRange().has_v
 
 std::optional<std::pair<double, double>> TimelinePanelModel::resolvedPlayRange() const
 {
-    const std::optional<double> start = m_bindings.playRangeStart();
-    const std::optional<double> end = m_bindings.playRangeEnd();
+    const std::optional<double> start = m_session.state().playRangeStart;
+    const std::optional<double> end = m_session.state().playRangeEnd;
     if (!start || !end || !(std::abs(*end - *start) > 0.08))
         return std::nullopt;
     return std::pair { std::min(*start, *end), std::max(*start, *end) };
@@ -265,13 +270,13 @@ std::optional<TimelineClip> TimelinePanelModel::animationClip() const
     static const QList<TimelineClip> kNone;
     const QList<TimelineClip>& source = m_inputs.sourceClipList();
     const QList<TimelineClip>& clips = !source.isEmpty() ? source : project() ? project()->timeline.clips : kNone;
-    std::optional<QUuid> id = m_bindings.focusedClipID();
+    std::optional<QUuid> id = m_session.selection().focusedClipID();
     if (id) {
         for (const TimelineClip& clip : clips)
             if (clip.id == *id)
                 return clip;
     }
-    id = TimelineEarliestMember::clip(m_bindings.selectedClipIDs(), clips);
+    id = TimelineEarliestMember::clip(m_session.selection().clipIDs(), clips);
     if (id) {
         for (const TimelineClip& clip : clips)
             if (clip.id == *id)
@@ -284,20 +289,7 @@ void TimelinePanelModel::clearSelection()
 {
     if (HostClock::now() < m_state.ignoreSelectionClearUntil)
         return;
-    {
-        TimelineBindings::Batch batch(m_bindings);
-        m_bindings.setSelectedClipIDs({});
-        m_bindings.setSelectedZoomIDs({});
-        m_bindings.setSelectedMarkerIDs({});
-        m_bindings.setSelectedKeyframeIDs({});
-        m_bindings.setFocusedClipID(std::nullopt);
-        m_bindings.setFocusedZoomID(std::nullopt);
-        m_bindings.setFocusedMarkerID(std::nullopt);
-        m_bindings.setSelectedTransitionID(std::nullopt);
-        m_bindings.setSelectedKeyEventIDs({});
-        m_bindings.setFocusedKeyEventID(std::nullopt);
-        m_bindings.setKeyDisplaySelected(false);
-    }
+    m_session.changeSelection([](EditorSelection& selection) { selection.clear(); });
     clearClipDragChrome();
     m_state.clipPreview.clear();
     m_state.zoomPreview.clear();
@@ -342,7 +334,7 @@ TimelineTimeScale TimelinePanelModel::timeScale() const
     TimelineTimeScale scale;
     scale.timeOrigin = m_inputs.timeOrigin;
     scale.duration = duration();
-    scale.pixelsPerSecond = m_bindings.pixelsPerSecond();
+    scale.pixelsPerSecond = m_session.state().timelineZoom;
     scale.paneWidth = m_state.timelinePaneWidth;
     scale.scrollX = m_state.timelineScrollOrigin.x();
     return scale;
@@ -365,13 +357,13 @@ void TimelinePanelModel::scaleTimelineZoom(double factor, std::optional<QPointF>
     if (!next)
         return;
     // The change handler anchors the zoom; it runs inside this call.
-    m_bindings.setPixelsPerSecond(*next);
+    m_session.setTimelineZoom(*next);
 }
 
 TimelineTimeScale::Anchor TimelinePanelModel::resolveZoomAnchor(
     std::optional<QPointF> pointer, double pixelsPerSecond) const
 {
-    return timeScale().resolveZoomAnchor(pointer, pixelsPerSecond, m_bindings.playhead().seconds, liveScrollX());
+    return timeScale().resolveZoomAnchor(pointer, pixelsPerSecond, m_session.playhead(), liveScrollX());
 }
 
 void TimelinePanelModel::fitTimelineToView()
@@ -379,7 +371,7 @@ void TimelinePanelModel::fitTimelineToView()
     const double fitted = timeScale().fitPixelsPerSecond();
     m_state.zoomGesture.skipNextAnchor();
     // An unchanged level runs no handler, so the skip stays for the next change.
-    m_bindings.setPixelsPerSecond(fitted);
+    m_session.setTimelineZoom(fitted);
     scrollTimeline(m_inputs.timeOrigin, TimelinePanelMetrics::kLabelWidth + 24);
 }
 
@@ -391,7 +383,7 @@ void TimelinePanelModel::scrollTimeline(double seconds, double viewX)
 
 void TimelinePanelModel::keepPlayheadInView(bool forceLeft)
 {
-    const double playhead = m_bindings.playhead().seconds;
+    const double playhead = m_session.playhead();
     if (const std::optional<double> viewX = timeScale().playheadFollowViewX(playhead, forceLeft))
         scrollTimeline(playhead, *viewX);
 }
@@ -437,18 +429,16 @@ std::optional<double> TimelinePanelModel::liveScrollX() const
     return std::nullopt;
 }
 
-void TimelinePanelModel::onBindingChanged(TimelineBinding binding)
+void TimelinePanelModel::timelineZoomChanged()
 {
-    if (binding != TimelineBinding::pixelsPerSecond)
-        return;
-    const double from = std::exchange(m_lastPixelsPerSecond, m_bindings.pixelsPerSecond());
+    const double from = std::exchange(m_lastPixelsPerSecond, m_session.state().timelineZoom);
     keepZoomAnchor(from, m_lastPixelsPerSecond);
 }
 
 void TimelinePanelModel::keepZoomAnchor(double from, double to)
 {
-    post(m_state.zoomGesture.keepZoomAnchor(timeScale(), from, to, m_state.tracksPointer.pointer,
-        m_bindings.playhead().seconds, liveScrollX(), HostClock::now()));
+    post(m_state.zoomGesture.keepZoomAnchor(
+        timeScale(), from, to, m_state.tracksPointer.pointer, m_session.playhead(), liveScrollX(), HostClock::now()));
 }
 
 void TimelinePanelModel::post(std::optional<TimelineZoomScrollRequest> request)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Core/EditorSettingsStore.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Models/TimelineMarker.h"
 #include "Core/Models/TrackKind.h"
 #include "Core/Timeline/TimelineClipIndex.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineEdgeSnapping.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelineMagnetTargets.h"
@@ -28,6 +29,7 @@
 
 namespace velotrine {
 
+class EditorSettingsStore;
 class EditorWindowActions;
 class FilmstripCache;
 class PlaybackEngine;
@@ -37,7 +39,8 @@ class WaveformCache;
 struct VelotrineProject;
 
 // The timeline panel without its widgets: it owns the inputs the editor pushes, the panel's
-// own state and its events, and points to the editor's bindings. It answers what the
+// own state and its events, and reads the window's session (its state, selection, playhead and
+// preferences), which it writes through the session's own operations. It answers what the
 // panel's views and gestures ask (lanes, the time scale, snapped times), zooms and scrolls by
 // posting scroll requests, and reports every edit through its events; it never changes the
 // project. Main thread only.
@@ -48,11 +51,10 @@ class TimelinePanelModel : public QObject {
     Q_OBJECT
 
 public:
-    // `bindings`, `playheadClock`, `engine` and `windowActions` outlive the model. Without the
-    // window's actions (a panel on its own) the model makes its own, which hand every entry on
-    // as events().actionTriggered.
-    TimelinePanelModel(TimelineBindings& bindings, PlayheadClock& playheadClock, PlaybackEngine& engine,
-        EditorWindowActions* windowActions = nullptr, QObject* parent = nullptr);
+    // `session` outlives the model. The window's actions are the session's; a session without an
+    // editor (a panel on its own) gets actions of the model's own, which hand every entry on as
+    // events().actionTriggered.
+    explicit TimelinePanelModel(EditorSession& session, QObject* parent = nullptr);
     ~TimelinePanelModel() override;
 
     // The editor pushes a new snapshot only when an input changed.
@@ -62,9 +64,10 @@ public:
     TimelinePanelEvents& events() const { return *m_events; }
     // The window's actions, which the panel's toolbar and context menus plug in.
     EditorWindowActions& windowActions() const { return *m_windowActions; }
-    TimelineBindings& bindings() const { return m_bindings; }
-    PlayheadClock& playheadClock() const { return m_playheadClock; }
-    PlaybackEngine& playbackEngine() const { return m_engine; }
+    EditorSession& session() const { return m_session; }
+    EditorSettingsStore& settings() const { return m_session.settings(); }
+    PlayheadClock& playheadClock() const { return m_session.clock(); }
+    PlaybackEngine& playbackEngine() const { return m_session.engine(); }
     TimelinePanelState& state() { return m_state; }
     const TimelinePanelState& state() const { return m_state; }
     // None when no project is open.
@@ -194,17 +197,20 @@ signals:
     void repaintRequested(std::optional<velotrine::TimelineLane> lane);
     // The lane pane's reported width or scroll origin changed.
     void viewportChanged();
+    // One of the preferences the timeline shows changed: ripple, snapping, linkage, the
+    // animation panel or the keyframe ghosts.
+    void preferencesChanged();
     // The lane area scrolls so that request.contentX sits at request.viewX.
     void zoomScrollRequested(const velotrine::TimelineZoomScrollRequest& request);
 
 private:
     TimelineLaneQueries::Inputs queryInputs() const;
     std::optional<double> liveScrollX() const;
-    void onBindingChanged(TimelineBinding binding);
+    void timelineZoomChanged();
     void keepZoomAnchor(double from, double to);
     void post(std::optional<TimelineZoomScrollRequest> request);
 
-    TimelineBindings& m_bindings;
+    EditorSession& m_session;
     PlayheadClock& m_playheadClock;
     PlaybackEngine& m_engine;
     TimelinePanelInputs m_inputs;

@@ -63,7 +63,6 @@ void TimelinePanelUpkeep::pruneStaleState()
 {
     const VelotrineProject* project = m_model.project();
     TimelinePanelState& state = m_model.state();
-    TimelineBindings& b = m_model.bindings();
 
     QSet<QUuid> liveClips;
     QSet<QUuid> liveZooms;
@@ -114,17 +113,6 @@ void TimelinePanelUpkeep::pruneStaleState()
     const QList<TimelineClip>& clips = project ? project->timeline.clips : kNoClips;
     const QList<ZoomBlock>& zooms = project ? project->timeline.zooms : kNoZooms;
 
-    TimelineBindings::Batch batch(b);
-    const QSet<QUuid> clipsLeft = b.selectedClipIDs() & liveClips;
-    const QSet<QUuid> zoomsLeft = b.selectedZoomIDs() & liveZooms;
-    b.setSelectedClipIDs(clipsLeft);
-    b.setSelectedZoomIDs(zoomsLeft);
-    b.setSelectedKeyframeIDs(b.selectedKeyframeIDs() & liveKeyframes);
-    if (b.focusedClipID() && !liveClips.contains(*b.focusedClipID()))
-        b.setFocusedClipID(TimelineEarliestMember::clip(clipsLeft, clips));
-    if (b.focusedZoomID() && !liveZooms.contains(*b.focusedZoomID()))
-        b.setFocusedZoomID(TimelineEarliestMember::zoom(zoomsLeft, zooms));
-
     QList<InteractionTrack::MappedKeyChip> chips;
     if (project) {
         QList<TimelineClip> mainPicture;
@@ -136,12 +124,24 @@ void TimelinePanelUpkeep::pruneStaleState()
     QSet<QUuid> liveKeys;
     for (const InteractionTrack::MappedKeyChip& chip : chips)
         liveKeys.insert(chip.id);
-    const QSet<QUuid> keysLeft = b.selectedKeyEventIDs() & liveKeys;
-    b.setSelectedKeyEventIDs(keysLeft);
-    if (b.focusedKeyEventID() && !liveKeys.contains(*b.focusedKeyEventID()))
-        b.setFocusedKeyEventID(TimelineEarliestMember::keyChip(keysLeft, chips));
-    if (b.keyDisplaySelected() && liveKeys.isEmpty())
-        b.setKeyDisplaySelected(false);
+
+    m_model.session().changeSelection([&](EditorSelection& s) {
+        const QSet<QUuid> clipsLeft = s.clipIDs() & liveClips;
+        const QSet<QUuid> zoomsLeft = s.zoomIDs() & liveZooms;
+        s.selectClips(clipsLeft);
+        s.selectZooms(zoomsLeft);
+        s.selectKeyframes(s.keyframeIDs() & liveKeyframes);
+        if (s.focusedClipID() && !liveClips.contains(*s.focusedClipID()))
+            s.focusClip(TimelineEarliestMember::clip(clipsLeft, clips));
+        if (s.focusedZoomID() && !liveZooms.contains(*s.focusedZoomID()))
+            s.focusZoom(TimelineEarliestMember::zoom(zoomsLeft, zooms));
+        const QSet<QUuid> keysLeft = s.keyEventIDs() & liveKeys;
+        s.selectKeyEvents(keysLeft);
+        if (s.focusedKeyEventID() && !liveKeys.contains(*s.focusedKeyEventID()))
+            s.focusKeyEvent(TimelineEarliestMember::keyChip(keysLeft, chips));
+        if (s.keyDisplaySelected() && liveKeys.isEmpty())
+            s.selectKeyDisplay(false);
+    });
     m_model.requestRepaint();
 }
 
@@ -153,7 +153,7 @@ std::optional<TimelinePanelUpkeep::PrefetchWindow> TimelinePanelUpkeep::prefetch
     const TimelinePanelState& state = m_model.state();
     const double inset = M::kLabelWidth + M::kTrackGutter;
     const double width = std::max(state.timelinePaneWidth, inset + 1);
-    const double pps = m_model.bindings().pixelsPerSecond();
+    const double pps = m_model.session().state().timelineZoom;
     const double scroll = state.timelineScrollOrigin.x();
     const double origin = m_model.inputs().timeOrigin;
     const double end = origin + m_model.duration();

@@ -16,33 +16,37 @@ namespace TimelinePlayArea {
 
 void cancelSetting(TimelinePanelModel& model)
 {
-    TimelineBindings& b = model.bindings();
     model.state().playAreaSetOrigin.reset();
-    TimelineBindings::Batch batch(b);
-    if (!model.hasPlayRange()) {
-        b.setPlayRangeStart(std::nullopt);
-        b.setPlayRangeEnd(std::nullopt);
-    }
-    b.setIsSettingPlayArea(false);
+    const bool keep = model.hasPlayRange();
+    model.session().mutate([keep](EditorState& state) {
+        if (!keep) {
+            state.playRangeStart.reset();
+            state.playRangeEnd.reset();
+        }
+        state.isSettingPlayArea = false;
+    });
 }
 
 void clear(TimelinePanelModel& model)
 {
-    TimelineBindings& b = model.bindings();
-    TimelineBindings::Batch batch(b);
-    b.setPlayRangeStart(std::nullopt);
-    b.setPlayRangeEnd(std::nullopt);
     model.state().playAreaSetOrigin.reset();
-    b.setIsSettingPlayArea(false);
+    model.session().mutate([](EditorState& state) {
+        state.playRangeStart.reset();
+        state.playRangeEnd.reset();
+        state.isSettingPlayArea = false;
+    });
 }
 
 void startSetting(TimelinePanelModel& model)
 {
     model.state().playAreaSetOrigin.reset();
-    model.bindings().setIsSettingPlayArea(true);
+    model.session().mutate([](EditorState& state) { state.isSettingPlayArea = true; });
 }
 
-bool isActive(const TimelinePanelModel& model) { return model.hasPlayRange() || model.bindings().isSettingPlayArea(); }
+bool isActive(const TimelinePanelModel& model)
+{
+    return model.hasPlayRange() || model.session().state().isSettingPlayArea;
+}
 
 } // namespace TimelinePlayArea
 
@@ -52,7 +56,7 @@ namespace {
 std::optional<std::pair<double, double>> playAreaSelectionExtent(const TimelinePanelModel& model)
 {
     const VelotrineProject* project = model.project();
-    return project ? clipSelectionExtent(project->timeline.clips, model.bindings().selectedClipIDs()) : std::nullopt;
+    return project ? clipSelectionExtent(project->timeline.clips, model.session().selection().clipIDs()) : std::nullopt;
 }
 
 } // namespace
@@ -62,18 +66,18 @@ void applyPlayAreaFromSelection(TimelinePanelModel& model)
     const std::optional<std::pair<double, double>> extent = playAreaSelectionExtent(model);
     if (!extent)
         return;
-    TimelineBindings& b = model.bindings();
-    TimelineBindings::Batch batch(b);
-    b.setPlayRangeStart(extent->first);
-    b.setPlayRangeEnd(extent->second);
     model.state().playAreaSetOrigin.reset();
-    b.setIsSettingPlayArea(false);
-    b.setPlaybackLoop(true);
+    model.session().mutate([&extent](EditorState& state) {
+        state.playRangeStart = extent->first;
+        state.playRangeEnd = extent->second;
+        state.isSettingPlayArea = false;
+        state.playbackLoop = true;
+    });
 }
 
 void togglePlayAreaFromTimeline(TimelinePanelModel& model)
 {
-    if (model.bindings().isSettingPlayArea()) {
+    if (model.session().state().isSettingPlayArea) {
         TimelinePlayArea::cancelSetting(model);
         return;
     }
@@ -108,7 +112,7 @@ TimelinePlayAreaButton::TimelinePlayAreaButton(TimelinePanelModel& model, QWidge
 
     m_setting = m_menu->addAction(QString());
     connect(m_setting, &QAction::triggered, this, [this] {
-        if (m_model.bindings().isSettingPlayArea())
+        if (m_model.session().state().isSettingPlayArea)
             TimelinePlayArea::cancelSetting(m_model);
         else
             TimelinePlayArea::startSetting(m_model);
@@ -124,7 +128,7 @@ TimelinePlayAreaButton::TimelinePlayAreaButton(TimelinePanelModel& model, QWidge
 
 void TimelinePlayAreaButton::sync()
 {
-    const bool setting = m_model.bindings().isSettingPlayArea();
+    const bool setting = m_model.session().state().isSettingPlayArea;
     const bool hasRange = m_model.hasPlayRange();
     if (setting) {
         setPlatformHelp(tr("Drag the timeline ruler to set the loop · Esc to cancel"));
@@ -138,7 +142,7 @@ void TimelinePlayAreaButton::sync()
         setInstantHelp(tr("Set play area for loop / export"));
     }
     m_setting->setText(setting ? tr("Cancel Set Loop") : tr("Drag Ruler to Set Loop"));
-    m_loopSelection->setEnabled(!m_model.bindings().selectedClipIDs().isEmpty());
+    m_loopSelection->setEnabled(!m_model.session().selection().clipIDs().isEmpty());
     m_clear->setEnabled(hasRange || setting);
     update();
 }

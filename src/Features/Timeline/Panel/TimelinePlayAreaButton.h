@@ -9,7 +9,7 @@ namespace velotrine {
 
 class TimelinePanelModel;
 
-// The play area as the toolbar changes it. Each writes the bindings and the ruler's anchor
+// The play area as the toolbar changes it. Each writes the session's state and the ruler's anchor
 // only; none touches the project.
 namespace TimelinePlayArea {
 
@@ -46,7 +46,7 @@ public:
     QAction* loopSelectionItem() const { return m_loopSelection; }
     QAction* clearItem() const { return m_clear; }
 
-    // Follows the bindings and the selection.
+    // Follows the play area and the selection.
     void sync();
 
 protected:

@@ -16,11 +16,12 @@ double playAreaTimeAt(const TimelinePanelModel& model, double x)
     return scale.timeAtPaneX(x, scale.pixelsPerSecond, scale.scrollX);
 }
 
-void writeBounds(TimelinePanelModel& model, double start, double end)
+void writeBounds(TimelinePanelModel& model, std::optional<double> start, std::optional<double> end)
 {
-    TimelineBindings::Batch batch(model.bindings());
-    model.bindings().setPlayRangeStart(start);
-    model.bindings().setPlayRangeEnd(end);
+    model.session().mutate([start, end](EditorState& state) {
+        state.playRangeStart = start;
+        state.playRangeEnd = end;
+    });
 }
 
 } // namespace
@@ -33,7 +34,7 @@ SetGesture::SetGesture(TimelinePanelModel& model)
 void SetGesture::change(const TimelinePointer& pointer)
 {
     if (!m_before)
-        m_before = std::pair { m_model.bindings().playRangeStart(), m_model.bindings().playRangeEnd() };
+        m_before = std::pair { m_model.session().state().playRangeStart, m_model.session().state().playRangeEnd };
     const double t = playAreaTimeAt(m_model, pointer.pane.x());
     std::optional<double>& origin = m_model.state().playAreaSetOrigin;
     if (!origin)
@@ -43,15 +44,16 @@ void SetGesture::change(const TimelinePointer& pointer)
 
 void SetGesture::end(const TimelinePointer& pointer)
 {
-    TimelineBindings& b = m_model.bindings();
     if (!m_model.hasPlayRange()) {
         const TimelineTimeScale scale = m_model.timeScale();
         const TimelinePlayAreaEdits::Bounds area = TimelinePlayAreaEdits::defaultArea(
             playAreaTimeAt(m_model, pointer.pane.x()), scale.timeOrigin, scale.duration);
         writeBounds(m_model, area.first, area.second);
     }
-    b.setIsSettingPlayArea(false);
-    b.setPlaybackLoop(true);
+    m_model.session().mutate([](EditorState& state) {
+        state.isSettingPlayArea = false;
+        state.playbackLoop = true;
+    });
     m_model.state().playAreaSetOrigin.reset();
     TimelineScrubGesture::endPlayheadScrub(m_model);
 }
@@ -59,11 +61,8 @@ void SetGesture::end(const TimelinePointer& pointer)
 void SetGesture::cancel()
 {
     m_model.state().playAreaSetOrigin.reset();
-    if (m_before) {
-        TimelineBindings::Batch batch(m_model.bindings());
-        m_model.bindings().setPlayRangeStart(m_before->first);
-        m_model.bindings().setPlayRangeEnd(m_before->second);
-    }
+    if (m_before)
+        writeBounds(m_model, m_before->first, m_before->second);
 }
 
 AreaGesture::AreaGesture(TimelinePanelModel& model, PlayAreaDragKind kind)

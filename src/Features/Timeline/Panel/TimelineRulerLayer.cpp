@@ -37,7 +37,7 @@ void TimelineRulerLayer::hitTest(
     if (!m_model.project() || !ruler.contains(pointer.pane))
         return;
     // The playhead handle lies over the ruler; both scrub from the press.
-    const double playheadX = context.paneXForTime(m_model.bindings().playhead().seconds);
+    const double playheadX = context.paneXForTime(m_model.session().playhead());
     const QRectF handle(playheadX - 10, 0, 20, kRulerRow);
     if (handle.contains(pointer.pane)) {
         TimelineHit grip;
@@ -76,7 +76,7 @@ void TimelineRulerLayer::hitTest(
     TimelineHit hit;
     hit.paneRect = ruler;
     hit.cursor = Qt::SizeHorCursor;
-    if (m_model.bindings().isSettingPlayArea())
+    if (m_model.session().state().isSettingPlayArea)
         hit.gesture = std::make_shared<TimelinePlayAreaGestures::SetGesture>(m_model);
     else
         hit.gesture = std::make_shared<TimelineScrubGesture>(m_model);
@@ -148,7 +148,7 @@ void TimelineRulerLayer::paintPlayArea(QPainter& painter, const TimelinePaintCon
     const VelotrinePalette& palette = *context.palette;
     const std::optional<QRectF> area = playAreaRect(context);
     if (!area) {
-        if (m_model.bindings().isSettingPlayArea()) {
+        if (m_model.session().state().isSettingPlayArea) {
             static const QFont kHintFont = VelotrineTheme::systemFont(9, QFont::DemiBold);
             painter.setFont(kHintFont);
             painter.setPen(palette.primaryLabel);

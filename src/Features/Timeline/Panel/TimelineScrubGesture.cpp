@@ -28,7 +28,7 @@ void TimelineScrubGesture::scrubPlayhead(TimelinePanelModel& model, double x)
     if (!state.scrubOriginSeconds) {
         emit model.events().editSurfaceFocused();
         emit model.events().scrubBegan();
-        const double playhead = model.bindings().playhead().seconds;
+        const double playhead = model.session().playhead();
         state.scrubOriginSeconds = playhead;
         clock.setScrubbing(true);
         clock.stopPlaying(playhead);
@@ -36,7 +36,7 @@ void TimelineScrubGesture::scrubPlayhead(TimelinePanelModel& model, double x)
     const TimelineTimeScale scale = model.timeScale();
     const double t = model.resolvedPlayhead(
         std::clamp(TimelineEdgeScroll::timeWithOvershoot(model, x), scale.timeOrigin, scale.end()));
-    // The clock alone moves: the binding, and with it the lanes, change once at the end.
+    // The clock alone moves: the session's playhead, and with it the lanes, change once at the end.
     clock.park(t);
     clock.setScrubPaneX(
         std::clamp(model.paneX(t), TimelineEdgeScroll::leftEdge(), TimelineEdgeScroll::rightEdge(scale.paneWidth)));

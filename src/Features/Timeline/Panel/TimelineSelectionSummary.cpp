@@ -25,18 +25,6 @@ QString selectionDeselectText() { return QObject::tr("Deselect"); }
 
 } // namespace
 
-int timelineSelectionCount(const TimelineBindings& bindings)
-{
-    qsizetype count = bindings.selectedClipIDs().size() + bindings.selectedZoomIDs().size()
-        + bindings.selectedKeyframeIDs().size() + bindings.selectedMarkerIDs().size()
-        + bindings.selectedKeyEventIDs().size();
-    if (bindings.selectedTransitionID())
-        ++count;
-    if (bindings.keyDisplaySelected() && bindings.selectedKeyEventIDs().isEmpty())
-        ++count;
-    return int(count);
-}
-
 TimelineSelectionSummary::TimelineSelectionSummary(TimelinePanelModel& model, QWidget* parent)
     : QAbstractButton(parent)
     , m_model(model)
@@ -51,10 +39,7 @@ TimelineSelectionSummary::TimelineSelectionSummary(TimelinePanelModel& model, QW
         m_model.state().ignoreSelectionClearUntil = -std::numeric_limits<double>::infinity();
         m_model.clearSelection();
     });
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        if (binding != TimelineBinding::playhead)
-            sync();
-    });
+    connect(&m_model.session(), &EditorSession::selectionChanged, this, &TimelineSelectionSummary::sync);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     sync();
 }
@@ -72,7 +57,7 @@ QSize TimelineSelectionSummary::minimumSizeHint() const { return QSize(0, 32); }
 
 void TimelineSelectionSummary::sync()
 {
-    const int count = timelineSelectionCount(m_model.bindings());
+    const int count = m_model.session().selection().count();
     setVisible(count >= 1);
     if (count == m_count)
         return;

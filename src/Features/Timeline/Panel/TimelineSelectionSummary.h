@@ -4,15 +4,9 @@
 
 namespace velotrine {
 
-class TimelineBindings;
 class TimelinePanelModel;
 
-// The number of selected things on the timeline: the selected clips, zooms, keyframes,
-// bookmarks and key events, one for a selected transition, and one for the key-display lane
-// while none of its key events is selected.
-int timelineSelectionCount(const TimelineBindings& bindings);
-
-// "N selected" and "Deselect" on a brand-tinted tile that stretches to its width; hidden
+// "N selected" (EditorSelection::count()) and "Deselect" on a brand-tinted tile that stretches to its width; hidden
 // while nothing is selected. A press clears the whole selection, even within the window in
 // which a clip move's release keeps it. Main thread.
 class TimelineSelectionSummary : public QAbstractButton {

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Timeline/Panel/BookmarkBrowser.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -47,10 +49,9 @@ TimelineToolbar::TimelineToolbar(TimelinePanelModel& model, QWidget* parent)
     row->addWidget(m_trailing);
 
     connect(&m_model, &TimelinePanelModel::inputsChanged, m_trailing, &TimelineToolbarTrailing::sync);
-    connect(&m_model.bindings(), &TimelineBindings::changed, m_trailing, [this](TimelineBinding binding) {
-        if (binding == TimelineBinding::pixelsPerSecond || binding == TimelineBinding::showAnimationPanel)
-            m_trailing->sync();
-    });
+    connect(&m_model.session(), &EditorSession::timelineZoomChanged, m_trailing, &TimelineToolbarTrailing::sync);
+    connect(&m_model.settings(), &EditorSettingsStore::showTimelineAnimationPanelChanged, m_trailing,
+        &TimelineToolbarTrailing::sync);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         for (QWidget* child : m_trailing->findChildren<QWidget*>())
             child->update();

@@ -18,7 +18,7 @@ class TimelineToolbarTrailing;
 // scroll sideways when they do not fit (a vertical wheel scrolls them too), and the view
 // controls on the trailing side, which never scroll. A right click outside a control with a
 // menu of its own opens the customise menu. It issues no command: it triggers the editor's
-// actions, calls the panel's callbacks and writes its bindings. Main thread.
+// actions, calls the panel's callbacks and writes the session and the preferences. Main thread.
 class TimelineToolbar : public QWidget {
     Q_OBJECT
 

@@ -192,10 +192,11 @@ TimelineToolbarLeading::TimelineToolbarLeading(TimelinePanelModel& model, QWidge
 
     connect(&m_model, &TimelinePanelModel::inputsChanged, this, &TimelineToolbarLeading::sync);
     // The playhead and the zoom level move often and change nothing of the row.
-    connect(&m_model.bindings(), &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        if (binding != TimelineBinding::playhead && binding != TimelineBinding::pixelsPerSecond)
-            sync();
-    });
+    EditorSession& session = m_model.session();
+    for (auto signal :
+        { &EditorSession::selectionChanged, &EditorSession::playAreaChanged, &EditorSession::addingZoomChanged })
+        connect(&session, signal, this, &TimelineToolbarLeading::sync);
+    connect(&m_model, &TimelinePanelModel::preferencesChanged, this, &TimelineToolbarLeading::sync);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         sync();
         for (QWidget* child : findChildren<QWidget*>())
@@ -437,8 +438,8 @@ void TimelineToolbarLeading::buildPlaybackTools()
     jump->setTileColor([]() -> std::optional<QColor> { return VelotrineChromeContext::palette().toolbarInactiveFill; });
     m_model.windowActions().drive(*jump, EditorActionID::jumpStart);
     row->addWidget(jump);
-    TimelineBindings* b = &m_model.bindings();
-    m_loop = keep(toolbarToggleButton(section, Lucide::Icon::repeatIcon, b->playbackLoop(), QString(), {}));
+    m_loop = keep(
+        toolbarToggleButton(section, Lucide::Icon::repeatIcon, m_model.session().state().playbackLoop, QString(), {}));
     m_model.windowActions().drive(*m_loop, EditorActionID::toggleLoop);
     m_loop->setObjectName(QStringLiteral("loop"));
     row->addWidget(m_loop);
@@ -473,15 +474,15 @@ void TimelineToolbarLeading::buildRippleTools()
     m_model.windowActions().drive(*m_gaps, EditorActionID::magnetGaps, [this] { return gapsHaveTarget(); });
     m_gaps->setObjectName(QStringLiteral("gaps"));
     row->addWidget(m_gaps);
-    TimelineBindings* b = &m_model.bindings();
-    m_ripple = keep(toolbarToggleButton(section, Lucide::Icon::unfoldHorizontal, b->rippleEditsEnabled(),
+    EditorSettingsStore* settings = &m_model.settings();
+    m_ripple = keep(toolbarToggleButton(section, Lucide::Icon::unfoldHorizontal, settings->rippleEditsEnabled(),
         tr("Ripple — when on, delete, trim, and speed changes shift later clips and zooms"),
-        [b] { b->setRippleEditsEnabled(!b->rippleEditsEnabled()); }));
+        [settings] { settings->setRippleEditsEnabled(!settings->rippleEditsEnabled()); }));
     m_ripple->setObjectName(QStringLiteral("ripple"));
     row->addWidget(m_ripple);
-    m_snap = keep(toolbarToggleButton(section, Lucide::Icon::magnet, b->snapEnabled(),
+    m_snap = keep(toolbarToggleButton(section, Lucide::Icon::magnet, settings->snapEnabled(),
         tr("Snap — clip edges and the playhead stick to cuts and neighbors while dragging"),
-        [b] { b->setSnapEnabled(!b->snapEnabled()); }));
+        [this, settings] { emit m_model.events().snapEnabledRequested(!settings->snapEnabled()); }));
     m_snap->setObjectName(QStringLiteral("snap"));
     row->addWidget(m_snap);
     m_linkage = new TimelineLinkageControl(m_model, section);
@@ -491,11 +492,11 @@ void TimelineToolbarLeading::buildRippleTools()
 
 bool TimelineToolbarLeading::deleteHasTarget() const
 {
-    const TimelineBindings& b = m_model.bindings();
-    return !(b.selectedClipIDs().isEmpty() && b.selectedZoomIDs().isEmpty() && b.selectedKeyframeIDs().isEmpty());
+    const EditorSelection& selection = m_model.session().selection();
+    return !(selection.clipIDs().isEmpty() && selection.zoomIDs().isEmpty() && selection.keyframeIDs().isEmpty());
 }
 
-bool TimelineToolbarLeading::gapsHaveTarget() const { return !m_model.bindings().selectedClipIDs().isEmpty(); }
+bool TimelineToolbarLeading::gapsHaveTarget() const { return !m_model.session().selection().clipIDs().isEmpty(); }
 
 TimelineToolbarButton* TimelineToolbarLeading::button(const QString& help) const
 {
@@ -521,7 +522,9 @@ void TimelineToolbarLeading::sync()
 {
     watchSettings();
     const TimelinePanelInputs& inputs = m_model.inputs();
-    const TimelineBindings& b = m_model.bindings();
+    const EditorState& state = m_model.session().state();
+    const EditorSelection& selection = state.selection;
+    const EditorSettingsStore& settings = m_model.settings();
     static const std::set<TimelineToolbarSection> kNoneHidden;
     const std::set<TimelineToolbarSection>& hidden
         = inputs.editorSettings ? inputs.editorSettings->hiddenTimelineToolbarSections() : kNoneHidden;
@@ -530,31 +533,31 @@ void TimelineToolbarLeading::sync()
 
     m_undo->setEnabled(inputs.canUndo);
     m_redo->setEnabled(inputs.canRedo);
-    m_addKeyframe->setEnabled(b.focusedClipID() || !b.selectedClipIDs().isEmpty());
+    m_addKeyframe->setEnabled(selection.focusedClipID() || !selection.clipIDs().isEmpty());
     const QString deleteKey = leadingActionKey(EditorActionID::deleteSelection);
-    m_delete->setInstantHelp(!b.selectedKeyframeIDs().isEmpty() ? tr("Delete selected keyframes (%1)").arg(deleteKey)
-            : b.rippleEditsEnabled() ? tr("Delete selection and close gaps (%1)").arg(deleteKey)
-                                     : tr("Delete selection, leave gaps (%1)").arg(deleteKey));
+    m_delete->setInstantHelp(!selection.keyframeIDs().isEmpty() ? tr("Delete selected keyframes (%1)").arg(deleteKey)
+            : settings.rippleEditsEnabled() ? tr("Delete selection and close gaps (%1)").arg(deleteKey)
+                                            : tr("Delete selection, leave gaps (%1)").arg(deleteKey));
     m_model.windowActions().followEnabled(*m_delete, EditorActionID::deleteSelection, deleteHasTarget());
 
-    m_loop->setActive(b.playbackLoop());
-    m_loop->setInstantHelp(b.playbackLoop() ? tr("Looping on — click to turn off")
-                                            : tr("Loop playback (play area if set, otherwise the whole timeline)"));
+    m_loop->setActive(state.playbackLoop);
+    m_loop->setInstantHelp(state.playbackLoop ? tr("Looping on — click to turn off")
+                                              : tr("Loop playback (play area if set, otherwise the whole timeline)"));
     m_playArea->sync();
-    const bool setting = b.isSettingPlayArea();
+    const bool setting = state.isSettingPlayArea;
     m_settingHint->setVisible(setting);
     m_settingCancel->setVisible(setting);
 
-    const bool noClips = b.selectedClipIDs().isEmpty();
+    const bool noClips = selection.clipIDs().isEmpty();
     m_model.windowActions().followEnabled(*m_gaps, EditorActionID::magnetGaps, gapsHaveTarget());
     m_gaps->setInstantHelp(noClips ? tr("Remove gaps — select clips first · %1 packs the main timeline")
                                          .arg(leadingActionKey(EditorActionID::magnetGaps))
                                    : tr("Remove gaps on the selected layer"));
-    m_ripple->setActive(b.rippleEditsEnabled());
-    m_snap->setActive(b.snapEnabled());
+    m_ripple->setActive(settings.rippleEditsEnabled());
+    m_snap->setActive(settings.snapEnabled());
     m_linkage->sync();
     m_voiceover->sync();
-    m_aimingHint->setVisible(b.addingZoom());
+    m_aimingHint->setVisible(state.addingZoom);
 
     QPalette text = m_aimingHint->palette();
     text.setColor(QPalette::WindowText, VelotrineChromeContext::palette().primaryLabel);

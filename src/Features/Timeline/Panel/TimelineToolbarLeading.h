@@ -23,9 +23,9 @@ class TimelineVoiceoverButton;
 // The toolbar's leading row: the zoom group, the layer group, the voiceover button, the
 // bookmark group, the edit tools, the playback tools and the ripple-and-snap tools (each a
 // section the user may hide, with its divider), the aiming hint while a zoom is aimed, and
-// at least 12 points of empty space. Built once; every change of the bindings, the inputs or
-// the hidden set updates what shows. Every tool runs an editor action by id, a callback or a
-// binding. Main thread.
+// at least 12 points of empty space. Built once; every change of the session's selection or
+// play area, the preferences, the inputs or the hidden set updates what shows. Every tool
+// runs an editor action by id, a callback or a preference. Main thread.
 class TimelineToolbarLeading : public QWidget {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ public:
     // Opens the bookmark browser under the bookmark tile, or closes it.
     void setBookmarkBrowserOpen(bool open);
 
-    // Follows the bindings, the inputs and the hidden set.
+    // Follows the session, the preferences, the inputs and the hidden set.
     void sync();
 
 private:

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineToolbarTrailing.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
@@ -58,10 +60,10 @@ TimelineToolbarTrailing::TimelineToolbarTrailing(TimelinePanelModel& model, QMen
     m_zoom->setRange(
         sliderValue(TimelinePanelMetrics::kMinPixelsPerSecond), sliderValue(TimelinePanelMetrics::kMaxPixelsPerSecond));
     m_zoom->setFocusPolicy(Qt::NoFocus);
-    // Values set from the binding come with the signals blocked: what arrives is the user's,
+    // Values set from the session come with the signals blocked: what arrives is the user's,
     // on every step of a drag.
     connect(m_zoom, &QSlider::valueChanged, this,
-        [this](int value) { m_model.bindings().setPixelsPerSecond(pixelsPerSecond(value)); });
+        [this](int value) { m_model.session().setTimelineZoom(pixelsPerSecond(value)); });
     row->addWidget(m_zoom);
 
     m_zoomIn = trailingButton(this, Lucide::Icon::zoomIn,
@@ -75,8 +77,9 @@ TimelineToolbarTrailing::TimelineToolbarTrailing(TimelinePanelModel& model, QMen
 
     m_list = trailingButton(this, Lucide::Icon::list, {}, "keyList");
     m_list->setToggle(true);
-    TimelineBindings* b = &m_model.bindings();
-    connect(m_list, &QAbstractButton::clicked, this, [b] { b->setShowAnimationPanel(!b->showAnimationPanel()); });
+    EditorSettingsStore* settings = &m_model.settings();
+    connect(m_list, &QAbstractButton::clicked, this,
+        [settings] { settings->setShowTimelineAnimationPanel(!settings->showTimelineAnimationPanel()); });
     row->addWidget(m_list);
     sync();
 }
@@ -92,14 +95,14 @@ double TimelineToolbarTrailing::pixelsPerSecond(int sliderValue) { return slider
 
 void TimelineToolbarTrailing::sync()
 {
-    const TimelineBindings& b = m_model.bindings();
     if (!m_zoom->isSliderDown()) {
         const QSignalBlocker block(m_zoom);
-        m_zoom->setValue(sliderValue(b.pixelsPerSecond()));
+        m_zoom->setValue(sliderValue(m_model.session().state().timelineZoom));
     }
-    m_list->setActive(b.showAnimationPanel());
-    m_list->setPlatformHelp(b.showAnimationPanel() ? tr("Hide the animation key list")
-                                                   : tr("Show the animation key list beside the timeline"));
+    const bool showsPanel = m_model.settings().showTimelineAnimationPanel();
+    m_list->setActive(showsPanel);
+    m_list->setPlatformHelp(
+        showsPanel ? tr("Hide the animation key list") : tr("Show the animation key list beside the timeline"));
 }
 
 } // namespace velotrine

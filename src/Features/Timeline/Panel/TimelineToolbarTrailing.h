@@ -31,7 +31,7 @@ public:
     static int sliderValue(double pixelsPerSecond);
     static double pixelsPerSecond(int sliderValue);
 
-    // Follows the bindings and the inputs.
+    // Follows the zoom level, the animation panel's preference and the inputs.
     void sync();
 
 private:

@@ -1,5 +1,7 @@
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
+#include "Core/EditorSettingsStore.h"
+
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
@@ -55,10 +57,9 @@ int TimelineViewPanel::heightForLanes(int lanes)
     return TimelineToolbar::kHeight + 1 + TimelineOverviewStrip::kRowHeight + int(std::ceil(lanePane));
 }
 
-TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
-    EditorWindowActions* windowActions, QWidget* parent)
+TimelineViewPanel::TimelineViewPanel(EditorSession& session, QWidget* parent)
     : QWidget(parent)
-    , m_model(new TimelinePanelModel(bindings, clock, engine, windowActions, this))
+    , m_model(new TimelinePanelModel(session, this))
     , m_upkeep(new TimelinePanelUpkeep(*m_model, this))
     , m_watcher(new TimelinePanelChangeWatcher(*m_model, *m_upkeep, this))
     , m_breadcrumb(new TimelineBreadcrumbBar(this))
@@ -111,10 +112,8 @@ TimelineViewPanel::TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& 
     m_breadcrumb->setOnSelect(
         [this](const std::optional<QUuid>& id) { emit m_model->events().compoundPathSelected(id); });
     connect(m_model, &TimelinePanelModel::inputsChanged, this, &TimelineViewPanel::syncBody);
-    connect(&bindings, &TimelineBindings::changed, this, [this](TimelineBinding binding) {
-        if (binding == TimelineBinding::showAnimationPanel)
-            syncBody();
-    });
+    connect(&session.settings(), &EditorSettingsStore::showTimelineAnimationPanelChanged, this,
+        &TimelineViewPanel::syncBody);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
     syncBody();
 }
@@ -137,7 +136,7 @@ void TimelineViewPanel::syncBody()
     m_overviewSlot->setVisible(hasClips);
     m_lanes->setVisible(hasClips);
     m_empty->setVisible(!hasClips);
-    const bool sidebar = m_model->bindings().showAnimationPanel();
+    const bool sidebar = m_model->settings().showTimelineAnimationPanel();
     m_sidebarDivider->setVisible(sidebar);
     m_sidebarSlot->setVisible(sidebar);
 }

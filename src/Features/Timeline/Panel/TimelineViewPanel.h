@@ -9,10 +9,7 @@ class QFrame;
 
 namespace velotrine {
 
-class EditorWindowActions;
-class PlaybackEngine;
-class PlayheadClock;
-class TimelineBindings;
+class EditorSession;
 class TimelineBreadcrumbBar;
 class TimelineEmptyView;
 class TimelineLaneArea;
@@ -25,16 +22,15 @@ class TimelineToolbar;
 // the toolbar, a divider, the overview strip's slot and the lane area while the project has
 // clips (else the empty-timeline view), and on the right a divider and the keyframe sidebar's
 // slot while the animation panel is on. Long-lived: the editor hands it a new inputs snapshot
-// only when an input changed, and the bindings it owns. It changes no project; every edit
-// leaves through its events. Main thread.
+// only when an input changed, and reads the window's session, whose signals it follows. It
+// changes no project; every edit leaves through its events or the window's actions. Main thread.
 class TimelineViewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `bindings`, `clock`, `engine` and `windowActions` outlive the panel; without the window's
-    // actions the panel hands every entry on as events().actionTriggered.
-    TimelineViewPanel(TimelineBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine,
-        EditorWindowActions* windowActions = nullptr, QWidget* parent = nullptr);
+    // `session` outlives the panel; a session without an editor has the panel hand every
+    // action on as events().actionTriggered.
+    explicit TimelineViewPanel(EditorSession& session, QWidget* parent = nullptr);
     ~TimelineViewPanel() override;
 
     void setInputs(TimelinePanelInputs inputs);

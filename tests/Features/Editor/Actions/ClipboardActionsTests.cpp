@@ -52,14 +52,14 @@ TEST(ClipboardActions, copy_widensAGroupToItsDescendants_replacesTheClipboard_an
     ClipboardActions clipboard(fixture.controller());
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.ids.group }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.ids.group }); });
     clipboard.copyTimelineSelection();
     EXPECT_EQ(clipboardClipIDs(fixture.state()),
         (QSet<QUuid> { made.ids.group, made.ids.child, made.ids.innerGroup, made.grandchild }));
 
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs.clear();
-        s.selectedZoomIDs = { made.ids.manualZoom };
+        s.selection.selectClips({});
+        s.selection.selectZooms({ made.ids.manualZoom });
     });
     clipboard.copyTimelineSelection();
     ASSERT_TRUE(fixture.state().timelineClipboard.has_value());
@@ -68,7 +68,7 @@ TEST(ClipboardActions, copy_widensAGroupToItsDescendants_replacesTheClipboard_an
     EXPECT_EQ(fixture.state().timelineClipboard->zooms.first().id, made.ids.manualZoom);
 
     const std::optional<TimelineClipboard> before = fixture.state().timelineClipboard;
-    fixture.controller().mutate([&](EditorState& s) { s.selectedZoomIDs.clear(); });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectZooms({}); });
     clipboard.copyTimelineSelection();
     EXPECT_EQ(fixture.state().timelineClipboard, before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -81,8 +81,8 @@ TEST(ClipboardActions, pastingTwice_insertsTwoSets_eachSelectedAndFocused_andThe
     EditorFixture fixture(made.project, false);
     ClipboardActions clipboard(fixture.controller());
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { made.ids.mic, made.ids.overlay };
-        s.selectedZoomIDs = { made.ids.manualZoom };
+        s.selection.selectClips({ made.ids.mic, made.ids.overlay });
+        s.selection.selectZooms({ made.ids.manualZoom });
         s.isPlaying = true;
     });
     fixture.controller().setPlayhead(7.5);
@@ -97,13 +97,13 @@ TEST(ClipboardActions, pastingTwice_insertsTwoSets_eachSelectedAndFocused_andThe
         const QSet<QUuid> now = clipIDsOf(fixture.app());
         EXPECT_EQ(now.size(), clipsBefore + 2 * paste);
         const QSet<QUuid> added = now - seen;
-        EXPECT_EQ(state.selectedClipIDs, added) << "the newest set is selected";
+        EXPECT_EQ(state.selection.clipIDs(), added) << "the newest set is selected";
         seen = now;
-        ASSERT_TRUE(state.focusedClipID.has_value());
-        EXPECT_TRUE(added.contains(*state.focusedClipID));
-        ASSERT_EQ(state.selectedZoomIDs.size(), 1);
-        EXPECT_EQ(state.focusedZoomID, *state.selectedZoomIDs.cbegin());
-        EXPECT_NE(*state.focusedZoomID, made.ids.manualZoom);
+        ASSERT_TRUE(state.selection.focusedClipID().has_value());
+        EXPECT_TRUE(added.contains(*state.selection.focusedClipID()));
+        ASSERT_EQ(state.selection.zoomIDs().size(), 1);
+        EXPECT_EQ(state.selection.focusedZoomID(), *state.selection.zoomIDs().cbegin());
+        EXPECT_NE(*state.selection.focusedZoomID(), made.ids.manualZoom);
         EXPECT_DOUBLE_EQ(state.playhead, 7.5);
         EXPECT_FALSE(state.isPlaying);
         EXPECT_TRUE(state.editorFocused);
@@ -112,7 +112,7 @@ TEST(ClipboardActions, pastingTwice_insertsTwoSets_eachSelectedAndFocused_andThe
     // The first added clip is focused: the copy of the earlier clip in timeline order.
     const TimelineDocument& timeline = fixture.app().currentProject()->timeline;
     const TimelineDocument::ClipIndex index = timeline.clipIndex();
-    const TimelineClip& focused = timeline.clips.at(index.value(*fixture.state().focusedClipID));
+    const TimelineClip& focused = timeline.clips.at(index.value(*fixture.state().selection.focusedClipID()));
     EXPECT_DOUBLE_EQ(focused.start.seconds, 2) << "the overlay's copy: it comes before the microphone's";
 }
 
@@ -121,15 +121,16 @@ TEST(ClipboardActions, duplicateWithNothingSelected_pastesTheEarlierClipboard)
     ClipboardProject made;
     EditorFixture fixture(made.project, false);
     ClipboardActions clipboard(fixture.controller());
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.ids.mic }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.ids.mic }); });
     clipboard.copyTimelineSelection();
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs.clear(); });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({}); });
     const qsizetype before = fixture.app().currentProject()->timeline.clips.size();
     clipboard.duplicateTimelineSelection();
     EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), before + 1);
-    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
+    ASSERT_EQ(fixture.state().selection.clipIDs().size(), 1);
     const TimelineDocument& timeline = fixture.app().currentProject()->timeline;
-    const TimelineClip& pasted = timeline.clips.at(timeline.clipIndex().value(*fixture.state().focusedClipID));
+    const TimelineClip& pasted
+        = timeline.clips.at(timeline.clipIndex().value(*fixture.state().selection.focusedClipID()));
     EXPECT_EQ(pasted.kind, ClipKind::microphoneAudio);
 
     // With neither a selection nor a clipboard, nothing happens at all.
@@ -156,25 +157,21 @@ TEST(ClipboardActions, aPropertiesPaste_goesToTheListElseTheSelectionElseTheFocu
 {
     const PropertiesCase cases[] = {
         { "the clip menu's list ignores the selection",
-            [](EditorState& s, const EditorProjectIDs& ids) { s.selectedClipIDs = { ids.overlay }; },
+            [](EditorState& s, const EditorProjectIDs& ids) { s.selection.selectClips({ ids.overlay }); },
             [](const EditorProjectIDs& ids) { return QList<QUuid> { ids.mic }; }, { 1 } },
         { "the sheet with a selection",
             [](EditorState& s, const EditorProjectIDs& ids) {
-                s.selectedClipIDs = { ids.overlay, ids.child };
-                s.focusedClipID = ids.mic;
+                s.selection.selectClips({ ids.overlay, ids.child }, ids.mic);
             },
             [](auto&) { return std::nullopt; }, { 0, 2 } },
         { "the sheet with nothing selected reaches the focused clip",
-            [](EditorState& s, const EditorProjectIDs& ids) { s.focusedClipID = ids.mic; },
+            [](EditorState& s, const EditorProjectIDs& ids) { s.selection.focusClip(ids.mic); },
             [](auto&) { return std::nullopt; }, { 1 } },
         { "an empty list reaches the focused clip, not the selection",
-            [](EditorState& s, const EditorProjectIDs& ids) {
-                s.selectedClipIDs = { ids.overlay };
-                s.focusedClipID = ids.mic;
-            },
+            [](EditorState& s, const EditorProjectIDs& ids) { s.selection.selectClips({ ids.overlay }, ids.mic); },
             [](auto&) { return QList<QUuid> {}; }, { 1 } },
         { "nothing to reach", {}, [](auto&) { return std::nullopt; }, {} },
-        { "a stale list", [](EditorState& s, const EditorProjectIDs& ids) { s.selectedClipIDs = { ids.overlay }; },
+        { "a stale list", [](EditorState& s, const EditorProjectIDs& ids) { s.selection.selectClips({ ids.overlay }); },
             [](auto&) { return QList<QUuid> { QUuid::createUuid() }; }, {},
             "Edit could not be applied: No clips selected" },
     };
@@ -190,7 +187,7 @@ TEST(ClipboardActions, aPropertiesPaste_goesToTheListElseTheSelectionElseTheFocu
             if (c.setup)
                 c.setup(s, ids);
         });
-        const QSet<QUuid> selection = fixture.state().selectedClipIDs;
+        const QSet<QUuid> selection = fixture.state().selection.clipIDs();
         clipboard.pasteClipProperties({ ClipPropertyChannels::volume }, c.targets(ids));
         const QUuid candidates[] = { ids.overlay, ids.mic, ids.child };
         const TimelineDocument& timeline = fixture.app().currentProject()->timeline;
@@ -201,7 +198,7 @@ TEST(ClipboardActions, aPropertiesPaste_goesToTheListElseTheSelectionElseTheFocu
         EXPECT_EQ(fixture.app().commandStack().undoStack().size(), c.receivers.isEmpty() ? 0 : 1);
         EXPECT_EQ(fixture.app().transientNotice(),
             c.notice ? std::optional<QString>(QString::fromUtf8(c.notice)) : std::nullopt);
-        EXPECT_EQ(fixture.state().selectedClipIDs, selection);
+        EXPECT_EQ(fixture.state().selection.clipIDs(), selection);
         EXPECT_TRUE(fixture.state().clipPropertiesClipboard.has_value());
     }
 }

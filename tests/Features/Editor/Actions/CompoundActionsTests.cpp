@@ -45,13 +45,13 @@ TEST(CompoundActions, groupingTwoLayers_makesOneGroupAndSelectsIt_ungroupingSele
 {
     EditorFixture fixture(layeredProject(), false);
     CompoundActions actions(fixture.controller());
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs = { kTitle }; });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({ kTitle }); });
     EXPECT_FALSE(actions.canGroupSelectedLayers()) << "one layer is no group";
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs = { kTitle, kImage }; });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({ kTitle, kImage }); });
     ASSERT_TRUE(actions.canGroupSelectedLayers());
     actions.groupSelectedLayers();
-    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
-    const QUuid group = *fixture.state().selectedClipIDs.begin();
+    ASSERT_EQ(fixture.state().selection.clipIDs().size(), 1);
+    const QUuid group = *fixture.state().selection.clipIDs().begin();
     ASSERT_NE(clipOf(fixture.app(), group), nullptr);
     EXPECT_EQ(clipOf(fixture.app(), group)->kind, ClipKind::group);
     EXPECT_EQ(clipOf(fixture.app(), kTitle)->parentID, group);
@@ -59,7 +59,7 @@ TEST(CompoundActions, groupingTwoLayers_makesOneGroupAndSelectsIt_ungroupingSele
 
     ASSERT_TRUE(actions.canUngroupSelectedLayers());
     actions.ungroupSelectedLayers();
-    EXPECT_EQ(fixture.state().selectedClipIDs, (QSet<QUuid> { kTitle, kImage }));
+    EXPECT_EQ(fixture.state().selection.clipIDs(), (QSet<QUuid> { kTitle, kImage }));
     EXPECT_EQ(clipOf(fixture.app(), group), nullptr);
     EXPECT_FALSE(clipOf(fixture.app(), kTitle)->parentID.has_value());
 }
@@ -69,22 +69,22 @@ TEST(CompoundActions, linkingSelectsTheWholeLink_andUnlinkingActsOnlyOnTopLevelL
     EditorFixture fixture(layeredProject(), false);
     CompoundActions actions(fixture.controller());
     // A clip inside a compound with an old link id is not linked: Unlink has nothing to do.
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs = { kInside }; });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({ kInside }); });
     EXPECT_FALSE(actions.canUnlinkSelectedClips());
     const VelotrineProject before = *fixture.app().currentProject();
     actions.unlinkSelectedClips();
     EXPECT_EQ(fixture.app().currentProject()->timeline.clips, before.timeline.clips);
     EXPECT_EQ(clipOf(fixture.app(), kInside)->linkGroupID, kLink);
 
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs = { kTitle, kImage }; });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({ kTitle, kImage }); });
     ASSERT_TRUE(actions.canLinkSelectedClips());
     actions.linkSelectedClips();
     const std::optional<QUuid> link = clipOf(fixture.app(), kTitle)->linkGroupID;
     ASSERT_TRUE(link.has_value());
     EXPECT_EQ(clipOf(fixture.app(), kImage)->linkGroupID, link);
-    EXPECT_EQ(fixture.state().selectedClipIDs, (QSet<QUuid> { kTitle, kImage }));
+    EXPECT_EQ(fixture.state().selection.clipIDs(), (QSet<QUuid> { kTitle, kImage }));
 
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs = { kTitle }; });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({ kTitle }); });
     ASSERT_TRUE(actions.canUnlinkSelectedClips());
     actions.unlinkSelectedClips();
     EXPECT_FALSE(clipOf(fixture.app(), kTitle)->linkGroupID.has_value());

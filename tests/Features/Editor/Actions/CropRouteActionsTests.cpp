@@ -226,7 +226,7 @@ TEST(CropRouteActions, twoSelectedMainClips_takeTheCropInTurn_thenTheCanvasCropG
     CropRouteActions crop(fixture.controller());
     fixture.controller().mutate([&](EditorState& s) {
         s.playhead = 25;
-        s.selectedClipIDs = { made.screenA, made.screenB, made.broll };
+        s.selection.selectClips({ made.screenA, made.screenB, made.broll });
     });
     crop.applyCropRecordingToActiveMainClips(QRectF(0.1, 0.1, 0.5, 0.5), 1.0);
     EXPECT_EQ(commandNames(fixture.app()),
@@ -236,7 +236,7 @@ TEST(CropRouteActions, twoSelectedMainClips_takeTheCropInTurn_thenTheCanvasCropG
     EXPECT_DOUBLE_EQ(fixture.app().currentProject()->canvas.cropTop, 0);
 
     // Without a selection and past every clip there is nothing to crop.
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({}); });
     const qsizetype before = commandNames(fixture.app()).size();
     crop.applyCropRecordingToActiveMainClips(QRectF(0.1, 0.1, 0.5, 0.5), 1.0);
     EXPECT_EQ(commandNames(fixture.app()).size(), before);
@@ -256,13 +256,13 @@ TEST(CropRouteActions, resetting_clearsTheTargetsCrop_elseEveryMainFrame_andAlwa
     CropRouteActions crop(fixture.controller());
 
     // The selected b-roll's own crop, in its pose and its keyframes.
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.broll }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.broll }); });
     crop.resetActiveCrop();
     EXPECT_EQ(commandNames(fixture.app()), QStringList { QStringLiteral("ModifyClip") });
     EXPECT_FALSE(croppedClipOf(fixture.app(), made.broll).hasContentCropAnywhere());
 
     // The recording's: the moved part back on its frame, its fit left alone.
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({}); });
     crop.resetActiveCrop();
     EXPECT_EQ(
         commandNames(fixture.app()).mid(1), QStringList({ QStringLiteral("ModifyClip"), QStringLiteral("SetCanvas") }));

@@ -210,8 +210,8 @@ TEST(EditorMediaActions, aVideoOfUnknownSize_isProbedFirst_thenReshapesTheCanvas
     EXPECT_EQ(clip.track, TrackKind::screen);
     EXPECT_EQ(clip.layerIndex, 0);
     EXPECT_NEAR(clip.duration.seconds, 4, 1e-9);
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { clip.id });
-    EXPECT_EQ(f.state().focusedClipID, clip.id);
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { clip.id });
+    EXPECT_EQ(f.state().selection.focusedClipID(), clip.id);
     f.app().undo();
     EXPECT_TRUE(f.app().currentProject()->timeline.clips.isEmpty());
     EXPECT_EQ(f.app().currentProject()->canvas.height, 1920) << "the resize undoes on its own";
@@ -234,8 +234,8 @@ TEST(EditorMediaActions, mediaPlacedTogether_lieEndToEnd_allSelected_andOneUndoR
         EXPECT_DOUBLE_EQ(clip.transform.x, 0.25);
         EXPECT_DOUBLE_EQ(clip.transform.y, 0.75);
     }
-    EXPECT_EQ(f.state().selectedClipIDs.size(), 2);
-    EXPECT_EQ(f.state().focusedClipID, clips[0].id);
+    EXPECT_EQ(f.state().selection.clipIDs().size(), 2);
+    EXPECT_EQ(f.state().selection.focusedClipID(), clips[0].id);
     // The magnet holds the start at the timeline's end, and the playhead comes back inside
     // the new end.
     EXPECT_NEAR(clips[0].start.seconds, end, 1e-9);
@@ -286,8 +286,8 @@ TEST(EditorMediaActions, threeFilesDroppedOnALane_lieEndToEnd_areSelected_andOne
     EXPECT_EQ(f.mediaPaths().size(), before.size() + 3);
     for (const QString& path : f.mediaPaths())
         EXPECT_TRUE(path.startsWith(u"Media/Imported/")) << path.toStdString();
-    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { clips[0].id, clips[1].id, clips[2].id }));
-    EXPECT_EQ(f.state().focusedClipID, clips[0].id);
+    EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { clips[0].id, clips[1].id, clips[2].id }));
+    EXPECT_EQ(f.state().selection.focusedClipID(), clips[0].id);
 
     f.app().undo();
     EXPECT_TRUE(f.app().currentProject()->timeline.clips.isEmpty());
@@ -319,7 +319,7 @@ TEST(EditorMediaActions, importsThatFailOrPlaceNothing_sayWhy_andChangeOnlyWhatT
             ASSERT_FALSE(f.app().currentPackageURL());
         }
         f.controller->mutate([&](EditorState& s) {
-            s.selectedClipIDs = { f.tall };
+            s.selection.selectClips({ f.tall });
             s.expandedPanel = EditorLeftPanel::project;
         });
         const QString file
@@ -333,7 +333,7 @@ TEST(EditorMediaActions, importsThatFailOrPlaceNothing_sayWhy_andChangeOnlyWhatT
         }
         EXPECT_EQ(f.app().errorMessage().value_or(QString()), c.message);
         EXPECT_EQ(f.steps().size(), c.steps);
-        EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { f.tall }) << "the selection stays";
+        EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { f.tall }) << "the selection stays";
         EXPECT_EQ(f.state().expandedPanel,
             c.opensMediaSection ? std::optional(EditorLeftPanel::media) : std::optional(EditorLeftPanel::project));
         if (c.openProject) {
@@ -471,7 +471,7 @@ TEST(EditorMediaActions, aTakeBecomesAVoiceoverClipWhereItBegan_andASecondTakeOv
     EXPECT_DOUBLE_EQ(first.start.seconds, 8);
     EXPECT_NEAR(first.duration.seconds, 5.3, 0.05);
     EXPECT_NEAR(f.state().playhead, 13.3, 0.05);
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { first.id });
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { first.id });
     const QStringList added = f.mediaPaths().filter(QStringLiteral("voiceover-"));
     ASSERT_EQ(added.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Audio/Generated/voiceover-[0-9A-F-]{36}\\.m4a$"))
@@ -637,8 +637,8 @@ TEST(EditorMediaActions, anAlignedExtraction_takesTheClipsTiming_mutesIt_andUndo
     EXPECT_TRUE(music[0].changesPitch);
     EXPECT_FALSE(music[0].isMuted);
     EXPECT_TRUE(clipWithID(f, aligned.id)->isMuted);
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { music[0].id });
-    EXPECT_EQ(f.state().focusedClipID, music[0].id);
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { music[0].id });
+    EXPECT_EQ(f.state().selection.focusedClipID(), music[0].id);
     const qsizetype entry = f.mediaPaths().indexOf(QStringLiteral("Audio/Generated/Talk_audio.m4a"));
     ASSERT_GE(entry, 0);
     const MediaReference& audio = f.app().currentProject()->media.at(entry);
@@ -679,7 +679,8 @@ TEST(EditorMediaActions, extractingTwice_keepsOneEntry_addsAClipEachTime_andSele
     const auto at12 = std::find_if(
         music.cbegin(), music.cend(), [](const TimelineClip& clip) { return clip.start == MediaTime(12); });
     ASSERT_NE(at12, music.cend());
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { at12->id }) << "the clip just placed, not the latest-starting";
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { at12->id })
+        << "the clip just placed, not the latest-starting";
 }
 
 TEST(EditorMediaActions, insideAnOpenCompound_theExtractedClipIsItsChild)

@@ -115,7 +115,10 @@ struct ActionCase {
     const char* timelineButton = nullptr; // the timeline toolbar's button for it (name or tooltip), if any
 };
 
-void selectClips(EditorState& s, const QList<QUuid>& ids) { s.selectedClipIDs = QSet<QUuid>(ids.cbegin(), ids.cend()); }
+void selectClips(EditorState& s, const QList<QUuid>& ids)
+{
+    s.selection.selectClips(QSet<QUuid>(ids.cbegin(), ids.cend()));
+}
 
 const QList<ActionCase>& actionCases()
 {
@@ -246,7 +249,7 @@ TEST(EditorVerbs, theBookmarkJumpsAndTheZoomKeys_workThroughTheRealWindow)
     EXPECT_NEAR(w.controller().state().timelineZoom, 40, 1e-9);
 
     // Copy, then paste twice, with the hot keys.
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA }); });
     const qsizetype clips = w.harness.state->currentProject()->timeline.clips.size();
     QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
@@ -258,7 +261,7 @@ TEST(EditorVerbs, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisable
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA, ids.titleB }); });
     auto* field = new QLineEdit(w.view);
     field->show();
     field->setFocus();
@@ -276,7 +279,7 @@ TEST(EditorVerbs, withAFieldFocused_theKeysReachTheField_andGatedItemsAreDisable
     EXPECT_TRUE(field->text().endsWith(QStringLiteral("bqwio"))) << field->text().toStdString();
     EXPECT_FALSE(w.controller().state().playRangeStart.has_value());
     EXPECT_FALSE(w.controller().state().playRangeEnd.has_value());
-    EXPECT_EQ(w.controller().state().selectedClipIDs.size(), 2) << "Ctrl+A selected the field's text only";
+    EXPECT_EQ(w.controller().state().selection.clipIDs().size(), 2) << "Ctrl+A selected the field's text only";
 }
 
 namespace {
@@ -303,7 +306,7 @@ bool shortcutOverrideTaken(QWidget* focus, QKeyCombination key)
 TEST(EditorVerbs, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throughTheRealWindow)
 {
     const auto selectTitle = [](ActionWindow& w, const ActionProjectIDs& ids) {
-        w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA }; });
+        w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA }); });
     };
     const auto pen = [](ActionWindow& w, auto&) {
         w.controller().mutate([](EditorState& s) {
@@ -327,9 +330,9 @@ TEST(EditorVerbs, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throug
         { "O sets its end", QKeyCombination(Qt::Key_O), [](ActionWindow& w, auto&) { w.controller().setPlayhead(8); },
             true, [](const EditorState& s, auto&) { EXPECT_EQ(s.playRangeEnd, 8.0); } },
         { "Escape clears the selection", QKeyCombination(Qt::Key_Escape), selectTitle, true,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
         { "Shift+Escape too, through the view", QKeyCombination(Qt::ShiftModifier, Qt::Key_Escape), selectTitle, true,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
         { "Escape leaves the rotate tool", QKeyCombination(Qt::Key_Escape),
             [](ActionWindow& w, auto&) {
                 w.controller().mutate([](EditorState& s) {
@@ -358,11 +361,11 @@ TEST(EditorVerbs, theEditorsOwnKeysAreTableEntries_claimedAheadOfTheMenus_throug
         { "Ctrl+A selects every clip and zoom block, inside rooms too", QKeyCombination(Qt::ControlModifier, Qt::Key_A),
             {}, true,
             [](const EditorState& s, const ActionProjectIDs& ids) {
-                EXPECT_EQ(s.selectedClipIDs,
+                EXPECT_EQ(s.selection.clipIDs(),
                     QSet<QUuid>({ ids.screenA, ids.screenB, ids.mic, ids.titleA, ids.titleB, ids.group, ids.image }));
             } },
         { "A alone does nothing", QKeyCombination(Qt::Key_A), {}, false,
-            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selectedClipIDs.isEmpty()); } },
+            [](const EditorState& s, auto&) { EXPECT_TRUE(s.selection.clipIDs().isEmpty()); } },
     };
     for (const OwnKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,13 +402,13 @@ TEST(EditorVerbs, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTheSel
     EXPECT_FALSE(enabled(ID::groupSelection));
     EXPECT_FALSE(enabled(ID::copySelection));
 
-    w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = { QUuid::createUuid() }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectKeyframes({ QUuid::createUuid() }); });
     EXPECT_FALSE(enabled(ID::copySelection));
-    w.controller().mutate([&](EditorState& s) { s.selectedMarkerIDs = { QUuid::createUuid() }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectMarkers({ QUuid::createUuid() }); });
     EXPECT_TRUE(enabled(ID::copySelection));
 
     w.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.titleA, ids.titleB };
+        s.selection.selectClips({ ids.titleA, ids.titleB });
         s.timelineClipboard = TimelineClipboard {};
     });
     EXPECT_TRUE(enabled(ID::groupSelection));
@@ -414,7 +417,7 @@ TEST(EditorVerbs, theWindowsActionsAreTheTablesEntries_andTheirGatesFollowTheSel
     EXPECT_FALSE(enabled(ID::pasteClipboard)) << "an empty clipboard pastes nothing";
 
     // A video overlay and a microphone clip are one visual layer, not two.
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA, ids.mic }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screenA, ids.mic }); });
     EXPECT_FALSE(enabled(ID::groupSelection));
 }
 
@@ -440,7 +443,7 @@ TEST(EditorVerbs, rippleDeleteOfAClipLinkedToALockedLane_leavesTheLockedClip_and
     VelotrineProject locked = *w.harness.state->currentProject();
     locked.timeline.lockedLanes.append(TimelineLane::of(TrackKind::microphone, 0).id());
     w.harness.state->setProjectOutsideHistory(locked);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screenA }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screenA }); });
     w.controller().verbs().cut().rippleDeleteSelected();
     ASSERT_TRUE(waitUntil([&] { return w.history().canUndo(); }));
     const TimelineDocument::ClipIndex after = w.harness.state->currentProject()->timeline.clipIndex();
@@ -480,7 +483,7 @@ TEST(EditorVerbs, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestoresTh
         }
         w.harness.state->setProjectOutsideHistory(project);
         const VelotrineProject before = *w.harness.state->currentProject();
-        w.controller().mutate([&](EditorState& s) { s.selectedKeyframeIDs = selected; });
+        w.controller().mutate([&](EditorState& s) { s.selection.selectKeyframes(selected); });
         const qsizetype steps = w.history().undoStack().size();
         w.view->setFocus();
         QTest::keyClick(w.view, Qt::Key_Backspace);
@@ -490,7 +493,7 @@ TEST(EditorVerbs, deletingKeyframesOfSeveralClips_isOneStep_andOneUndoRestoresTh
         for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
             keyframes += clip.keyframes.size();
         EXPECT_EQ(keyframes, 6 - selected.size());
-        EXPECT_TRUE(w.controller().state().selectedKeyframeIDs.isEmpty());
+        EXPECT_TRUE(w.controller().state().selection.keyframeIDs().isEmpty());
         w.harness.state->undo();
         EXPECT_EQ(w.harness.state->currentProject()->timeline.clips, before.timeline.clips);
     }
@@ -500,15 +503,15 @@ TEST(EditorVerbs, undoingTheGroupOfAnOpenRoom_closesTheRoom_andTheNextTitleIsTop
 {
     ActionProjectIDs ids;
     ActionWindow w(ids);
-    w.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.titleA, ids.titleB }; });
+    w.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.titleA, ids.titleB }); });
     w.controller().verbs().compound().groupSelectedLayers();
-    const QUuid group = *w.controller().state().selectedClipIDs.cbegin();
+    const QUuid group = *w.controller().state().selection.clipIDs().cbegin();
     w.controller().verbs().transport().openCompound(group);
     ASSERT_EQ(w.controller().state().editingCompoundID(), group);
     w.harness.state->undo();
     EXPECT_FALSE(w.controller().state().editingCompoundID().has_value());
     w.controller().verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title);
-    const QUuid title = *w.controller().state().focusedClipID;
+    const QUuid title = *w.controller().state().selection.focusedClipID();
     for (const TimelineClip& clip : w.harness.state->currentProject()->timeline.clips)
         if (clip.id == title) {
             EXPECT_FALSE(clip.parentID.has_value());
@@ -523,7 +526,7 @@ TEST(EditorVerbs, aNewTitleStartsAtThePlayhead_whichStepsPastItsEntrance)
     ActionWindow w(ids);
     w.controller().setPlayhead(2);
     w.controller().verbs().timeline().addTitleAtPlayhead(AddTextClipCommand::Role::title);
-    const QUuid title = *w.controller().state().focusedClipID;
+    const QUuid title = *w.controller().state().selection.focusedClipID();
     const TimelineClip* clip = CompoundLayer::findClip(title, w.harness.state->currentProject()->timeline.clips);
     ASSERT_TRUE(clip && clip->textStyle);
     EXPECT_DOUBLE_EQ(clip->start.seconds, 2);
@@ -605,9 +608,9 @@ TEST(EditorVerbs, anArrowNudgesTheSelectedZoomBlocksAsWholeBlocks_asAStepOfTheir
             project.timeline.lockedLanes.append(TimelineLane::of(TrackKind::zoomPan, 0).id());
         w.harness.state->setProjectOutsideHistory(project);
         w.controller().mutate([&](EditorState& s) {
-            s.selectedZoomIDs = selected;
+            s.selection.selectZooms(selected);
             if (c.selectTitle)
-                s.selectedClipIDs = { ids.titleA };
+                s.selection.selectClips({ ids.titleA });
         });
         const qsizetype before = w.history().undoStack().size();
         w.view->setFocus();

@@ -100,10 +100,7 @@ struct RouteWindow : SessionWindow {
         controller().clearTimelineSelection();
         controller().setPlayhead(3);
         const auto select = [this](QSet<QUuid> clips) {
-            controller().mutate([&](EditorState& s) {
-                s.selectedClipIDs = clips;
-                s.focusedClipID = *clips.begin();
-            });
+            controller().mutate([&](EditorState& s) { s.selection.selectClips(clips, *clips.begin()); });
         };
         switch (setup) {
         case Before::nothing:

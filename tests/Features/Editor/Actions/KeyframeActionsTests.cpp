@@ -88,14 +88,14 @@ TEST(KeyframeActions, anAdd_landsWithinTheClipsReach_clampedToItsLength)
         SCOPED_TRACE(c.name);
         KeyframeProject made;
         KeyframeFixture f(made);
-        f.fixture.controller().mutate([&](EditorState& s) { s.focusedClipID = made.shape; });
+        f.fixture.controller().mutate([&](EditorState& s) { s.selection.focusClip(made.shape); });
         f.fixture.controller().setPlayhead(c.playhead);
         f.keyframes.addKeyframeAtPlayhead();
         const TimelineClip& clip = keyframedClip(f.app(), made.shape);
         if (!c.local) {
             EXPECT_TRUE(clip.keyframes.isEmpty());
             EXPECT_EQ(f.steps(), 0);
-            EXPECT_TRUE(f.fixture.state().selectedKeyframeIDs.isEmpty());
+            EXPECT_TRUE(f.fixture.state().selection.keyframeIDs().isEmpty());
             continue;
         }
         ASSERT_EQ(clip.keyframes.size(), 1);
@@ -109,9 +109,9 @@ TEST(KeyframeActions, anAdd_landsWithinTheClipsReach_clampedToItsLength)
         EXPECT_EQ(f.steps(), 1);
         EXPECT_EQ(f.app().commandStack().undoStack().last()->name(), QStringLiteral("ModifyClip"));
         const EditorState& state = f.fixture.state();
-        EXPECT_EQ(state.selectedClipIDs, QSet<QUuid> { made.shape });
-        EXPECT_EQ(state.selectedKeyframeIDs, QSet<QUuid> { key.id });
-        EXPECT_EQ(state.keyframeSelectionAnchor, key.id);
+        EXPECT_EQ(state.selection.clipIDs(), QSet<QUuid> { made.shape });
+        EXPECT_EQ(state.selection.keyframeIDs(), QSet<QUuid> { key.id });
+        EXPECT_EQ(state.selection.keyframeAnchor(), key.id);
         EXPECT_TRUE(f.app().editorSettings().showTimelineAnimationPanel());
     }
 }
@@ -124,7 +124,7 @@ TEST(KeyframeActions, anAddNearKeyframes_replacesThemAll_keepingTheFirstOnesIdAn
     made.project.timeline.clips[0].keyframes[0].pace = 2.5;
     made.project.timeline.clips[0].shapeStyle->blurRadius = 0.6;
     KeyframeFixture f(made);
-    f.fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.shape }; });
+    f.fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.shape }); });
     f.fixture.controller().setPlayhead(2 + 1.03);
     f.keyframes.addKeyframeAtPlayhead();
     const TimelineClip& clip = keyframedClip(f.app(), made.shape);
@@ -146,21 +146,18 @@ TEST(KeyframeActions, anAdd_asksTheTimelineToScrollToTheKey_oneTurnLater)
     KeyframeProject made;
     KeyframeFixture f(made);
     QSignalSpy scrolled(&EditorNotifications::shared(), &EditorNotifications::scrollToKeyframeRequested);
-    f.fixture.controller().mutate([&](EditorState& s) { s.focusedClipID = made.shape; });
+    f.fixture.controller().mutate([&](EditorState& s) { s.selection.focusClip(made.shape); });
     f.fixture.controller().setPlayhead(3);
     f.keyframes.addKeyframeAtPlayhead();
     const QUuid key = keyframedClip(f.app(), made.shape).keyframes.first().id;
     EXPECT_EQ(scrolled.count(), 0);
     // Something between the add and the next turn changes the keyframe selection.
-    f.fixture.controller().mutate([](EditorState& s) {
-        s.selectedKeyframeIDs.clear();
-        s.keyframeSelectionAnchor.reset();
-    });
+    f.fixture.controller().mutate([](EditorState& s) { s.selection.clearKeyframes(); });
     f.fixture.runPosted();
     ASSERT_EQ(scrolled.count(), 1);
     EXPECT_EQ(scrolled.first().first().value<QUuid>(), key);
-    EXPECT_EQ(f.fixture.state().selectedKeyframeIDs, QSet<QUuid> { key });
-    EXPECT_EQ(f.fixture.state().keyframeSelectionAnchor, key);
+    EXPECT_EQ(f.fixture.state().selection.keyframeIDs(), QSet<QUuid> { key });
+    EXPECT_EQ(f.fixture.state().selection.keyframeAnchor(), key);
 }
 
 namespace {
@@ -194,10 +191,9 @@ TEST(KeyframeActions, clicks_selectOneToggleOrExtendFromTheAnchor_andMoveThePlay
         std::swap(made.project.timeline.clips[0].keyframes[0], made.project.timeline.clips[0].keyframes[4]);
         KeyframeFixture f(made);
         f.fixture.controller().mutate([&](EditorState& s) {
-            s.keyframeSelectionAnchor = made.keys[1];
-            s.selectedKeyframeIDs = { made.keys[1], made.keys[3] };
-            s.selectedZoomIDs = { QUuid::createUuid() };
-            s.keyDisplaySelected = true;
+            s.selection.selectKeyframes({ made.keys[1], made.keys[3] }, made.keys[1]);
+            s.selection.selectZooms({ QUuid::createUuid() });
+            s.selection.selectKeyDisplay(true);
             s.isPlaying = true;
         });
         f.shift = c.shift;
@@ -206,13 +202,13 @@ TEST(KeyframeActions, clicks_selectOneToggleOrExtendFromTheAnchor_andMoveThePlay
         QSet<QUuid> expected;
         for (const int index : c.selectedAfter)
             expected.insert(made.keys[index]);
-        EXPECT_EQ(state.selectedKeyframeIDs, expected);
-        EXPECT_EQ(state.keyframeSelectionAnchor, made.keys[c.anchorAfter]);
+        EXPECT_EQ(state.selection.keyframeIDs(), expected);
+        EXPECT_EQ(state.selection.keyframeAnchor(), made.keys[c.anchorAfter]);
         EXPECT_DOUBLE_EQ(state.playhead, 2 + 0.5 * (c.clicked + 1));
         EXPECT_FALSE(state.isPlaying);
-        EXPECT_EQ(state.selectedClipIDs, QSet<QUuid> { made.shape });
-        EXPECT_TRUE(state.selectedZoomIDs.isEmpty());
-        EXPECT_FALSE(state.keyDisplaySelected);
+        EXPECT_EQ(state.selection.clipIDs(), QSet<QUuid> { made.shape });
+        EXPECT_TRUE(state.selection.zoomIDs().isEmpty());
+        EXPECT_FALSE(state.selection.keyDisplaySelected());
     }
 }
 
@@ -220,11 +216,11 @@ TEST(KeyframeActions, aShiftClickOnAnotherClipsKeyframe_isAPlainClick)
 {
     KeyframeProject made({ 0.5, 1.0 });
     KeyframeFixture f(made);
-    f.fixture.controller().mutate([&](EditorState& s) { s.keyframeSelectionAnchor = QUuid::createUuid(); });
+    f.fixture.controller().mutate([&](EditorState& s) { s.selection.setKeyframeAnchor(QUuid::createUuid()); });
     f.shift = true;
     f.keyframes.selectKeyframe(made.shape, made.keys[1], false);
-    EXPECT_EQ(f.fixture.state().selectedKeyframeIDs, QSet<QUuid> { made.keys[1] });
-    EXPECT_EQ(f.fixture.state().keyframeSelectionAnchor, made.keys[1]);
+    EXPECT_EQ(f.fixture.state().selection.keyframeIDs(), QSet<QUuid> { made.keys[1] });
+    EXPECT_EQ(f.fixture.state().selection.keyframeAnchor(), made.keys[1]);
 }
 
 TEST(KeyframeActions, liveRetimes_startFromTheClipBeforeTheDrag_andTheCommitIsOneStep)

@@ -69,7 +69,7 @@ TEST(MarkerActions, anAdd_numbersAfterTheBookmarksPresent_coloursInTurn_andTakes
             s.playRangeStart = c.areaStart;
             s.playRangeEnd = c.areaEnd;
             s.isPlaying = true;
-            s.selectedClipIDs = { clip };
+            s.selection.selectClips({ clip });
         });
         fixture.controller().setPlayhead(c.playhead);
         if (c.areaStart || c.areaEnd)
@@ -78,9 +78,9 @@ TEST(MarkerActions, anAdd_numbersAfterTheBookmarksPresent_coloursInTurn_andTakes
             markers.addMarkerAtPlayhead();
 
         const EditorState& state = fixture.state();
-        ASSERT_EQ(state.selectedMarkerIDs.size(), 1);
-        ASSERT_EQ(state.focusedMarkerID, *state.selectedMarkerIDs.cbegin());
-        const TimelineMarker* added = markerByID(fixture.app(), *state.focusedMarkerID);
+        ASSERT_EQ(state.selection.markerIDs().size(), 1);
+        ASSERT_EQ(state.selection.focusedMarkerID(), *state.selection.markerIDs().cbegin());
+        const TimelineMarker* added = markerByID(fixture.app(), *state.selection.focusedMarkerID());
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(added->label, QString::fromUtf8(c.label));
         EXPECT_EQ(added->colorHex, QString::fromUtf8(c.colour));
@@ -93,7 +93,7 @@ TEST(MarkerActions, anAdd_numbersAfterTheBookmarksPresent_coloursInTurn_andTakes
         EXPECT_DOUBLE_EQ(state.playhead, c.playheadAfter);
         EXPECT_FALSE(state.isPlaying);
         // A point bookmark takes the selection alone; a range leaves the clips selected.
-        EXPECT_EQ(state.selectedClipIDs.isEmpty(), !c.end.has_value());
+        EXPECT_EQ(state.selection.clipIDs().isEmpty(), !c.end.has_value());
         EXPECT_EQ(fixture.app().commandStack().undoStack().size(), 1);
     }
 }
@@ -122,14 +122,14 @@ TEST(MarkerActions, aRefusedAdd_showsItsNotice_selectsNothing_andRecordsNothing)
     MarkerActions markers(fixture.controller());
     const QUuid kept = fixture.app().currentProject()->timeline.markers.first().id;
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedMarkerIDs = { kept };
+        s.selection.selectMarkers({ kept });
         s.playRangeStart = -2;
         s.playRangeEnd = 3;
     });
     fixture.controller().setPlayhead(1);
     markers.addRangeMarkerFromPlayArea();
     EXPECT_EQ(fixture.app().transientNotice(), QStringLiteral("Edit could not be applied: Marker time is invalid"));
-    EXPECT_EQ(fixture.state().selectedMarkerIDs, QSet<QUuid> { kept });
+    EXPECT_EQ(fixture.state().selection.markerIDs(), QSet<QUuid> { kept });
     EXPECT_DOUBLE_EQ(fixture.state().playhead, 1);
     EXPECT_TRUE(fixture.app().commandStack().undoStack().isEmpty());
     EXPECT_EQ(fixture.app().currentProject()->timeline.markers.size(), 1);
@@ -164,16 +164,16 @@ TEST(MarkerActions, aJump_passesOverBookmarksAtThePlayhead_andWrapsAround)
         const QUuid clip = fixture.app().currentProject()->timeline.clips.first().id;
         fixture.controller().mutate([&](EditorState& s) {
             s.isPlaying = true;
-            s.selectedClipIDs = { clip };
+            s.selection.selectClips({ clip });
         });
         fixture.controller().setPlayhead(c.playhead);
         markers.jumpToAdjacentMarker(c.direction);
         const EditorState& state = fixture.state();
         EXPECT_DOUBLE_EQ(state.playhead, c.target);
-        ASSERT_TRUE(state.focusedMarkerID.has_value());
-        EXPECT_DOUBLE_EQ(markerByID(fixture.app(), *state.focusedMarkerID)->time.seconds, c.target);
-        EXPECT_EQ(state.selectedMarkerIDs, QSet<QUuid> { *state.focusedMarkerID });
-        EXPECT_EQ(state.selectedClipIDs, QSet<QUuid> { clip }) << "other selections stay";
+        ASSERT_TRUE(state.selection.focusedMarkerID().has_value());
+        EXPECT_DOUBLE_EQ(markerByID(fixture.app(), *state.selection.focusedMarkerID())->time.seconds, c.target);
+        EXPECT_EQ(state.selection.markerIDs(), QSet<QUuid> { *state.selection.focusedMarkerID() });
+        EXPECT_EQ(state.selection.clipIDs(), QSet<QUuid> { clip }) << "other selections stay";
         EXPECT_FALSE(state.isPlaying);
     }
 }
@@ -187,7 +187,7 @@ TEST(MarkerActions, twoBookmarksAtOneTime_theNextJumpReachesTheOneStoredFirst)
     EditorFixture fixture(project, false);
     MarkerActions markers(fixture.controller());
     markers.jumpToAdjacentMarker(+1);
-    EXPECT_EQ(fixture.state().focusedMarkerID, first);
+    EXPECT_EQ(fixture.state().selection.focusedMarkerID(), first);
 }
 
 } // namespace velotrine::test

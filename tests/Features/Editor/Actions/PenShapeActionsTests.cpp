@@ -133,7 +133,7 @@ TEST(PenShapeActions, finishingAStroke_addsALabelledPathClip_selectsIt_andReturn
         fixture.controller().mutate([&](EditorState& s) {
             s.canvasTool = CanvasEditTool::pen;
             s.penDraftPoints = c.draft;
-            s.selectedClipIDs = { made.rectangle };
+            s.selection.selectClips({ made.rectangle });
             s.isPlaying = true;
         });
         fixture.controller().setPlayhead(c.playhead);
@@ -144,12 +144,12 @@ TEST(PenShapeActions, finishingAStroke_addsALabelledPathClip_selectsIt_andReturn
         if (!c.label) {
             EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), before);
             EXPECT_TRUE(fixture.app().commandStack().undoStack().isEmpty());
-            EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { made.rectangle });
+            EXPECT_EQ(fixture.state().selection.clipIDs(), QSet<QUuid> { made.rectangle });
             continue;
         }
-        ASSERT_TRUE(fixture.state().focusedClipID.has_value());
-        EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { *fixture.state().focusedClipID });
-        const TimelineClip* added = clipByID(fixture.app(), *fixture.state().focusedClipID);
+        ASSERT_TRUE(fixture.state().selection.focusedClipID().has_value());
+        EXPECT_EQ(fixture.state().selection.clipIDs(), QSet<QUuid> { *fixture.state().selection.focusedClipID() });
+        const TimelineClip* added = clipByID(fixture.app(), *fixture.state().selection.focusedClipID());
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(added->kind, ClipKind::path);
         EXPECT_EQ(added->label, QString::fromUtf8(c.label));
@@ -173,8 +173,8 @@ TEST(PenShapeActions, aStrokeInAnOpenRoom_becomesAChildOfItsGroup)
         s.penDraftPoints = { penPoint(0.1, 0.1), penPoint(0.3, 0.3) };
     });
     pen.finishPenStroke(false);
-    ASSERT_TRUE(fixture.state().focusedClipID.has_value());
-    EXPECT_EQ(clipByID(fixture.app(), *fixture.state().focusedClipID)->parentID, group);
+    ASSERT_TRUE(fixture.state().selection.focusedClipID().has_value());
+    EXPECT_EQ(clipByID(fixture.app(), *fixture.state().selection.focusedClipID())->parentID, group);
 }
 
 namespace {
@@ -206,9 +206,9 @@ TEST(PenShapeActions, deletingAPathPoint_keepsAClosedPathClosed_andRefusesItsClo
         PenShapeActions pen(fixture.controller());
         fixture.controller().mutate([&](EditorState& s) {
             s.canvasTool = c.tool;
-            s.selectedClipIDs = { made.path };
+            s.selection.selectClips({ made.path });
             if (c.twoSelected)
-                s.selectedClipIDs.insert(made.rectangle);
+                s.selection.extendClips({ made.rectangle });
             s.selectedPathPointIndex = c.index;
         });
         fixture.controller().setPlayhead(3);
@@ -234,7 +234,7 @@ TEST(PenShapeActions, deletingFromAnOpenPath_selectsTheNeighbour)
     EditorFixture fixture(made.project, false);
     PenShapeActions pen(fixture.controller());
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { made.path };
+        s.selection.selectClips({ made.path });
         s.selectedPathPointIndex = 2;
     });
     EXPECT_TRUE(pen.deleteSelectedPathPoint());
@@ -249,7 +249,7 @@ TEST(PenShapeActions, deletingFromAClosedTriangle_isRefused_soNoInvisiblePathIsL
     EditorFixture fixture(made.project, false);
     PenShapeActions pen(fixture.controller());
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { made.path };
+        s.selection.selectClips({ made.path });
         s.selectedPathPointIndex = 1;
     });
     EXPECT_FALSE(pen.deleteSelectedPathPoint());
@@ -262,12 +262,12 @@ TEST(PenShapeActions, combiningShapes_putsTheHighestLayerFirst_andSelectsTheResu
     PenProject made;
     EditorFixture fixture(made.project, false);
     PenShapeActions pen(fixture.controller());
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.circle, made.rectangle }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.circle, made.rectangle }); });
     EXPECT_TRUE(pen.canBooleanSelectedShapes());
     pen.applyShapeBoolean(ShapeBooleanOp::union_);
-    ASSERT_TRUE(fixture.state().focusedClipID.has_value());
-    EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { *fixture.state().focusedClipID });
-    const TimelineClip* result = clipByID(fixture.app(), *fixture.state().focusedClipID);
+    ASSERT_TRUE(fixture.state().selection.focusedClipID().has_value());
+    EXPECT_EQ(fixture.state().selection.clipIDs(), QSet<QUuid> { *fixture.state().selection.focusedClipID() });
+    const TimelineClip* result = clipByID(fixture.app(), *fixture.state().selection.focusedClipID());
     ASSERT_NE(result, nullptr);
     // The result takes its look from the first operand.
     EXPECT_EQ(result->shapeStyle->fillHex, QStringLiteral("#FF0000"));
@@ -279,7 +279,7 @@ TEST(PenShapeActions, aShapeAndAVideo_canMakeAMask_butNotCombine)
     PenProject made;
     EditorFixture fixture(made.project, false);
     PenShapeActions pen(fixture.controller());
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.circle, made.screen }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.circle, made.screen }); });
     EXPECT_TRUE(pen.canUseSelectedAsMask());
     EXPECT_FALSE(pen.canBooleanSelectedShapes());
     pen.applyShapeBoolean(ShapeBooleanOp::union_);
@@ -287,10 +287,10 @@ TEST(PenShapeActions, aShapeAndAVideo_canMakeAMask_butNotCombine)
     pen.applyUseAsMask();
     ASSERT_FALSE(fixture.app().commandStack().undoStack().isEmpty());
     EXPECT_EQ(fixture.app().commandStack().undoStack().last()->name(), QStringLiteral("UseAsMask"));
-    ASSERT_TRUE(fixture.state().focusedClipID.has_value());
-    EXPECT_EQ(clipByID(fixture.app(), *fixture.state().focusedClipID)->kind, ClipKind::group);
+    ASSERT_TRUE(fixture.state().selection.focusedClipID().has_value());
+    EXPECT_EQ(clipByID(fixture.app(), *fixture.state().selection.focusedClipID())->kind, ClipKind::group);
 
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { made.circle }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ made.circle }); });
     EXPECT_FALSE(pen.canUseSelectedAsMask());
     EXPECT_FALSE(pen.canBooleanSelectedShapes());
 }

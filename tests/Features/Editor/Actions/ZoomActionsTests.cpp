@@ -60,8 +60,7 @@ TEST(ZoomActions, aNewBlock_lasts3point4Seconds_aimedAtTheGivenTargetElseTheReco
         ZoomActions zooms(fixture.controller());
         const QUuid title = fixture.app().currentProject()->timeline.clips.at(1).id;
         fixture.controller().mutate([&](EditorState& s) {
-            s.selectedClipIDs = { title };
-            s.focusedClipID = title;
+            s.selection.selectClips({ title }, title);
             s.isPlaying = true;
             s.addingZoom = true;
         });
@@ -69,11 +68,11 @@ TEST(ZoomActions, aNewBlock_lasts3point4Seconds_aimedAtTheGivenTargetElseTheReco
 
         const EditorState& state = fixture.state();
         EXPECT_DOUBLE_EQ(state.playhead, 10);
-        ASSERT_EQ(state.selectedZoomIDs.size(), 1);
-        const QUuid id = *state.selectedZoomIDs.cbegin();
-        EXPECT_EQ(state.focusedZoomID, id);
-        EXPECT_TRUE(state.selectedClipIDs.isEmpty());
-        EXPECT_FALSE(state.focusedClipID.has_value());
+        ASSERT_EQ(state.selection.zoomIDs().size(), 1);
+        const QUuid id = *state.selection.zoomIDs().cbegin();
+        EXPECT_EQ(state.selection.focusedZoomID(), id);
+        EXPECT_TRUE(state.selection.clipIDs().isEmpty());
+        EXPECT_FALSE(state.selection.focusedClipID().has_value());
         EXPECT_FALSE(state.isPlaying);
         EXPECT_FALSE(state.addingZoom);
         const ZoomBlock* added = nullptr;
@@ -113,9 +112,9 @@ TEST(ZoomActions, aStrongZoom_lengthensItsBlockTowardsTheNext)
     EditorFixture fixture(project, false);
     ZoomActions zooms(fixture.controller());
     zooms.addZoom(10.0, 0.5, 0.5);
-    ASSERT_EQ(fixture.state().selectedZoomIDs.size(), 1);
+    ASSERT_EQ(fixture.state().selection.zoomIDs().size(), 1);
     for (const ZoomBlock& zoom : fixture.app().currentProject()->timeline.zooms)
-        if (zoom.id == *fixture.state().selectedZoomIDs.cbegin()) {
+        if (zoom.id == *fixture.state().selection.zoomIDs().cbegin()) {
             EXPECT_GT(zoom.range.end.seconds, 13.41);
             EXPECT_LE(zoom.range.end.seconds, 14 - 0.04 + 1e-9);
         }
@@ -150,16 +149,16 @@ TEST(ZoomActions, withNoRoom_theNoticeSays_andTheManualBlockStartingThereIsSelec
     EXPECT_EQ(fixture.app().transientNotice(),
         QStringLiteral("Edit could not be applied: No free space for zoom — trim or move nearby zooms"));
     EXPECT_TRUE(fixture.app().commandStack().undoStack().isEmpty());
-    EXPECT_EQ(fixture.state().selectedZoomIDs, QSet<QUuid> { there.id });
+    EXPECT_EQ(fixture.state().selection.zoomIDs(), QSet<QUuid> { there.id });
     EXPECT_FALSE(fixture.state().addingZoom);
 
     // Far from any manual block's start, nothing new is selected.
     fixture.controller().mutate([](EditorState& s) {
-        s.selectedZoomIDs.clear();
+        s.selection.selectZooms({});
         s.addingZoom = true;
     });
     zooms.addZoom(15.0, std::nullopt, std::nullopt);
-    EXPECT_TRUE(fixture.state().selectedZoomIDs.isEmpty());
+    EXPECT_TRUE(fixture.state().selection.zoomIDs().isEmpty());
     EXPECT_FALSE(fixture.state().addingZoom);
     EXPECT_DOUBLE_EQ(fixture.state().playhead, 15) << "a given time moves the playhead even so";
 }

@@ -323,13 +323,13 @@ TEST(TranscriptCaptionsPanelModel, placing_replacesOrStacks_selectsTheFirst_andR
     }
     EXPECT_EQ(layers, (QList<std::int64_t> { top + 1, top + 1 }));
     EXPECT_DOUBLE_EQ(f.controller->state().playhead, 2);
-    ASSERT_EQ(f.controller->state().selectedClipIDs.size(), 1);
-    const TimelineClip* first = clipNamed(f.current(), *f.controller->state().selectedClipIDs.begin());
+    ASSERT_EQ(f.controller->state().selection.clipIDs().size(), 1);
+    const TimelineClip* first = clipNamed(f.current(), *f.controller->state().selection.clipIDs().begin());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->textStyle->text, QStringLiteral("One."));
 
     f.model->applyCaptions();
-    EXPECT_EQ(clipNamed(f.current(), *f.controller->state().selectedClipIDs.begin())->layerIndex, top + 2);
+    EXPECT_EQ(clipNamed(f.current(), *f.controller->state().selection.clipIDs().begin())->layerIndex, top + 2);
 
     f.model->setApplyMode(CaptionApplyMode::replaceExisting);
     f.saveTranscript(transcriptOf({ makeCue(6, 7, QStringLiteral("Only.")) }));
@@ -385,8 +385,8 @@ TEST(TranscriptCaptionsPanelModel, placingWhileAGroupIsOpen_keepsTheCaptionsAtTh
     f.controller->mutate([&](EditorState& state) { state.compoundEditStack = { group }; });
     f.saveTranscript(transcriptOf({ makeCue(1, 2, QStringLiteral("A.")) }));
     f.model->applyCaptions();
-    ASSERT_EQ(f.controller->state().selectedClipIDs.size(), 1);
-    const TimelineClip* placed = clipNamed(f.current(), *f.controller->state().selectedClipIDs.begin());
+    ASSERT_EQ(f.controller->state().selection.clipIDs().size(), 1);
+    const TimelineClip* placed = clipNamed(f.current(), *f.controller->state().selection.clipIDs().begin());
     ASSERT_TRUE(placed);
     EXPECT_FALSE(placed->parentID) << "not attached to the open group";
 }

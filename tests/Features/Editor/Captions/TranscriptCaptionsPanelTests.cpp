@@ -130,7 +130,7 @@ TEST(TranscriptCaptionsPanel, rowsArePainted_andTheirEditorCommitsOnReturn)
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.timeRect(3).center());
     EXPECT_DOUBLE_EQ(f.controller->state().playhead, 6);
-    EXPECT_EQ(f.controller->state().selectedClipIDs, QSet<QUuid> { clips[3].id });
+    EXPECT_EQ(f.controller->state().selection.clipIDs(), QSet<QUuid> { clips[3].id });
 
     const auto history = f.undoNames().size();
     list.beginEditing(1);

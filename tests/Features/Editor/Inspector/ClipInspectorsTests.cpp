@@ -497,9 +497,9 @@ TEST(ClipInspectorsColumnTest, theColumnShowsTheseInspectorsAndKeepsThemThroughA
     column.show();
     const auto select = [&](QList<QUuid> clips, std::optional<QUuid> transition = std::nullopt) {
         fixture.controller().mutate([&](EditorState& state) {
-            state.selectedClipIDs = QSet<QUuid>(clips.begin(), clips.end());
-            state.focusedClipID = clips.isEmpty() ? std::nullopt : std::optional<QUuid>(clips.first());
-            state.selectedTransitionID = transition;
+            state.selection.selectClips(QSet<QUuid>(clips.begin(), clips.end()));
+            state.selection.focusClip(clips.isEmpty() ? std::nullopt : std::optional<QUuid>(clips.first()));
+            state.selection.selectTransition(transition);
         });
         QApplication::processEvents();
     };

@@ -187,10 +187,7 @@ protected:
 
     void focus(const QUuid& id)
     {
-        fixture.controller().mutate([&id](EditorState& state) {
-            state.focusedClipID = id;
-            state.selectedClipIDs = { id };
-        });
+        fixture.controller().mutate([&id](EditorState& state) { state.selection.selectClips({ id }, id); });
     }
 
     AppState& app() { return fixture.app(); }
@@ -272,8 +269,7 @@ TEST_F(InspectorColumnTest, headerLockNoticeRelatedSectionsAndHint)
     EXPECT_EQ(column->route().type(), InspectorRouting::InspectorType::clip);
 
     fixture.controller().mutate([](EditorState& state) {
-        state.selectedClipIDs.clear();
-        state.focusedClipID.reset();
+        state.selection.clearClips();
         state.addingZoom = true;
     });
     EXPECT_EQ(column->title(), QStringLiteral("Place Zoom"));
@@ -407,7 +403,9 @@ TEST_F(InspectorColumnTest, editOperationsAreOneStepEachWithTheirRefreshes)
             1, 1 },
         { "batch volume with nothing that sounds",
             [&] {
-                fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.camera, ids.caption }; });
+                fixture.controller().mutate([&](EditorState& s) {
+                    s.selection.selectClips({ ids.camera, ids.caption });
+                });
                 ops.batchVolume(0.5);
             },
             0, 0 },
@@ -426,7 +424,7 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     makeColumn();
     InspectorEditOperations& ops = column->operations();
     // Batch volume: the camera clip carries no sound, the music clip changes, one step.
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.camera, ids.music }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.camera, ids.music }); });
     qsizetype steps = undoSteps();
     ops.batchVolume(0);
     EXPECT_EQ(undoSteps(), steps + 1);
@@ -437,10 +435,7 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     EXPECT_FALSE(columnClipOf(app(), ids.music).isMuted);
 
     // Pitch from the plain inspector: only the shown clip, even within a larger selection.
-    fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.main, ids.music };
-        s.focusedClipID = ids.music;
-    });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.main, ids.music }, ids.music); });
     ops.clipPitch(columnClipOf(app(), ids.music), false);
     EXPECT_FALSE(columnClipOf(app(), ids.music).changesPitch);
     EXPECT_TRUE(columnClipOf(app(), ids.main).changesPitch);
@@ -448,9 +443,8 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
 
     // Strength of one of three selected zooms: one batch command; the others become manual.
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs.clear();
-        s.selectedZoomIDs = { ids.zooms[0], ids.zooms[1], ids.zooms[2] };
-        s.focusedZoomID = ids.zooms[1];
+        s.selection.selectClips({});
+        s.selection.selectZooms({ ids.zooms[0], ids.zooms[1], ids.zooms[2] }, ids.zooms[1]);
     });
     const QList<ZoomBlock> before = app().currentProject()->timeline.zooms;
     ZoomBlock edited = before[1];
@@ -478,14 +472,13 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
 
     // Removing the transition clears its selection and leaves the transition view.
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedZoomIDs.clear();
-        s.focusedZoomID.reset();
-        s.focusedClipID.reset();
-        s.selectedTransitionID = ids.transition;
+        s.selection.clearZooms();
+        s.selection.focusClip(std::nullopt);
+        s.selection.selectTransition(ids.transition);
     });
     EXPECT_EQ(column->route().rule, InspectorRouting::InspectorRule::transition);
     ops.removeTransition(ids.transition);
-    EXPECT_FALSE(fixture.state().selectedTransitionID);
+    EXPECT_FALSE(fixture.state().selection.transitionID());
     EXPECT_TRUE(app().currentProject()->timeline.transitions.isEmpty());
     EXPECT_EQ(column->title(), QStringLiteral("Project"));
 
@@ -497,7 +490,7 @@ TEST_F(InspectorColumnTest, batchAndClipEditsChangeOnlyTheirTargets)
     EXPECT_FALSE(fixture.state().isPlaying);
 
     // Speed of the main clip alone reaches the clips timed like it, through the action.
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.main }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.main }); });
     steps = undoSteps();
     ops.clipSpeed(columnClipOf(app(), ids.main), 2);
     EXPECT_EQ(undoSteps(), steps + 1) << "one step for them all";
@@ -651,14 +644,14 @@ TEST(InspectorColumnLookTest, rendersEveryStateInBothSchemesAtBothWidths)
     } looks[] = {
         { "no-project", [](EditorState&) {}, false },
         { "project", [](EditorState&) {} },
-        { "main", [&](EditorState& s) { s.focusedClipID = ids.main; } },
+        { "main", [&](EditorState& s) { s.selection.focusClip(ids.main); } },
         { "batch",
             [&](EditorState& s) {
-                s.selectedClipIDs = { ids.main, ids.music, ids.caption };
+                s.selection.selectClips({ ids.main, ids.music, ids.caption });
             } },
-        { "transition", [&](EditorState& s) { s.selectedTransitionID = ids.transition; } },
-        { "compound", [&](EditorState& s) { s.focusedClipID = ids.group; } },
-        { "locked", [&](EditorState& s) { s.focusedClipID = ids.music; } },
+        { "transition", [&](EditorState& s) { s.selection.selectTransition(ids.transition); } },
+        { "compound", [&](EditorState& s) { s.selection.focusClip(ids.group); } },
+        { "locked", [&](EditorState& s) { s.selection.focusClip(ids.music); } },
     };
     for (ColorScheme scheme : { ColorScheme::light, ColorScheme::dark }) {
         VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(scheme), scheme);
@@ -831,8 +824,7 @@ TEST(InspectorColumnWindows, theZoomPlacementPreviewFollowsItsOwnWindowsClock)
             : fixture(columnProject(ids))
         {
             fixture.controller().mutate([&](EditorState& state) {
-                state.focusedZoomID = ids.zooms[0];
-                state.selectedZoomIDs = { ids.zooms[0] };
+                state.selection.selectZooms({ ids.zooms[0] }, ids.zooms[0]);
                 state.playhead = 1;
             });
             column = std::make_unique<EditorInspectorColumn>(fixture.controller(), InspectorFactory::standard());

@@ -120,25 +120,25 @@ struct RouteCase {
 TEST(InspectorRoutingTest, titleAndChoiceFollowTheRulesInOrder)
 {
     const auto focus = [](const char* name) {
-        return [name](EditorState& s, const RoutingFixture& f) { s.focusedClipID = f.id(QLatin1String(name)); };
+        return [name](EditorState& s, const RoutingFixture& f) { s.selection.focusClip(f.id(QLatin1String(name))); };
     };
     const RouteCase cases[] = {
         { "focused zoom and a transition",
             [](EditorState& s, const RoutingFixture& f) {
-                s.focusedZoomID = f.id(QStringLiteral("zoom0"));
-                s.selectedTransitionID = f.id(QStringLiteral("transition"));
+                s.selection.focusZoom(f.id(QStringLiteral("zoom0")));
+                s.selection.selectTransition(f.id(QStringLiteral("transition")));
             },
             {}, true, "Transition", InspectorRule::transition, InspectorType::transition, InspectorForm::none },
         { "two clips and a zoom",
             [](EditorState& s, const RoutingFixture& f) {
-                s.selectedClipIDs = { f.id(QStringLiteral("main")), f.id(QStringLiteral("music")) };
-                s.selectedZoomIDs = { f.id(QStringLiteral("zoom1")) };
+                s.selection.selectClips({ f.id(QStringLiteral("main")), f.id(QStringLiteral("music")) });
+                s.selection.selectZooms({ f.id(QStringLiteral("zoom1")) });
             },
             {}, true, "Batch · 3 selected", InspectorRule::batch, InspectorType::batch, InspectorForm::none },
         { "transition over a batch",
             [](EditorState& s, const RoutingFixture& f) {
-                s.selectedClipIDs = { f.id(QStringLiteral("main")), f.id(QStringLiteral("music")) };
-                s.selectedTransitionID = f.id(QStringLiteral("transition"));
+                s.selection.selectClips({ f.id(QStringLiteral("main")), f.id(QStringLiteral("music")) });
+                s.selection.selectTransition(f.id(QStringLiteral("transition")));
             },
             {}, true, "Transition", InspectorRule::batch, InspectorType::batch, InspectorForm::none },
         { "placing a zoom without a project", [](EditorState& s, const RoutingFixture&) { s.addingZoom = true; }, {},
@@ -147,23 +147,24 @@ TEST(InspectorRoutingTest, titleAndChoiceFollowTheRulesInOrder)
             InspectorRule::zoomPlacement, InspectorType::zoomPlacement, InspectorForm::none },
         { "deleted focused zoom falls through",
             [](EditorState& s, const RoutingFixture& f) {
-                s.focusedZoomID = QUuid::createUuid();
-                s.focusedClipID = f.id(QStringLiteral("music"));
+                s.selection.focusZoom(QUuid::createUuid());
+                s.selection.focusClip(f.id(QStringLiteral("music")));
             },
             {}, true, "Zoom", InspectorRule::clip, InspectorType::clip, InspectorForm::none },
         { "focused zoom",
-            [](EditorState& s, const RoutingFixture& f) { s.focusedZoomID = f.id(QStringLiteral("zoom2")); }, {}, true,
-            "Zoom", InspectorRule::zoom, InspectorType::zoom, InspectorForm::none },
-        { "key display with key activity", [](EditorState& s, const RoutingFixture&) { s.keyDisplaySelected = true; },
-            {}, true, "Project", InspectorRule::keyDisplay, InspectorType::keyDisplay, InspectorForm::none },
+            [](EditorState& s, const RoutingFixture& f) { s.selection.focusZoom(f.id(QStringLiteral("zoom2"))); }, {},
+            true, "Zoom", InspectorRule::zoom, InspectorType::zoom, InspectorForm::none },
+        { "key display with key activity",
+            [](EditorState& s, const RoutingFixture&) { s.selection.selectKeyDisplay(true); }, {}, true, "Project",
+            InspectorRule::keyDisplay, InspectorType::keyDisplay, InspectorForm::none },
         { "key display without key activity",
-            [](EditorState& s, const RoutingFixture&) { s.keyDisplaySelected = true; },
+            [](EditorState& s, const RoutingFixture&) { s.selection.selectKeyDisplay(true); },
             [](VelotrineProject& p, const RoutingFixture&) { p.interactions.events.removeLast(); }, true, "Project",
             InspectorRule::project, InspectorType::canvas, InspectorForm::none },
         { "key display with unlabelled keys",
             [](EditorState& s, const RoutingFixture& f) {
-                s.keyDisplaySelected = true;
-                s.focusedClipID = f.id(QStringLiteral("music"));
+                s.selection.selectKeyDisplay(true);
+                s.selection.focusClip(f.id(QStringLiteral("music")));
             },
             [](VelotrineProject& p, const RoutingFixture&) { p.interactions.events.last().keyLabel = QString(); }, true,
             "Audio", InspectorRule::clip, InspectorType::clip, InspectorForm::none },
@@ -203,8 +204,9 @@ TEST(InspectorRoutingTest, titleAndChoiceFollowTheRulesInOrder)
             InspectorForm::layer },
         { "key display track", focus("keyTrack"), {}, true, "Clip", InspectorRule::clip, InspectorType::clip,
             InspectorForm::none },
-        { "focused clip gone", [](EditorState& s, const RoutingFixture&) { s.focusedClipID = QUuid::createUuid(); }, {},
-            true, "Project", InspectorRule::project, InspectorType::canvas, InspectorForm::none },
+        { "focused clip gone",
+            [](EditorState& s, const RoutingFixture&) { s.selection.focusClip(QUuid::createUuid()); }, {}, true,
+            "Project", InspectorRule::project, InspectorType::canvas, InspectorForm::none },
         { "nothing without a project", [](EditorState&, const RoutingFixture&) {}, {}, false, "Project",
             InspectorRule::nothing, std::nullopt, InspectorForm::none },
     };
@@ -265,8 +267,7 @@ TEST(InspectorRoutingTest, aMovedPicturesTitleFollowsItsKindAndMedia_notItsLane)
         move.execute(project);
         ASSERT_EQ(project.timeline.clips[0].track, c.to);
         EditorState state;
-        state.focusedClipID = clip.id;
-        state.selectedClipIDs = { clip.id };
+        state.selection.selectClips({ clip.id }, clip.id);
         EXPECT_EQ(title(Project(project), state).toStdString(), c.title);
     }
 }
@@ -310,13 +311,13 @@ TEST(InspectorRoutingTest, resolvedClipPrefersFocusThenTextInTimelineOrder)
     const Project project(fixture.project);
     EditorState state;
     EXPECT_FALSE(resolvedInspectorClip(project, state));
-    state.focusedClipID = QUuid::createUuid();
-    state.selectedClipIDs = { fixture.id(QStringLiteral("music")), fixture.id(QStringLiteral("caption")) };
+    state.selection.focusClip(QUuid::createUuid());
+    state.selection.selectClips({ fixture.id(QStringLiteral("music")), fixture.id(QStringLiteral("caption")) });
     EXPECT_EQ(resolvedInspectorClip(project, state)->id, fixture.id(QStringLiteral("caption")));
-    state.selectedClipIDs = { fixture.id(QStringLiteral("music")), fixture.id(QStringLiteral("camera")) };
+    state.selection.selectClips({ fixture.id(QStringLiteral("music")), fixture.id(QStringLiteral("camera")) });
     // Timeline order: the camera clip comes before the music clip.
     EXPECT_EQ(resolvedInspectorClip(project, state)->id, fixture.id(QStringLiteral("camera")));
-    state.focusedClipID = fixture.id(QStringLiteral("music"));
+    state.selection.focusClip(fixture.id(QStringLiteral("music")));
     EXPECT_EQ(resolvedInspectorClip(project, state)->id, fixture.id(QStringLiteral("music")));
     EXPECT_FALSE(resolvedInspectorClip(std::nullopt, state));
 }
@@ -347,9 +348,9 @@ TEST(InspectorRoutingTest, lockFollowsTheFocusedClipsLane)
         project.timeline.lockedLanes = c.locked;
         EditorState state;
         if (c.focus)
-            state.focusedClipID = fixture.id(QLatin1String(c.focus));
+            state.selection.focusClip(fixture.id(QLatin1String(c.focus)));
         if (c.zoomFocused)
-            state.focusedZoomID = fixture.id(QStringLiteral("zoom0"));
+            state.selection.focusZoom(fixture.id(QStringLiteral("zoom0")));
         EXPECT_EQ(inspectorSelectionLocked(Project(project), state), c.expected)
             << (c.focus ? c.focus : "zoom") << " " << c.locked.join(',').toStdString();
     }
@@ -376,10 +377,10 @@ TEST(InspectorRoutingTest, speedGroupsTakeTheClipsTimedLikeTheMainPicture)
         return found.join(QLatin1Char(',')).toStdString();
     };
     EditorState state;
-    state.selectedClipIDs = { fixture.id(QStringLiteral("main")), fixture.id(QStringLiteral("caption")) };
+    state.selection.selectClips({ fixture.id(QStringLiteral("main")), fixture.id(QStringLiteral("caption")) });
     // The camera and music clips start at 0 and last 10 s as the main picture does.
     EXPECT_EQ(names(speedableBatchIDs(project, state)), "main,micAlike,system,camera,music,clicks");
-    state.selectedClipIDs = { fixture.id(QStringLiteral("caption")), fixture.id(QStringLiteral("captionShaped")) };
+    state.selection.selectClips({ fixture.id(QStringLiteral("caption")), fixture.id(QStringLiteral("captionShaped")) });
     EXPECT_TRUE(speedableBatchIDs(project, state).isEmpty());
 
     const TimelineClip main = *findClip(project, fixture.id(QStringLiteral("main")));
@@ -389,9 +390,9 @@ TEST(InspectorRoutingTest, speedGroupsTakeTheClipsTimedLikeTheMainPicture)
     EXPECT_EQ(names(singleClipSpeedTargets(std::nullopt, EditorState(), main)), "main");
 
     // Pitch in the main form: the group of a larger selection, else the clip alone.
-    state.selectedClipIDs = { fixture.id(QStringLiteral("main")), fixture.id(QStringLiteral("title")) };
+    state.selection.selectClips({ fixture.id(QStringLiteral("main")), fixture.id(QStringLiteral("title")) });
     EXPECT_EQ(names(mainFormPitchTargets(project, state, main)), "main,micAlike,system,camera,music,clicks");
-    state.selectedClipIDs = { fixture.id(QStringLiteral("title")), fixture.id(QStringLiteral("caption")) };
+    state.selection.selectClips({ fixture.id(QStringLiteral("title")), fixture.id(QStringLiteral("caption")) });
     EXPECT_EQ(names(mainFormPitchTargets(project, state, main)), "main");
 }
 
@@ -404,8 +405,8 @@ TEST(InspectorRoutingTest, zoomMergeKeepsEachBlocksPlaceAndMarksTheOthersManual)
     edited.strength = 0.9;
     edited.followCursor = true;
     EXPECT_EQ(mergedZoomEdits(project, state, edited), QList<ZoomBlock> { edited });
-    state.selectedZoomIDs = { fixture.id(QStringLiteral("zoom0")), fixture.id(QStringLiteral("zoom1")),
-        fixture.id(QStringLiteral("zoom2")), QUuid::createUuid() };
+    state.selection.selectZooms({ fixture.id(QStringLiteral("zoom0")), fixture.id(QStringLiteral("zoom1")),
+        fixture.id(QStringLiteral("zoom2")), QUuid::createUuid() });
     const QList<ZoomBlock> merged = mergedZoomEdits(project, state, edited);
     ASSERT_EQ(merged.size(), 3);
     for (int i = 0; i < 3; ++i) {

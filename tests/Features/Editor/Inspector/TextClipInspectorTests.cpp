@@ -644,10 +644,7 @@ TEST(TextClipInspector, theEditorsColumnShowsItAndItsEditsAreOneUndoStep)
     };
     fixture.makeView();
     fixture.controller().setPlayhead(title.start.seconds + 1);
-    fixture.controller().mutate([&](EditorState& state) {
-        state.focusedClipID = title.id;
-        state.selectedClipIDs = { title.id };
-    });
+    fixture.controller().mutate([&](EditorState& state) { state.selection.selectClips({ title.id }, title.id); });
     QApplication::processEvents();
     const auto found = [&] { return fixture.view->findChild<TextClipInspector*>(); };
     ASSERT_TRUE(test::waitUntil([&] { return found() != nullptr; }, 10000));

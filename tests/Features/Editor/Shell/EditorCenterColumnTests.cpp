@@ -130,7 +130,7 @@ TEST(EditorCenterColumn, handsTheStageNewInputsOnASelectionChange_butNotOnAPlayh
         f.controller().setPlayhead(i * 0.1);
     EXPECT_EQ(f.column->inputsPushCount(), before);
     EXPECT_DOUBLE_EQ(f.column->bindings().playhead().seconds, 3.0);
-    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     EXPECT_EQ(f.column->inputsPushCount(), before + 1);
     EXPECT_EQ(f.inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
     // The canvas keeps a dragged pose to itself: there is no live clip road into the project.
@@ -151,9 +151,9 @@ TEST(EditorCenterColumn, theCanvasSelectionGesturesFollowTheOpenScopeTheToolsAnd
     // Every case starts from the screen clip and a zoom block selected, a bookmark, a key
     // chip, the transition, a keyframe and a path point, with the select tool and no room.
     const auto unchanged = [&](const EditorState& s) {
-        EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.screen });
-        EXPECT_EQ(s.selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
-        EXPECT_EQ(s.selectedTransitionID, ids.transitionA);
+        EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { ids.screen });
+        EXPECT_EQ(s.selection.zoomIDs(), QSet<QUuid> { ids.manualZoom });
+        EXPECT_EQ(s.selection.transitionID(), ids.transitionA);
     };
     const Case cases[] = {
         { "a background click while placing a zoom changes nothing", [](EditorState& s) { s.addingZoom = true; },
@@ -167,13 +167,13 @@ TEST(EditorCenterColumn, theCanvasSelectionGesturesFollowTheOpenScopeTheToolsAnd
             [](EditorState& s) { s.canvasTool = CanvasEditTool::rotate; },
             [](const PreviewPlayerInputs& in) { in.onBackgroundTap(); },
             [&](const EditorState& s) {
-                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
-                EXPECT_FALSE(s.focusedClipID);
-                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
-                EXPECT_TRUE(s.selectedMarkerIDs.isEmpty());
-                EXPECT_TRUE(s.selectedKeyEventIDs.isEmpty());
-                EXPECT_FALSE(s.selectedTransitionID);
-                EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
+                EXPECT_TRUE(s.selection.clipIDs().isEmpty());
+                EXPECT_FALSE(s.selection.focusedClipID());
+                EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
+                EXPECT_TRUE(s.selection.markerIDs().isEmpty());
+                EXPECT_TRUE(s.selection.keyEventIDs().isEmpty());
+                EXPECT_FALSE(s.selection.transitionID());
+                EXPECT_TRUE(s.selection.keyframeIDs().isEmpty());
                 EXPECT_FALSE(s.selectedPathPointIndex);
                 EXPECT_EQ(s.canvasTool, CanvasEditTool::rotate);
             } },
@@ -198,70 +198,68 @@ TEST(EditorCenterColumn, theCanvasSelectionGesturesFollowTheOpenScopeTheToolsAnd
                 in.onSelectClips({ ids.child, ids.mic, ids.innerGroup });
             },
             [&](const EditorState& s) {
-                EXPECT_EQ(s.selectedClipIDs, (QSet<QUuid> { ids.child, ids.innerGroup }));
-                ASSERT_TRUE(s.focusedClipID);
-                EXPECT_TRUE(s.selectedClipIDs.contains(*s.focusedClipID));
+                EXPECT_EQ(s.selection.clipIDs(), (QSet<QUuid> { ids.child, ids.innerGroup }));
+                ASSERT_TRUE(s.selection.focusedClipID());
+                EXPECT_TRUE(s.selection.clipIDs().contains(*s.selection.focusedClipID()));
                 EXPECT_EQ(s.editSurface, EditorEditSurface::canvas);
             } },
         { "a click keeps bookmarks and key chips and clears the rest", {},
             [&](const PreviewPlayerInputs& in) { in.onSelectClip(ids.mic); },
             [&](const EditorState& s) {
-                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.mic });
-                EXPECT_EQ(s.focusedClipID, ids.mic);
-                EXPECT_EQ(s.selectedMarkerIDs, QSet<QUuid> { ids.markerA });
-                EXPECT_EQ(s.focusedMarkerID, ids.markerA);
-                EXPECT_EQ(s.selectedKeyEventIDs, QSet<QUuid> { keyChip });
-                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
-                EXPECT_FALSE(s.focusedZoomID);
-                EXPECT_FALSE(s.selectedTransitionID);
-                EXPECT_FALSE(s.keyDisplaySelected);
-                EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
+                EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { ids.mic });
+                EXPECT_EQ(s.selection.focusedClipID(), ids.mic);
+                EXPECT_EQ(s.selection.markerIDs(), QSet<QUuid> { ids.markerA });
+                EXPECT_EQ(s.selection.focusedMarkerID(), ids.markerA);
+                EXPECT_EQ(s.selection.keyEventIDs(), QSet<QUuid> { keyChip });
+                EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
+                EXPECT_FALSE(s.selection.focusedZoomID());
+                EXPECT_FALSE(s.selection.transitionID());
+                EXPECT_FALSE(s.selection.keyDisplaySelected());
+                EXPECT_TRUE(s.selection.keyframeIDs().isEmpty());
                 EXPECT_FALSE(s.selectedPathPointIndex);
                 EXPECT_EQ(s.editSurface, EditorEditSurface::canvas);
             } },
         { "toggling off the focused clip focuses another selected one",
             [&](EditorState& s) {
-                s.selectedClipIDs = { ids.screen, ids.mic };
-                s.focusedClipID = ids.screen;
+                s.selection.selectClips({ ids.screen, ids.mic }, ids.screen);
             },
             [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.screen); },
             [&](const EditorState& s) {
-                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.mic });
-                EXPECT_EQ(s.focusedClipID, ids.mic);
-                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
+                EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { ids.mic });
+                EXPECT_EQ(s.selection.focusedClipID(), ids.mic);
+                EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
             } },
-        { "toggling off the last clip leaves no focus", [&](EditorState& s) { s.focusedClipID = ids.screen; },
+        { "toggling off the last clip leaves no focus", [&](EditorState& s) { s.selection.focusClip(ids.screen); },
             [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.screen); },
             [&](const EditorState& s) {
-                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
-                EXPECT_FALSE(s.focusedClipID);
+                EXPECT_TRUE(s.selection.clipIDs().isEmpty());
+                EXPECT_FALSE(s.selection.focusedClipID());
             } },
         { "toggling off a clip that is not focused keeps the focus",
             [&](EditorState& s) {
-                s.selectedClipIDs = { ids.screen, ids.mic };
-                s.focusedClipID = ids.screen;
+                s.selection.selectClips({ ids.screen, ids.mic }, ids.screen);
             },
             [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.mic); },
             [&](const EditorState& s) {
-                EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { ids.screen });
-                EXPECT_EQ(s.focusedClipID, ids.screen);
+                EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { ids.screen });
+                EXPECT_EQ(s.selection.focusedClipID(), ids.screen);
             } },
         { "toggling on a clip adds and focuses it", {},
             [&](const PreviewPlayerInputs& in) { in.onToggleClip(ids.mic); },
             [&](const EditorState& s) {
-                EXPECT_EQ(s.selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
-                EXPECT_EQ(s.focusedClipID, ids.mic);
+                EXPECT_EQ(s.selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
+                EXPECT_EQ(s.selection.focusedClipID(), ids.mic);
             } },
         { "the key display without recorded keys stays unselected and clears clips and zooms", {},
             [](const PreviewPlayerInputs& in) { in.onSelectKeyDisplay(); },
             [&](const EditorState& s) {
-                EXPECT_FALSE(s.keyDisplaySelected);
-                EXPECT_TRUE(s.selectedKeyEventIDs.isEmpty());
-                EXPECT_FALSE(s.focusedKeyEventID);
-                EXPECT_TRUE(s.selectedClipIDs.isEmpty());
-                EXPECT_FALSE(s.focusedClipID);
-                EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
-                EXPECT_FALSE(s.selectedTransitionID);
+                EXPECT_FALSE(s.selection.keyDisplaySelected());
+                EXPECT_TRUE(s.selection.keyEventIDs().isEmpty());
+                EXPECT_FALSE(s.selection.focusedKeyEventID());
+                EXPECT_TRUE(s.selection.clipIDs().isEmpty());
+                EXPECT_FALSE(s.selection.focusedClipID());
+                EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
+                EXPECT_FALSE(s.selection.transitionID());
             } },
     };
     CenterColumnFixture f(editorProject(ids));
@@ -271,16 +269,13 @@ TEST(EditorCenterColumn, theCanvasSelectionGesturesFollowTheOpenScopeTheToolsAnd
             s.compoundEditStack.clear();
             s.canvasTool = CanvasEditTool::select;
             s.addingZoom = false;
-            s.selectedClipIDs = { ids.screen };
-            s.focusedClipID = ids.screen;
-            s.selectedZoomIDs = { ids.manualZoom };
-            s.focusedZoomID = ids.manualZoom;
-            s.selectedMarkerIDs = { ids.markerA };
-            s.focusedMarkerID = ids.markerA;
-            s.selectedKeyEventIDs = { keyChip };
-            s.focusedKeyEventID = keyChip;
-            s.selectedTransitionID = ids.transitionA;
-            s.selectedKeyframeIDs = { keyframe };
+            s.selection.selectClips({ ids.screen }, ids.screen);
+            s.selection.selectZooms({ ids.manualZoom }, ids.manualZoom);
+            s.selection.selectMarkers({ ids.markerA }, ids.markerA);
+            s.selection.selectKeyEvents({ keyChip });
+            s.selection.focusKeyEvent(keyChip);
+            s.selection.selectTransition(ids.transitionA);
+            s.selection.selectKeyframes({ keyframe });
             s.selectedPathPointIndex = 2;
             s.editSurface = EditorEditSurface::timeline;
             if (c.setup)
@@ -302,12 +297,12 @@ TEST(EditorCenterColumn, theKeyDisplaySelectsTheRecordedKeyChips)
     key.keyLabel = QStringLiteral("⌘S");
     project.interactions.events.append(key);
     CenterColumnFixture f(project);
-    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     f.inputs().onSelectKeyDisplay();
-    EXPECT_TRUE(f.state().keyDisplaySelected);
-    EXPECT_EQ(f.state().selectedKeyEventIDs, QSet<QUuid> { key.id });
-    EXPECT_EQ(f.state().focusedKeyEventID, key.id);
-    EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+    EXPECT_TRUE(f.state().selection.keyDisplaySelected());
+    EXPECT_EQ(f.state().selection.keyEventIDs(), QSet<QUuid> { key.id });
+    EXPECT_EQ(f.state().selection.focusedKeyEventID(), key.id);
+    EXPECT_TRUE(f.state().selection.clipIDs().isEmpty());
 }
 
 TEST(EditorCenterColumn, aLayerDragIsOneUndoStepAtItsEnd_andAGuideOrKeyOverlayDragUndoesToItsStart)
@@ -382,9 +377,9 @@ TEST(EditorCenterColumn, canvasDropsNeedAPackage_andGoToTheImportWithThePlayhead
     const auto placed = [&] { return f.app().currentProject()->timeline.clips.size() - clips; };
     ASSERT_TRUE(waitUntil([&] { return placed() == 1; }));
     const auto selected = [&] {
-        EXPECT_EQ(f.state().selectedClipIDs.size(), 1);
+        EXPECT_EQ(f.state().selection.clipIDs().size(), 1);
         for (const TimelineClip& clip : f.app().currentProject()->timeline.clips)
-            if (f.state().selectedClipIDs.contains(clip.id))
+            if (f.state().selection.clipIDs().contains(clip.id))
                 return clip;
         return TimelineClip {};
     };
@@ -510,10 +505,10 @@ TEST(EditorCenterColumnTextCommit, oneWordAtATimeReflowsEveryTopLevelCaptionInOn
         EXPECT_EQ(clip.textStyle->upcomingWord.opacity, 0);
     }
     EXPECT_EQ(committedClip(f.app(), ids.nested).textStyle->text, QStringLiteral("inside the group"));
-    ASSERT_EQ(f.state().selectedClipIDs.size(), 1);
-    ASSERT_TRUE(f.state().focusedClipID);
-    EXPECT_TRUE(f.state().selectedClipIDs.contains(*f.state().focusedClipID));
-    const TimelineClip& chosen = committedClip(f.app(), *f.state().focusedClipID);
+    ASSERT_EQ(f.state().selection.clipIDs().size(), 1);
+    ASSERT_TRUE(f.state().selection.focusedClipID());
+    EXPECT_TRUE(f.state().selection.clipIDs().contains(*f.state().selection.focusedClipID()));
+    const TimelineClip& chosen = committedClip(f.app(), *f.state().selection.focusedClipID());
     EXPECT_NEAR(chosen.start.seconds, caption.start.seconds, 0.08);
     f.app().undo();
     EXPECT_EQ(committedClip(f.app(), ids.captions[1]), caption);

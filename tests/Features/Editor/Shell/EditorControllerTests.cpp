@@ -166,11 +166,10 @@ TEST(EditorController, anotherProjectClearsTheRoomsAndSelections_andRestoresItsZ
     EditorFixture editor(editorProject(ids));
     const QUuid key = QUuid::createUuid();
     editor.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.screen };
-        s.focusedClipID = ids.screen;
-        s.selectedZoomIDs = { ids.autoZoom };
-        s.selectedMarkerIDs = { ids.markerA };
-        s.selectedKeyEventIDs = { key };
+        s.selection.selectClips({ ids.screen }, ids.screen);
+        s.selection.selectZooms({ ids.autoZoom });
+        s.selection.selectMarkers({ ids.markerA });
+        s.selection.selectKeyEvents({ key });
         s.compoundEditStack = { ids.group };
         s.playRangeStart = 1;
         s.playRangeEnd = 3;
@@ -178,12 +177,12 @@ TEST(EditorController, anotherProjectClearsTheRoomsAndSelections_andRestoresItsZ
     VelotrineProject other = editorProject(EditorProjectIDs {});
     other.timeline.editorPixelsPerSecond = 25;
     await(editor.app().openProject(editor.harness.writePackage(QStringLiteral("Other.zephyrcut"), other)));
-    EXPECT_TRUE(editor.state().selectedClipIDs.isEmpty());
-    EXPECT_FALSE(editor.state().focusedClipID);
+    EXPECT_TRUE(editor.state().selection.clipIDs().isEmpty());
+    EXPECT_FALSE(editor.state().selection.focusedClipID());
     // Nothing of the old project names anything in the new one; an open room would show an empty scope.
-    EXPECT_TRUE(editor.state().selectedZoomIDs.isEmpty());
-    EXPECT_TRUE(editor.state().selectedMarkerIDs.isEmpty());
-    EXPECT_TRUE(editor.state().selectedKeyEventIDs.isEmpty());
+    EXPECT_TRUE(editor.state().selection.zoomIDs().isEmpty());
+    EXPECT_TRUE(editor.state().selection.markerIDs().isEmpty());
+    EXPECT_TRUE(editor.state().selection.keyEventIDs().isEmpty());
     EXPECT_TRUE(editor.state().compoundEditStack.isEmpty());
     EXPECT_FALSE(editor.state().playRangeStart);
     EXPECT_EQ(editor.state().timelineZoom, 25);
@@ -222,7 +221,7 @@ TEST(EditorController, playheadTicksTouchNeitherTheInputsNorTheState)
     EXPECT_EQ(states.count(), 0);
     EXPECT_EQ(editor.controller().timelineInputs().project, project);
     // A selection leaves the inputs alone too; an edit gives a new project.
-    editor.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    editor.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     EXPECT_EQ(inputs.count(), 0);
     emit editor.timelineEvents().laneLocked(TimelineLane { TrackKind::music, 0 }, true);
     EXPECT_GE(inputs.count(), 1);

@@ -69,8 +69,9 @@ struct KeyCase {
 TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
 {
     const KeyProject ids;
-    auto selectTitle
-        = [&](EditorFixture& f) { f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.title }; }); };
+    auto selectTitle = [&](EditorFixture& f) {
+        f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.title }); });
+    };
     auto canvasSelection = [&](EditorFixture& f) {
         selectTitle(f);
         f.controller().mutate([](EditorState& s) { s.editSurface = EditorEditSurface::canvas; });
@@ -106,7 +107,7 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
     };
     auto oneTrim = [](EditorFixture& f) {
         EXPECT_EQ(f.app().commandStack().undoStack().size(), 1) << "one trim";
-        EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+        EXPECT_TRUE(f.state().selection.clipIDs().isEmpty());
     };
     const double start = 0.5; // of the default title's pose
     const std::vector<KeyCase> cases = {
@@ -189,7 +190,7 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
         { "Delete with a path point", Qt::Key_Backspace, kNone,
             [&](EditorFixture& f) {
                 f.controller().mutate([&](EditorState& s) {
-                    s.selectedClipIDs = { ids.path };
+                    s.selection.selectClips({ ids.path });
                     s.selectedPathPointIndex = 1;
                     s.playhead = 7;
                 });
@@ -224,7 +225,7 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
             },
             { ID::stepOutOfModes }, true,
             [](EditorFixture& f) {
-                EXPECT_TRUE(f.state().selectedClipIDs.isEmpty()) << "the selection goes first";
+                EXPECT_TRUE(f.state().selection.clipIDs().isEmpty()) << "the selection goes first";
                 EXPECT_EQ(f.state().canvasTool, CanvasEditTool::pen);
             } },
         { "Escape cancels the pen", Qt::Key_Escape, kNone, pen, { ID::stepOutOfModes }, true,
@@ -237,7 +238,7 @@ TEST(EditorKeyTable, eachKeyRunsItsActionOrPassesOn_throughTheEditorWidget)
         { "Shift+Escape", Qt::Key_Escape, kShift, {}, { ID::stepOutOfModes }, false },
         { "Shift+Escape cancels the pen", Qt::Key_Escape, kShift, pen, { ID::stepOutOfModes }, true },
         { "Ctrl+A", Qt::Key_A, kCtrl, {}, { ID::selectAll }, true,
-            [](EditorFixture& f) { EXPECT_EQ(f.state().selectedClipIDs.size(), 3); } },
+            [](EditorFixture& f) { EXPECT_EQ(f.state().selection.clipIDs().size(), 3); } },
         { "A", Qt::Key_A, kNone, {}, {}, false },
     };
 

@@ -1,5 +1,6 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorSession.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,8 +15,10 @@ namespace {
 
 TEST(EditorPlaybackHooks, thePointerCountsOverTheShownCanvasOfItsOwnEditorOnly)
 {
-    EditorSession session;
-    EditorSession other;
+    TimelineTestSession first;
+    TimelineTestSession second;
+    EditorSession& session = first;
+    EditorSession& other = second;
     DefaultEditorPlaybackHooks hooks(session);
     auto window = std::make_unique<QWidget>();
     window->setGeometry(100, 100, 400, 300);

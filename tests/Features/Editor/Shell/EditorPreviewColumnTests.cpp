@@ -51,7 +51,7 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     ASSERT_TRUE(column->stage()->inputs().project);
     EXPECT_EQ(column->stage()->inputs().project->id, editor.app().currentProject()->id);
     controller.mutate([&](EditorState& s) {
-        s.selectedClipIDs = { ids.screen };
+        s.selection.selectClips({ ids.screen });
         s.compoundEditStack = { ids.group };
     });
     EXPECT_EQ(column->stage()->inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
@@ -59,7 +59,7 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     EXPECT_EQ(column->stage()->inputs().scopeCompoundClip->id, ids.group);
     // A click on a layer of the open room selects through the editor.
     column->stage()->inputs().onSelectClip(ids.child);
-    EXPECT_EQ(controller.state().selectedClipIDs, QSet<QUuid> { ids.child });
+    EXPECT_EQ(controller.state().selection.clipIDs(), QSet<QUuid> { ids.child });
     EXPECT_EQ(controller.state().editSurface, EditorEditSurface::canvas);
     EXPECT_EQ(column->stage()->inputs().editSurface, EditorEditSurface::canvas);
 

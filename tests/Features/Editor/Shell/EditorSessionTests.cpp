@@ -8,11 +8,15 @@
 #include "Features/Editor/Shell/EditorSessionWindow.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Timeline/Gestures/TimelineSelection.h"
+#include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
+#include "Features/Timeline/Panel/TimelineViewPanel.h"
 #include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,11 +115,11 @@ TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
         << "the window shown last does not take the first one's canvas";
 
     first.click(first.at(0.3, 0.5));
-    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
-    EXPECT_TRUE(second.controller().state().selectedClipIDs.isEmpty());
+    EXPECT_EQ(first.controller().state().selection.clipIDs(), QSet<QUuid> { firstShape });
+    EXPECT_TRUE(second.controller().state().selection.clipIDs().isEmpty());
     second.click(second.at(0.3, 0.5));
-    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
-    EXPECT_EQ(first.controller().state().selectedClipIDs, QSet<QUuid> { firstShape });
+    EXPECT_EQ(second.controller().state().selection.clipIDs(), QSet<QUuid> { secondShape });
+    EXPECT_EQ(first.controller().state().selection.clipIDs(), QSet<QUuid> { firstShape });
 
     // A move on the first canvas is one edit of the first project.
     first.send(QEvent::MouseButtonPress, first.at(0.3, 0.5));
@@ -142,12 +146,47 @@ TEST(EditorSession, canvasPressesAndTypingReachOnlyTheirOwnEditor)
     first.view.reset();
     QApplication::processEvents();
     EXPECT_EQ(secondBridge.catcher(), &second.stage());
-    second.controller().mutate([](EditorState& state) { state.selectedClipIDs.clear(); });
+    second.controller().mutate([](EditorState& state) { state.selection.selectClips({}); });
     second.send(QEvent::MouseButtonPress, second.at(0.3, 0.5));
     second.send(QEvent::MouseMove, second.at(0.2, 0.5));
     second.send(QEvent::MouseButtonRelease, second.at(0.2, 0.5));
-    EXPECT_EQ(second.controller().state().selectedClipIDs, QSet<QUuid> { secondShape });
+    EXPECT_EQ(second.controller().state().selection.clipIDs(), QSet<QUuid> { secondShape });
     EXPECT_NEAR(shapeX(second.project(), secondShape), 0.2, 0.01);
+}
+
+// Each window's timeline panel reads and writes its own session: a click in one selects there
+// and shows there only, and clearing the other leaves it alone.
+TEST(EditorSession, eachTimelineSelectsInItsOwnWindowOnly)
+{
+    SessionWindow first;
+    SessionWindow second;
+    const auto panelOf = [](SessionWindow& window) -> TimelineViewPanel& {
+        auto* panel = window.view->findChild<TimelineViewPanel*>();
+        EXPECT_NE(panel, nullptr);
+        return *panel;
+    };
+    const auto summaryOf = [&](SessionWindow& window) {
+        return panelOf(window).findChild<QAbstractButton*>(QStringLiteral("timelineSelectionSummary"));
+    };
+    ASSERT_EQ(&panelOf(first).model().session(), &first.session());
+    ASSERT_EQ(&panelOf(second).model().session(), &second.session());
+
+    const TimelineClip* screen = nullptr;
+    for (const TimelineClip& clip : first.project().timeline.clips)
+        if (clip.id == first.ids.screen)
+            screen = &clip;
+    ASSERT_NE(screen, nullptr);
+    TimelineSelection::selectClip(panelOf(first).model(), *screen);
+    EXPECT_TRUE(first.controller().state().selection.clipIDs().contains(first.ids.screen));
+    EXPECT_TRUE(second.controller().state().selection.clipIDs().isEmpty());
+    EXPECT_FALSE(summaryOf(first)->isHidden());
+    EXPECT_TRUE(summaryOf(second)->isHidden());
+
+    second.controller().mutate(
+        [&](EditorState& s) { s.selection.selectMarkers({ second.ids.markerA }, second.ids.markerA); });
+    second.controller().clearTimelineSelection();
+    EXPECT_TRUE(first.controller().state().selection.clipIDs().contains(first.ids.screen));
+    EXPECT_FALSE(summaryOf(first)->isHidden());
 }
 
 // Space after a click just below the timeline's toolbar, as a user starts: play, pause, and

@@ -124,7 +124,7 @@ TEST(EditorSheets, theExportCommitReplacesTheSettingsOutsideTheHistory_andRestar
     editor.controller().mutate([&](EditorState& st) {
         st.playRangeStart = 5;
         st.playRangeEnd = 2;
-        st.selectedClipIDs = { ids.screen };
+        st.selection.selectClips({ ids.screen });
     });
     editor.controller().setPlayhead(3.5);
     editor.controller().sheets().openExport();
@@ -150,7 +150,7 @@ TEST(EditorSheets, pastingPropertiesCountsOneTargetWithNothingSelected)
     EditorFixture& editor = s.editor;
     copyPropertiesAt(editor, 0.2);
     editor.controller().mutate([&](EditorState& st) {
-        st.focusedClipID = ids.overlay;
+        st.selection.focusClip(ids.overlay);
         st.showPastePropertiesSheet = true;
     });
     EXPECT_EQ(s.notes.pasteTargets, 1);
@@ -161,7 +161,7 @@ TEST(EditorSheets, pastingPropertiesCountsOneTargetWithNothingSelected)
     EXPECT_FALSE(s.sheets().pasteSheet());
 
     editor.controller().mutate([&](EditorState& st) {
-        st.selectedClipIDs = { ids.screen, ids.mic };
+        st.selection.selectClips({ ids.screen, ids.mic });
         st.showPastePropertiesSheet = true;
     });
     EXPECT_EQ(s.notes.pasteTargets, 2);
@@ -227,13 +227,13 @@ TEST(EditorSheets, aRouteToAMissingClipShowsTheNotice_whoseCloseClearsTheRoute)
     EXPECT_EQ(s.notes.layerSheets, 0);
 
     // The crop editor request opens the selected layer, else the recording's.
-    editor.controller().mutate([&](EditorState& st) { st.selectedClipIDs = { ids.screen }; });
+    editor.controller().mutate([&](EditorState& st) { st.selection.selectClips({ ids.screen }); });
     editor.controller().setPlayhead(1);
     EditorNotifications::shared().openCropEditorRequested();
     EXPECT_EQ(editor.state().cropSheet, CropSheetRoute::layer(ids.screen));
     editor.controller().mutate([&](EditorState& st) {
         st.cropSheet.reset();
-        st.selectedClipIDs.clear();
+        st.selection.clearClips();
     });
     editor.controller().setPlayhead(12);
     editor.controller().sheets().openCropEditor();
@@ -251,35 +251,35 @@ TEST(EditorSheets, aNewClipBecomesTheOnlySelection_markersAndKeyEventsStay)
     const QUuid key = QUuid::createUuid();
     editor.controller().mutate([&](EditorState& s) {
         s.compoundEditStack = { ids.group };
-        s.selectedClipIDs = { ids.screen, ids.mic };
-        s.selectedZoomIDs = { ids.autoZoom };
-        s.focusedClipID = ids.mic;
-        s.focusedZoomID = ids.autoZoom;
-        s.selectedKeyframeIDs = { QUuid::createUuid() };
-        s.selectedTransitionID = ids.transitionA;
-        s.keyDisplaySelected = true;
-        s.keyframeSelectionAnchor = QUuid::createUuid();
-        s.selectedMarkerIDs = { ids.markerA };
-        s.focusedMarkerID = ids.markerA;
-        s.selectedKeyEventIDs = { key };
-        s.focusedKeyEventID = key;
+        s.selection.selectClips({ ids.screen, ids.mic });
+        s.selection.selectZooms({ ids.autoZoom });
+        s.selection.focusClip(ids.mic);
+        s.selection.focusZoom(ids.autoZoom);
+        s.selection.selectKeyframes({ QUuid::createUuid() });
+        s.selection.selectTransition(ids.transitionA);
+        s.selection.selectKeyDisplay(true);
+        s.selection.setKeyframeAnchor(QUuid::createUuid());
+        s.selection.selectMarkers({ ids.markerA });
+        s.selection.focusMarker(ids.markerA);
+        s.selection.selectKeyEvents({ key });
+        s.selection.focusKeyEvent(key);
     });
     editor.controller().setPlayhead(7.25);
     editor.controller().sheets().placedVoiceover(placed);
     const EditorState& s = editor.state();
     EXPECT_EQ(editor.clip(placed)->parentID, ids.group) << "the take joins the open group";
-    EXPECT_EQ(s.selectedClipIDs, QSet<QUuid> { placed });
-    EXPECT_EQ(s.focusedClipID, placed);
-    EXPECT_TRUE(s.selectedZoomIDs.isEmpty());
-    EXPECT_FALSE(s.focusedZoomID);
-    EXPECT_TRUE(s.selectedKeyframeIDs.isEmpty());
-    EXPECT_FALSE(s.selectedTransitionID);
-    EXPECT_FALSE(s.keyDisplaySelected);
-    EXPECT_FALSE(s.keyframeSelectionAnchor);
-    EXPECT_EQ(s.selectedMarkerIDs, QSet<QUuid> { ids.markerA });
-    EXPECT_EQ(s.focusedMarkerID, ids.markerA);
-    EXPECT_EQ(s.selectedKeyEventIDs, QSet<QUuid> { key });
-    EXPECT_EQ(s.focusedKeyEventID, key);
+    EXPECT_EQ(s.selection.clipIDs(), QSet<QUuid> { placed });
+    EXPECT_EQ(s.selection.focusedClipID(), placed);
+    EXPECT_TRUE(s.selection.zoomIDs().isEmpty());
+    EXPECT_FALSE(s.selection.focusedZoomID());
+    EXPECT_TRUE(s.selection.keyframeIDs().isEmpty());
+    EXPECT_FALSE(s.selection.transitionID());
+    EXPECT_FALSE(s.selection.keyDisplaySelected());
+    EXPECT_FALSE(s.selection.keyframeAnchor());
+    EXPECT_EQ(s.selection.markerIDs(), QSet<QUuid> { ids.markerA });
+    EXPECT_EQ(s.selection.focusedMarkerID(), ids.markerA);
+    EXPECT_EQ(s.selection.keyEventIDs(), QSet<QUuid> { key });
+    EXPECT_EQ(s.selection.focusedKeyEventID(), key);
     EXPECT_EQ(editor.hooks->reanchors, QList<double> { 7.25 });
 }
 
@@ -320,7 +320,7 @@ TEST(EditorSheets, thePasteSheetTicksTheEditorsChannels_andPastesOnlyWithOneTick
     EditorFixture& editor = s.editor;
     copyPropertiesAt(editor, 0.2);
     editor.controller().mutate([&](EditorState& st) {
-        st.selectedClipIDs = { ids.screen, ids.mic, ids.overlay };
+        st.selection.selectClips({ ids.screen, ids.mic, ids.overlay });
         st.showPastePropertiesSheet = true;
     });
     const auto steps = [&] { return editor.app().commandStack().undoStack().size(); };

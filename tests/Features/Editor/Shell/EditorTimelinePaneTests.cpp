@@ -11,6 +11,7 @@
 #include "Features/Timeline/Panel/TimelineToolbarTrailing.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
+#include <QAbstractButton>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -47,62 +48,55 @@ QPoint pointAt(TimelineLaneArea& area, const TimelineLane& lane, double seconds)
     return {};
 }
 
-// The bindings are the editor's own values: what the panel writes in one batch lands in the
-// editor's state as a whole, and the editor's changes reach the panel.
-TEST(EditorTimelinePane, theBindingsCarryThePanelsWritesIntoTheEditorAndBack)
+// The panel reads the window's own session: what it writes is one change of the editor's
+// state, and the editor's changes reach the panel's views through the session's signals.
+TEST(EditorTimelinePane, thePanelReadsAndWritesTheWindowsSession)
 {
     EditorProjectIDs ids;
     EditorFixture f(editorProject(ids));
-    TimelineBindings& b = f.controller().timelineBindings();
-    EXPECT_EQ(&panelOf(f).model().bindings(), &b);
+    TimelineViewPanel& panel = panelOf(f);
+    EditorSession& session = panel.model().session();
+    EXPECT_EQ(&session, &f.controller().session());
 
-    {
-        TimelineBindings::Batch batch(b);
-        b.setSelectedClipIDs({ ids.screen, ids.mic });
-        b.setFocusedClipID(ids.mic);
-        b.setSelectedZoomIDs({ ids.autoZoom });
-        b.setPlayRangeStart(2.0);
-        b.setPlayRangeEnd(4.0);
-    }
-    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
-    EXPECT_EQ(f.state().focusedClipID, ids.mic);
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.autoZoom });
-    EXPECT_EQ(f.state().activePlaybackRange(), (std::pair { 2.0, 4.0 }));
-    // Nothing the editor pushed back undid the batch.
-    EXPECT_EQ(b.focusedClipID(), ids.mic);
-
-    f.controller().mutate([&](EditorState& s) {
-        s.selectedMarkerIDs = { ids.markerB };
-        s.keyDisplaySelected = true;
+    QSignalSpy selectionChanges(&session, &EditorSession::selectionChanged);
+    session.changeSelection([&](EditorSelection& s) {
+        s.selectClips({ ids.screen, ids.mic }, ids.mic);
+        s.selectZooms({ ids.autoZoom });
     });
-    f.controller().setPlayhead(3.25);
-    EXPECT_EQ(b.selectedMarkerIDs(), QSet<QUuid> { ids.markerB });
-    EXPECT_TRUE(b.keyDisplaySelected());
-    EXPECT_EQ(b.playhead(), MediaTime(3.25));
+    EXPECT_EQ(selectionChanges.count(), 1);
+    EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
+    EXPECT_EQ(f.state().selection.focusedClipID(), ids.mic);
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.autoZoom });
 
-    b.setPlayhead(MediaTime(7.5));
+    // A change of the editor's own reaches the selection summary at once.
+    auto* summary = panel.findChild<QAbstractButton*>(QStringLiteral("timelineSelectionSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->accessibleName(), QStringLiteral("3 selected"));
+    f.controller().mutate([&](EditorState& s) {
+        s.selection.selectMarkers({ ids.markerB });
+        s.selection.selectKeyDisplay(true);
+    });
+    EXPECT_EQ(summary->accessibleName(), QStringLiteral("5 selected"));
+    f.controller().clearTimelineSelection();
+    EXPECT_TRUE(summary->isHidden());
+
+    f.controller().setPlayhead(3.25);
+    EXPECT_EQ(session.playhead(), 3.25);
+    panel.model().commitExactPlayheadJump(7.5);
     EXPECT_EQ(f.state().playhead, 7.5);
 
-    // The preferences go through their store; snapping on snaps a parked playhead once.
+    // The toolbar's magnet asks the editor: snapping on snaps a parked playhead once.
     EditorSettingsStore& settings = f.app().editorSettings();
-    b.setRippleEditsEnabled(!settings.rippleEditsEnabled());
-    EXPECT_EQ(settings.rippleEditsEnabled(), b.rippleEditsEnabled());
     // 4.1 s lies 0.1 s after the group's start, within the snapping reach.
-    b.setSnapEnabled(false);
+    emit panel.events().snapEnabledRequested(false);
     f.controller().setPlayhead(4.1);
-    b.setSnapEnabled(true);
+    emit panel.events().snapEnabledRequested(true);
     EXPECT_TRUE(settings.snapEnabled());
     EXPECT_DOUBLE_EQ(f.state().playhead, 4);
     EXPECT_EQ(f.hooks->reanchors.count(4.0), 1);
-    settings.setShowKeyframeGhost(!settings.showKeyframeGhost());
-    EXPECT_EQ(b.showKeyframeGhost(), settings.showKeyframeGhost());
-    // The store keeps 1...10: the binding shows what was kept.
-    b.setKeyframeGhostCount(40);
-    EXPECT_EQ(settings.keyframeGhostCount(), 10);
-    EXPECT_EQ(b.keyframeGhostCount(), 10);
 
     // The zoom goes through the editor's delayed save.
-    b.setPixelsPerSecond(90);
+    session.setTimelineZoom(90);
     EXPECT_EQ(f.state().timelineZoom, 90);
     EXPECT_TRUE(waitUntil([&] { return f.app().currentProject()->timeline.editorPixelsPerSecond == 90; }, 30000));
     EXPECT_DOUBLE_EQ(f.app().currentProject()->timeline.editorPixelsPerSecond, 90);
@@ -120,26 +114,26 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     QWidget* lanes = area.viewport();
 
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
-    EXPECT_EQ(f.state().focusedClipID, ids.screen);
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.screen });
+    EXPECT_EQ(f.state().selection.focusedClipID(), ids.screen);
     EXPECT_EQ(f.state().editSurface, EditorEditSurface::timeline);
     // Ctrl adds and takes away; Shift on another lane than the anchor starts afresh there.
     Qt::KeyboardModifiers held;
     panel.model().setModifierSource([&held] { return held; });
     held = Qt::ControlModifier;
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::microphone, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.screen, ids.mic }));
+    EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.screen, ids.mic }));
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.mic });
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.mic });
     held = Qt::ShiftModifier;
     QTest::mouseClick(lanes, Qt::LeftButton, held, pointAt(area, TimelineLane::of(TrackKind::screen, 0), 1.5));
-    EXPECT_EQ(f.state().selectedClipIDs, QSet<QUuid> { ids.screen });
+    EXPECT_EQ(f.state().selection.clipIDs(), QSet<QUuid> { ids.screen });
     held = {};
 
     // A zoom block selects on the zoom lane.
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::zoomPan, 0), 7));
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
-    EXPECT_TRUE(f.state().selectedClipIDs.isEmpty());
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.manualZoom });
+    EXPECT_TRUE(f.state().selection.clipIDs().isEmpty());
 
     // The ruler moves the playhead and pauses; empty lane space drops the selection and leaves
     // the playhead alone, and Shift keeps the selection.
@@ -150,9 +144,9 @@ TEST(EditorTimelinePane, pressesOnTheLanesSelectScrubAndOpenCompounds)
     EXPECT_NEAR(area.playheadLine()->lineX(), area.paneX(f.state().playhead), 1.0);
     QTest::mouseClick(
         lanes, Qt::LeftButton, Qt::ShiftModifier, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
-    EXPECT_EQ(f.state().selectedZoomIDs, QSet<QUuid> { ids.manualZoom });
+    EXPECT_EQ(f.state().selection.zoomIDs(), QSet<QUuid> { ids.manualZoom });
     QTest::mouseClick(lanes, Qt::LeftButton, {}, pointAt(area, TimelineLane::of(TrackKind::screen, 1), 8));
-    EXPECT_TRUE(f.state().selectedZoomIDs.isEmpty());
+    EXPECT_TRUE(f.state().selection.zoomIDs().isEmpty());
     EXPECT_NEAR(f.state().playhead, 4, 1.0 / f.state().timelineZoom + 1e-9);
 
     // A drag on the ruler scrubs the clock; the playhead is committed where it was let go.
@@ -232,7 +226,7 @@ TEST(EditorTimelinePane, theToolbarsHelpNamesTheLinuxKeys)
         << help.join(u'\n').toStdString();
 }
 
-TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
+TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndTheSession)
 {
     EditorProjectIDs ids;
     EditorFixture f(editorProject(ids));
@@ -246,7 +240,7 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
     EXPECT_EQ(trash->help(), QStringLiteral("Delete selection and close gaps (Backspace)"));
     f.app().editorSettings().setRippleEditsEnabled(false);
     EXPECT_EQ(trash->help(), QStringLiteral("Delete selection, leave gaps (Backspace)"));
-    f.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { ids.screen }; });
+    f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_FALSE(toolbar.button(QStringLiteral("Undo (Ctrl+Z)"))->isEnabled());
 
@@ -301,8 +295,8 @@ TEST(EditorTimelinePane, theToolbarAndTheWheelGoThroughCallbacksAndBindings)
         EXPECT_EQ(f.ran(), c.ran) << c.help;
         if (c.ran.isEmpty()) {
             ASSERT_EQ(f.app().currentProject()->timeline.clips.size(), clips + 1) << c.help;
-            ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new title";
-            EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::title);
+            ASSERT_EQ(f.state().selection.clipIDs().size(), 1) << "the new title";
+            EXPECT_EQ(f.clip(*f.state().selection.clipIDs().cbegin())->kind, ClipKind::title);
         }
     }
 }

@@ -137,7 +137,7 @@ TEST(EditorTransportActions, compoundRoomsOpenOnceEach_andThePathCutsTheStack)
 {
     TransportEditor e;
     e.controller->mutate([](EditorState& s) {
-        s.selectedClipIDs = { QUuid::createUuid() };
+        s.selection.selectClips({ QUuid::createUuid() });
         s.isPlaying = true;
     });
     e.controller->setPlayhead(5);
@@ -145,7 +145,7 @@ TEST(EditorTransportActions, compoundRoomsOpenOnceEach_andThePathCutsTheStack)
     EXPECT_EQ(e.state().compoundEditStack, QList<QUuid> { e.group });
     EXPECT_EQ(e.state().playhead, 20); // outside the group: its start
     EXPECT_FALSE(e.state().isPlaying);
-    EXPECT_TRUE(e.state().selectedClipIDs.isEmpty());
+    EXPECT_TRUE(e.state().selection.clipIDs().isEmpty());
     e.controller->setPlayhead(24);
     e.actions().openCompound(e.innerGroup);
     e.actions().openCompound(e.innerGroup);

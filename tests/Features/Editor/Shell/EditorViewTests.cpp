@@ -139,14 +139,14 @@ TEST(EditorView, aNewInspectorTitleOpensEverySectionAgain)
     });
     const QUuid collapse = editor.state().inspectorBulkExpand->id;
     // The same title keeps the sections as they are.
-    editor.controller().mutate([](EditorState& s) { s.selectedZoomIDs = { QUuid::createUuid() }; });
+    editor.controller().mutate([](EditorState& s) { s.selection.selectZooms({ QUuid::createUuid() }); });
     EXPECT_EQ(editor.state().inspectorBulkExpand->id, collapse);
-    editor.controller().mutate([&](EditorState& s) { s.focusedClipID = ids.group; });
+    editor.controller().mutate([&](EditorState& s) { s.selection.focusClip(ids.group); });
     EXPECT_EQ(inspector->title(), QStringLiteral("Intro"));
     EXPECT_FALSE(editor.state().inspectorSectionsCollapsed);
     EXPECT_NE(editor.state().inspectorBulkExpand->id, collapse);
     EXPECT_EQ(editor.state().inspectorBulkExpand->action, InspectorBulkExpandToken::Action::expandAll);
-    editor.controller().mutate([&](EditorState& s) { s.focusedClipID = ids.mic; });
+    editor.controller().mutate([&](EditorState& s) { s.selection.focusClip(ids.mic); });
     EXPECT_EQ(inspector->title(), QStringLiteral("Microphone"));
 }
 
@@ -161,9 +161,8 @@ TEST(EditorView, theInspectorStandInShowsWhatItIsHanded)
     EXPECT_EQ(EditorInspectorPlaceholder::linesFor(c),
         (Lines { { "Canvas", canvas }, { "Duration", "0:10.00" }, { "Clips", "6" }, { "Selected", "Nothing" } }));
     editor.controller().mutate([&](EditorState& s) {
-        s.focusedClipID = ids.overlay;
-        s.selectedClipIDs = { ids.overlay, ids.screen };
-        s.selectedMarkerIDs = { ids.markerA };
+        s.selection.selectClips({ ids.overlay, ids.screen }, ids.overlay);
+        s.selection.selectMarkers({ ids.markerA });
     });
     EXPECT_EQ(EditorInspectorPlaceholder::linesFor(c),
         (Lines { { "Kind", "Screen Recording" }, { "Lane", displayName(TrackKind::screen) + " · layer 1" },

@@ -118,7 +118,7 @@ TEST(PlaybackBar, thePlayAreaButtonClearsLoopsTheSelectionOrStartsSetting)
             Qt::NoModifier, std::nullopt, std::nullopt, false, true },
         { "the selected clips become the area, looping on",
             [&](EditorState& s) {
-                s.selectedClipIDs = { early, late };
+                s.selection.selectClips({ early, late });
             },
             Qt::NoModifier, 3.0, 12.0, false, true },
         { "with nothing selected the setting state starts", {}, Qt::NoModifier, std::nullopt, std::nullopt, true,
@@ -131,7 +131,7 @@ TEST(PlaybackBar, thePlayAreaButtonClearsLoopsTheSelectionOrStartsSetting)
             Qt::NoModifier, std::nullopt, std::nullopt, false, false },
         { "alt with clips selected clears half-set ends instead of looping",
             [&](EditorState& s) {
-                s.selectedClipIDs = { early };
+                s.selection.selectClips({ early });
                 s.playRangeStart = 4;
             },
             Qt::AltModifier, std::nullopt, std::nullopt, false, false },
@@ -139,7 +139,7 @@ TEST(PlaybackBar, thePlayAreaButtonClearsLoopsTheSelectionOrStartsSetting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.controller().mutate([&](EditorState& s) {
-            s.selectedClipIDs.clear();
+            s.selection.selectClips({});
             s.playRangeStart.reset();
             s.playRangeEnd.reset();
             s.isSettingPlayArea = false;
@@ -173,7 +173,7 @@ TEST(PlaybackBar, theMenusItemsFollowTheSelectionAndTheSettingState)
     EXPECT_FALSE(f.state().isSettingPlayArea);
 
     // Selected ids that match no clip change nothing.
-    f.controller().mutate([](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
+    f.controller().mutate([](EditorState& s) { s.selection.selectClips({ QUuid::createUuid() }); });
     EXPECT_TRUE(f.bar.loopSelectionItem()->isEnabled());
     f.bar.loopSelectionItem()->trigger();
     EXPECT_FALSE(f.state().playRangeStart);

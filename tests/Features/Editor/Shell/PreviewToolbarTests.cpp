@@ -110,10 +110,10 @@ QAction* menuItem(QMenu* menu, const QString& title)
 
 const TimelineClip* lastAddedClip(EditorFixture& fixture)
 {
-    if (!fixture.state().focusedClipID)
+    if (!fixture.state().selection.focusedClipID())
         return nullptr;
     for (const TimelineClip& clip : fixture.app().currentProject()->timeline.clips)
-        if (clip.id == *fixture.state().focusedClipID)
+        if (clip.id == *fixture.state().selection.focusedClipID())
             return &clip;
     return nullptr;
 }
@@ -293,14 +293,14 @@ TEST(PreviewToolbar, aShapeAddedWhilePlaying_stopsSelectsAndReturnsToSelect_insi
         EXPECT_EQ(fixture.state().canvasTool, CanvasEditTool::select);
         const TimelineClip* added = lastAddedClip(fixture);
         ASSERT_NE(added, nullptr);
-        EXPECT_EQ(fixture.state().selectedClipIDs, QSet<QUuid> { added->id });
+        EXPECT_EQ(fixture.state().selection.clipIDs(), QSet<QUuid> { added->id });
         EXPECT_EQ(added->parentID, made.group);
         EXPECT_DOUBLE_EQ(added->start.seconds, 2);
     }
     // The later turn selects it once more.
-    const QUuid last = *fixture.state().focusedClipID;
-    fixture.controller().mutate([](EditorState& s) { s.selectedClipIDs.clear(); });
-    ASSERT_TRUE(test::waitUntil([&] { return fixture.state().selectedClipIDs.contains(last); }, 10000));
+    const QUuid last = *fixture.state().selection.focusedClipID();
+    fixture.controller().mutate([](EditorState& s) { s.selection.selectClips({}); });
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.state().selection.clipIDs().contains(last); }, 10000));
 }
 
 TEST(PreviewToolbar, thePrivacyBlur_addsTheBlurredRectangle_andRemembersRectangle)
@@ -470,10 +470,10 @@ TEST(PreviewToolbar, theCombineControlShowsOnlyForACombinableSelection_andApplie
     EditorFixture fixture(made.project);
     const std::unique_ptr<PreviewToolbar> shown = shownToolbar(fixture);
     PreviewToolbar* toolbar = shown.get();
-    fixture.controller().mutate([&](EditorState& s) { s.selectedClipIDs = { shapes.first() }; });
+    fixture.controller().mutate([&](EditorState& s) { s.selection.selectClips({ shapes.first() }); });
     EXPECT_FALSE(toolbar->combineControl()->isVisible()) << "one shape alone";
     fixture.controller().mutate([&](EditorState& s) {
-        s.selectedClipIDs = QSet<QUuid>(shapes.cbegin(), shapes.cend());
+        s.selection.selectClips(QSet<QUuid>(shapes.cbegin(), shapes.cend()));
         s.toolbarCombineOp = ShapeBooleanOp::subtract;
     });
     EXPECT_TRUE(toolbar->combineControl()->isVisible());
@@ -483,14 +483,14 @@ TEST(PreviewToolbar, theCombineControlShowsOnlyForACombinableSelection_andApplie
     emit toolbar->combineControl()->applyRequested(ShapeBooleanOp::exclude);
     EXPECT_EQ(fixture.state().toolbarCombineOp, ShapeBooleanOp::exclude);
     EXPECT_EQ(fixture.app().commandStack().undoStack().size(), 1) << "one combine";
-    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
-    EXPECT_FALSE(shapes.contains(*fixture.state().selectedClipIDs.cbegin())) << "the combined shape is selected";
+    ASSERT_EQ(fixture.state().selection.clipIDs().size(), 1);
+    EXPECT_FALSE(shapes.contains(*fixture.state().selection.clipIDs().cbegin())) << "the combined shape is selected";
 
     const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
     toolbar->titleChip()->click();
     ASSERT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);
-    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
-    EXPECT_TRUE(fixture.clip(*fixture.state().selectedClipIDs.cbegin())->kind == ClipKind::title)
+    ASSERT_EQ(fixture.state().selection.clipIDs().size(), 1);
+    EXPECT_TRUE(fixture.clip(*fixture.state().selection.clipIDs().cbegin())->kind == ClipKind::title)
         << "the new title is selected";
 }
 
@@ -637,7 +637,7 @@ TEST(PreviewToolbar, atEveryWidthTheEditorGivesIt_noControlOverlapsOrIsCut)
         EditorFixture fixture(made.project);
         if (look.cropped)
             fixture.controller().mutate(
-                [&](EditorState& s) { s.selectedClipIDs = QSet<QUuid>(shapes.cbegin(), shapes.cend()); });
+                [&](EditorState& s) { s.selection.selectClips(QSet<QUuid>(shapes.cbegin(), shapes.cend())); });
         PreviewToolbar::Options options;
         options.useBuildDefault = false;
         options.buildNumber = QStringLiteral("4172");
@@ -697,8 +697,8 @@ TEST(PreviewToolbar, whatGivesWayToANarrowRow_isInItsMoreMenu_andWorksFromThere)
     const qsizetype titles = fixture.app().currentProject()->timeline.clips.size();
     menuItem(toolbar.moreMenu(), QStringLiteral("Title"))->trigger();
     ASSERT_EQ(fixture.app().currentProject()->timeline.clips.size(), titles + 1);
-    ASSERT_EQ(fixture.state().selectedClipIDs.size(), 1);
-    EXPECT_TRUE(fixture.clip(*fixture.state().selectedClipIDs.cbegin())->kind == ClipKind::title);
+    ASSERT_EQ(fixture.state().selection.clipIDs().size(), 1);
+    EXPECT_TRUE(fixture.clip(*fixture.state().selection.clipIDs().cbegin())->kind == ClipKind::title);
     const qsizetype clips = fixture.app().currentProject()->timeline.clips.size();
     menuItem(toolbar.moreMenu(), QStringLiteral("Add Rectangle"))->trigger();
     EXPECT_EQ(fixture.app().currentProject()->timeline.clips.size(), clips + 1);

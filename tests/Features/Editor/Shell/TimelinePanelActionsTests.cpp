@@ -41,7 +41,7 @@ TEST(TimelinePanelActions, plainReportsReachTheirActions)
         { "a keyframe at the playhead",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 f.controller().mutate([&](EditorState& s) {
-                    s.selectedClipIDs = { ids.child };
+                    s.selection.selectClips({ ids.child });
                     s.playhead = 5;
                 });
                 emit f.timelineEvents().keyframeAddRequested();
@@ -83,15 +83,15 @@ TEST(TimelinePanelActions, plainReportsReachTheirActions)
         { "a title", [](EditorFixture& f, const EditorProjectIDs&) { emit f.timelineEvents().titleAddRequested(); },
             [&](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject& now) {
                 ASSERT_EQ(clips(now), 7);
-                ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new title";
-                EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::title);
+                ASSERT_EQ(f.state().selection.clipIDs().size(), 1) << "the new title";
+                EXPECT_EQ(f.clip(*f.state().selection.clipIDs().cbegin())->kind, ClipKind::title);
             } },
         { "a subtitle",
             [](EditorFixture& f, const EditorProjectIDs&) { emit f.timelineEvents().subtitleAddRequested(); },
             [&](EditorFixture& f, const EditorProjectIDs&, const VelotrineProject& now) {
                 ASSERT_EQ(clips(now), 7);
-                ASSERT_EQ(f.state().selectedClipIDs.size(), 1) << "the new subtitle";
-                EXPECT_EQ(f.clip(*f.state().selectedClipIDs.cbegin())->kind, ClipKind::caption);
+                ASSERT_EQ(f.state().selection.clipIDs().size(), 1) << "the new subtitle";
+                EXPECT_EQ(f.clip(*f.state().selection.clipIDs().cbegin())->kind, ClipKind::caption);
             } },
         { "an open group, then the top level",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
@@ -149,30 +149,29 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
         { "remove the selected transition, then another",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 TimelinePanelEvents& k = f.timelineEvents();
-                f.controller().mutate([&](EditorState& s) { s.selectedTransitionID = ids.transitionA; });
+                f.controller().mutate([&](EditorState& s) { s.selection.selectTransition(ids.transitionA); });
                 const std::uint64_t revision = f.app().previewRevision();
                 emit k.transitionRemoved(ids.transitionB);
-                EXPECT_EQ(f.state().selectedTransitionID, ids.transitionA);
+                EXPECT_EQ(f.state().selection.transitionID(), ids.transitionA);
                 EXPECT_EQ(f.app().currentProject()->timeline.transitions.size(), 1);
                 emit k.transitionRemoved(ids.transitionA);
-                EXPECT_FALSE(f.state().selectedTransitionID);
+                EXPECT_FALSE(f.state().selection.transitionID());
                 EXPECT_TRUE(f.app().currentProject()->timeline.transitions.isEmpty());
                 EXPECT_EQ(f.app().previewRevision(), revision + 2);
             } },
         { "delete the focused bookmark",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
                 f.controller().mutate([&](EditorState& s) {
-                    s.selectedMarkerIDs = { ids.markerA, ids.markerB };
-                    s.focusedMarkerID = ids.markerA;
+                    s.selection.selectMarkers({ ids.markerA, ids.markerB }, ids.markerA);
                 });
                 emit f.timelineEvents().markersDeleted({});
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 2);
                 emit f.timelineEvents().markersDeleted({ ids.markerA });
                 EXPECT_EQ(f.app().currentProject()->timeline.markers.size(), 1);
-                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
-                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
+                EXPECT_EQ(f.state().selection.markerIDs(), QSet<QUuid> { ids.markerB });
+                EXPECT_EQ(f.state().selection.focusedMarkerID(), ids.markerB);
                 emit f.timelineEvents().markersDeleted({ ids.markerB });
-                EXPECT_FALSE(f.state().focusedMarkerID);
+                EXPECT_FALSE(f.state().selection.focusedMarkerID());
             } },
         { "paste with a choice of properties",
             [](EditorFixture& f, const EditorProjectIDs&) {
@@ -238,8 +237,8 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
                 emit f.timelineEvents().markerJumpRequested(ids.markerB);
                 EXPECT_EQ(f.state().playhead, 6);
                 EXPECT_FALSE(f.state().isPlaying);
-                EXPECT_EQ(f.state().focusedMarkerID, ids.markerB);
-                EXPECT_EQ(f.state().selectedMarkerIDs, QSet<QUuid> { ids.markerB });
+                EXPECT_EQ(f.state().selection.focusedMarkerID(), ids.markerB);
+                EXPECT_EQ(f.state().selection.markerIDs(), QSet<QUuid> { ids.markerB });
             } },
         { "ungroup a group",
             [](EditorFixture& f, const EditorProjectIDs& ids) {
@@ -247,7 +246,7 @@ TEST(TimelinePanelActions, reportsThatActOnTheEditorAndTheProject)
                 emit f.timelineEvents().ungroupRequested(ids.group);
                 EXPECT_FALSE(f.clip(ids.group)) << "the group is gone";
                 EXPECT_FALSE(f.clip(ids.child)->parentID);
-                EXPECT_EQ(f.state().selectedClipIDs, (QSet<QUuid> { ids.child, ids.innerGroup }));
+                EXPECT_EQ(f.state().selection.clipIDs(), (QSet<QUuid> { ids.child, ids.innerGroup }));
             } },
         { "lock a lane, undoable",
             [](EditorFixture& f, const EditorProjectIDs&) {
@@ -321,7 +320,7 @@ TEST(TimelinePanelActions, theWindowsActionsFollowTheStateOncePerTurn_andExportL
     int changes = 0;
     QObject::connect(copy, &QAction::changed, copy, [&] { ++changes; });
     for (int i = 0; i < 5; ++i)
-        editor.controller().mutate([i](EditorState& s) { s.selectedClipIDs = { QUuid::createUuid() }; });
+        editor.controller().mutate([i](EditorState& s) { s.selection.selectClips({ QUuid::createUuid() }); });
     EXPECT_EQ(changes, 0);
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);

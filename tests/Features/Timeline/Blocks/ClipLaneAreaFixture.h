@@ -14,7 +14,7 @@ struct ClipLaneArea : test::LaneAreaFixture {
         : LaneAreaFixture(size)
     {
         ClipLaneRowDelegate::install(*area, model);
-        bindings.setPixelsPerSecond(100);
+        session.setPixelsPerSecond(100);
         setProject(test::panelProject(std::move(clips)));
         area->show();
     }

@@ -127,7 +127,7 @@ TEST(KeyChipLane, theHintOnlyShowsWithoutChips)
 TEST(KeyChipLane, aChipClickSelectsItAloneAndMovesThePlayhead)
 {
     KeyLaneFixture k({ keyPress(2.5, QStringLiteral("⌘S")), keyPress(2.52, QStringLiteral("⌘Z")) });
-    TimelineBindings& b = k.f.bindings;
+    TimelineTestSession& b = k.f.session;
     b.setSelectedClipIDs({ test::clipId(1) });
     b.setSelectedZoomIDs({ test::clipId(1001) });
     b.setFocusedClipID(test::clipId(1));
@@ -155,13 +155,13 @@ TEST(KeyChipLane, deleteShortcutLeavesOnlyTheChipForTheEditorsDelete)
     QSet<QUuid> keysAtDelete;
     QObject::connect(&k.f.model.events(), &TimelinePanelEvents::actionTriggered, [&](EditorActionID id) {
         triggered.append(id);
-        keysAtDelete = k.f.bindings.selectedKeyEventIDs();
-        EXPECT_TRUE(k.f.bindings.selectedClipIDs().isEmpty());
-        EXPECT_TRUE(k.f.bindings.selectedKeyframeIDs().isEmpty());
-        EXPECT_TRUE(k.f.bindings.selectedZoomIDs().isEmpty());
-        EXPECT_TRUE(k.f.bindings.selectedMarkerIDs().isEmpty());
+        keysAtDelete = k.f.session.selectedKeyEventIDs();
+        EXPECT_TRUE(k.f.session.selectedClipIDs().isEmpty());
+        EXPECT_TRUE(k.f.session.selectedKeyframeIDs().isEmpty());
+        EXPECT_TRUE(k.f.session.selectedZoomIDs().isEmpty());
+        EXPECT_TRUE(k.f.session.selectedMarkerIDs().isEmpty());
     });
-    TimelineBindings& b = k.f.bindings;
+    TimelineTestSession& b = k.f.session;
     b.setSelectedClipIDs({ test::clipId(1) });
     b.setSelectedKeyframeIDs({ test::clipId(77) });
     b.setSelectedMarkerIDs({ test::clipId(78) });

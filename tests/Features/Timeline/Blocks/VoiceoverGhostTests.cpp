@@ -85,7 +85,7 @@ struct VoiceoverGhostArea : test::LaneAreaFixture {
     {
         ClipLaneRowDelegate::install(*area, model);
         model.setWallClock([this] { return wall; });
-        bindings.setPixelsPerSecond(50);
+        session.setPixelsPerSecond(50);
         setProject(test::panelProject(std::move(clips)));
         redraw = std::make_unique<VoiceoverGhostRedraw>(*area, model);
         area->show();

@@ -58,12 +58,12 @@ TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragMovesInstead)
         const QPoint at = f.at(kScreen0, c.laneX, 22);
         const QUuid expected = c.laneX > 400 ? clipId(2) : clipId(1);
         QTest::mousePress(f.viewport(), Qt::LeftButton, {}, at);
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty()) << c.name << ": nothing on the press";
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty()) << c.name << ": nothing on the press";
         const QPoint to = at + QPoint(c.travel, 0);
         if (c.travel)
             f.move(to);
         QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, to);
-        EXPECT_TRUE(f.bindings.selectedClipIDs().contains(expected)) << c.name << ": a move selects its clip too";
+        EXPECT_TRUE(f.session.selectedClipIDs().contains(expected)) << c.name << ": a move selects its clip too";
         EXPECT_EQ(f.moved, !c.selects) << c.name;
         EXPECT_GE(f.calls.calls.count(QStringLiteral("focus")), 1) << c.name << ": the timeline is the edit surface";
     }
@@ -72,7 +72,7 @@ TEST(ClipBlockGestures, aClickSelectsOnReleaseAndADragMovesInstead)
 TEST(ClipBlockGestures, hitsFrontToBackWithCursorsAndTooltips)
 {
     GestureArea f;
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     const TimelinePaintContext context = f.area->paintContext(f.viewport()->rect());
     auto first = [&](double laneX) {
         TimelinePointer pointer;
@@ -118,14 +118,14 @@ TEST(ClipBlockGestures, emptyLaneSpaceClearsUnlessADragRunsOrAMoveJustEnded)
     };
     for (const Case& c : cases) {
         GestureArea f;
-        f.bindings.setSelectedClipIDs({ clipId(3) });
-        f.bindings.setSelectedZoomIDs({ clipId(1001) });
-        f.bindings.setPlayhead(MediaTime(2.5));
+        f.session.setSelectedClipIDs({ clipId(3) });
+        f.session.setSelectedZoomIDs({ clipId(1001) });
+        f.session.setPlayhead(MediaTime(2.5));
         c.setUp(f.model.state(), f.now);
         QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, f.at(kScreen0, 520, 22));
-        EXPECT_EQ(f.bindings.selectedClipIDs().isEmpty(), c.clears) << c.name;
-        EXPECT_EQ(f.bindings.selectedZoomIDs().isEmpty(), c.clears) << c.name;
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, 2.5) << c.name << ": no scrub";
+        EXPECT_EQ(f.session.selectedClipIDs().isEmpty(), c.clears) << c.name;
+        EXPECT_EQ(f.session.selectedZoomIDs().isEmpty(), c.clears) << c.name;
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, 2.5) << c.name << ": no scrub";
     }
 }
 
@@ -174,7 +174,7 @@ TEST(ClipBlockGestures, aLostReleaseLeavesNoDragStateBehind)
         EXPECT_FALSE(s.dragSession) << c.name;
         EXPECT_FALSE(s.marquee) << c.name;
         EXPECT_FALSE(s.moveTargetLane) << c.name;
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty()) << c.name << ": no click ran";
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty()) << c.name << ": no click ran";
         EXPECT_EQ(f.viewport()->cursor().shape(), c.cursor) << c.name;
     }
 }

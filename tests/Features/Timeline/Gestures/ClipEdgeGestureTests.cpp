@@ -42,7 +42,7 @@ TEST(ClipEdgeGesture, trimsTheClipOrTheSelectionByTheSameAmount)
         QSet<QUuid> selectedAfter;
     };
     const QSet<QUuid> all { clipId(1), clipId(2), clipId(3) };
-    auto selectAll = [all](test::ClipGestureArea& f) { f.bindings.setSelectedClipIDs(all); };
+    auto selectAll = [all](test::ClipGestureArea& f) { f.session.setSelectedClipIDs(all); };
     const Case cases[] = {
         { "a trailing edge dragged far left stops at the minimum", {}, kTrimScreen, 609, { { -200, 0 } },
             { { 4, 5, 0.05 } }, { clipId(4) } },
@@ -56,13 +56,13 @@ TEST(ClipEdgeGesture, trimsTheClipOrTheSelectionByTheSameAmount)
             { clipId(2) } },
         { "snapping onto the playhead within 18 pt",
             [](auto& f) {
-                f.bindings.setSnapEnabled(true);
-                f.bindings.setPlayhead(MediaTime(6.3));
+                f.session.setSnapEnabled(true);
+                f.session.setPlayhead(MediaTime(6.3));
             },
             kTrimScreen, 609, { { 15, 0 } }, { { 4, 5, 1.3 } }, { clipId(4) } },
         { "an unselected clip trims alone and becomes the selection",
             [](auto& f) {
-                f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
+                f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
             },
             kTrimBroll, 309, { { 50, 0 } }, { { 2, 0, 3.5 } }, { clipId(2) } },
         { "inside a group no trimmed clip ends past its end",
@@ -97,7 +97,7 @@ TEST(ClipEdgeGesture, trimsTheClipOrTheSelectionByTheSameAmount)
                 EXPECT_NEAR(f.trims[0][i].newDuration.seconds, c.expected[i].duration, 1e-9) << c.name;
             }
         }
-        EXPECT_EQ(f.bindings.selectedClipIDs(), c.selectedAfter) << c.name;
+        EXPECT_EQ(f.session.selectedClipIDs(), c.selectedAfter) << c.name;
         const TimelinePanelState& s = f.model.state();
         EXPECT_TRUE(s.clipPreview.isEmpty()) << c.name << ": no preview left";
         EXPECT_EQ(s.clipMoveBuffer, ClipMoveBuffer()) << c.name;
@@ -115,8 +115,8 @@ TEST(ClipEdgeGesture, withMainLinkage_aMainEdgeTrimsTheTakesOwnSoundSharingItsEd
     for (const bool linkage : { true, false }) {
         SCOPED_TRACE(linkage ? "linkage on" : "linkage off");
         test::ClipGestureArea f(clips);
-        f.bindings.setMainLinkageEnabled(linkage);
-        f.bindings.setMainLinkageTracks(EditorSettingsStore::defaultMainLinkageTracks());
+        f.session.setMainLinkageEnabled(linkage);
+        f.session.setMainLinkageTracks(EditorSettingsStore::defaultMainLinkageTracks());
         f.drag(f.at(kTrimScreen, 14, 22), { { 50, 0 } });
         ASSERT_EQ(f.trims.size(), 1);
         QList<QUuid> trimmed;

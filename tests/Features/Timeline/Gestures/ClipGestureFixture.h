@@ -23,7 +23,7 @@ struct ClipGestureArea : ClipLaneArea {
         : ClipLaneArea(std::move(clips), size)
     {
         model.setModifierSource([this] { return held; });
-        bindings.setSnapEnabled(false);
+        session.setSnapEnabled(false);
         QObject::connect(&model.events(), &TimelinePanelEvents::clipsMoved,
             [this](const QList<ClipMove>& items) { moves.append(items); });
         QObject::connect(&model.events(), &TimelinePanelEvents::clipsTrimmed,

@@ -43,7 +43,7 @@ TEST(ClipMoveGesture, reportsOneMoveAtTheRelease)
         { "200 pt at 100 px/s", {}, kMoveScreen0, { { 100, 0 }, { 200, 0 } }, 0, {}, { movedTo(1, 3) } },
         { "a 4 pt press and release selects instead",
             [](auto& f) {
-                f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
+                f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
             },
             kMoveScreen0, { { 4, 0 } }, 0, {}, {} },
         { "engaged and released at the press point", {}, kMoveScreen0, { { 20, 0 }, { 0, 0 } }, 0, {}, {} },
@@ -51,8 +51,8 @@ TEST(ClipMoveGesture, reportsOneMoveAtTheRelease)
             { movedTo(1, 1) } },
         { "a jitter under 2 pt never snaps, even by the playhead",
             [](auto& f) {
-                f.bindings.setSnapEnabled(true);
-                f.bindings.setPlayhead(MediaTime(1.05));
+                f.session.setSnapEnabled(true);
+                f.session.setPlayhead(MediaTime(1.05));
             },
             kMoveScreen0, { { 1, 8 }, { 1, 3 } }, 0, {}, { movedTo(1, 1.01) } },
         { "left past the scope start stops at the origin", {}, kMoveScreen0, { { -500, 0 } }, 0, {},
@@ -86,12 +86,12 @@ TEST(ClipMoveGesture, reportsOneMoveAtTheRelease)
                 auto project = std::make_shared<VelotrineProject>(*f.model.project());
                 project->timeline.lockedLanes = { TimelineLane { TrackKind::music, 0 }.id() };
                 f.setProject(project);
-                f.bindings.setSelectedClipIDs({ clipId(1), clipId(5), clipId(99) });
+                f.session.setSelectedClipIDs({ clipId(1), clipId(5), clipId(99) });
             },
             kMoveScreen0, { { 100, 0 } }, 0, {}, { movedTo(1, 2) } },
         { "the selection moves together in document order",
             [](auto& f) {
-                f.bindings.setSelectedClipIDs({ clipId(3), clipId(1) });
+                f.session.setSelectedClipIDs({ clipId(3), clipId(1) });
             },
             kMoveScreen0, { { 100, 0 } }, 0, {}, { movedTo(1, 2), movedTo(3, 7) } },
     };
@@ -133,9 +133,9 @@ TEST(ClipMoveGesture, selectionAfterClicksLockedPressesAndCompanions)
 {
     {
         test::ClipGestureArea f(moveClips());
-        f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
+        f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
         f.drag(f.at(kMoveScreen0, 212, 22), { { 4, 0 } });
-        EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a click selects through selectClip";
+        EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a click selects through selectClip";
     }
     {
         test::ClipGestureArea f(moveClips());
@@ -143,16 +143,16 @@ TEST(ClipMoveGesture, selectionAfterClicksLockedPressesAndCompanions)
         project->timeline.lockedLanes = { kMoveScreen0.id() };
         f.setProject(project);
         f.drag(f.at(kMoveScreen0, 212, 22), { { 200, 0 } });
-        EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a locked clip's release selects it";
+        EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a locked clip's release selects it";
     }
     {
         test::ClipGestureArea f(moveClips());
         auto project = std::make_shared<VelotrineProject>(*f.model.project());
         project->timeline.lockedLanes = { TimelineLane { TrackKind::music, 0 }.id() };
         f.setProject(project);
-        f.bindings.setSelectedClipIDs({ clipId(1), clipId(5) });
+        f.session.setSelectedClipIDs({ clipId(1), clipId(5) });
         f.drag(f.at(kMoveScreen0, 212, 22), { { 100, 0 } });
-        EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(5) }));
+        EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(5) }));
     }
 }
 
@@ -181,7 +181,7 @@ TEST(ClipMoveGesture, previewsFollowThePointerAndALostReleaseReportsNothing)
     // The next press starts afresh: a plain click selects and reports nothing.
     f.drag(f.at(TimelineLane { TrackKind::screen, 0 }, 712, 22), {});
     EXPECT_TRUE(f.moves.isEmpty());
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(3) });
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(3) });
 }
 
 TEST(ClipMoveGesture, aCommittedMoveIgnoresTheClearingClickThatFollows)
@@ -191,10 +191,10 @@ TEST(ClipMoveGesture, aCommittedMoveIgnoresTheClearingClickThatFollows)
     ASSERT_EQ(f.moves.size(), 1);
     f.now += 0.3;
     QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, f.at(kMoveScreen0, 500, 22));
-    EXPECT_FALSE(f.bindings.selectedClipIDs().isEmpty());
+    EXPECT_FALSE(f.session.selectedClipIDs().isEmpty());
     f.now += 0.1;
     QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, f.at(kMoveScreen0, 500, 22));
-    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
 }
 
 TEST(ClipMoveGesture, movesThatChangeNoPreviewAskForNoRepaint)

@@ -38,13 +38,13 @@ struct KeyframeArea : test::ClipGestureArea {
         : ClipGestureArea(
             { keyframedClip(1, 1, { { 101, 0.5 }, { 102, 1.5 } }), keyframedClip(3, 5, { { 301, 0.5 } }) })
     {
-        bindings.setSelectedClipIDs({ clipId(1) });
+        session.setSelectedClipIDs({ clipId(1) });
         QObject::connect(&model.events(), &TimelinePanelEvents::keyframeSelected,
             [this](const QUuid&, const QUuid& key, bool additive) {
                 sent << QStringLiteral("select(%1,%2)").arg(name(key)).arg(additive ? "true" : "false");
-                QSet<QUuid> keys = additive ? bindings.selectedKeyframeIDs() : QSet<QUuid>();
+                QSet<QUuid> keys = additive ? session.selectedKeyframeIDs() : QSet<QUuid>();
                 keys.insert(key);
-                bindings.setSelectedKeyframeIDs(keys);
+                session.setSelectedKeyframeIDs(keys);
             });
         QObject::connect(&model.events(), &TimelinePanelEvents::keyframeTimesDragged,
             [this](const QUuid& clip, const QHash<QUuid, double>& times) {
@@ -116,7 +116,7 @@ TEST(KeyframeDragGesture, dragsClicksAndWhatTheyReport)
         QSet<QUuid> selected;
         for (int n : c.selected)
             selected.insert(clipId(n));
-        f.bindings.setSelectedKeyframeIDs(selected);
+        f.session.setSelectedKeyframeIDs(selected);
         f.held = c.held;
         f.drag(f.diamond(c.pressed), c.path);
         QStringList calls = f.sent;
@@ -133,7 +133,7 @@ TEST(KeyframeDragGesture, dragsClicksAndWhatTheyReport)
 TEST(KeyframeDragGesture, aLostReleaseSendsTheOriginsBack)
 {
     KeyframeArea f;
-    f.bindings.setSelectedKeyframeIDs({ clipId(101), clipId(102) });
+    f.session.setSelectedKeyframeIDs({ clipId(101), clipId(102) });
     const QPoint from = f.diamond(0.5);
     f.press(from);
     f.move(from + QPoint(40, 0));
@@ -150,7 +150,7 @@ TEST(KeyframeDragGesture, liveTimesAppliedToTheProjectNeitherRestartNorCompoundT
 {
     KeyframeArea f;
     f.applyLive = true;
-    f.bindings.setSelectedKeyframeIDs({ clipId(101) });
+    f.session.setSelectedKeyframeIDs({ clipId(101) });
     f.drag(f.diamond(0.5), { { 10, 0 }, { 20, 0 }, { 30, 0 } });
     EXPECT_EQ(f.sent.last(), QStringLiteral("commit(101=0.8)"));
     EXPECT_EQ(f.sent.count(QStringLiteral("live(101=0.8)")), 1);

@@ -67,13 +67,13 @@ TEST(LaneBackgroundGesture, marqueeSelectsWhatTheBandTouches)
     };
     for (const Case& c : cases) {
         MarqueeArea f;
-        f.bindings.setSelectedClipIDs({ clipId(9) });
+        f.session.setSelectedClipIDs({ clipId(9) });
         const int fromIndex = f.laneIndex(c.from);
         ASSERT_GE(fromIndex, 0) << c.name;
         f.drag(f.at(c.from, c.laneX, 20), c.path);
-        EXPECT_EQ(f.bindings.selectedClipIDs(), c.clips) << c.name;
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), c.zooms) << c.name;
-        EXPECT_EQ(f.bindings.selectedMarkerIDs(), c.markers) << c.name;
+        EXPECT_EQ(f.session.selectedClipIDs(), c.clips) << c.name;
+        EXPECT_EQ(f.session.selectedZoomIDs(), c.zooms) << c.name;
+        EXPECT_EQ(f.session.selectedMarkerIDs(), c.markers) << c.name;
         EXPECT_FALSE(f.model.state().marquee) << c.name << ": the band goes with the release";
         EXPECT_FALSE(f.model.state().dragSession) << c.name;
     }
@@ -98,28 +98,28 @@ TEST(LaneBackgroundGesture, theBandStepsOneLanePer48PointsFromALaneBackground)
 TEST(LaneBackgroundGesture, ctrlAtTheStartAddsAndKeepsWhatTheBandLeaves)
 {
     MarqueeArea f;
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     const QPoint from = f.at(kMarqueeBroll, 50, 20);
     f.held = Qt::ControlModifier;
     f.press(from);
     f.move(from + QPoint(10, 0));
     f.held = {};
     f.move(from + QPoint(560, 0));
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2), clipId(4) }));
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2), clipId(4) }));
     f.move(from + QPoint(100, 0));
     f.release(from + QPoint(100, 0));
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2), clipId(4) }))
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2), clipId(4) }))
         << "the band shrank away from clip 4, which stays";
 
     MarqueeArea g;
-    g.bindings.setSelectedClipIDs({ clipId(1) });
+    g.session.setSelectedClipIDs({ clipId(1) });
     const QPoint start = g.at(kMarqueeBroll, 50, 20);
     g.press(start);
     g.move(start + QPoint(10, 0));
     g.held = Qt::ControlModifier;
     g.move(start + QPoint(200, 0));
     g.release(start + QPoint(200, 0));
-    EXPECT_EQ(g.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) }) << "Ctrl pressed later changes nothing";
+    EXPECT_EQ(g.session.selectedClipIDs(), QSet<QUuid> { clipId(2) }) << "Ctrl pressed later changes nothing";
 }
 
 TEST(LaneBackgroundGesture, clicksOnEmptySpace)
@@ -152,19 +152,19 @@ TEST(LaneBackgroundGesture, clicksOnEmptySpace)
         MarqueeArea f;
         if (c.setUp)
             c.setUp(f);
-        f.bindings.setSelectedClipIDs({ clipId(1) });
-        f.bindings.setSelectedMarkerIDs({ clipId(600) });
-        f.bindings.setPlayhead(MediaTime(0.5));
+        f.session.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedMarkerIDs({ clipId(600) });
+        f.session.setPlayhead(MediaTime(0.5));
         f.held = c.held;
         const QPoint at = f.at(c.lane, c.laneX, 10);
         f.drag(at, { QPoint(c.travel, 0) });
-        EXPECT_EQ(f.bindings.selectedClipIDs().isEmpty(), c.clears) << c.name;
-        EXPECT_EQ(f.bindings.selectedMarkerIDs().isEmpty(), c.clears) << c.name;
+        EXPECT_EQ(f.session.selectedClipIDs().isEmpty(), c.clears) << c.name;
+        EXPECT_EQ(f.session.selectedMarkerIDs().isEmpty(), c.clears) << c.name;
         EXPECT_EQ(f.bookmarks, c.bookmarks) << c.name;
         ASSERT_EQ(f.zoomsAdded.size(), c.zooms.size()) << c.name;
         for (int i = 0; i < c.zooms.size(); ++i)
             EXPECT_NEAR(f.zoomsAdded[i], c.zooms[i], 1e-9) << c.name;
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, 0.5) << c.name << ": no click moves the playhead";
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, 0.5) << c.name << ": no click moves the playhead";
     }
 }
 
@@ -191,8 +191,8 @@ struct UtilityLaneClicks : test::PanelModelFixture {
               {} }))
         , gesture(host)
     {
-        bindings.setPixelsPerSecond(100);
-        bindings.setSnapEnabled(false);
+        session.setPixelsPerSecond(100);
+        session.setSnapEnabled(false);
         QObject::connect(
             &model.events(), &TimelinePanelEvents::actionTriggered, [run = [this] { ++bookmarks; }](EditorActionID id) {
                 if (id == EditorActionID::addMarkerAtPlayhead)
@@ -234,30 +234,30 @@ TEST(LaneBackgroundGesture, utilityLaneClicksAskForBookmarksAndZoomBlocks)
     };
     for (const Case& c : cases) {
         UtilityLaneClicks f;
-        f.bindings.setSelectedClipIDs({ clipId(1) });
-        f.bindings.setPlayhead(MediaTime(0.5));
+        f.session.setSelectedClipIDs({ clipId(1) });
+        f.session.setPlayhead(MediaTime(0.5));
         f.click(c.row, c.seconds, c.modifiers);
-        EXPECT_EQ(f.bindings.selectedClipIDs().isEmpty(), c.clears) << c.name;
+        EXPECT_EQ(f.session.selectedClipIDs().isEmpty(), c.clears) << c.name;
         EXPECT_EQ(f.bookmarks, c.bookmarks) << c.name;
         ASSERT_EQ(f.zoomsAdded.size(), c.zooms.size()) << c.name;
         for (int i = 0; i < c.zooms.size(); ++i)
             EXPECT_NEAR(f.zoomsAdded[i], c.zooms[i], 1e-9) << c.name;
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, 0.5) << c.name;
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, 0.5) << c.name;
     }
 }
 
 TEST(LaneBackgroundGesture, aMarqueeOverClipLanesEmptiesTheZoomAndBookmarkSelections)
 {
     MarqueeArea f;
-    f.bindings.setSelectedZoomIDs({ test::zoomBlock(1, 1, 2).id });
-    f.bindings.setSelectedMarkerIDs({ clipId(600) });
-    f.bindings.setFocusedMarkerID(clipId(600));
+    f.session.setSelectedZoomIDs({ test::zoomBlock(1, 1, 2).id });
+    f.session.setSelectedMarkerIDs({ clipId(600) });
+    f.session.setFocusedMarkerID(clipId(600));
     f.drag(f.at(kMarqueeBroll, 50, 20), { { 10, 0 }, { 200, 48 } });
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2) }));
-    EXPECT_EQ(f.bindings.focusedClipID(), clipId(1)) << "the first hit in document order";
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-    EXPECT_TRUE(f.bindings.selectedMarkerIDs().isEmpty());
-    EXPECT_FALSE(f.bindings.focusedMarkerID());
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2) }));
+    EXPECT_EQ(f.session.focusedClipID(), clipId(1)) << "the first hit in document order";
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedMarkerIDs().isEmpty());
+    EXPECT_FALSE(f.session.focusedMarkerID());
 }
 
 } // namespace

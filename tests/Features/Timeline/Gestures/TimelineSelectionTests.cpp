@@ -92,9 +92,9 @@ TEST(TimelineSelection, clicksFollowTheModifiers)
         int i = 0;
         for (const Step& step : c.steps) {
             f.click(step.clip, step.modifiers);
-            EXPECT_EQ(f.bindings.selectedClipIDs(), step.selected) << c.name << " step " << i;
+            EXPECT_EQ(f.session.selectedClipIDs(), step.selected) << c.name << " step " << i;
             EXPECT_EQ(
-                f.bindings.focusedClipID(), step.focused ? std::optional<QUuid>(clipId(*step.focused)) : std::nullopt)
+                f.session.focusedClipID(), step.focused ? std::optional<QUuid>(clipId(*step.focused)) : std::nullopt)
                 << c.name << " step " << i;
             EXPECT_EQ(f.model.state().selectionAnchorClip,
                 step.anchor ? std::optional<QUuid>(clipId(*step.anchor)) : std::nullopt)
@@ -107,7 +107,7 @@ TEST(TimelineSelection, clicksFollowTheModifiers)
 TEST(TimelineSelection, eachKindOfClickClearsTheOtherKinds)
 {
     SelectionFixture f;
-    TimelineBindings& b = f.bindings;
+    TimelineTestSession& b = f.session;
     auto fill = [&] {
         b.setSelectedZoomIDs({ clipId(1001) });
         b.setFocusedZoomID(clipId(1001));
@@ -147,7 +147,7 @@ TEST(TimelineSelection, eachKindOfClickClearsTheOtherKinds)
 TEST(TimelineSelection, zoomClicksAndEnsuring)
 {
     SelectionFixture f;
-    TimelineBindings& b = f.bindings;
+    TimelineTestSession& b = f.session;
     f.clickZoom(1);
     f.clickZoom(3, Qt::ShiftModifier);
     EXPECT_EQ(b.selectedZoomIDs(), clipIds({ 1001, 1002, 1003 }));

@@ -87,8 +87,8 @@ TEST(TimelineSnapping, blockAndEdgeSnapsDifferWhereTheyShould)
 TEST(TimelineSnapping, theModelsTargetsAreTheListBothSnapsRead)
 {
     test::PanelModelFixture f;
-    f.bindings.setPixelsPerSecond(100);
-    f.bindings.setPlayhead(MediaTime(50));
+    f.session.setPixelsPerSecond(100);
+    f.session.setPlayhead(MediaTime(50));
     // No project: only the origin and the playhead attract.
     EXPECT_DOUBLE_EQ(snapTimelineTime(f.model, 10.0625, 1, {}, {}).time, 10.0625);
     EXPECT_DOUBLE_EQ(snapTimelineTime(f.model, 0.0625, 1, {}, {}).time, 0);

@@ -48,7 +48,7 @@ struct CutHandleArea : test::ClipGestureArea {
     // The cut's point on a lane, `dx` points right of it.
     QPoint cut(const TimelineLane& lane = kMainLane, double dx = 0)
     {
-        return at(lane, 12 + 2 * bindings.pixelsPerSecond() + dx, 26);
+        return at(lane, 12 + 2 * session.pixelsPerSecond() + dx, 26);
     }
 };
 
@@ -66,9 +66,9 @@ TransitionRef storedDissolve(double seconds = 0.4)
 TEST(TransitionHandleGesture, aClickOnAnEmptyHandleAddsADissolveAndSelectsIt)
 {
     CutHandleArea f;
-    f.bindings.setSelectedClipIDs({ clipId(1) });
-    f.bindings.setSelectedZoomIDs({ clipId(90) });
-    f.bindings.setFocusedClipID(clipId(1));
+    f.session.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedZoomIDs({ clipId(90) });
+    f.session.setFocusedClipID(clipId(1));
     f.drag(f.cut(), {});
     ASSERT_EQ(f.added.size(), 1);
     const TransitionRef& t = f.added[0];
@@ -78,10 +78,10 @@ TEST(TransitionHandleGesture, aClickOnAnEmptyHandleAddsADissolveAndSelectsIt)
     EXPECT_EQ(t.betweenClipB, clipId(2));
     EXPECT_EQ(t.style, TransitionRef::Style::dissolve);
     EXPECT_DOUBLE_EQ(t.duration.seconds, 0.4);
-    EXPECT_EQ(f.bindings.selectedTransitionID(), t.id);
-    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-    EXPECT_FALSE(f.bindings.focusedClipID());
+    EXPECT_EQ(f.session.selectedTransitionID(), t.id);
+    EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+    EXPECT_FALSE(f.session.focusedClipID());
 }
 
 TEST(TransitionHandleGesture, handlesSitOnTheCutOfEveryScreenLaneAndNoOther)
@@ -126,8 +126,8 @@ TEST(TransitionHandleGesture, aDragResizesTheTransitionAndOnlyOnce)
     };
     for (const Case& c : cases) {
         CutHandleArea f(storedDissolve());
-        f.bindings.setPixelsPerSecond(c.pps);
-        f.bindings.setSelectedClipIDs({ clipId(2) });
+        f.session.setPixelsPerSecond(c.pps);
+        f.session.setSelectedClipIDs({ clipId(2) });
         f.drag(f.cut(), c.path);
         if (c.seconds) {
             ASSERT_EQ(f.added.size(), 1) << c.name;
@@ -137,8 +137,8 @@ TEST(TransitionHandleGesture, aDragResizesTheTransitionAndOnlyOnce)
         } else {
             EXPECT_TRUE(f.added.isEmpty()) << c.name;
         }
-        EXPECT_EQ(f.bindings.selectedTransitionID(), clipId(50)) << c.name;
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty()) << c.name;
+        EXPECT_EQ(f.session.selectedTransitionID(), clipId(50)) << c.name;
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty()) << c.name;
         EXPECT_FALSE(f.model.state().transitionDurationDrag) << c.name;
     }
 }
@@ -215,11 +215,11 @@ TEST(TransitionHandleMenu, entriesOfEmptyAndHeldHandles)
         ASSERT_EQ(f.added.size(), 1);
         EXPECT_EQ(f.added[0].style, TransitionRef::Style::spin);
         EXPECT_DOUBLE_EQ(f.added[0].duration.seconds, 0.4);
-        EXPECT_EQ(f.bindings.selectedTransitionID(), f.added[0].id);
+        EXPECT_EQ(f.session.selectedTransitionID(), f.added[0].id);
     }
     {
         CutHandleArea f(storedDissolve(1.1));
-        f.bindings.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedClipIDs({ clipId(1) });
         ChosenHandleEntry menu(f, QStringLiteral("Swipe Up"));
         EXPECT_EQ(menu.sections, sections);
         EXPECT_EQ(menu.titles.first(), QStringLiteral("Dissolve"));
@@ -228,8 +228,8 @@ TEST(TransitionHandleMenu, entriesOfEmptyAndHeldHandles)
         EXPECT_EQ(f.added[0].id, clipId(50));
         EXPECT_EQ(f.added[0].style, TransitionRef::Style::swipeUp);
         EXPECT_DOUBLE_EQ(f.added[0].duration.seconds, 1.1);
-        EXPECT_EQ(f.bindings.selectedTransitionID(), clipId(50));
-        EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a restyle keeps the clip selection";
+        EXPECT_EQ(f.session.selectedTransitionID(), clipId(50));
+        EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "a restyle keeps the clip selection";
     }
 }
 
@@ -246,10 +246,10 @@ TEST(TransitionHandleMenu, removeClearsTheSelectionOnlyWhenItWasThisTransition)
     };
     for (const Case& c : cases) {
         CutHandleArea f(storedDissolve());
-        f.bindings.setSelectedTransitionID(c.selected);
+        f.session.setSelectedTransitionID(c.selected);
         ChosenHandleEntry menu(f, QStringLiteral("Remove"));
         EXPECT_EQ(f.removed, QList<QUuid> { clipId(50) });
-        EXPECT_EQ(f.bindings.selectedTransitionID(), c.after);
+        EXPECT_EQ(f.session.selectedTransitionID(), c.after);
     }
 }
 

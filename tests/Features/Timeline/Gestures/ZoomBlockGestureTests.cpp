@@ -81,11 +81,11 @@ TEST(ZoomBlockGesture, pressesThatComeBackAreClicksThatSelectAndReportNothing)
     };
     for (const Case& c : cases) {
         ZoomDragArea f({ test::zoomBlock(1, 2, 4), test::zoomBlock(2, 6, 7) });
-        f.bindings.setSelectedZoomIDs({ clipId(1002) });
-        f.bindings.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedZoomIDs({ clipId(1002) });
+        f.session.setSelectedClipIDs({ clipId(1) });
         f.drag(f.zoomAt(c.pressSeconds), c.path);
         EXPECT_TRUE(f.modified.isEmpty()) << c.what;
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << c.what;
+        EXPECT_EQ(f.session.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << c.what;
         EXPECT_TRUE(f.dragStateIsClear()) << c.what;
     }
 }
@@ -94,14 +94,14 @@ TEST(ZoomBlockGesture, aDragMovesTheBlockAloneOrTheWholeSelection)
 {
     {
         ZoomDragArea f({ test::zoomBlock(1, 2, 3), test::zoomBlock(2, 6, 7) });
-        f.bindings.setSelectedZoomIDs({ clipId(1002) });
-        f.bindings.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedZoomIDs({ clipId(1002) });
+        f.session.setSelectedClipIDs({ clipId(1) });
         f.drag(f.zoomAt(2.5), { QPoint(10, 0), QPoint(100, 0) });
         ASSERT_EQ(f.modified.size(), 1);
         ASSERT_EQ(f.modified.last().size(), 1) << "an unselected block moves alone";
         expectZoomRange(f.reported(1), 3, 4, "moved by 1 s");
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), QSet<QUuid> { clipId(1001) });
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty()) << "the clip selection is cleared";
+        EXPECT_EQ(f.session.selectedZoomIDs(), QSet<QUuid> { clipId(1001) });
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty()) << "the clip selection is cleared";
         EXPECT_TRUE(f.dragStateIsClear());
     }
     {
@@ -110,7 +110,7 @@ TEST(ZoomBlockGesture, aDragMovesTheBlockAloneOrTheWholeSelection)
         first.entryDuration = 0.3;
         first.isManual = true;
         ZoomDragArea f({ first, test::zoomBlock(2, 6, 7) });
-        f.bindings.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
+        f.session.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
         f.drag(f.zoomAt(2.5), { QPoint(10, 0), QPoint(50, 0) });
         ASSERT_EQ(f.modified.size(), 1) << "one report for the group";
         expectZoomRange(f.reported(1), 2.5, 3.5, "the pressed block");
@@ -128,14 +128,14 @@ TEST(ZoomBlockGesture, aSingleMoveSnapsAndAGroupMoveFollowsThePointerExactly)
     const QList<TimelineClip> music { timelineClip(2, TrackKind::music, 4.5, 3) };
     {
         ZoomDragArea f({ test::zoomBlock(1, 2, 3) }, music);
-        f.bindings.setSnapEnabled(true);
+        f.session.setSnapEnabled(true);
         f.drag(f.zoomAt(2.5), { QPoint(10, 0), QPoint(240, 0) });
         expectZoomRange(f.reported(1), 4.5, 5.5, "the start lands on the target");
     }
     {
         ZoomDragArea f({ test::zoomBlock(1, 2, 3), test::zoomBlock(2, 10, 11) }, music);
-        f.bindings.setSnapEnabled(true);
-        f.bindings.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
+        f.session.setSnapEnabled(true);
+        f.session.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
         f.drag(f.zoomAt(2.5), { QPoint(10, 0), QPoint(240, 0) });
         expectZoomRange(f.reported(1), 4.4, 5.4, "no snapping for a group");
         expectZoomRange(f.reported(2), 12.4, 13.4, "the same offset");
@@ -158,7 +158,7 @@ TEST(ZoomBlockGesture, aGroupStaysBetweenItsNeighboursAndInsideTheTimeline)
     for (const Case& c : cases) {
         ZoomDragArea f({ test::zoomBlock(3, 0, 1), test::zoomBlock(1, 2, 3), test::zoomBlock(2, 5, 6) });
         ASSERT_EQ(f.model.zoomClampEnd(), std::optional<double>(20));
-        f.bindings.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
+        f.session.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
         const QPoint from = f.zoomAt(2.5);
         f.press(from);
         f.move(from + QPoint(c.dx > 0 ? 10 : -10, 0));
@@ -171,7 +171,7 @@ TEST(ZoomBlockGesture, aGroupStaysBetweenItsNeighboursAndInsideTheTimeline)
     }
     {
         ZoomDragArea f({ test::zoomBlock(1, 2, 3), test::zoomBlock(2, 5, 6) });
-        f.bindings.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
+        f.session.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
         f.drag(f.zoomAt(2.5), { QPoint(-10, 0), QPoint(-900, 0) });
         expectZoomRange(f.reported(1), 0, 1, "never before 0");
         expectZoomRange(f.reported(2), 3, 4, "the group keeps its spacing");
@@ -224,17 +224,17 @@ TEST(ZoomBlockGesture, altDrawsAMarqueeBeforeAMoveAndIsIgnoredOnceAMoveRuns)
         ASSERT_TRUE(marquee);
         EXPECT_EQ(marquee->startTrackIndex, f.laneIndex(kDragZoomLane));
         EXPECT_FALSE(marquee->additive);
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), (QSet<QUuid> { clipId(1001), clipId(1002) })) << "live selection";
+        EXPECT_EQ(f.session.selectedZoomIDs(), (QSet<QUuid> { clipId(1001), clipId(1002) })) << "live selection";
         f.release(from + QPoint(200, 0));
         EXPECT_TRUE(f.modified.isEmpty());
         EXPECT_TRUE(f.dragStateIsClear());
     }
     {
         ZoomDragArea f({ test::zoomBlock(1, 2, 3), test::zoomBlock(2, 8, 9) });
-        f.bindings.setSelectedZoomIDs({ clipId(1002) });
+        f.session.setSelectedZoomIDs({ clipId(1002) });
         f.held = Qt::AltModifier | Qt::ControlModifier;
         f.drag(f.zoomAt(2.5), { QPoint(10, 0), QPoint(60, 0) });
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), (QSet<QUuid> { clipId(1001), clipId(1002) })) << "Ctrl adds";
+        EXPECT_EQ(f.session.selectedZoomIDs(), (QSet<QUuid> { clipId(1001), clipId(1002) })) << "Ctrl adds";
     }
     {
         // Alt pressed in the middle of a move: the move goes on and commits.
@@ -251,10 +251,10 @@ TEST(ZoomBlockGesture, altDrawsAMarqueeBeforeAMoveAndIsIgnoredOnceAMoveRuns)
         // The next press is a fresh click.
         f.held = {};
         f.modified.clear();
-        f.bindings.setSelectedZoomIDs({});
+        f.session.setSelectedZoomIDs({});
         f.drag(f.zoomAt(2.5), {});
         EXPECT_TRUE(f.modified.isEmpty());
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), QSet<QUuid> { clipId(1001) });
+        EXPECT_EQ(f.session.selectedZoomIDs(), QSet<QUuid> { clipId(1001) });
     }
 }
 
@@ -272,14 +272,14 @@ TEST(ZoomBlockGesture, aLockedLaneMovesNothingAndTheReleaseSelects)
         EXPECT_TRUE(f.model.state().zoomPreview.isEmpty()) << pressSeconds;
         f.release(from + QPoint(80, 0));
         EXPECT_TRUE(f.modified.isEmpty()) << pressSeconds;
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << pressSeconds;
+        EXPECT_EQ(f.session.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << pressSeconds;
     }
 }
 
 TEST(ZoomBlockGesture, aLostReleaseDropsThePreviewsAndReportsNothing)
 {
     ZoomDragArea f({ test::zoomBlock(1, 2, 3), test::zoomBlock(2, 5, 6) });
-    f.bindings.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
+    f.session.setSelectedZoomIDs({ clipId(1001), clipId(1002) });
     const QPoint from = f.zoomAt(2.5);
     f.press(from);
     f.move(from + QPoint(10, 0));

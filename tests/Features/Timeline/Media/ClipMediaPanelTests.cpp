@@ -66,11 +66,9 @@ TEST(ClipMediaPanel, arrivingFramesAndWaveformsRedrawTheBlocks)
 
     double now = 1000;
     HostClock::Override hostClock { [&now] { return now; } };
-    TimelineBindings bindings;
-    bindings.setPixelsPerSecond(300);
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    TimelineViewPanel panel { bindings, clock, engine };
+    TimelineTestSession session;
+    session.setPixelsPerSecond(300);
+    TimelineViewPanel panel { session };
     panel.resize(1100, 420);
     panel.show();
 

@@ -132,7 +132,7 @@ TEST(ClipContextMenu, entriesByKind)
         QSet<QUuid> selected;
         for (int n : c.selected)
             selected.insert(clipId(n));
-        f.bindings.setSelectedClipIDs(selected);
+        f.session.setSelectedClipIDs(selected);
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(c.clip));
         const QStringList titles = menuTitles(*menu);
         for (const QString& title : c.present)
@@ -146,7 +146,7 @@ TEST(ClipContextMenu, itsVerbsAreTheWindowsActions_withTheTablesKeys_andRunOnThe
 {
     ClipMenuFixture f(
         { timelineClip(1, TrackKind::screen, 0, 2), timelineClip(2, TrackKind::images, 0, 2, 0, ClipKind::image) });
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     EditorWindowActions& actions = f.model.windowActions();
     QAction* flip = actions.action(EditorActionID::flipHorizontal);
     flip->setEnabled(false); // the selection's gate: nothing of it flips
@@ -159,15 +159,15 @@ TEST(ClipContextMenu, itsVerbsAreTheWindowsActions_withTheTablesKeys_andRunOnThe
         EXPECT_EQ(flip->shortcut(), EditorActionCatalog::entry(EditorActionID::flipHorizontal).shortcuts.first());
         EXPECT_TRUE(flip->isEnabled()) << "the clicked clip flips, whatever the selection was";
         flip->trigger();
-        EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) }) << "the clip is selected first";
+        EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(2) }) << "the clip is selected first";
         EXPECT_EQ(f.sent.last(), QStringLiteral("action(%1)").arg(int(EditorActionID::flipHorizontal)));
         actions.action(EditorActionID::split)->trigger();
         EXPECT_EQ(f.sent.last(), QStringLiteral("action(%1)").arg(int(EditorActionID::split)));
     }
     f.sent.clear();
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     actions.action(EditorActionID::split)->trigger();
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "once the menu is gone, a plain run";
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(1) }) << "once the menu is gone, a plain run";
     EXPECT_EQ(f.sent, QStringList { QStringLiteral("action(%1)").arg(int(EditorActionID::split)) });
 }
 
@@ -189,13 +189,13 @@ TEST(ClipContextMenu, speedPresetsCheckTheCurrentSpeedAndSetTheTargets)
             EXPECT_FALSE(title.startsWith(QStringLiteral("✓"))) << title.toStdString();
     }
     {
-        f.bindings.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedClipIDs({ clipId(1) });
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(1));
         menuEntry(*submenu(*menu, "Speed"), QStringLiteral("2×"))->trigger();
         EXPECT_EQ(f.sent.last(), QStringLiteral("speed(1,2,2)")) << "the aligned camera clip too";
     }
     {
-        f.bindings.setSelectedClipIDs({ clipId(1), clipId(4) });
+        f.session.setSelectedClipIDs({ clipId(1), clipId(4) });
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(1));
         menuEntry(*submenu(*menu, "Speed"), QStringLiteral("Reset to 1×"))->trigger();
         EXPECT_EQ(f.sent.last(), QStringLiteral("speed(1,4,1)")) << "exactly the selection";
@@ -221,14 +221,14 @@ TEST(ClipContextMenu, pasteIsDisabledUntilCopiedAndCountsTheSelection)
         QSet<QUuid> selected;
         for (int n : c.selected)
             selected.insert(clipId(n));
-        f.bindings.setSelectedClipIDs(selected);
+        f.session.setSelectedClipIDs(selected);
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(1));
         QAction* paste = menuEntry(*menu, QStringLiteral("Paste Properties"));
         EXPECT_TRUE(paste->isEnabled());
         EXPECT_EQ(paste->toolTip(), QStringLiteral("Paste copied attributes onto the selection ") + c.help);
     }
     // Clicked outside a selection of three: the help counts three, the paste takes the clip.
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(2), clipId(3) });
+    f.session.setSelectedClipIDs({ clipId(1), clipId(2), clipId(3) });
     const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(4));
     EXPECT_TRUE(menuEntry(*menu, QStringLiteral("Paste Properties"))->toolTip().endsWith(QStringLiteral("(3 clips)")));
     QMenu* paste = submenu(*menu, QStringLiteral("Paste Properties"));
@@ -236,34 +236,34 @@ TEST(ClipContextMenu, pasteIsDisabledUntilCopiedAndCountsTheSelection)
     EXPECT_EQ(menuTitles(*paste).last(), QStringLiteral("Choose…"));
     menuEntry(*paste, QStringLiteral("Opacity"))->trigger();
     EXPECT_EQ(f.sent.last(), QStringLiteral("paste(8,4)"));
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(4) });
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(2) });
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(4) });
+    f.session.setSelectedClipIDs({ clipId(1), clipId(2) });
     const std::unique_ptr<QMenu> again = ClipContextMenu::build(f.model, f.clip(1));
     menuEntry(*submenu(*again, QStringLiteral("Paste Properties")), QStringLiteral("All Layout"))->trigger();
     EXPECT_EQ(f.sent.last(), QStringLiteral("paste(319,1,2)")) << "Text Style included, the selection kept";
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2) }));
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(2) }));
 }
 
 TEST(ClipContextMenu, deleteNamesOnlyTheClipAndRunsAfterTheMenu)
 {
     ClipMenuFixture f({ timelineClip(1, TrackKind::screen, 0, 2), timelineClip(2, TrackKind::screen, 3, 2) });
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     f.model.state().selectionAnchorClip = clipId(1);
-    f.bindings.setSelectedZoomIDs({ clipId(900) });
-    f.bindings.setSelectedKeyframeIDs({ clipId(901) });
-    f.bindings.setSelectedKeyEventIDs({ clipId(902) });
-    f.bindings.setSelectedMarkerIDs({ clipId(903) });
-    f.bindings.setKeyDisplaySelected(true);
+    f.session.setSelectedZoomIDs({ clipId(900) });
+    f.session.setSelectedKeyframeIDs({ clipId(901) });
+    f.session.setSelectedKeyEventIDs({ clipId(902) });
+    f.session.setSelectedMarkerIDs({ clipId(903) });
+    f.session.setKeyDisplaySelected(true);
     const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(2));
     menuEntry(*menu, EditorActionCatalog::entry(EditorActionID::deleteSelection).title)->trigger();
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) });
-    EXPECT_EQ(f.bindings.focusedClipID(), clipId(2));
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(2) });
+    EXPECT_EQ(f.session.focusedClipID(), clipId(2));
     EXPECT_EQ(f.model.state().selectionAnchorClip, clipId(1)) << "the anchor stays";
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-    EXPECT_TRUE(f.bindings.selectedKeyframeIDs().isEmpty()) << "a keyframe would be deleted instead";
-    EXPECT_TRUE(f.bindings.selectedKeyEventIDs().isEmpty()) << "so would a key chip";
-    EXPECT_TRUE(f.bindings.selectedMarkerIDs().isEmpty()) << "and a bookmark with it";
-    EXPECT_FALSE(f.bindings.keyDisplaySelected());
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedKeyframeIDs().isEmpty()) << "a keyframe would be deleted instead";
+    EXPECT_TRUE(f.session.selectedKeyEventIDs().isEmpty()) << "so would a key chip";
+    EXPECT_TRUE(f.session.selectedMarkerIDs().isEmpty()) << "and a bookmark with it";
+    EXPECT_FALSE(f.session.keyDisplaySelected());
     EXPECT_TRUE(f.sent.isEmpty()) << "not while the menu is open";
     EXPECT_TRUE(test::waitUntil([&] { return !f.sent.isEmpty(); }));
     EXPECT_EQ(f.sent, QStringList { QStringLiteral("action(%1)").arg(int(EditorActionID::deleteSelection)) });
@@ -273,29 +273,29 @@ TEST(ClipContextMenu, reverseOnAnUnselectedClipSelectsItAloneAndNarrowingEntries
 {
     ClipMenuFixture f({ timelineClip(1, TrackKind::screen, 0, 2), timelineClip(2, TrackKind::screen, 3, 2),
         timelineClip(3, TrackKind::overlays, 0, 2, 0, ClipKind::overlay) });
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
-    f.bindings.setSelectedZoomIDs({ clipId(900) });
+    f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
+    f.session.setSelectedZoomIDs({ clipId(900) });
     {
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(2));
         menuEntry(*menu, QStringLiteral("Reverse"))->trigger();
     }
     EXPECT_EQ(f.sent.last(), QStringLiteral("reverse(2)"));
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(2) });
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(2) });
     EXPECT_EQ(f.model.state().selectionAnchorClip, clipId(2));
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
 
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
+    f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
     {
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(3));
         menuEntry(*menu, QStringLiteral("Crop Layer…"))->trigger();
     }
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(3) }) << "crop narrows to the clip";
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(3) });
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(3) }) << "crop narrows to the clip";
+    f.session.setSelectedClipIDs({ clipId(1), clipId(3) });
     {
         const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(1));
         menuEntry(*menu, EditorActionCatalog::entry(EditorActionID::linkSelection).title)->trigger();
     }
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(3) })) << "linking keeps it";
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { clipId(1), clipId(3) })) << "linking keeps it";
 }
 
 TEST(ClipContextMenu, theTransitionSubmenuNeedsAClipThatAbutsTheNext)

@@ -37,10 +37,10 @@ struct ZoomMenuFixture : test::PanelModelFixture {
             }
             sent << QStringLiteral("action(%1) zooms %2 keyframes %3 bookmarks %4 clips %5")
                         .arg(int(id))
-                        .arg(bindings.selectedZoomIDs().size())
-                        .arg(bindings.selectedKeyframeIDs().size())
-                        .arg(bindings.selectedMarkerIDs().size())
-                        .arg(bindings.selectedClipIDs().size());
+                        .arg(session.selectedZoomIDs().size())
+                        .arg(session.selectedKeyframeIDs().size())
+                        .arg(session.selectedMarkerIDs().size())
+                        .arg(session.selectedClipIDs().size());
         });
         QObject::connect(&model.events(), &TimelinePanelEvents::zoomAddRequested,
             [this](double t) { sent << QStringLiteral("addAt(%1)").arg(t); });
@@ -173,8 +173,8 @@ TEST(ZoomContextMenu, aZoomAmountSuggestsTransitionsAndGrowsTheBlockToFitThem)
         QList<ZoomBlock> zooms { c.block };
         zooms.append(c.others);
         ZoomMenuFixture f(zooms, c.timelineSeconds);
-        f.bindings.setSelectedZoomIDs({ clipId(1002) });
-        f.bindings.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedZoomIDs({ clipId(1002) });
+        f.session.setSelectedClipIDs({ clipId(1) });
         const std::unique_ptr<QMenu> menu = ZoomContextMenu::build(f.model, f.zoom(1));
         chooseZoomMenuEntry(*menu, "Zoom amount",
             ZoomLayout::magnificationLabel(ZoomContextMenu::strengthForMagnification(c.magnification)));
@@ -184,8 +184,8 @@ TEST(ZoomContextMenu, aZoomAmountSuggestsTransitionsAndGrowsTheBlockToFitThem)
         EXPECT_NEAR(got.range.end.seconds, c.end, 5e-4) << c.what;
         EXPECT_NEAR(got.entryDuration, c.entry, 5e-4) << c.what;
         EXPECT_NEAR(got.exitDuration, c.exit, 5e-4) << c.what;
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << c.what;
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty()) << c.what;
+        EXPECT_EQ(f.session.selectedZoomIDs(), QSet<QUuid> { clipId(1001) }) << c.what;
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty()) << c.what;
     }
 }
 
@@ -230,10 +230,10 @@ TEST(ZoomContextMenu, deleteZoomLeavesOnlyZoomBlocksSelectedForTheDeferredDelete
     };
     for (const Case& c : cases) {
         ZoomMenuFixture f({ test::zoomBlock(1, 1, 2), test::zoomBlock(2, 3, 4), test::zoomBlock(3, 5, 6) });
-        f.bindings.setSelectedZoomIDs(c.zoomsBefore);
-        f.bindings.setSelectedClipIDs({ clipId(1) });
-        f.bindings.setSelectedKeyframeIDs({ clipId(500) });
-        f.bindings.setSelectedMarkerIDs({ clipId(600) });
+        f.session.setSelectedZoomIDs(c.zoomsBefore);
+        f.session.setSelectedClipIDs({ clipId(1) });
+        f.session.setSelectedKeyframeIDs({ clipId(500) });
+        f.session.setSelectedMarkerIDs({ clipId(600) });
         const std::unique_ptr<QMenu> menu = ZoomContextMenu::build(f.model, f.zoom(1));
         zoomMenuEntry(*menu, "Delete Selection")->trigger();
         EXPECT_TRUE(f.sent.isEmpty()) << c.what << ": the delete waits for the menu to close";
@@ -243,8 +243,8 @@ TEST(ZoomContextMenu, deleteZoomLeavesOnlyZoomBlocksSelectedForTheDeferredDelete
                               .arg(int(EditorActionID::deleteSelection))
                               .arg(c.zoomsDeleted) })
             << c.what;
-        EXPECT_EQ(f.bindings.focusedZoomID(), std::optional<QUuid>(clipId(1001))) << c.what;
-        EXPECT_FALSE(f.bindings.keyDisplaySelected()) << c.what;
+        EXPECT_EQ(f.session.focusedZoomID(), std::optional<QUuid>(clipId(1001))) << c.what;
+        EXPECT_FALSE(f.session.keyDisplaySelected()) << c.what;
     }
 }
 
@@ -257,8 +257,8 @@ TEST(ZoomContextMenu, theEmptyLaneMenuAddsHereAtThePlayheadOrByAiming)
             project->timeline.lockedLanes.append(TimelineLane::of(TrackKind::zoomPan, 0).id());
             f.setProject(project);
         }
-        f.bindings.setPixelsPerSecond(100);
-        f.bindings.setPlayhead(MediaTime(7));
+        f.session.setPixelsPerSecond(100);
+        f.session.setPlayhead(MediaTime(7));
         f.model.state().zoomLaneHoverX = 12 + 450;
         const std::unique_ptr<QMenu> hovered = ZoomContextMenu::buildEmptyLane(f.model);
         f.model.state().zoomLaneHoverX.reset();
@@ -283,7 +283,7 @@ TEST(ZoomContextMenu, rightClicksOpenTheBlockMenuOnBlocksAndTheLaneMenuElsewhere
 {
     test::LaneAreaFixture f(QSize(1000, 300));
     ZoomLaneRowDelegate::install(*f.area, f.model);
-    f.bindings.setPixelsPerSecond(100);
+    f.session.setPixelsPerSecond(100);
     auto project = test::panelProject({ timelineClip(1, TrackKind::screen, 0, 20) });
     project->timeline.zooms = { test::zoomBlock(1, 2, 3) };
     f.setProject(project);

@@ -175,36 +175,36 @@ TEST(TimelineDragState, pruningFollowsTheDragStateTable)
         s.keyframeDragBuffer.isActive = true;
         s.keyframeDragBuffer.clipID = clipId(1);
         s.keyframeTimePreview = { { clipId(50), 1.5 } };
-        f.bindings.setSelectedClipIDs({ clipId(4), clipId(3), clipId(2) });
-        f.bindings.setFocusedClipID(clipId(2));
+        f.session.setSelectedClipIDs({ clipId(4), clipId(3), clipId(2) });
+        f.session.setFocusedClipID(clipId(2));
         f.remove({ 2 });
         EXPECT_EQ(s.keyframeDragBuffer, KeyframeDragBuffer());
         EXPECT_TRUE(s.keyframeTimePreview.isEmpty());
-        EXPECT_EQ(f.bindings.focusedClipID(), clipId(3)) << "the earlier of the two left";
+        EXPECT_EQ(f.session.focusedClipID(), clipId(3)) << "the earlier of the two left";
     }
     {
         SCOPED_TRACE("closing the project keeps only the bookmarks");
         PruneFixture f;
-        f.bindings.setSelectedClipIDs({ clipId(1) });
-        f.bindings.setFocusedClipID(clipId(1));
-        f.bindings.setSelectedZoomIDs({ clipId(1001) });
-        f.bindings.setFocusedZoomID(clipId(1001));
-        f.bindings.setSelectedKeyframeIDs({ clipId(50) });
-        f.bindings.setSelectedKeyEventIDs({ clipId(60) });
-        f.bindings.setKeyDisplaySelected(true);
-        f.bindings.setSelectedMarkerIDs({ clipId(70) });
+        f.session.setSelectedClipIDs({ clipId(1) });
+        f.session.setFocusedClipID(clipId(1));
+        f.session.setSelectedZoomIDs({ clipId(1001) });
+        f.session.setFocusedZoomID(clipId(1001));
+        f.session.setSelectedKeyframeIDs({ clipId(50) });
+        f.session.setSelectedKeyEventIDs({ clipId(60) });
+        f.session.setKeyDisplaySelected(true);
+        f.session.setSelectedMarkerIDs({ clipId(70) });
         f.model.state().clipPreview = { { clipId(1), {} } };
         f.setProject(nullptr);
         f.upkeep.pruneStaleState();
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
-        EXPECT_FALSE(f.bindings.focusedClipID());
-        EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-        EXPECT_FALSE(f.bindings.focusedZoomID());
-        EXPECT_TRUE(f.bindings.selectedKeyframeIDs().isEmpty());
-        EXPECT_TRUE(f.bindings.selectedKeyEventIDs().isEmpty());
-        EXPECT_FALSE(f.bindings.keyDisplaySelected());
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
+        EXPECT_FALSE(f.session.focusedClipID());
+        EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+        EXPECT_FALSE(f.session.focusedZoomID());
+        EXPECT_TRUE(f.session.selectedKeyframeIDs().isEmpty());
+        EXPECT_TRUE(f.session.selectedKeyEventIDs().isEmpty());
+        EXPECT_FALSE(f.session.keyDisplaySelected());
         EXPECT_TRUE(f.model.state().clipPreview.isEmpty());
-        EXPECT_EQ(f.bindings.selectedMarkerIDs(), QSet<QUuid> { clipId(70) });
+        EXPECT_EQ(f.session.selectedMarkerIDs(), QSet<QUuid> { clipId(70) });
     }
 }
 
@@ -240,14 +240,14 @@ TEST(TimelineDragState, theKeyDisplayLaneStaysSelectedWhileOneChipExists)
     press.keyLabel = QStringLiteral("a");
     withKeys->interactions.events = { press };
     f.setProject(withKeys);
-    f.bindings.setKeyDisplaySelected(true);
+    f.session.setKeyDisplaySelected(true);
     f.upkeep.pruneStaleState();
-    EXPECT_TRUE(f.bindings.keyDisplaySelected()) << "one chip on the main screen clip";
+    EXPECT_TRUE(f.session.keyDisplaySelected()) << "one chip on the main screen clip";
     auto noScreen = std::make_shared<VelotrineProject>(*withKeys);
     noScreen->timeline.clips.clear();
     f.setProject(noScreen);
     f.upkeep.pruneStaleState();
-    EXPECT_FALSE(f.bindings.keyDisplaySelected()) << "no screen clip maps the press";
+    EXPECT_FALSE(f.session.keyDisplaySelected()) << "no screen clip maps the press";
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST(TimelineDurationBadge, aSelectedZoomBlockShowsItFromFiftyThreePoints)
     for (const Case& c : { Case { 0.52, false }, Case { 0.53, true } }) {
         test::LaneAreaFixture f;
         ZoomLaneRowDelegate::install(*f.area, f.model);
-        f.bindings.setPixelsPerSecond(100);
+        f.session.setPixelsPerSecond(100);
         auto project = test::panelProject({ test::timelineClip(1, TrackKind::screen, 0, 5) });
         // Thin ramps, so the face's own fill is the reference near its leading end.
         ZoomBlock zoom = test::zoomBlock(1, 1, 1 + c.seconds);
@@ -89,7 +89,7 @@ TEST(TimelineDurationBadge, aSelectedZoomBlockShowsItFromFiftyThreePoints)
             if (row.lane.track == TrackKind::zoomPan)
                 zoomRow = context.paneRowRect(row);
         ASSERT_TRUE(zoomRow);
-        f.bindings.setSelectedZoomIDs({ test::clipId(1001) });
+        f.session.setSelectedZoomIDs({ test::clipId(1001) });
         const QImage selected = f.render();
         // Inside the capsule, left of its trailing margin and above its bottom margin, against
         // the block's own fill at its leading end.

@@ -72,12 +72,12 @@ TEST(TimelineMagnetTargets, theListKeepsItsOrderAndLeavesOutExcludedClipsAndShor
     shortRange.endTime = MediaTime(40.05);
     project->timeline.markers = { point, range, shortRange };
     f.setProject(project, 0.5);
-    f.bindings.setPlayhead(MediaTime(8));
+    f.session.setPlayhead(MediaTime(8));
     EXPECT_EQ(f.model.magnetSnapTargets(), (QList<double> { 0.5, 8, 1, 3, 4, 5, 10, 15, 20, 22, 30, 31, 35, 40 }));
     EXPECT_EQ(f.model.magnetSnapTargets({ test::clipId(2) }),
         (QList<double> { 0.5, 8, 1, 3, 10, 15, 20, 22, 30, 31, 35, 40 }));
     // The model snaps over the same list: an excluded clip's edges do not attract.
-    f.bindings.setPixelsPerSecond(100);
+    f.session.setPixelsPerSecond(100);
     EXPECT_EQ(f.model.snapEdgeTime(4.05).sticky, std::optional<double>(4));
     EXPECT_EQ(f.model.snapEdgeTime(4.05, { test::clipId(2) }).sticky, std::nullopt);
     EXPECT_EQ(f.model.snapEdgeTime(4.05, { test::clipId(2) }).time, 4.05);
@@ -86,7 +86,7 @@ TEST(TimelineMagnetTargets, theListKeepsItsOrderAndLeavesOutExcludedClipsAndShor
     auto moved = std::make_shared<VelotrineProject>(*project);
     moved->timeline.clips[0].start = MediaTime(2);
     f.setProject(moved, 0.5);
-    f.bindings.setPlayhead(MediaTime(9));
+    f.session.setPlayhead(MediaTime(9));
     EXPECT_EQ(f.model.magnetSnapTargets().mid(0, 4), (QList<double> { 0.5, 9, 2, 4 }));
 }
 

@@ -88,7 +88,7 @@ struct RouterFixture : test::LaneAreaFixture {
     RouterFixture()
     {
         ClipLaneRowDelegate::install(*area, model);
-        bindings.setPixelsPerSecond(20);
+        session.setPixelsPerSecond(20);
         setProject(test::panelProject({
             timelineClip(1, TrackKind::screen, 0, 30),
             timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::overlay),
@@ -143,7 +143,7 @@ TEST(TimelineGestureRouter, pressesGoToTheRulerTheHeadersAndTheRowsDelegates)
     const int screen = 1;
     f.mouse(QEvent::MouseButtonPress, f.rowPoint(screen, 100), Qt::LeftButton);
     f.mouse(QEvent::MouseButtonRelease, f.rowPoint(screen, 100), Qt::NoButton);
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { test::clipId(1) });
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { test::clipId(1) });
     EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("focus") }) << "the edit surface first";
     EXPECT_EQ(magenta->gesture->log.size(), 2);
 

@@ -43,15 +43,15 @@ struct SidebarFixture : test::PanelModelFixture {
         QObject::connect(&model.events(), &TimelinePanelEvents::animatedClipEdited,
             [this](const TimelineClip& clip) { updated.append(clip); });
         QObject::connect(&model.events(), &TimelinePanelEvents::keyframeAddRequested, [this] { ++adds; });
-        bindings.setPixelsPerSecond(10);
-        bindings.setSnapEnabled(true);
+        session.setPixelsPerSecond(10);
+        session.setSnapEnabled(true);
         TimelineClip clip = timelineClip(1, TrackKind::overlays, 2, 2, 0, ClipKind::overlay);
         clip.autoAnimate = autoAnimate;
         if (keys)
             clip.keyframes = *keys;
         setProject(test::panelProject({ clip, timelineClip(2, TrackKind::screen, 0, 10) }));
         if (keys)
-            bindings.setFocusedClipID(clip.id);
+            session.setFocusedClipID(clip.id);
         sidebar = std::make_unique<TimelineKeyframeSidebar>(model);
         sidebar->resize(280, 600);
         sidebar->show();
@@ -88,14 +88,14 @@ TEST(TimelineKeyframeSidebar, theGhostStepperShowsOnlyWithGhostsAndStaysWithinOn
     SidebarFixture f(std::nullopt);
     EXPECT_FALSE(f.sidebar->ghostCount()->isVisible());
     f.sidebar->ghostToggle()->click();
-    EXPECT_TRUE(f.bindings.showKeyframeGhost());
+    EXPECT_TRUE(f.session.showKeyframeGhost());
     ASSERT_TRUE(f.sidebar->ghostCount()->isVisible());
     f.sidebar->ghostCount()->setValue(4);
-    EXPECT_EQ(f.bindings.keyframeGhostCount(), 4);
+    EXPECT_EQ(f.session.keyframeGhostCount(), 4);
     f.sidebar->ghostCount()->setValue(40);
-    EXPECT_EQ(f.bindings.keyframeGhostCount(), 10);
+    EXPECT_EQ(f.session.keyframeGhostCount(), 10);
     f.sidebar->ghostCount()->setValue(-2);
-    EXPECT_EQ(f.bindings.keyframeGhostCount(), 1);
+    EXPECT_EQ(f.session.keyframeGhostCount(), 1);
 }
 
 TEST(TimelineKeyframeSidebarModel, summariesNameTheShapeTheEasingAndThePace)
@@ -134,15 +134,15 @@ TEST(TimelineKeyframeSidebar, autoAnimateCompletesThePairOrReportsStepMode)
 {
     {
         SidebarFixture f(QList<LayerKeyframe> { sidebarKey(1, 0.5) }, false);
-        f.bindings.setPlayhead(MediaTime(3.5));
+        f.session.setPlayhead(MediaTime(3.5));
         f.sidebar->autoAnimateToggle()->click();
         ASSERT_EQ(f.updated.size(), 1) << "reported once";
         EXPECT_TRUE(f.updated.first().autoAnimate);
         EXPECT_EQ(f.updated.first().keyframes.size(), 2);
-        ASSERT_EQ(f.bindings.selectedKeyframeIDs().size(), 1);
+        ASSERT_EQ(f.session.selectedKeyframeIDs().size(), 1);
         bool listed = false;
         for (const LayerKeyframe& key : f.updated.first().keyframes)
-            listed = listed || f.bindings.selectedKeyframeIDs().contains(key.id);
+            listed = listed || f.session.selectedKeyframeIDs().contains(key.id);
         EXPECT_TRUE(listed) << "the returned key is selected";
     }
     {
@@ -172,8 +172,8 @@ TEST(TimelineKeyframeSidebar, easingEditsGoToTheDestinationKeyOrTheSelection)
     };
     for (const Case& c : cases) {
         SidebarFixture f(QList<LayerKeyframe> { sidebarKey(1, 0), sidebarKey(2, 1), sidebarKey(3, 2) });
-        f.bindings.setSelectedKeyframeIDs(c.selected);
-        f.bindings.setPlayhead(MediaTime(2.5));
+        f.session.setSelectedKeyframeIDs(c.selected);
+        f.session.setPlayhead(MediaTime(2.5));
         ASSERT_TRUE(f.sidebar->easingEditor()->isVisible()) << c.what;
         if (c.selected.isEmpty()) {
             EXPECT_EQ(f.sidebar->easingHeading()->text(), "Editing transition into 1.00s");
@@ -193,13 +193,13 @@ TEST(TimelineKeyframeSidebar, aRowClickPutsThePlayheadExactlyOnTheKey)
     // The clip from 2 s to 4 s, keys at 0, 1 and 2 s; at 10 pt/s a snapping jump to 3 s would
     // land on the clip's start or end instead.
     SidebarFixture f(QList<LayerKeyframe> { sidebarKey(1, 0), sidebarKey(2, 1), sidebarKey(3, 2) });
-    f.bindings.setSelectedClipIDs({ clipId(1), clipId(2) });
+    f.session.setSelectedClipIDs({ clipId(1), clipId(2) });
     KeyframeBulkList* list = f.sidebar->keyList();
     QTest::mouseClick(list->rows(), Qt::LeftButton, {}, list->rowRect(1).center());
-    EXPECT_EQ(f.bindings.playhead().seconds, 3);
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { clipId(1) });
-    EXPECT_EQ(f.bindings.focusedClipID(), std::optional<QUuid>(clipId(1)));
-    EXPECT_EQ(f.bindings.selectedKeyframeIDs(), QSet<QUuid> { clipId(502) });
+    EXPECT_EQ(f.session.playhead().seconds, 3);
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(1) });
+    EXPECT_EQ(f.session.focusedClipID(), std::optional<QUuid>(clipId(1)));
+    EXPECT_EQ(f.session.selectedKeyframeIDs(), QSet<QUuid> { clipId(502) });
 }
 
 TEST(TimelineKeyframeSidebar, scrollRequestsCentreAListedRowOnly)
@@ -226,9 +226,9 @@ TEST(TimelineKeyframeSidebar, scrollRequestsCentreAListedRowOnly)
     const QPoint inView = f.sidebar->keyList()->rows()->mapTo(f.sidebar->keyScroll()->viewport(), row.center());
     EXPECT_NEAR(inView.y(), f.sidebar->keyScroll()->viewport()->height() / 2, 2);
 
-    f.bindings.setSelectedKeyframeIDs({ clipId(503), clipId(504) });
+    f.session.setSelectedKeyframeIDs({ clipId(503), clipId(504) });
     EXPECT_EQ(f.sidebar->scrollTarget(), std::optional<int>(target)) << "two keys: no scroll";
-    f.bindings.setSelectedKeyframeIDs({ clipId(502) });
+    f.session.setSelectedKeyframeIDs({ clipId(502) });
     EXPECT_NE(f.sidebar->scrollTarget(), std::optional<int>(target)) << "one key: scrolls to it";
 }
 

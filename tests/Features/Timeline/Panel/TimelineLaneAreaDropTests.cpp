@@ -38,8 +38,8 @@ struct DropFixture : test::LaneAreaFixture {
         file = dir.filePath(QStringLiteral("take.mov"));
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        bindings.setSnapEnabled(false);
-        bindings.setPixelsPerSecond(100);
+        session.setSnapEnabled(false);
+        session.setPixelsPerSecond(100);
         setProject(test::panelProject(dropClips()), 5);
     }
 
@@ -210,7 +210,7 @@ TEST(TimelineLaneAreaDrops, theZoomLaneTheScaleAndAnotherProject)
 
     // At the smallest zoom the time is not halved: (112 − 12) ÷ 0.5 s after the origin.
     f.calls.calls.clear();
-    f.bindings.setPixelsPerSecond(0.5);
+    f.session.setPixelsPerSecond(0.5);
     EXPECT_TRUE(f.drop(data, QPointF(112, zoom.top + 4)));
     settle();
     EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("files(%1,none,0,205)").arg(f.file) });

@@ -75,7 +75,7 @@ TEST(TimelineWheelZoom, aPinchZoomsFromTheSmallestStep)
 struct AreaFixture : test::LaneAreaFixture {
     AreaFixture()
     {
-        bindings.setPixelsPerSecond(20);
+        session.setPixelsPerSecond(20);
         setProject(test::panelProject({
             timelineClip(1, TrackKind::screen, 0, 300),
             timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::overlay),
@@ -100,13 +100,13 @@ TEST(TimelineLaneArea, anAltWheelZoomsAboutThePointerAndMetaScrolls)
     f.model.setTracksPointer(at);
     const double before = f.model.timeScale().timeAtPaneX(at.x(), 20, -300);
     f.wheel(at, QPoint(0, 100), QPoint(0, 120), Qt::AltModifier);
-    EXPECT_NEAR(f.bindings.pixelsPerSecond(), 20 * std::pow(2.0, 1.024), 1e-9);
+    EXPECT_NEAR(f.session.pixelsPerSecond(), 20 * std::pow(2.0, 1.024), 1e-9);
     EXPECT_NEAR(f.model.paneX(before), at.x(), 0.5) << "the time under the pointer stays put";
 
-    const double pps = f.bindings.pixelsPerSecond();
+    const double pps = f.session.pixelsPerSecond();
     const int scroll = f.area->horizontalScrollBar()->value();
     f.wheel(at, QPoint(), QPoint(0, -120), Qt::AltModifier | Qt::MetaModifier);
-    EXPECT_EQ(f.bindings.pixelsPerSecond(), pps);
+    EXPECT_EQ(f.session.pixelsPerSecond(), pps);
     EXPECT_NE(f.area->horizontalScrollBar()->value(), scroll);
 }
 
@@ -131,7 +131,7 @@ TEST(TimelineLaneArea, scrollingMovesEverythingTogetherAndRelaysOutNothing)
 {
     AreaFixture f;
     const int layouts = f.area->relayoutCount();
-    f.bindings.setPlayhead(MediaTime(40));
+    f.session.setPlayhead(MediaTime(40));
     for (int value : { 7, 130, 611, 2 }) {
         f.area->horizontalScrollBar()->setValue(value);
         const TimelinePaintContext context = f.area->paintContext(f.viewport()->rect());
@@ -140,7 +140,7 @@ TEST(TimelineLaneArea, scrollingMovesEverythingTogetherAndRelaysOutNothing)
         EXPECT_NEAR(f.area->playheadLine()->lineX(), f.model.paneX(40), 1.0) << value;
     }
     EXPECT_EQ(f.area->relayoutCount(), layouts);
-    f.bindings.setPixelsPerSecond(40);
+    f.session.setPixelsPerSecond(40);
     EXPECT_GT(f.area->relayoutCount(), layouts) << "a zoom does relayout";
 }
 

@@ -46,8 +46,8 @@ void laneXdotoolAt(QPoint global, const QStringList& then)
 struct WindowedArea : test::LaneAreaFixture {
     WindowedArea()
     {
-        bindings.setSnapEnabled(false);
-        bindings.setPixelsPerSecond(100);
+        session.setSnapEnabled(false);
+        session.setPixelsPerSecond(100);
         setProject(test::panelProject({
             timelineClip(1, TrackKind::screen, 0, 30),
             timelineClip(2, TrackKind::overlays, 0, 5, 0, ClipKind::overlay),
@@ -162,8 +162,8 @@ void anAltWheelZoomsTheScale()
     ASSERT_TRUE(waitUntil([&] { return f.viewport()->underMouse(); }, std::chrono::seconds(30)));
     laneXdotool({ QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("4"),
         QStringLiteral("keyup"), QStringLiteral("alt") });
-    ASSERT_TRUE(waitUntil([&] { return f.bindings.pixelsPerSecond() != 100; }, std::chrono::seconds(30)));
-    EXPECT_NEAR(f.bindings.pixelsPerSecond(), 100 * std::pow(2.0, 0.384), 1e-6);
+    ASSERT_TRUE(waitUntil([&] { return f.session.pixelsPerSecond() != 100; }, std::chrono::seconds(30)));
+    EXPECT_NEAR(f.session.pixelsPerSecond(), 100 * std::pow(2.0, 0.384), 1e-6);
 }
 
 // Writes what it saw; a press opens a menu, which takes the release.

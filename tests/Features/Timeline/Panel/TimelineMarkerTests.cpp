@@ -55,8 +55,8 @@ struct MarkerFixture : test::LaneAreaFixture {
         QObject::connect(
             &model.events(), &TimelinePanelEvents::markerRenameRequested, [this](const QUuid& id) { renamed << id; });
         QObject::connect(&model.events(), &TimelinePanelEvents::actionTriggered, [this](EditorActionID) { ++added; });
-        bindings.setSnapEnabled(false);
-        bindings.setPixelsPerSecond(50);
+        session.setSnapEnabled(false);
+        session.setPixelsPerSecond(50);
     }
     void withMarkers(QList<TimelineMarker> markers, double length = 60, double timeOrigin = 0)
     {
@@ -105,12 +105,12 @@ TEST(TimelineMarkerDrag, aDragMovesByThePointerAndSendsTheMovedBookmarkOnce)
     for (const auto& c : kCases) {
         MarkerFixture f;
         f.withMarkers({ c.marker });
-        f.bindings.setPlayhead(MediaTime(20));
-        f.bindings.setSnapEnabled(c.snap);
+        f.session.setPlayhead(MediaTime(20));
+        f.session.setSnapEnabled(c.snap);
         f.area->show();
         f.drag(f.glyph(c.marker), c.dx, false);
-        EXPECT_EQ(f.bindings.selectedMarkerIDs(), QSet<QUuid> { c.marker.id }) << c.why;
-        EXPECT_EQ(f.bindings.focusedMarkerID(), c.marker.id) << c.why;
+        EXPECT_EQ(f.session.selectedMarkerIDs(), QSet<QUuid> { c.marker.id }) << c.why;
+        EXPECT_EQ(f.session.focusedMarkerID(), c.marker.id) << c.why;
         ASSERT_TRUE(f.model.state().markerDragDraft) << c.why;
         EXPECT_TRUE(f.modified.isEmpty()) << c.why;
         f.mouse(QEvent::MouseButtonRelease, f.glyph(c.marker) + QPointF(c.dx, 0), Qt::NoButton);
@@ -123,7 +123,7 @@ TEST(TimelineMarkerDrag, aDragMovesByThePointerAndSendsTheMovedBookmarkOnce)
         EXPECT_EQ(f.modified[0].label, c.marker.label);
         EXPECT_FALSE(f.model.state().markerDragID);
         EXPECT_FALSE(f.model.state().markerDragDraft);
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, 20) << "a drag leaves the playhead";
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, 20) << "a drag leaves the playhead";
     }
 }
 
@@ -169,13 +169,13 @@ TEST(TimelineMarkerDrag, aClickSelectsTheBookmarkAloneAndPutsThePlayheadOnItWith
         TimelinePanelInputs inputs = f.model.inputs();
         inputs.scopedDuration = c.length;
         f.model.setInputs(inputs);
-        f.bindings.setSnapEnabled(true);
-        f.bindings.setPixelsPerSecond(10);
-        f.bindings.setPlayhead(MediaTime(c.timeOrigin + 1));
-        f.bindings.setSelectedClipIDs({ test::clipId(1) });
-        f.bindings.setSelectedZoomIDs({ test::clipId(1001) });
-        f.bindings.setSelectedKeyEventIDs({ test::clipId(70) });
-        f.bindings.setKeyDisplaySelected(true);
+        f.session.setSnapEnabled(true);
+        f.session.setPixelsPerSecond(10);
+        f.session.setPlayhead(MediaTime(c.timeOrigin + 1));
+        f.session.setSelectedClipIDs({ test::clipId(1) });
+        f.session.setSelectedZoomIDs({ test::clipId(1001) });
+        f.session.setSelectedKeyEventIDs({ test::clipId(70) });
+        f.session.setKeyDisplaySelected(true);
         f.playheadClock.startPlaying(c.timeOrigin + 1, 1);
         f.area->show();
         const TimelinePaintContext context = f.area->paintContext(QRectF(f.viewport()->rect()));
@@ -184,13 +184,13 @@ TEST(TimelineMarkerDrag, aClickSelectsTheBookmarkAloneAndPutsThePlayheadOnItWith
         f.mouse(QEvent::MouseMove, at + QPointF(2, 0), Qt::LeftButton);
         f.mouse(QEvent::MouseButtonRelease, at + QPointF(2, 0), Qt::NoButton);
         EXPECT_TRUE(f.modified.isEmpty()) << "under 3 pt is a click";
-        EXPECT_EQ(f.bindings.selectedMarkerIDs(), QSet<QUuid> { marker.id });
-        EXPECT_EQ(f.bindings.focusedMarkerID(), marker.id);
-        EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
-        EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-        EXPECT_EQ(f.bindings.selectedKeyEventIDs(), QSet<QUuid> { test::clipId(70) });
-        EXPECT_TRUE(f.bindings.keyDisplaySelected());
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, c.playhead) << c.markerTime;
+        EXPECT_EQ(f.session.selectedMarkerIDs(), QSet<QUuid> { marker.id });
+        EXPECT_EQ(f.session.focusedMarkerID(), marker.id);
+        EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
+        EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+        EXPECT_EQ(f.session.selectedKeyEventIDs(), QSet<QUuid> { test::clipId(70) });
+        EXPECT_TRUE(f.session.keyDisplaySelected());
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, c.playhead) << c.markerTime;
         EXPECT_TRUE(f.playheadClock.isPlaying()) << "playback goes on";
         EXPECT_NEAR(f.playheadClock.mediaAtAnchor(), c.playhead, 1e-9) << "from the bookmark";
     }
@@ -209,7 +209,7 @@ TEST(TimelineMarkerOverlay, glyphsAreTrianglesInTheirColourFannedOutWithBandsUnd
     twin.colorHex = QStringLiteral("#00FF00");
     f.withMarkers({ unreadable, clear, red, twin });
     f.area->show();
-    f.bindings.setSelectedMarkerIDs({ red.id });
+    f.session.setSelectedMarkerIDs({ red.id });
     const QImage frame = f.render();
     const TimelinePaintContext context = f.area->paintContext(QRectF(f.viewport()->rect()));
     const QColor accent = VelotrineChromeContext::palette().brandAccent;
@@ -268,8 +268,8 @@ TEST(TimelineMarkerMenu, itemsFollowTheBookmarkAndThePlayAreaOfTheMoment)
     for (const auto& c : kCases) {
         MarkerFixture f;
         f.withMarkers({ c.marker });
-        f.bindings.setPlayRangeStart(c.playStart);
-        f.bindings.setPlayRangeEnd(c.playEnd);
+        f.session.setPlayRangeStart(c.playStart);
+        f.session.setPlayRangeEnd(c.playEnd);
         const std::unique_ptr<QMenu> menu = TimelineMarkerMenu::build(f.model, c.marker);
         EXPECT_EQ(markerMenuItem(*menu, QStringLiteral("Convert to Point")) != nullptr, c.convert);
         QAction* apply = markerMenuItem(*menu, QStringLiteral("Apply Play Area as Range"));
@@ -277,7 +277,7 @@ TEST(TimelineMarkerMenu, itemsFollowTheBookmarkAndThePlayAreaOfTheMoment)
         ASSERT_EQ(menu->actions().last()->text(), QStringLiteral("Delete"));
         EXPECT_TRUE(menu->actions()[menu->actions().size() - 2]->isSeparator());
         if (apply) {
-            f.bindings.setPlayRangeStart(1.0);
+            f.session.setPlayRangeStart(1.0);
             apply->trigger();
             ASSERT_EQ(f.modified.size(), 1);
             EXPECT_DOUBLE_EQ(f.modified[0].time.seconds, *c.playStart) << "the play area the menu was built with";
@@ -337,10 +337,10 @@ TEST(TimelineMarkerNavigation, jumpsSkipTheBookmarkUnderThePlayheadAndWrapRound)
     for (const auto& c : kCases) {
         MarkerFixture f;
         f.withMarkers(markers);
-        f.bindings.setPlayhead(MediaTime(c.playhead));
+        f.session.setPlayhead(MediaTime(c.playhead));
         TimelineMarkerNavigation::jumpToolbarMarker(f.model, c.direction);
         EXPECT_EQ(f.jumped, QList<QUuid> { test::clipId(500 + c.target) }) << c.playhead << " " << c.direction;
-        EXPECT_DOUBLE_EQ(f.bindings.playhead().seconds, c.playhead) << "the editor moves the playhead";
+        EXPECT_DOUBLE_EQ(f.session.playhead().seconds, c.playhead) << "the editor moves the playhead";
     }
     MarkerFixture f;
     f.withMarkers({});

@@ -20,7 +20,7 @@ struct StripFixture : PanelModelFixture {
     {
         setProject(panelProject(std::move(clips)));
         model.setTimelinePaneWidth(1148);
-        bindings.setPixelsPerSecond(10);
+        session.setPixelsPerSecond(10);
         strip = std::make_unique<TimelineOverviewStrip>(model);
         strip->resize(int(TimelinePanelMetrics::kLabelWidth) + 500, strip->height());
         strip->show();
@@ -48,9 +48,9 @@ TEST(TimelineOverviewStrip, theRowIsTallerWhileSomethingIsSelected)
 {
     StripFixture f({ timelineClip(1, TrackKind::screen, 0, 10) });
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight);
-    f.bindings.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedClipIDs({ clipId(1) });
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight);
-    f.bindings.setSelectedClipIDs({});
+    f.session.setSelectedClipIDs({});
     EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kRowHeight);
 }
 
@@ -62,15 +62,15 @@ TEST(TimelineOverviewStrip, theSelectionSummarySitsUnderTheCaptionWhileAnythingI
     EXPECT_FALSE(summary->isVisible());
     struct Case {
         const char* name;
-        std::function<void(TimelineBindings&)> select;
+        std::function<void(TimelineTestSession&)> select;
     };
     const Case cases[] = {
-        { "a clip", [](TimelineBindings& b) { b.setSelectedClipIDs({ clipId(1) }); } },
-        { "a keyframe alone", [](TimelineBindings& b) { b.setSelectedKeyframeIDs({ clipId(5) }); } },
-        { "a transition", [](TimelineBindings& b) { b.setSelectedTransitionID(clipId(6)); } },
+        { "a clip", [](TimelineTestSession& b) { b.setSelectedClipIDs({ clipId(1) }); } },
+        { "a keyframe alone", [](TimelineTestSession& b) { b.setSelectedKeyframeIDs({ clipId(5) }); } },
+        { "a transition", [](TimelineTestSession& b) { b.setSelectedTransitionID(clipId(6)); } },
     };
     for (const Case& c : cases) {
-        c.select(f.bindings);
+        c.select(f.session);
         EXPECT_EQ(f.strip->height(), TimelineOverviewStrip::kSelectedRowHeight) << c.name;
         EXPECT_TRUE(summary->isVisible()) << c.name;
         EXPECT_EQ(summary->countText(), QStringLiteral("1 selected")) << c.name;
@@ -100,18 +100,18 @@ int overviewPlayheadColumn(const QImage& image)
 TEST(TimelineOverviewStrip, whilePlayingThePlayheadFollowsTheClockOnEveryTick)
 {
     StripFixture f({ timelineClip(1, TrackKind::screen, 0, 10) });
-    f.bindings.setPlayhead(MediaTime(1));
+    f.session.setPlayhead(MediaTime(1));
     // 500 points for 10 s: 50 points a second.
     EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 50, 1);
     f.playheadClock.startPlaying(2, 1);
     f.now += 1;
     PlaybackTicker::shared().tick();
-    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 150, 1) << "the clock's time, not the binding's";
+    EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 150, 1) << "the clock's time, not the session's";
     f.now += 2;
     PlaybackTicker::shared().tick();
     EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 250, 1);
     f.playheadClock.stopPlaying(6.0);
-    f.bindings.setPlayhead(MediaTime(6));
+    f.session.setPlayhead(MediaTime(6));
     EXPECT_NEAR(overviewPlayheadColumn(f.stripImage()), 300, 1);
     // Stopped, a tick no longer reaches the strip; a destroyed strip leaves no listener behind.
     f.playheadClock.startPlaying(1, 1);
@@ -122,20 +122,20 @@ TEST(TimelineOverviewStrip, whilePlayingThePlayheadFollowsTheClockOnEveryTick)
 TEST(TimelineOverviewStrip, aPressAndEveryMoveJumpTheTimeAndScrollTheLanesToIt_nothingOnRelease)
 {
     StripFixture f({ timelineClip(1, TrackKind::screen, 0, 4), timelineClip(2, TrackKind::screen, 4, 6) });
-    f.bindings.setSnapEnabled(false);
+    f.session.setSnapEnabled(false);
     // 500 points for 10 s: 50 points a second, the snap window 0.16 s.
     QTest::mousePress(f.strip.get(), Qt::LeftButton, {}, f.stripPoint(201));
-    EXPECT_NEAR(f.bindings.playhead().seconds, 4 - 1.0 / 30, 1e-6);
+    EXPECT_NEAR(f.session.playhead().seconds, 4 - 1.0 / 30, 1e-6);
     ASSERT_EQ(f.scrolls.size(), 1);
     // The time shown at labelWidth + 120 (0.28 of the 1,000-wide lanes is more than 120).
     EXPECT_DOUBLE_EQ(f.scrolls.last().viewX, TimelinePanelMetrics::kLabelWidth + 120);
     QMouseEvent move(QEvent::MouseMove, QPointF(f.stripPoint(100)), f.strip->mapToGlobal(QPointF(f.stripPoint(100))),
         Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(f.strip.get(), &move);
-    EXPECT_NEAR(f.bindings.playhead().seconds, 2, 0.021);
+    EXPECT_NEAR(f.session.playhead().seconds, 2, 0.021);
     EXPECT_EQ(f.scrolls.size(), 2);
     QTest::mouseRelease(f.strip.get(), Qt::LeftButton, {}, f.stripPoint(300));
-    EXPECT_NEAR(f.bindings.playhead().seconds, 2, 0.021);
+    EXPECT_NEAR(f.session.playhead().seconds, 2, 0.021);
     EXPECT_EQ(f.scrolls.size(), 2);
     EXPECT_EQ(f.calls.calls.count(QStringLiteral("beginScrub")), 2);
 }

@@ -24,7 +24,7 @@ struct WatcherFixture : test::PanelModelFixture {
 
     WatcherFixture()
     {
-        bindings.setPixelsPerSecond(20);
+        session.setPixelsPerSecond(20);
         model.setTimelinePaneWidth(1000);
         setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 100) }));
         watcher = std::make_unique<TimelinePanelChangeWatcher>(model, upkeep);
@@ -35,7 +35,7 @@ struct WatcherFixture : test::PanelModelFixture {
     double shownAt(double seconds) const
     {
         const TimelineZoomScrollRequest& r = requests.back();
-        return model.timeScale().contentX(seconds, bindings.pixelsPerSecond()) - (r.contentX - r.viewX);
+        return model.timeScale().contentX(seconds, session.pixelsPerSecond()) - (r.contentX - r.viewX);
     }
 };
 
@@ -53,7 +53,7 @@ TEST(TimelinePanelChangeWatcher, thePlayheadIsFollowedOnlyWhileIdle)
          }) {
         WatcherFixture f;
         c.setUp(f);
-        f.bindings.setPlayhead(MediaTime(80)); // far off the pane's right
+        f.session.setPlayhead(MediaTime(80)); // far off the pane's right
         EXPECT_EQ(!f.requests.empty(), c.scrolls) << c.name;
     }
 }
@@ -67,15 +67,15 @@ TEST(TimelinePanelChangeWatcher, aShortenedTimelineTakesThePlayheadAndTheClockTo
     };
     for (const Case& c : { Case { "idle", false, true }, Case { "playing", true, false } }) {
         WatcherFixture f;
-        f.bindings.setSnapEnabled(false);
-        f.bindings.setPlayhead(MediaTime(90));
+        f.session.setSnapEnabled(false);
+        f.session.setPlayhead(MediaTime(90));
         if (c.playing)
             f.playheadClock.startPlaying(90, 1);
         auto shorter = std::make_shared<VelotrineProject>(*f.model.project());
         shorter->timeline.clips[0].duration = MediaTime(40);
         f.setProject(shorter);
         ASSERT_DOUBLE_EQ(f.model.duration(), 40);
-        EXPECT_EQ(f.bindings.playhead().seconds == 40, c.moves) << c.name;
+        EXPECT_EQ(f.session.playhead().seconds == 40, c.moves) << c.name;
         if (c.moves) {
             EXPECT_DOUBLE_EQ(f.playheadClock.mediaAtAnchor(), 40) << c.name;
         }
@@ -107,7 +107,7 @@ TEST(TimelinePanelChangeWatcher, aNewProjectEmptiesTheCachesAndSkipsOneZoomAncho
 TEST(TimelinePanelChangeWatcher, aNewOriginAndANewPlayAreaScrollIntoView)
 {
     WatcherFixture f;
-    f.bindings.setPlayhead(MediaTime(50));
+    f.session.setPlayhead(MediaTime(50));
     f.requests.clear();
     TimelinePanelInputs inputs = f.model.inputs();
     inputs.timeOrigin = 30;
@@ -117,23 +117,23 @@ TEST(TimelinePanelChangeWatcher, aNewOriginAndANewPlayAreaScrollIntoView)
     EXPECT_NEAR(f.shownAt(50), 172, 1e-9) << "max(playhead, origin) 24 pt right of the headers";
 
     WatcherFixture g;
-    g.bindings.setPlayhead(MediaTime(1));
+    g.session.setPlayhead(MediaTime(1));
     g.requests.clear();
     // Bounds 0.08 s apart are no play area.
-    g.bindings.setPlayRangeStart(60.0);
-    g.bindings.setPlayRangeEnd(60.08);
+    g.session.setPlayRangeStart(60.0);
+    g.session.setPlayRangeEnd(60.08);
     EXPECT_FALSE(g.model.hasPlayRange());
     EXPECT_TRUE(g.requests.empty());
-    g.bindings.setPlayRangeEnd(64.0);
+    g.session.setPlayRangeEnd(64.0);
     ASSERT_FALSE(g.requests.empty());
     EXPECT_NEAR(g.shownAt(60), 172, 1e-9);
 
     // Not while it is being drawn.
     WatcherFixture h;
-    h.bindings.setIsSettingPlayArea(true);
+    h.session.setIsSettingPlayArea(true);
     h.requests.clear();
-    h.bindings.setPlayRangeStart(60.0);
-    h.bindings.setPlayRangeEnd(64.0);
+    h.session.setPlayRangeStart(60.0);
+    h.session.setPlayRangeEnd(64.0);
     EXPECT_TRUE(h.requests.empty());
 }
 
@@ -149,7 +149,7 @@ TEST(TimelinePanelChangeWatcher, aJumpDuringPlaybackKeepsTheClockPlaying)
     EXPECT_DOUBLE_EQ(f.playheadClock.hostAtAnchor(), f.now);
     EXPECT_FALSE(f.playheadClock.isScrubbing());
     EXPECT_TRUE(froze);
-    EXPECT_EQ(f.bindings.playhead(), MediaTime(25));
+    EXPECT_EQ(f.session.playhead(), MediaTime(25));
     EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("beginScrub") });
 }
 
@@ -194,15 +194,15 @@ TEST(TimelinePanelChangeWatcher, aWaveformEditPrefetchesOnceAndOtherEditsDoNot)
 TEST(TimelinePanelChangeWatcher, anEditPrunesOneTurnLater)
 {
     WatcherFixture f;
-    f.bindings.setSelectedClipIDs({ test::clipId(1) });
+    f.session.setSelectedClipIDs({ test::clipId(1) });
     f.setProject(std::make_shared<VelotrineProject>(*f.model.project()));
     f.model.state().clipPreview.insert(test::clipId(9), {});
     auto edited = std::make_shared<VelotrineProject>(*f.model.project());
     edited->timeline.clips.clear();
     f.setProject(edited);
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { test::clipId(1) }) << "not inside the update";
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { test::clipId(1) }) << "not inside the update";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
 }
 
 } // namespace

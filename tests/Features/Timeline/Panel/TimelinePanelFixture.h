@@ -5,9 +5,9 @@
 #include "Core/Utilities/HostClock.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
-#include "Features/Timeline/Panel/TimelineBindings.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "../../../Core/Timeline/TimelineTestClips.h"
 
@@ -55,14 +55,14 @@ inline std::shared_ptr<VelotrineProject> panelProject(QList<TimelineClip> clips)
     return project;
 }
 
-// A model with its own bindings, clock and engine, the host clock under the test's control.
+// A model with its own session, clock and engine, the host clock under the test's control.
 struct PanelModelFixture {
     double now = 1000;
     HostClock::Override hostClock { [this] { return now; } };
-    TimelineBindings bindings;
-    PlayheadClock playheadClock;
-    PlaybackEngine engine { playheadClock };
-    TimelinePanelModel model { bindings, playheadClock, engine };
+    TimelineTestSession session;
+    PlayheadClock& playheadClock = session.session().clock();
+    PlaybackEngine& engine = session.session().engine();
+    TimelinePanelModel model { session };
     PanelCalls calls;
     std::uint64_t revision = 0;
 

@@ -28,14 +28,14 @@ std::shared_ptr<const VelotrineProject> projectOf(QList<TimelineClip> clips)
     return project;
 }
 
-// A model over its own bindings and clock, with the host clock under the test's control.
+// A model over its own session and clock, with the host clock under the test's control.
 struct Fixture {
     double now = 1000;
     HostClock::Override clock { [this] { return now; } };
-    TimelineBindings bindings;
-    PlayheadClock playheadClock;
-    PlaybackEngine engine { playheadClock };
-    TimelinePanelModel model { bindings, playheadClock, engine };
+    TimelineTestSession session;
+    PlayheadClock& playheadClock = session.session().clock();
+    PlaybackEngine& engine = session.session().engine();
+    TimelinePanelModel model { session };
     std::vector<TimelineZoomScrollRequest> requests;
 
     Fixture()
@@ -52,7 +52,7 @@ struct Fixture {
     // A zoom level set long enough ago that the next change starts a gesture of its own.
     void settle(double pixelsPerSecond)
     {
-        bindings.setPixelsPerSecond(pixelsPerSecond);
+        session.setPixelsPerSecond(pixelsPerSecond);
         now += 1;
         requests.clear();
     }
@@ -75,13 +75,13 @@ TEST(TimelinePanelModel, eachZoomChangeIsAnchoredOnceWhoeverMakesIt)
     f.settle(10);
     f.model.scaleTimelineZoom(1.001);
     EXPECT_TRUE(f.requests.empty()) << "a negligible step changes nothing";
-    EXPECT_DOUBLE_EQ(f.bindings.pixelsPerSecond(), 10);
+    EXPECT_DOUBLE_EQ(f.session.pixelsPerSecond(), 10);
 
     const QPointF pointer(700, 20);
     const double anchor = f.model.timeScale().timeAtPaneX(700, 10, 0);
     f.model.scaleTimelineZoom(1.5, pointer);
     ASSERT_EQ(f.requests.size(), 1u) << "the change handler is the only anchoring";
-    EXPECT_DOUBLE_EQ(f.bindings.pixelsPerSecond(), 15);
+    EXPECT_DOUBLE_EQ(f.session.pixelsPerSecond(), 15);
     f.apply(f.requests.back());
     EXPECT_NEAR(f.model.paneX(anchor), 700, 0.5);
 
@@ -94,23 +94,22 @@ TEST(TimelinePanelModel, eachZoomChangeIsAnchoredOnceWhoeverMakesIt)
 
     // The editor restoring a level is anchored as well, as a gesture of its own.
     f.now += 0.5;
-    f.bindings.setPixelsPerSecond(40);
+    f.session.setPixelsPerSecond(40);
     ASSERT_EQ(f.requests.size(), 3u);
     EXPECT_NE(f.requests[2].id, f.requests[0].id);
 }
 
-TEST(TimelinePanelModel, batchedZoomWriteIsAnchoredFromTheLevelBeforeTheBatch)
+TEST(TimelinePanelModel, zoomWrittenTwiceInOneChangeIsAnchoredFromTheLevelBeforeIt)
 {
     Fixture f;
     f.settle(10);
     f.model.setTracksPointer(QPointF(500, 0));
     const double anchor = f.model.timeScale().timeAtPaneX(500, 10, 0);
-    {
-        TimelineBindings::Batch batch(f.bindings);
-        f.bindings.setPixelsPerSecond(12);
-        f.bindings.setPixelsPerSecond(30);
+    f.session.session().mutate([&f](EditorState& state) {
+        state.timelineZoom = 12;
+        state.timelineZoom = 30;
         EXPECT_TRUE(f.requests.empty());
-    }
+    });
     ASSERT_EQ(f.requests.size(), 1u);
     f.apply(f.requests.back());
     EXPECT_NEAR(f.model.paneX(anchor), 500, 0.5);
@@ -122,7 +121,7 @@ TEST(TimelinePanelModel, fitShowsTheOriginAndLeavesAnUnusedSkipForTheNextChange)
     f.settle(40);
 
     f.model.fitTimelineToView();
-    EXPECT_NEAR(f.bindings.pixelsPerSecond(), 13.2, 1e-9);
+    EXPECT_NEAR(f.session.pixelsPerSecond(), 13.2, 1e-9);
     ASSERT_EQ(f.requests.size(), 1u) << "the level change itself is not anchored";
     EXPECT_DOUBLE_EQ(f.requests.back().contentX, 160) << "the time origin";
     EXPECT_DOUBLE_EQ(f.requests.back().viewX, 172);
@@ -145,7 +144,7 @@ TEST(TimelinePanelModel, playheadFollowAndScrollIds)
 {
     Fixture f;
     f.settle(1);
-    f.bindings.setPlayhead(MediaTime(987.5 - 160));
+    f.session.setPlayhead(MediaTime(987.5 - 160));
     TimelinePanelInputs inputs = f.model.inputs();
     inputs.project = projectOf({ timelineClip(1, TrackKind::screen, 0, 5000) });
     inputs.projectRevision = 2;
@@ -154,7 +153,7 @@ TEST(TimelinePanelModel, playheadFollowAndScrollIds)
     f.model.keepPlayheadInView();
     ASSERT_EQ(f.requests.size(), 1u);
     f.apply(f.requests.back());
-    EXPECT_NEAR(f.model.paneX(f.bindings.playhead().seconds), 986, 1e-9);
+    EXPECT_NEAR(f.model.paneX(f.session.playhead().seconds), 986, 1e-9);
 
     f.model.scrollTimeline(10, 300);
     ASSERT_EQ(f.requests.size(), 2u);
@@ -169,7 +168,7 @@ TEST(TimelinePanelModel, playheadFollowAndScrollIds)
 TEST(TimelinePanelModel, liveScrollOffsetWinsWhereTheScrollViewIsRead)
 {
     Fixture f;
-    f.bindings.setPixelsPerSecond(10);
+    f.session.setPixelsPerSecond(10);
     f.model.setTimelineScrollOrigin(QPointF(0, 0));
     f.model.setLiveScrollX([] { return -200.0; });
     const auto window = f.model.visibleTimelineWindow();
@@ -258,42 +257,6 @@ TEST(TimelinePanelModel, clipIndexFollowsTheProjectsClips)
     EXPECT_EQ(f.model.lanes(), QList<TimelineLane> { (TimelineLane { TrackKind::zoomPan, 0 }) });
     EXPECT_DOUBLE_EQ(f.model.duration(), 1);
     EXPECT_DOUBLE_EQ(f.model.resolvedPlayhead(7), 1);
-}
-
-TEST(TimelinePanelBindings, settersSignalRealChangesAndBatchesSignalOnceAtTheEnd)
-{
-    TimelineBindings bindings;
-    std::vector<TimelineBinding> signalled;
-    QObject::connect(&bindings, &TimelineBindings::changed, [&](TimelineBinding b) { signalled.push_back(b); });
-
-    bindings.setSnapEnabled(bindings.snapEnabled());
-    bindings.setSelectedClipIDs({});
-    bindings.setFocusedClipID(std::nullopt);
-    EXPECT_TRUE(signalled.empty()) << "unchanged values";
-    bindings.setSelectedClipIDs({ clipId(1) });
-    bindings.setSelectedClipIDs({ clipId(1) });
-    EXPECT_EQ(signalled, std::vector<TimelineBinding> { TimelineBinding::selectedClipIDs });
-
-    signalled.clear();
-    {
-        TimelineBindings::Batch outer(bindings);
-        bindings.setPlayRangeEnd(5.0);
-        bindings.setFocusedClipID(clipId(2));
-        {
-            TimelineBindings::Batch inner(bindings);
-            bindings.setSelectedClipIDs({});
-            bindings.setFocusedClipID(clipId(3));
-        }
-        bindings.setPlayhead(MediaTime(2));
-        bindings.setKeyframeGhostCount(0); // unchanged
-        EXPECT_TRUE(signalled.empty()) << "held until the outer batch ends";
-        EXPECT_EQ(bindings.focusedClipID(), clipId(3)) << "writes are read at once";
-    }
-    EXPECT_EQ(signalled,
-        (std::vector<TimelineBinding> { TimelineBinding::playhead, TimelineBinding::selectedClipIDs,
-            TimelineBinding::focusedClipID, TimelineBinding::playRangeEnd }));
-    EXPECT_STREQ(TimelineBindings::name(TimelineBinding::isSettingPlayArea), "isSettingPlayArea");
-    EXPECT_EQ(kTimelineBindingCount, 25);
 }
 
 TEST(TimelinePanelEvents, aReportIsOfferedOnlyWhileSomeoneListens)

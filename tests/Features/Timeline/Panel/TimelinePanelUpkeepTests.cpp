@@ -69,23 +69,22 @@ TEST(TimelinePanelUpkeep, pruningKeepsOnlyWhatTheProjectStillHas)
     s.keyframeTimePreview.insert(key.id, 1);
     s.zoomPreview.insert(clipId(1001), {});
     {
-        TimelineBindings::Batch batch(f.bindings);
-        f.bindings.setSelectedClipIDs({ gone.id, early.id, late.id });
-        f.bindings.setFocusedClipID(gone.id);
-        f.bindings.setSelectedKeyframeIDs({ key.id, clipId(51) });
-        f.bindings.setSelectedZoomIDs({ clipId(1001) });
-        f.bindings.setFocusedZoomID(clipId(1001));
-        f.bindings.setKeyDisplaySelected(true);
-        f.bindings.setSelectedKeyEventIDs({ clipId(77) });
+        f.session.setSelectedClipIDs({ gone.id, early.id, late.id });
+        f.session.setFocusedClipID(gone.id);
+        f.session.setSelectedKeyframeIDs({ key.id, clipId(51) });
+        f.session.setSelectedZoomIDs({ clipId(1001) });
+        f.session.setFocusedZoomID(clipId(1001));
+        f.session.setKeyDisplaySelected(true);
+        f.session.setSelectedKeyEventIDs({ clipId(77) });
     }
     f.upkeep.pruneStaleState();
-    EXPECT_EQ(f.bindings.selectedClipIDs(), (QSet<QUuid> { early.id, late.id }));
-    EXPECT_EQ(f.bindings.focusedClipID(), early.id) << "the earliest remaining member";
-    EXPECT_EQ(f.bindings.selectedKeyframeIDs(), QSet<QUuid> { key.id }) << "kept while a clip has it";
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-    EXPECT_FALSE(f.bindings.focusedZoomID());
-    EXPECT_FALSE(f.bindings.keyDisplaySelected()) << "no key presses recorded";
-    EXPECT_TRUE(f.bindings.selectedKeyEventIDs().isEmpty());
+    EXPECT_EQ(f.session.selectedClipIDs(), (QSet<QUuid> { early.id, late.id }));
+    EXPECT_EQ(f.session.focusedClipID(), early.id) << "the earliest remaining member";
+    EXPECT_EQ(f.session.selectedKeyframeIDs(), QSet<QUuid> { key.id }) << "kept while a clip has it";
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+    EXPECT_FALSE(f.session.focusedZoomID());
+    EXPECT_FALSE(f.session.keyDisplaySelected()) << "no key presses recorded";
+    EXPECT_TRUE(f.session.selectedKeyEventIDs().isEmpty());
     EXPECT_EQ(s.clipPreview.keys(), QList<QUuid> { early.id });
     EXPECT_TRUE(s.keyframeTimePreview.isEmpty());
     EXPECT_TRUE(s.zoomPreview.isEmpty());
@@ -93,9 +92,9 @@ TEST(TimelinePanelUpkeep, pruningKeepsOnlyWhatTheProjectStillHas)
     // Without a project everything it manages empties.
     f.setProject(nullptr);
     f.upkeep.pruneStaleState();
-    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
-    EXPECT_TRUE(f.bindings.selectedKeyframeIDs().isEmpty());
-    EXPECT_FALSE(f.bindings.focusedClipID());
+    EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedKeyframeIDs().isEmpty());
+    EXPECT_FALSE(f.session.focusedClipID());
     EXPECT_TRUE(s.clipPreview.isEmpty());
 }
 
@@ -146,7 +145,7 @@ TEST(TimelinePanelUpkeep, thePrefetchAsksForTheClipsInAndNearView)
     // The pane shows 1000 − 160 = 840 points of lanes.
     for (const Case& c : { Case { "0.5 s visible", 1680, -1680 * 50, 2 }, Case { "20 s visible", 42, -42 * 50, 20 } }) {
         UpkeepFixture f;
-        f.bindings.setPixelsPerSecond(c.pps);
+        f.session.setPixelsPerSecond(c.pps);
         auto project = test::panelProject({});
         MediaReference media;
         media.id = test::mediaId(1);

@@ -60,8 +60,8 @@ TEST(TimelinePlayAreaEdits, aSettingClickMakesTheDefaultArea)
 struct RulerFixture : test::LaneAreaFixture {
     RulerFixture()
     {
-        bindings.setSnapEnabled(false);
-        bindings.setPixelsPerSecond(20);
+        session.setSnapEnabled(false);
+        session.setPixelsPerSecond(20);
         setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 30) }));
         area->show();
     }
@@ -78,31 +78,31 @@ struct RulerFixture : test::LaneAreaFixture {
 TEST(TimelinePlayAreaRuler, settingModeDrawsAnAreaAndAClickCentresOne)
 {
     RulerFixture f;
-    f.bindings.setIsSettingPlayArea(true);
+    f.session.setIsSettingPlayArea(true);
     f.mouse(QEvent::MouseButtonPress, f.x(12), Qt::LeftButton);
     f.mouse(QEvent::MouseMove, f.x(6), Qt::LeftButton);
     f.mouse(QEvent::MouseButtonRelease, f.x(6), Qt::NoButton);
-    EXPECT_NEAR(*f.bindings.playRangeStart(), 6, 0.05) << "right to left gives start < end";
-    EXPECT_NEAR(*f.bindings.playRangeEnd(), 12, 0.05);
-    EXPECT_FALSE(f.bindings.isSettingPlayArea());
-    EXPECT_TRUE(f.bindings.playbackLoop());
+    EXPECT_NEAR(*f.session.playRangeStart(), 6, 0.05) << "right to left gives start < end";
+    EXPECT_NEAR(*f.session.playRangeEnd(), 12, 0.05);
+    EXPECT_FALSE(f.session.isSettingPlayArea());
+    EXPECT_TRUE(f.session.playbackLoop());
     EXPECT_FALSE(f.model.state().playAreaSetOrigin);
 
-    f.bindings.setIsSettingPlayArea(true);
-    f.bindings.setPlayRangeStart(std::nullopt);
-    f.bindings.setPlayRangeEnd(std::nullopt);
+    f.session.setIsSettingPlayArea(true);
+    f.session.setPlayRangeStart(std::nullopt);
+    f.session.setPlayRangeEnd(std::nullopt);
     f.mouse(QEvent::MouseButtonPress, f.x(10), Qt::LeftButton);
     f.mouse(QEvent::MouseButtonRelease, f.x(10), Qt::NoButton);
-    EXPECT_NEAR(*f.bindings.playRangeStart(), 8.8, 0.05);
-    EXPECT_NEAR(*f.bindings.playRangeEnd(), 11.2, 0.05);
+    EXPECT_NEAR(*f.session.playRangeStart(), 8.8, 0.05);
+    EXPECT_NEAR(*f.session.playRangeEnd(), 11.2, 0.05);
 }
 
 TEST(TimelinePlayAreaRuler, pressesOnTheHandleTheEdgesAndTheBodyDoTheirOwnThing)
 {
     RulerFixture f;
-    f.bindings.setPlayRangeStart(5.0);
-    f.bindings.setPlayRangeEnd(15.0);
-    f.bindings.setPlayhead(MediaTime(10));
+    f.session.setPlayRangeStart(5.0);
+    f.session.setPlayRangeEnd(15.0);
+    f.session.setPlayhead(MediaTime(10));
     const TimelinePaintContext context = f.area->paintContext(f.viewport()->rect());
     TimelineRulerLayer ruler(f.model);
     const QRectF area = *ruler.playAreaRect(context);
@@ -111,33 +111,33 @@ TEST(TimelinePlayAreaRuler, pressesOnTheHandleTheEdgesAndTheBodyDoTheirOwnThing)
     f.mouse(QEvent::MouseButtonPress, f.x(10), Qt::LeftButton);
     EXPECT_TRUE(f.model.state().scrubOriginSeconds);
     f.mouse(QEvent::MouseButtonRelease, f.x(10), Qt::NoButton);
-    EXPECT_EQ(*f.bindings.playRangeStart(), 5.0);
+    EXPECT_EQ(*f.session.playRangeStart(), 5.0);
 
     // The leading handle trims.
     f.mouse(QEvent::MouseButtonPress, area.left() + 4, Qt::LeftButton);
     f.mouse(QEvent::MouseMove, area.left() + 44, Qt::LeftButton);
     f.mouse(QEvent::MouseButtonRelease, area.left() + 44, Qt::NoButton);
-    EXPECT_NEAR(*f.bindings.playRangeStart(), 7, 1e-9);
-    EXPECT_EQ(*f.bindings.playRangeEnd(), 15.0);
+    EXPECT_NEAR(*f.session.playRangeStart(), 7, 1e-9);
+    EXPECT_EQ(*f.session.playRangeEnd(), 15.0);
     EXPECT_FALSE(f.model.state().playAreaDragKind);
 
     // The body moves; Escape during the move puts the bounds back.
     f.mouse(QEvent::MouseButtonPress, f.x(12), Qt::LeftButton);
     f.mouse(QEvent::MouseMove, f.x(12) + 20, Qt::LeftButton);
-    EXPECT_NEAR(*f.bindings.playRangeStart(), 8, 1e-9);
-    EXPECT_NEAR(*f.bindings.playRangeEnd(), 16, 1e-9);
+    EXPECT_NEAR(*f.session.playRangeStart(), 8, 1e-9);
+    EXPECT_NEAR(*f.session.playRangeEnd(), 16, 1e-9);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f.area.get(), &escape);
-    EXPECT_NEAR(*f.bindings.playRangeStart(), 7, 1e-9);
-    EXPECT_NEAR(*f.bindings.playRangeEnd(), 15, 1e-9);
+    EXPECT_NEAR(*f.session.playRangeStart(), 7, 1e-9);
+    EXPECT_NEAR(*f.session.playRangeEnd(), 15, 1e-9);
     EXPECT_FALSE(f.model.state().playAreaDragKind);
 }
 
 TEST(TimelinePlayAreaRuler, theAreaAndTheBandKeepTheirSmallestWidths)
 {
     RulerFixture f;
-    f.bindings.setPlayRangeStart(5.0);
-    f.bindings.setPlayRangeEnd(5.1); // 2 points at 20 pt/s
+    f.session.setPlayRangeStart(5.0);
+    f.session.setPlayRangeEnd(5.1); // 2 points at 20 pt/s
     TimelineRulerLayer ruler(f.model);
     const QRectF area = *ruler.playAreaRect(f.area->paintContext(f.viewport()->rect()));
     EXPECT_EQ(area.width(), 18);

@@ -20,16 +20,13 @@ struct ScrubFixture : test::LaneAreaFixture {
 
     ScrubFixture()
     {
-        bindings.setSnapEnabled(false);
-        bindings.setPixelsPerSecond(50);
+        session.setSnapEnabled(false);
+        session.setPixelsPerSecond(50);
         setProject(test::panelProject({ timelineClip(1, TrackKind::screen, 0, 120) }));
         area->show();
         QObject::connect(&model, &TimelinePanelModel::zoomScrollRequested, [this] { ++requests; });
         QObject::connect(&model, &TimelinePanelModel::repaintRequested, [this] { ++laneRepaints; });
-        QObject::connect(&bindings, &TimelineBindings::changed, [this](TimelineBinding b) {
-            if (b == TimelineBinding::playhead)
-                ++playheadWrites;
-        });
+        QObject::connect(&session.session(), &EditorSession::playheadChanged, [this] { ++playheadWrites; });
         engine.freezePlayhead = [this] { ++froze; };
     }
     void mouse(QEvent::Type type, double x, Qt::MouseButtons buttons)
@@ -52,14 +49,14 @@ TEST(TimelineScrubGesture, aScrubMovesTheClockAndCommitsOnce)
         f.mouse(QEvent::MouseMove, 300 + i * 20, Qt::LeftButton);
     EXPECT_EQ(f.calls.calls, (QStringList { QStringLiteral("focus"), QStringLiteral("beginScrub") }));
     EXPECT_FALSE(f.playheadClock.isPlaying());
-    EXPECT_EQ(f.playheadWrites, 0) << "the binding waits for the release";
+    EXPECT_EQ(f.playheadWrites, 0) << "the session's playhead waits for the release";
     EXPECT_EQ(f.laneRepaints, 0);
     const double last = f.model.timeScale().timeAtPaneX(500, 50, f.model.timeScale().scrollX);
     EXPECT_NEAR(f.playheadClock.mediaAtAnchor(), last, 1e-9);
     ASSERT_LT(500, r);
     f.mouse(QEvent::MouseButtonRelease, 500, Qt::NoButton);
     EXPECT_EQ(f.playheadWrites, 1);
-    EXPECT_NEAR(f.bindings.playhead().seconds, last, 1e-9);
+    EXPECT_NEAR(f.session.playhead().seconds, last, 1e-9);
     EXPECT_EQ(f.froze, 1);
     EXPECT_FALSE(f.playheadClock.isPlaying());
     EXPECT_FALSE(f.playheadClock.isScrubbing());
@@ -86,7 +83,7 @@ TEST(TimelineScrubGesture, pastTheRightEdgeItScrollsAtMostTwentyFiveTimesASecond
     const TimelineTimeScale scale = f.model.timeScale();
     EXPECT_NEAR(previewed, scale.timeAtPaneX(r, 50, scale.scrollX) + 2, 1e-6);
     f.mouse(QEvent::MouseButtonRelease, r + 100, Qt::NoButton);
-    EXPECT_NEAR(f.bindings.playhead().seconds, previewed, 1e-9) << "not the time at R";
+    EXPECT_NEAR(f.session.playhead().seconds, previewed, 1e-9) << "not the time at R";
 }
 
 TEST(TimelineScrubGesture, aLostReleaseStillCommits)
@@ -97,7 +94,7 @@ TEST(TimelineScrubGesture, aLostReleaseStillCommits)
     const double previewed = f.playheadClock.mediaAtAnchor();
     f.mouse(QEvent::MouseMove, 460, Qt::NoButton); // the release went to a popup
     EXPECT_EQ(f.playheadWrites, 1);
-    EXPECT_NEAR(f.bindings.playhead().seconds, previewed, 1e-9);
+    EXPECT_NEAR(f.session.playhead().seconds, previewed, 1e-9);
     EXPECT_FALSE(f.model.state().scrubOriginSeconds);
 }
 

@@ -212,14 +212,14 @@ TEST(TimelineToolbar, everythingHiddenKeepsTheMenuButtonAndTheRightClickMenu)
     EXPECT_TRUE(f.toolbar->customizeMenu()->isVisible());
     f.toolbar->customizeMenu()->hide();
 
-    f.bindings.setAddingZoom(true);
+    f.session.setAddingZoom(true);
     EXPECT_EQ(f.shownRow(), (QStringList { "aimingHint", "trailingSpace" }));
     EXPECT_EQ(f.leading().aimingHint()->text(), QStringLiteral("Click preview…"));
-    f.bindings.setAddingZoom(false);
+    f.session.setAddingZoom(false);
     EXPECT_EQ(f.shownRow(), QStringList { "trailingSpace" });
 }
 
-TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheBindingsAndInputs)
+TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheSessionAndInputs)
 {
     ToolbarFixture f;
     const QUuid clip = clipId(1);
@@ -230,7 +230,7 @@ TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheBindingsAndInputs)
         bool enabled;
         const char* help;
     };
-    const auto clips = [clip](ToolbarFixture& g) { g.bindings.setSelectedClipIDs({ clip }); };
+    const auto clips = [clip](ToolbarFixture& g) { g.session.setSelectedClipIDs({ clip }); };
     const auto none = [](ToolbarFixture&) {};
     for (const Case& c : {
              Case { "undo without history", none, "undo", false, "Undo (Ctrl+Z)" },
@@ -241,26 +241,26 @@ TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheBindingsAndInputs)
                  true, "Redo (Ctrl+Shift+Z)" },
              Case { "keyframe without clip", none, "addKeyframe", false,
                  "Add keyframe at the playhead on the selected clip" },
-             Case { "keyframe with focus only", [clip](ToolbarFixture& g) { g.bindings.setFocusedClipID(clip); },
+             Case { "keyframe with focus only", [clip](ToolbarFixture& g) { g.session.setFocusedClipID(clip); },
                  "addKeyframe", true, "Add keyframe at the playhead on the selected clip" },
              Case { "keyframe with selection only", clips, "addKeyframe", true,
                  "Add keyframe at the playhead on the selected clip" },
              Case { "delete with nothing", none, "delete", false, "Delete selection, leave gaps (Backspace)" },
-             Case { "delete a zoom only", [](ToolbarFixture& g) { g.bindings.setSelectedZoomIDs({ clipId(9) }); },
+             Case { "delete a zoom only", [](ToolbarFixture& g) { g.session.setSelectedZoomIDs({ clipId(9) }); },
                  "delete", true, "Delete selection, leave gaps (Backspace)" },
              Case { "delete keyframes with ripple",
                  [](ToolbarFixture& g) {
-                     g.bindings.setRippleEditsEnabled(true);
-                     g.bindings.setSelectedKeyframeIDs({ clipId(7) });
+                     g.session.setRippleEditsEnabled(true);
+                     g.session.setSelectedKeyframeIDs({ clipId(7) });
                  },
                  "delete", true, "Delete selected keyframes (Backspace)" },
              Case { "delete keyframes without ripple",
-                 [](ToolbarFixture& g) { g.bindings.setSelectedKeyframeIDs({ clipId(7) }); }, "delete", true,
+                 [](ToolbarFixture& g) { g.session.setSelectedKeyframeIDs({ clipId(7) }); }, "delete", true,
                  "Delete selected keyframes (Backspace)" },
              Case { "delete clips with ripple",
                  [clip](ToolbarFixture& g) {
-                     g.bindings.setRippleEditsEnabled(true);
-                     g.bindings.setSelectedClipIDs({ clip });
+                     g.session.setRippleEditsEnabled(true);
+                     g.session.setSelectedClipIDs({ clip });
                  },
                  "delete", true, "Delete selection and close gaps (Backspace)" },
              Case { "delete clips without ripple", clips, "delete", true, "Delete selection, leave gaps (Backspace)" },
@@ -268,15 +268,15 @@ TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheBindingsAndInputs)
                  "Remove gaps — select clips first · Ctrl+M packs the main timeline" },
              Case { "gaps with clips", clips, "gaps", true, "Remove gaps on the selected layer" },
              Case { "loop off", none, "loop", true, "Loop playback (play area if set, otherwise the whole timeline)" },
-             Case { "loop on", [](ToolbarFixture& g) { g.bindings.setPlaybackLoop(true); }, "loop", true,
+             Case { "loop on", [](ToolbarFixture& g) { g.session.setPlaybackLoop(true); }, "loop", true,
                  "Looping on — click to turn off" },
          }) {
-        f.bindings.setSelectedClipIDs({});
-        f.bindings.setSelectedZoomIDs({});
-        f.bindings.setSelectedKeyframeIDs({});
-        f.bindings.setFocusedClipID(std::nullopt);
-        f.bindings.setRippleEditsEnabled(false);
-        f.bindings.setPlaybackLoop(false);
+        f.session.setSelectedClipIDs({});
+        f.session.setSelectedZoomIDs({});
+        f.session.setSelectedKeyframeIDs({});
+        f.session.setFocusedClipID(std::nullopt);
+        f.session.setRippleEditsEnabled(false);
+        f.session.setPlaybackLoop(false);
         f.setInputs([](TimelinePanelInputs& in) { in.canUndo = in.canRedo = false; });
         c.set(f);
         TimelineToolbarButton* button = f.named(c.button);
@@ -301,8 +301,8 @@ TEST(TimelineToolbar, enabledStatesAndTooltipsFollowTheBindingsAndInputs)
 TEST(TimelineToolbar, eachToolRunsItsEditorActionOrCallback)
 {
     ToolbarFixture f;
-    f.bindings.setSelectedClipIDs({ clipId(1) });
-    f.bindings.setSnapEnabled(false);
+    f.session.setSelectedClipIDs({ clipId(1) });
+    f.session.setSnapEnabled(false);
     f.setInputs([](TimelinePanelInputs& in) { in.canUndo = in.canRedo = true; });
     struct Case {
         const char* button;
@@ -354,14 +354,19 @@ TEST(TimelineToolbar, eachToolRunsItsEditorActionOrCallback)
         action->trigger();
         EXPECT_EQ(f.actions, QStringList { QString::fromUtf8(c.ran) }) << c.item;
     }
-    // The loop runs the window's action; the other toggles write their bindings.
+    // The loop runs the window's action, the magnet asks the editor (which snaps a parked
+    // playhead), and ripple writes its preference.
     f.actions.clear();
     QTest::mouseClick(f.named("loop"), Qt::LeftButton);
     EXPECT_EQ(f.actions, QStringList { QStringLiteral("Loop Playback") });
+    QList<bool> snapRequests;
+    QObject::connect(&f.model.events(), &TimelinePanelEvents::snapEnabledRequested,
+        [&snapRequests](bool on) { snapRequests << on; });
     QTest::mouseClick(f.named("ripple"), Qt::LeftButton);
     QTest::mouseClick(f.named("snap"), Qt::LeftButton);
-    EXPECT_TRUE(f.bindings.rippleEditsEnabled());
-    EXPECT_TRUE(f.bindings.snapEnabled());
+    EXPECT_TRUE(f.session.rippleEditsEnabled());
+    EXPECT_EQ(snapRequests, QList<bool> { true });
+    EXPECT_FALSE(f.session.snapEnabled()) << "the preference is the editor's to change";
     EXPECT_TRUE(f.named("ripple")->isActive());
     EXPECT_EQ(f.named("ripple")->tileColor(), VelotrineChromeContext::palette().controlFill);
     EXPECT_EQ(f.named("ripple")->labelColor(), VelotrineChromeContext::palette().controlAccent);
@@ -419,10 +424,10 @@ TEST(TimelineToolbar, thePlayAreaCommandsMoveBetweenTheThreeModes)
         QSet<QUuid> ids;
         for (int n : c.selected)
             ids.insert(clipId(n));
-        f.bindings.setSelectedClipIDs(ids);
-        f.bindings.setPlayRangeStart(c.bounds ? std::optional(c.bounds->first) : std::nullopt);
-        f.bindings.setPlayRangeEnd(c.bounds ? std::optional(c.bounds->second) : std::nullopt);
-        f.bindings.setIsSettingPlayArea(c.setting);
+        f.session.setSelectedClipIDs(ids);
+        f.session.setPlayRangeStart(c.bounds ? std::optional(c.bounds->first) : std::nullopt);
+        f.session.setPlayRangeEnd(c.bounds ? std::optional(c.bounds->second) : std::nullopt);
+        f.session.setIsSettingPlayArea(c.setting);
         f.model.state().playAreaSetOrigin = 1.5;
         f.modifiers = c.modifiers;
         TimelinePlayAreaButton* button = f.leading().playAreaButton();
@@ -440,12 +445,12 @@ TEST(TimelineToolbar, thePlayAreaCommandsMoveBetweenTheThreeModes)
             ASSERT_TRUE(item->isEnabled()) << c.name;
             item->trigger();
         }
-        const Range bounds = f.bindings.playRangeStart() && f.bindings.playRangeEnd()
-            ? Range { { *f.bindings.playRangeStart(), *f.bindings.playRangeEnd() } }
+        const Range bounds = f.session.playRangeStart() && f.session.playRangeEnd()
+            ? Range { { *f.session.playRangeStart(), *f.session.playRangeEnd() } }
             : none;
         EXPECT_EQ(bounds, c.expectBounds) << c.name;
-        EXPECT_EQ(f.bindings.isSettingPlayArea(), c.expectSetting) << c.name;
-        EXPECT_EQ(f.bindings.playbackLoop(), c.expectLoop) << c.name;
+        EXPECT_EQ(f.session.isSettingPlayArea(), c.expectSetting) << c.name;
+        EXPECT_EQ(f.session.playbackLoop(), c.expectLoop) << c.name;
         EXPECT_EQ(TimelinePlayArea::isActive(f.model), c.expectActive) << c.name;
         EXPECT_EQ(button->tileColor().has_value(), c.expectActive) << c.name;
         EXPECT_EQ(f.model.state().playAreaSetOrigin, c.changes ? std::nullopt : std::optional(1.5)) << c.name;
@@ -472,9 +477,9 @@ TEST(TimelineToolbar, thePlayAreaButtonSaysWhatItsClickWillDo)
     EXPECT_EQ(button->settingItem()->text(), QStringLiteral("Cancel Set Loop"));
     EXPECT_TRUE(button->clearItem()->isEnabled());
     EXPECT_EQ(button->labelColor(), VelotrineChromeContext::palette().brandAccent);
-    f.bindings.setPlayRangeStart(1.0);
-    f.bindings.setPlayRangeEnd(2.0);
-    f.bindings.setIsSettingPlayArea(false);
+    f.session.setPlayRangeStart(1.0);
+    f.session.setPlayRangeEnd(2.0);
+    f.session.setIsSettingPlayArea(false);
     EXPECT_EQ(button->help(), QStringLiteral("Play area on — click to clear"));
     EXPECT_EQ(button->toolTip(),
         QStringLiteral("Play area on — click to clear. Export can use this window for highlights / B-roll."));
@@ -504,21 +509,21 @@ TEST(TimelineToolbar, theZoomControlsKeepToTheRangeAndTheSliderIsLinear)
              Case { trailing.zoomInButton(), 200, 200 },
              Case { trailing.zoomInButton(), 10, 15 },
          }) {
-        f.bindings.setPixelsPerSecond(c.from);
+        f.session.setPixelsPerSecond(c.from);
         QTest::mouseClick(c.button, Qt::LeftButton);
-        EXPECT_NEAR(f.bindings.pixelsPerSecond(), c.to, 1e-9) << c.from;
+        EXPECT_NEAR(f.session.pixelsPerSecond(), c.to, 1e-9) << c.from;
     }
     QSlider* slider = trailing.zoomSlider();
     EXPECT_EQ(slider->minimum(), 50);
     EXPECT_EQ(slider->maximum(), 20000);
     EXPECT_NEAR(TimelineToolbarTrailing::pixelsPerSecond((slider->minimum() + slider->maximum()) / 2), 100, 0.5);
-    f.bindings.setPixelsPerSecond(42);
+    f.session.setPixelsPerSecond(42);
     EXPECT_EQ(slider->value(), 4200);
-    // A drag writes the level on every step, and the binding's echo leaves the handle alone.
+    // A drag writes the level on every step, and the session's echo leaves the handle alone.
     slider->setSliderDown(true);
     for (int value : { 5000, 5150, 12345 }) {
         slider->setValue(value);
-        EXPECT_DOUBLE_EQ(f.bindings.pixelsPerSecond(), value / 100.0);
+        EXPECT_DOUBLE_EQ(f.session.pixelsPerSecond(), value / 100.0);
         EXPECT_EQ(slider->value(), value);
     }
     slider->setSliderDown(false);
@@ -526,7 +531,7 @@ TEST(TimelineToolbar, theZoomControlsKeepToTheRangeAndTheSliderIsLinear)
     TimelineToolbarButton* list = trailing.listToggle();
     EXPECT_EQ(list->toolTip(), QStringLiteral("Show the animation key list beside the timeline"));
     QTest::mouseClick(list, Qt::LeftButton);
-    EXPECT_TRUE(f.bindings.showAnimationPanel());
+    EXPECT_TRUE(f.session.showAnimationPanel());
     EXPECT_TRUE(list->isActive());
     EXPECT_EQ(list->toolTip(), QStringLiteral("Hide the animation key list"));
     EXPECT_EQ(list->sizeHint(), QSize(22, 22));
@@ -541,13 +546,13 @@ TEST(TimelineToolbar, theLinkageControlTogglesAndEditsTheFollowers)
     ToolbarFixture f;
     TimelineLinkageControl& linkage = *f.leading().linkageControl();
     EXPECT_EQ(linkage.size(), QSize(48, 28));
-    f.bindings.setMainLinkageEnabled(true);
+    f.session.setMainLinkageEnabled(true);
     EXPECT_EQ(linkage.help(), QStringLiteral("Linkage on — companions follow Main 1 · click to turn off"));
     QTest::mouseClick(linkage.linkButton(), Qt::LeftButton);
-    EXPECT_FALSE(f.bindings.mainLinkageEnabled());
+    EXPECT_FALSE(f.session.mainLinkageEnabled());
     EXPECT_EQ(linkage.help(), QStringLiteral("Linkage off — click to turn on"));
     QTest::mouseClick(linkage.linkButton(), Qt::LeftButton);
-    EXPECT_TRUE(f.bindings.mainLinkageEnabled());
+    EXPECT_TRUE(f.session.mainLinkageEnabled());
 
     QMenu* menu = linkage.menu();
     QStringList texts;
@@ -557,23 +562,23 @@ TEST(TimelineToolbar, theLinkageControlTogglesAndEditsTheFollowers)
         (QStringList { "Linkage", "—", "", "Camera", "Mic", "System", "Clicks", "Overlay", "Captions", "Images",
             "B-roll", "Music", "SFX", "Effects", "—", "Select All", "Select None" }));
     f.item(menu, QStringLiteral("Select None"))->trigger();
-    EXPECT_TRUE(f.bindings.mainLinkageEnabled());
-    EXPECT_TRUE(f.bindings.mainLinkageTracks().empty());
+    EXPECT_TRUE(f.session.mainLinkageEnabled());
+    EXPECT_TRUE(f.session.mainLinkageTracks().empty());
     f.item(menu, QStringLiteral("Music"))->trigger();
-    EXPECT_EQ(f.bindings.mainLinkageTracks(), std::set<TrackKind> { TrackKind::music });
-    f.bindings.setMainLinkageTracks({ TrackKind::music, TrackKind::screen });
+    EXPECT_EQ(f.session.mainLinkageTracks(), std::set<TrackKind> { TrackKind::music });
+    f.session.setMainLinkageTracks({ TrackKind::music, TrackKind::screen });
     linkage.sync();
     f.item(menu, QStringLiteral("Music"))->trigger();
-    EXPECT_EQ(f.bindings.mainLinkageTracks(), std::set<TrackKind> { TrackKind::screen });
+    EXPECT_EQ(f.session.mainLinkageTracks(), std::set<TrackKind> { TrackKind::screen });
     f.item(menu, QStringLiteral("Select All"))->trigger();
-    EXPECT_EQ(f.bindings.mainLinkageTracks(),
+    EXPECT_EQ(f.session.mainLinkageTracks(),
         (std::set<TrackKind> { TrackKind::camera, TrackKind::microphone, TrackKind::systemAudio,
             TrackKind::interactionSounds, TrackKind::overlays, TrackKind::captions, TrackKind::images, TrackKind::broll,
             TrackKind::music, TrackKind::soundEffects, TrackKind::effects }));
     linkage.sync();
     EXPECT_TRUE(f.item(menu, QStringLiteral("Camera"))->isChecked());
     f.item(menu, QStringLiteral("Linkage"))->trigger();
-    EXPECT_FALSE(f.bindings.mainLinkageEnabled());
+    EXPECT_FALSE(f.session.mainLinkageEnabled());
 }
 
 TEST(TimelineToolbar, theSelectionCountAndItsSummary)
@@ -582,27 +587,27 @@ TEST(TimelineToolbar, theSelectionCountAndItsSummary)
     TimelineSelectionSummary summary(f.model);
     struct Case {
         const char* name;
-        std::function<void(TimelineBindings&)> set;
+        std::function<void(TimelineTestSession&)> set;
         int count;
     };
     for (const Case& c : {
-             Case { "nothing", [](TimelineBindings&) {}, 0 },
+             Case { "nothing", [](TimelineTestSession&) {}, 0 },
              Case { "a clip and a bookmark",
-                 [](TimelineBindings& b) {
+                 [](TimelineTestSession& b) {
                      b.setSelectedClipIDs({ clipId(1) });
                      b.setSelectedMarkerIDs({ clipId(2) });
                  },
                  2 },
-             Case { "the key lane alone", [](TimelineBindings& b) { b.setKeyDisplaySelected(true); }, 1 },
+             Case { "the key lane alone", [](TimelineTestSession& b) { b.setKeyDisplaySelected(true); }, 1 },
              Case { "the key lane with two key events",
-                 [](TimelineBindings& b) {
+                 [](TimelineTestSession& b) {
                      b.setKeyDisplaySelected(true);
                      b.setSelectedKeyEventIDs({ clipId(3), clipId(4) });
                  },
                  2 },
-             Case { "a transition alone", [](TimelineBindings& b) { b.setSelectedTransitionID(clipId(5)); }, 1 },
+             Case { "a transition alone", [](TimelineTestSession& b) { b.setSelectedTransitionID(clipId(5)); }, 1 },
              Case { "zooms and keyframes",
-                 [](TimelineBindings& b) {
+                 [](TimelineTestSession& b) {
                      b.setSelectedZoomIDs({ clipId(6) });
                      b.setSelectedKeyframeIDs({ clipId(7), clipId(8) });
                  },
@@ -610,8 +615,8 @@ TEST(TimelineToolbar, theSelectionCountAndItsSummary)
          }) {
         f.model.state().ignoreSelectionClearUntil = -std::numeric_limits<double>::infinity();
         f.model.clearSelection();
-        c.set(f.bindings);
-        EXPECT_EQ(timelineSelectionCount(f.bindings), c.count) << c.name;
+        c.set(f.session);
+        EXPECT_EQ(f.session.selection().count(), c.count) << c.name;
         EXPECT_EQ(summary.isHidden(), c.count < 1) << c.name;
         if (c.count >= 1) {
             EXPECT_EQ(summary.countText(), QStringLiteral("%1 selected").arg(c.count)) << c.name;
@@ -622,16 +627,16 @@ TEST(TimelineToolbar, theSelectionCountAndItsSummary)
     // Within the window after a clip move, clearSelection() does nothing; the summary clears.
     f.model.state().ignoreSelectionClearUntil = -std::numeric_limits<double>::infinity();
     f.model.clearSelection();
-    f.bindings.setSelectedClipIDs({ clipId(1) });
-    f.bindings.setSelectedMarkerIDs({ clipId(2) });
+    f.session.setSelectedClipIDs({ clipId(1) });
+    f.session.setSelectedMarkerIDs({ clipId(2) });
     f.model.state().ignoreSelectionClearUntil = f.now + 0.35;
     f.now += 0.2;
     f.model.clearSelection();
-    EXPECT_EQ(timelineSelectionCount(f.bindings), 2);
+    EXPECT_EQ(f.session.selection().count(), 2);
     summary.resize(200, 32);
     summary.show();
     QTest::mouseClick(&summary, Qt::LeftButton);
-    EXPECT_EQ(timelineSelectionCount(f.bindings), 0);
+    EXPECT_EQ(f.session.selection().count(), 0);
     EXPECT_TRUE(summary.isHidden());
 }
 

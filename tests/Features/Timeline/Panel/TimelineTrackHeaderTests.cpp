@@ -277,8 +277,8 @@ TEST(TimelineTrackHeader, theButtonsSendTheStateTheyAskForAndTheNameSelectsTheLa
     }
     f.calls.calls.clear();
     f.click(f.geometry(music1).label.center());
-    EXPECT_EQ(f.bindings.selectedClipIDs(), QSet<QUuid> { test::clipId(3) });
-    EXPECT_EQ(f.bindings.focusedClipID(), test::clipId(3));
+    EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { test::clipId(3) });
+    EXPECT_EQ(f.session.focusedClipID(), test::clipId(3));
     EXPECT_EQ(f.calls.calls, QStringList { QStringLiteral("focus") });
 }
 
@@ -492,14 +492,14 @@ TEST(TimelineLaneSelection, aLaneNameReplacesEverySelectionByWhatTheLaneHolds)
     project->timeline.zooms = { test::zoomBlock(1, 6, 8), test::zoomBlock(2, 1, 2) };
     f.setProject(project);
     auto dirty = [&f] {
-        f.bindings.setSelectedClipIDs({ test::clipId(1) });
-        f.bindings.setSelectedZoomIDs({ test::clipId(1001) });
-        f.bindings.setSelectedMarkerIDs({ test::clipId(77) });
-        f.bindings.setSelectedKeyEventIDs({ test::clipId(78) });
-        f.bindings.setFocusedClipID(test::clipId(1));
-        f.bindings.setFocusedMarkerID(test::clipId(77));
-        f.bindings.setFocusedKeyEventID(test::clipId(78));
-        f.bindings.setKeyDisplaySelected(true);
+        f.session.setSelectedClipIDs({ test::clipId(1) });
+        f.session.setSelectedZoomIDs({ test::clipId(1001) });
+        f.session.setSelectedMarkerIDs({ test::clipId(77) });
+        f.session.setSelectedKeyEventIDs({ test::clipId(78) });
+        f.session.setFocusedClipID(test::clipId(1));
+        f.session.setFocusedMarkerID(test::clipId(77));
+        f.session.setFocusedKeyEventID(test::clipId(78));
+        f.session.setKeyDisplaySelected(true);
     };
     const struct {
         TimelineLane lane;
@@ -518,22 +518,22 @@ TEST(TimelineLaneSelection, aLaneNameReplacesEverySelectionByWhatTheLaneHolds)
         dirty();
         TimelineLaneSelection::selectLane(f.model, c.lane);
         const std::string id = c.lane.id().toStdString();
-        EXPECT_EQ(f.bindings.selectedClipIDs(), c.clips) << id;
-        EXPECT_EQ(f.bindings.selectedZoomIDs(), c.zooms) << id;
-        EXPECT_TRUE(f.bindings.selectedMarkerIDs().isEmpty()) << id;
-        EXPECT_TRUE(f.bindings.selectedKeyEventIDs().isEmpty()) << id;
-        EXPECT_EQ(f.bindings.focusedClipID(), c.focusedClip) << id;
-        EXPECT_EQ(f.bindings.focusedZoomID(), c.focusedZoom) << id;
-        EXPECT_FALSE(f.bindings.focusedMarkerID()) << id;
-        EXPECT_FALSE(f.bindings.focusedKeyEventID()) << id;
-        EXPECT_FALSE(f.bindings.keyDisplaySelected()) << id << ": no recorded presses";
+        EXPECT_EQ(f.session.selectedClipIDs(), c.clips) << id;
+        EXPECT_EQ(f.session.selectedZoomIDs(), c.zooms) << id;
+        EXPECT_TRUE(f.session.selectedMarkerIDs().isEmpty()) << id;
+        EXPECT_TRUE(f.session.selectedKeyEventIDs().isEmpty()) << id;
+        EXPECT_EQ(f.session.focusedClipID(), c.focusedClip) << id;
+        EXPECT_EQ(f.session.focusedZoomID(), c.focusedZoom) << id;
+        EXPECT_FALSE(f.session.focusedMarkerID()) << id;
+        EXPECT_FALSE(f.session.focusedKeyEventID()) << id;
+        EXPECT_FALSE(f.session.keyDisplaySelected()) << id << ": no recorded presses";
     }
     f.setProject(nullptr);
     dirty();
     TimelineLaneSelection::selectLane(f.model, laneOf(TrackKind::screen));
-    EXPECT_TRUE(f.bindings.selectedClipIDs().isEmpty());
-    EXPECT_TRUE(f.bindings.selectedZoomIDs().isEmpty());
-    EXPECT_FALSE(f.bindings.keyDisplaySelected());
+    EXPECT_TRUE(f.session.selectedClipIDs().isEmpty());
+    EXPECT_TRUE(f.session.selectedZoomIDs().isEmpty());
+    EXPECT_FALSE(f.session.keyDisplaySelected());
 }
 
 TEST(TimelineTrackHeaderLook, onlyUnlockedVisualLanesReorderFromTheirHeaders)

@@ -23,10 +23,8 @@ using test::timelineClip;
 struct PanelFixture {
     double now = 1000;
     HostClock::Override hostClock { [this] { return now; } };
-    TimelineBindings bindings;
-    PlayheadClock playheadClock;
-    PlaybackEngine engine { playheadClock };
-    TimelineViewPanel panel { bindings, playheadClock, engine };
+    TimelineTestSession session;
+    TimelineViewPanel panel { session };
     test::PanelCalls calls;
 
     PanelFixture()
@@ -45,7 +43,7 @@ struct PanelFixture {
     }
 };
 
-TEST(TimelineViewPanel, theBodyShowsWhatTheProjectAndTheBindingsAsk)
+TEST(TimelineViewPanel, theBodyShowsWhatTheProjectAndThePreferencesAsk)
 {
     PanelFixture f;
     f.push(test::panelProject({}));
@@ -67,7 +65,7 @@ TEST(TimelineViewPanel, theBodyShowsWhatTheProjectAndTheBindingsAsk)
     EXPECT_TRUE(f.panel.breadcrumbBar()->isVisible());
     EXPECT_TRUE(f.panel.breadcrumbDivider()->isVisible());
 
-    f.bindings.setShowAnimationPanel(true);
+    f.session.setShowAnimationPanel(true);
     EXPECT_TRUE(f.panel.sidebarDivider()->isVisible());
     ASSERT_TRUE(f.panel.sidebarSlot()->isVisible());
     EXPECT_EQ(f.panel.sidebarSlot()->width(), 280);
@@ -78,7 +76,7 @@ TEST(TimelineViewPanel, aDropOnTheEmptyViewLandsAtThePlayheadWithNoLane)
 {
     PanelFixture f;
     f.push(test::panelProject({}));
-    f.bindings.setPlayhead(MediaTime(3.5));
+    f.session.setPlayhead(MediaTime(3.5));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.mov"));
     QFile(file).open(QIODevice::WriteOnly);

@@ -53,10 +53,8 @@ protected:
         column = std::make_unique<EditorInspectorColumn>(fixture.controller(), InspectorFactory::standard());
         column->resize(360, 900);
         column->show();
-        fixture.controller().mutate([this](EditorState& state) {
-            state.focusedClipID = ids.screen;
-            state.selectedClipIDs = { ids.screen };
-        });
+        fixture.controller().mutate(
+            [this](EditorState& state) { state.selection.selectClips({ ids.screen }, ids.screen); });
         QApplication::processEvents();
     }
 

@@ -82,10 +82,7 @@ TEST(ProjectSettingsInspectorsColumn, theStandardColumnMakesTheseInspectorsAndEa
     const LayerTransform ownPose = handPosed();
     const LayerTransform bubblePose = camera().transform;
 
-    fixture.controller().mutate([&](EditorState& state) {
-        state.selectedClipIDs = { ids.camera };
-        state.focusedClipID = ids.camera;
-    });
+    fixture.controller().mutate([&](EditorState& state) { state.selection.selectClips({ ids.camera }, ids.camera); });
     QApplication::processEvents();
     WebcamInspector* webcam = shownInspector<WebcamInspector>(column);
     ASSERT_NE(webcam, nullptr) << "no placeholder card";
@@ -115,10 +112,7 @@ TEST(ProjectSettingsInspectorsColumn, theStandardColumnMakesTheseInspectorsAndEa
     EXPECT_TRUE(webcam->cornerPicker()->tile(WebcamLayout::Corner::bottomRight)->isChecked())
         << "the working copy follows the undo";
 
-    fixture.controller().mutate([&](EditorState& state) {
-        state.selectedClipIDs = {};
-        state.focusedClipID = std::nullopt;
-    });
+    fixture.controller().mutate([&](EditorState& state) { state.selection.clearClips(); });
     QApplication::processEvents();
     auto* sounds = shownInspector<InteractionSoundsInspector>(column);
     ASSERT_NE(sounds, nullptr);

@@ -455,10 +455,7 @@ TEST(ZoomInspectorColumn, aStrengthDragInTheColumnIsOneUndoStep)
     EditorInspectorColumn column(fixture.controller(), InspectorFactory::standard());
     column.resize(360, 1200);
     column.show();
-    fixture.controller().mutate([&](EditorState& state) {
-        state.selectedZoomIDs = { block.id };
-        state.focusedZoomID = block.id;
-    });
+    fixture.controller().mutate([&](EditorState& state) { state.selection.selectZooms({ block.id }, block.id); });
     QApplication::processEvents();
     ASSERT_EQ(column.inspectors().size(), 1);
     auto* inspector = qobject_cast<ZoomInspector*>(column.inspectors().first());
@@ -481,8 +478,7 @@ TEST(ZoomInspectorColumn, aStrengthDragInTheColumnIsOneUndoStep)
 
     // Placing a new zoom shows the standalone preview with its chrome.
     fixture.controller().mutate([](EditorState& state) {
-        state.selectedZoomIDs.clear();
-        state.focusedZoomID.reset();
+        state.selection.clearZooms();
         state.addingZoom = true;
     });
     QApplication::processEvents();
