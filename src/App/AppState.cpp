@@ -2,7 +2,11 @@
 
 #include "AI/Providers/AISettingsStore.h"
 #include "AI/Providers/ElevenLabsSettingsStore.h"
+#include "App/AppLibrary.h"
 #include "App/AppLogging.h"
+#include "App/AppPackages.h"
+#include "App/AppProjectMedia.h"
+#include "App/AppRecordingHandOff.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
@@ -13,8 +17,6 @@
 #include "Core/RecordingSettingsStore.h"
 #include "Core/Utilities/PerformanceMonitor.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Platform/Desktop/DesktopActions.h"
-#include "Platform/Keychain/VelotrineKeychain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,23 +30,15 @@ Q_LOGGING_CATEGORY(lcAppState, "com.quillhaven.Velotrine.AppState")
 AppState::AppState(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_stores(m_services)
 {
-    Q_ASSERT(m_services.defaults && m_services.packageStore);
-    m_recordingSettings = std::make_unique<RecordingSettingsStore>(*m_services.defaults);
-    EditorSettingsStore::Hooks editorHooks;
-    editorHooks.syncAppearance = m_services.syncAppearance;
-    // The export folder's chooser and file manager are the desktop's, as the projects folder's are.
-    editorHooks.chooseFolder = [](const QString& prompt, const QString& message) {
-        return DesktopActions::instance().chooseFolder({ prompt, message, {} });
-    };
-    editorHooks.revealFolder = [](const QString& path) { DesktopActions::instance().revealItem(path); };
-    m_editorSettings = std::make_unique<EditorSettingsStore>(*m_services.defaults, std::move(editorHooks));
-    if (!m_services.keychain)
-        m_services.keychain = VelotrineKeychain::unavailable();
-    m_elevenLabsSettings = std::make_unique<ElevenLabsSettingsStore>(*m_services.defaults, *m_services.keychain);
-    m_aiSettings = std::make_unique<AISettingsStore>(*m_services.defaults, *m_services.keychain);
-    m_performance = std::make_unique<PerformanceMonitor>();
+    Q_ASSERT(m_services.packageStore);
     m_mediaPathClaims = std::make_shared<PackagePathClaims>();
+    m_liveEdits = std::make_unique<AppLiveEdits>(*this);
+    m_library = std::make_unique<AppLibrary>(*this, m_services);
+    m_packages = std::make_unique<AppPackages>(*this, m_services);
+    m_media = std::make_unique<AppProjectMedia>(*this, m_services);
+    m_recording = std::make_unique<AppRecordingHandOff>(*this, m_services);
 
     // Named children, so the delays' types and intervals can be read from outside.
     m_autosaveTimer.setParent(this);
@@ -56,17 +50,14 @@ AppState::AppState(Services services, QObject* parent)
     m_autosaveTimer.setInterval(kAutosaveDelayMs);
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
         // Never the half of a drag: the autosave waits for the live edit's end.
-        if (m_liveEdit) {
-            m_autosaveDeferred = true;
-            return;
-        }
-        saveCurrent();
+        if (!m_liveEdits->deferAutosave())
+            saveCurrent();
     });
     // A drag cannot outlast the application losing the focus (the mouse goes with it).
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive)
-                interruptLiveEdit();
+                m_liveEdits->interruptLiveEdit();
         });
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setTimerType(Qt::PreciseTimer);
@@ -76,15 +67,56 @@ AppState::AppState(Services services, QObject* parent)
 
 AppState::~AppState() = default;
 
+void AppState::finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after)
+{
+    m_liveEdits->finishLiveClipEdit(before, after);
+}
+
+QCoro::Task<> AppState::refreshLibrary() { return m_library->refreshLibrary(); }
+
+QCoro::Task<> AppState::createBlankProject(NewProjectRequest newProject)
+{
+    return m_packages->createBlankProject(std::move(newProject));
+}
+
+QCoro::Task<> AppState::openProject(QString packageURL) { return m_packages->openProject(std::move(packageURL)); }
+
+QCoro::Task<> AppState::saveCurrent() { return m_packages->saveCurrent(); }
+
+QCoro::Task<bool> AppState::trySaveCurrent() { return m_packages->trySaveCurrent(); }
+
+QCoro::Task<bool> AppState::saveCurrentAs(QString packageURL)
+{
+    return m_packages->saveCurrentAs(std::move(packageURL));
+}
+
+QCoro::Task<> AppState::renameProject(QString packageURL, QString title)
+{
+    return m_packages->renameProject(std::move(packageURL), std::move(title));
+}
+
+QCoro::Task<> AppState::deleteProject(QString packageURL) { return m_packages->deleteProject(std::move(packageURL)); }
+
+QCoro::Task<> AppState::deleteCurrentProject() { return m_packages->deleteCurrentProject(); }
+
+QCoro::Task<> AppState::updateCover(ProjectCover cover) { return m_packages->updateCover(std::move(cover)); }
+
+QCoro::Task<> AppState::importCustomCover() { return m_packages->importCustomCover(); }
+
+QCoro::Task<> AppState::reconcileProjectMediaFromDisk() { return m_media->reconcileProjectMediaFromDisk(); }
+
+const std::optional<QString>& AppState::packageWatchURL() const { return m_media->packageWatchURL(); }
+
 void AppState::startUp()
 {
     // Connected phones and tablets are no capture devices on Linux: nothing to allow.
     if (m_services.overlays) {
         m_services.overlays->start();
         m_services.overlays->setIsRecording([self = QPointer<AppState>(this)] {
-            if (!self || !self->m_recordingSession)
+            const RecordingSession* session = self ? self->m_recording->recordingSession() : nullptr;
+            if (!session)
                 return false;
-            const auto kind = self->m_recordingSession->phase().kind;
+            const auto kind = session->phase().kind;
             return kind == RecordingController::Phase::Kind::recording
                 || kind == RecordingController::Phase::Kind::finishing;
         });
@@ -98,7 +130,7 @@ void AppState::startUp()
             co_return;
         const PermissionService::Snapshot snapshot = self->m_services.permissionSnapshot();
         if (!snapshot.screenRecording && self->m_services.setupPanel)
-            self->m_services.setupPanel->show(self->m_editorSettings->appearanceMode());
+            self->m_services.setupPanel->show(self->editorSettings().appearanceMode());
     }(this);
 }
 
@@ -173,6 +205,12 @@ void AppState::setProcessingMessage(std::optional<QString> message)
 void AppState::setRecordingBarVisible(bool visible)
 {
     assign(m_isRecordingBarVisible, visible, &AppState::isRecordingBarVisibleChanged);
+}
+
+bool AppState::isOpen(const QString& folder, std::uint64_t generation) const
+{
+    return m_currentProject && m_currentPackageURL && *m_currentPackageURL == folder
+        && m_openProjectGeneration == generation;
 }
 
 void AppState::advancePreviewRevision()

@@ -1,13 +1,16 @@
-// The editing road of the application state: commands, undo and redo, live drags, the
-// lane heal and the telling of failures.
+// The editing road of the application state: commands, undo and redo, the flush of delayed
+// commits, the lane heal and the telling of failures.
 #include "App/AppState.h"
 
+#include "App/AppLiveEdits.h"
 #include "App/UserErrorText.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
 #include "Core/Timeline/TimelineMagnet.h"
 #include "Core/Timeline/TimelineZoomRemapper.h"
 #include "Core/Utilities/VelotrineError.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <set>
@@ -28,18 +31,31 @@ void performOnStack(CommandStack& stack, const CommandStack::CommandPointer& com
 
 void redoOnStack(CommandStack& stack, VelotrineProject& project) { stack.redo(project); }
 
-bool isStackedAudioOrBroll(TrackKind track) { return laneFamily(track) == TrackLaneFamily::stacked; }
-
-bool isLaneTimed(TrackKind track)
-{
-    return track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
-        || track == TrackKind::captions;
-}
-
 void compactEveryScope(VelotrineProject& project)
 {
     for (const std::optional<QUuid>& scope : TimelineClipLaneResolver::parentScopes(project))
         TimelineClipLaneResolver::compactLayersInScope(project, scope);
+}
+
+void abutEveryLane(VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds)
+{
+    using TimelineZoomRemapper::AbutMode;
+    const auto modeOf = [](bool onlyOverlaps, bool onlyGaps) {
+        if (onlyOverlaps)
+            return AbutMode::overlapsOnly;
+        return onlyGaps ? AbutMode::gapsOnly : AbutMode::closeGapsAndOverlaps;
+    };
+    // Distinct lanes; a single-lane track is abutted over all its lanes at once.
+    std::set<std::pair<TrackKind, std::optional<std::int64_t>>> lanes;
+    for (const TimelineClip& clip : project.timeline.clips) {
+        const bool perLane = supportsMultipleLanes(clip.track);
+        lanes.emplace(clip.track, perLane ? std::optional<std::int64_t>(clip.layerIndex) : std::nullopt);
+    }
+    for (const auto& [track, layer] : lanes) {
+        const AbutMode mode = laneFamily(track) == TrackLaneFamily::stacked ? modeOf(false, autoStackGapsOnly)
+                                                                            : modeOf(overlapsOnly, false);
+        TimelineZoomRemapper::abutClips(project, track, layer, epsilonSeconds, mode);
+    }
 }
 
 } // namespace
@@ -49,7 +65,7 @@ bool AppState::perform(const std::shared_ptr<EditorCommand>& command)
     if (!m_currentProject || !command)
         return false;
     flushPendingEdits();
-    interruptLiveEdit();
+    m_liveEdits->interruptLiveEdit();
     if (!m_currentProject)
         return false;
     VelotrineProject copy = *m_currentProject;
@@ -84,7 +100,7 @@ void AppState::undo()
     if (!m_currentProject)
         return;
     flushPendingEdits();
-    interruptLiveEdit();
+    m_liveEdits->interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     try {
         m_commandStack.undo(copy);
@@ -102,7 +118,7 @@ void AppState::redo()
     if (!m_currentProject)
         return;
     flushPendingEdits();
-    interruptLiveEdit();
+    m_liveEdits->interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     try {
         redoOnStack(m_commandStack, copy);
@@ -119,7 +135,7 @@ void AppState::healAllTimelineOverlaps(bool magnetGaps)
 {
     if (!m_currentProject)
         return;
-    interruptLiveEdit();
+    m_liveEdits->interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     if (magnetGaps) {
         TimelineCompositionBuilder::magnetize(copy, {});
@@ -134,34 +150,12 @@ void AppState::healAllTimelineOverlaps(bool magnetGaps)
     advancePreviewRevision();
 }
 
-void AppState::abutEveryLane(
-    VelotrineProject& project, bool autoStackGapsOnly, bool overlapsOnly, double epsilonSeconds)
-{
-    using TimelineZoomRemapper::AbutMode;
-    const auto modeOf = [](bool onlyOverlaps, bool onlyGaps) {
-        if (onlyOverlaps)
-            return AbutMode::overlapsOnly;
-        return onlyGaps ? AbutMode::gapsOnly : AbutMode::closeGapsAndOverlaps;
-    };
-    // Distinct lanes; a single-lane track is abutted over all its lanes at once.
-    std::set<std::pair<TrackKind, std::optional<std::int64_t>>> lanes;
-    for (const TimelineClip& clip : project.timeline.clips) {
-        const bool perLane = isStackedAudioOrBroll(clip.track) || isLaneTimed(clip.track);
-        lanes.emplace(clip.track, perLane ? std::optional<std::int64_t>(clip.layerIndex) : std::nullopt);
-    }
-    for (const auto& [track, layer] : lanes) {
-        const AbutMode mode
-            = isStackedAudioOrBroll(track) ? modeOf(false, autoStackGapsOnly) : modeOf(overlapsOnly, false);
-        TimelineZoomRemapper::abutClips(project, track, layer, epsilonSeconds, mode);
-    }
-}
-
 void AppState::setProjectOutsideHistory(VelotrineProject project)
 {
     if (!m_currentProject)
         return;
     // The caller built `project` from what it saw, the live value included: record that first.
-    interruptLiveEdit();
+    m_liveEdits->interruptLiveEdit();
     setCurrentProject(std::move(project));
 }
 
@@ -193,5 +187,13 @@ void AppState::showTransientNotice(const QString& message, double durationSecond
 }
 
 void AppState::scheduleAutosave() { m_autosaveTimer.start(); }
+
+void AppState::flushPendingEdits()
+{
+    if (m_flushingPendingEdits)
+        return;
+    const QScopedValueRollback<bool> flushing(m_flushingPendingEdits, true);
+    emit pendingEditsFlushRequested();
+}
 
 } // namespace velotrine
