@@ -4,16 +4,13 @@
 #include "App/AppRoute.h"
 #include "App/AppStateServices.h"
 #include "App/AppStores.h"
-#include "App/LiveEditKey.h"
 #include "App/NewProjectRequest.h"
 #include "App/ProjectSummary.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Models/VelotrineProject.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
-#include <QUuid>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,14 +28,13 @@ class AppRecordingHandOff;
 class EditorCommand;
 class PackagePathClaims;
 
-// The one root of the running application: the route, the library list, the open project
-// (held by value, with its package folder), the alert and notice texts, the sheet flags, the
-// revision counters views watch, and the long-lived stores. Views read the project from here
-// and send every change back through perform(); nothing else writes the open project.
-// Collaborators do the work of its seams, and their headers say what each call does: the
-// library listing and its covers (AppLibrary), the package lifecycle (AppPackages), the open
-// project's media (AppProjectMedia), the live road of drags (AppLiveEdits) and the recording
-// hand-off (AppRecordingHandOff). Threads: main thread only.
+// The one root of the running application: the route, the library list, the open project (by
+// value, with its package folder), the alert and notice texts, the sheet flags, the revision
+// counters views watch, and the long-lived stores. Views read the project here and send every
+// change through perform(); nothing else writes the open project. Its seams are collaborators
+// whose headers say what each call does: the library and its covers (AppLibrary), the package
+// lifecycle (AppPackages), the open project's media (AppProjectMedia), the live road of drags
+// (AppLiveEdits) and the recording hand-off (AppRecordingHandOff). Main thread only.
 class AppState : public QObject {
     Q_OBJECT
 
