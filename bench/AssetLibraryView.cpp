@@ -4,8 +4,8 @@
 // are real. One figure per line.
 #include "Features/Library/AssetLibraryView.h"
 #include "Core/Media/AssetLibraryCatalog.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Library/AssetListView.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Services/AssetLibraryStore.h"
 

@@ -13,8 +13,8 @@
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinFolders.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -2,7 +2,7 @@
 // long 1080p video at 160 px, forward and in random jumps, with the memory its frames hold.
 // The bin's files are copies of one generated file per kind (encoding 120 distinct 1080p
 // movies would take longer than the measurement).
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/TestPatternWriter.h"
 

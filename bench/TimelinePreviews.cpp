@@ -2,9 +2,9 @@
 // disk-cache pruning.
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/WaveformCache.h"
-#include "Features/Timeline/WaveformCanvas.h"
 #include "Platform/Media/TestPatternWriter.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
 # App's design system <- App and Features), on an include above the editor's floor or a new
-# include cycle between feature folders, and on an FFmpeg header that leaks out of the
-# media layer: only the FFmpeg wrapper headers of Platform/Media include FFmpeg, and only
-# Platform's own files (and its tests) include those. Prints every offending line.
+# include cycle between feature folders, on an include of the renderer's inside from above it,
+# and on an FFmpeg header that leaks out of the media layer: only the FFmpeg wrapper headers of
+# Platform/Media include FFmpeg, and only Platform's own files (and its tests) include those.
+# Prints every offending line.
 set -euo pipefail
 # The tree to check: this checkout, or the one named (the script's own tests plant faults in a copy).
 cd "${1:-$(dirname "$0")/..}"
@@ -123,18 +124,22 @@ for file in $floor; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "$file" || true)
 done
 
-# The editor's floor: the session's clock, playback hub, ticker and scrub overlay sit below every
-# panel and include no feature folder but their own.
-while IFS=: read -r file line text; do
-  case "$text" in
-    *'"Features/EditorSession/'*) ;;
-    *) report "$file:$line: the editor's floor includes a feature above it: $text" ;;
-  esac
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' src/Features/EditorSession --include='*.h' --include='*.cpp' 2>/dev/null || true)
+# The floors among the features include no feature folder but their own: the editor's (the
+# session's clock, playback hub, ticker and scrub overlay, below every panel) and the shared
+# media previews (the media items' previews, tiles, preview panel and waveform drawing, and the
+# project cover, below the media bin, the library, the timeline and the export).
+for feature_floor in EditorSession MediaPreviews; do
+  while IFS=: read -r file line text; do
+    case "$text" in
+      *"\"Features/$feature_floor/"*) ;;
+      *) report "$file:$line: the feature floor Features/$feature_floor includes a feature above it: $text" ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "src/Features/$feature_floor" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+done
 
 # The timeline takes the editor's floor from Features/EditorSession; of the editor's panels it
 # includes only these, until they move down too.
-timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/Actions/EditorWindowActions.h Features/Editor/MediaBin/MediaBinPreviewCache.h Features/Editor/MediaBin/MediaBinThumbnail.h Features/Editor/MediaBin/MediaLibraryPreviewPanel.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h Features/Editor/Shell/EditorSession.h "
+timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/Actions/EditorWindowActions.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h Features/Editor/Shell/EditorSession.h "
 while IFS=: read -r file line text; do
   target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
   case "$timeline_editor_headers" in
@@ -145,7 +150,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/Edito
 
 # No include cycle between feature folders. The edges of the cycles that remain are listed, so
 # that none grows and a new one fails; each goes once its cycle is opened.
-known_cycle_edges=" Editor>Timeline Timeline>Editor Editor>Library Library>Editor Editor>Export Export>Library Library>Export "
+known_cycle_edges=" Editor>Timeline Timeline>Editor "
 feature_edges="$(for folder_dir in src/Features/*/; do
   folder="$(basename "$folder_dir")"
   grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' 2>/dev/null \
@@ -173,6 +178,30 @@ while read -r from to; do
   fi
 done <<<"$feature_edges"
 
+# The renderer's public face: the headers of src/Render that the application and the features
+# may include (the frame request and its entry point, the caches the caller owns, the layer
+# geometry the stage hit-tests with, and the painters the editor's own previews and the vector
+# export share). Everything else in Render is its own inside.
+render_public_headers=" Render/Frame/FrameRenderer.h Render/Frame/FrameRequest.h Render/Frame/FrameLayer.h
+  Render/Frame/FrameCaches.h Render/Frame/ExportRenderSnapshot.h Render/Frame/TrackLayerOrder.h
+  Render/Frame/ExportStaticFrameKey.h Render/Frame/ExportFrameGeometry.h Render/Layers/LayerMotion.h
+  Render/Layers/ClipLookFilters.h Render/Layers/VideoOverlayTrackSize.h Render/Layers/ExportTextOverlayPainter.h
+  Render/Layers/ExportKeyDisplayPainter.h Render/Layers/ExportImageOverlayPainter.h
+  Render/Layers/ExportCameraOverlayPainter.h Render/Plate/CanvasScreenPlate.h Render/Plate/ExportPlateRenderer.h
+  Render/Backgrounds/CanvasGradientPainter.h Render/Cursor/PlateCursorPainter.h Render/Cursor/CursorGlyph.h
+  Render/Text/TextBoxLayout.h Render/Text/StyledTextPainter.h "
+render_public_headers="$(tr -s ' \n' ' ' <<<"$render_public_headers")"
+for header in $render_public_headers; do
+  [ -f "src/$header" ] || report "the renderer's public face names $header, which is not there"
+done
+while IFS=: read -r file line text; do
+  target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
+  case "$render_public_headers" in
+    *" $target "*) ;;
+    *) report "$file:$line: an include of the renderer's inside (not one of its public headers): $text" ;;
+  esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Render/' src/App src/Features --include='*.h' --include='*.cpp' || true)
+
 # The FFmpeg wrapper headers: the only headers that may include FFmpeg's own.
 wrappers="Platform/Media/FFmpeg.h Platform/Media/FFmpegLog.h Platform/Media/MediaInput.h Platform/Media/VideoFrameConverter.h Platform/Media/Bgra420Conversion.h Platform/Media/EncoderPicturePool.h"
 wrapper_pattern="$(sed 's/ /|/g; s/\./\\./g' <<<"$wrappers")"
@@ -194,6 +223,6 @@ done < <(grep -rsnE "$ffmpeg_include" src tools bench tests --include='*.h' --in
   | grep -vE '^(src|tests)/Platform/' || true)
 
 if [ "$status" -eq 0 ]; then
-  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, the editor's floor below its panels, no new include cycle between feature folders, no FFmpeg header outside the media layer"
+  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, the feature floors below the panels, no new include cycle between feature folders, only the renderer's public headers above it, no FFmpeg header outside the media layer"
 fi
 exit "$status"

@@ -8,8 +8,8 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
 #include "Services/ProjectPackageStoreServices.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/Export/ExportCoverServices.h"
 #include "Platform/Media/ProxyGenerator.h"
 #include "Services/ProjectPackageStoreServices.h"
 
@@ -86,8 +86,9 @@ int runCover(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QString package = arguments[0];
     return reportingFailures(err, [&] {
         const VelotrineProject project = loadWithStoreServices(package);
-        out << relative(
-            package, ProjectCoverService::ensureCover(package, project, ProjectCoverService::kCoverPixelSize))
+        out << relative(package,
+            ProjectCoverService::ensureCover(
+                package, project, ProjectCoverService::kCoverPixelSize, exportCoverServices()))
             << "\n";
     });
 }

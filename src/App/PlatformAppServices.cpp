@@ -26,9 +26,9 @@
 // itself sits below the features and knows only the interfaces.
 namespace velotrine {
 
-AppState::Services AppState::Services::platform()
+AppStateServices AppStateServices::platform()
 {
-    Services services;
+    AppStateServices services;
     services.defaults = &UserDefaults::standard();
     services.keychain = std::make_shared<SecretServiceKeychain>();
     ProjectPackageStore::Services storeServices = defaultProjectPackageStoreServices();

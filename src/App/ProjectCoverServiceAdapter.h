@@ -2,7 +2,7 @@
 
 #include "App/Services/ProjectCoverService.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/Export/ExportCoverServices.h"
 
 #include <QHash>
 #include <QThreadPool>
@@ -19,8 +19,7 @@ namespace velotrine {
 // never render one package twice at once. Main thread.
 class ProjectCoverServiceAdapter final : public app::ProjectCoverService {
 public:
-    explicit ProjectCoverServiceAdapter(
-        velotrine::ProjectCoverService::Services services = velotrine::ProjectCoverService::defaultServices());
+    explicit ProjectCoverServiceAdapter(velotrine::ProjectCoverService::Services services = exportCoverServices());
     ~ProjectCoverServiceAdapter() override;
 
     QFuture<QString> ensureCover(

@@ -3,6 +3,7 @@
 #include "AI/Providers/ElevenLabsClient.h"
 #include "AI/Providers/ElevenLabsRequests.h"
 #include "AI/Providers/ElevenLabsSettingsStore.h"
+#include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/ThinScrollbars.h"
@@ -121,11 +122,12 @@ int runVelotrineApplication(int argc, char** argv)
     QObject::connect(&instance, &DesktopInstance::activationRequested, &window, &WorkspaceWindow::bringForward);
     QObject::connect(&instance, &DesktopInstance::openRequested, &state,
         [&state](const QStringList& paths) { OutsidePackageOpener::open(state, paths); });
-    QObject::connect(&instance, &DesktopInstance::recordRequested, &state, [&state] { state.presentRecordingBar(); });
+    QObject::connect(
+        &instance, &DesktopInstance::recordRequested, &state, [&state] { state.recording().presentRecordingBar(); });
     if (!launch.packageURLs.isEmpty())
         OutsidePackageOpener::open(state, launch.packageURLs);
     if (launch.showRecordBar)
-        QTimer::singleShot(0, &state, [&state] { state.presentRecordingBar(); });
+        QTimer::singleShot(0, &state, [&state] { state.recording().presentRecordingBar(); });
     // The window manager may have placed the window smaller than asked.
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.ensureComfortableWorkspaceFrames(); });
     // Going to the background saves through the editor, which alone changes the project.

@@ -1,5 +1,6 @@
 #include "App/WorkspaceMenuBar.h"
 
+#include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
 #include "App/EditorCommandHub.h"
 #include "App/ProductIdentity.h"
@@ -50,8 +51,8 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
 
     QMenu* recording = addMenu(tr("Recording"));
     recording->setToolTipsVisible(true);
-    addApplicationItem(recording, App::record, [this] { m_state.presentRecordingBar(); });
-    addApplicationItem(recording, App::stopRecording, [this] { m_state.stopActiveRecording(); });
+    addApplicationItem(recording, App::record, [this] { m_state.recording().presentRecordingBar(); });
+    addApplicationItem(recording, App::stopRecording, [this] { m_state.recording().stopActiveRecording(); });
     recording->addSeparator();
     m_includeItem = addItem(recording, tr("Include Zephyrcut in Recording"),
         [this](bool checked) { m_state.recordingSettings().setIncludeAppInCapture(checked); });

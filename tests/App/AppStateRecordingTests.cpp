@@ -1,3 +1,4 @@
+#include "App/AppRecordingHandOff.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
 #include "App/Services/WindowSystem.h"
@@ -135,11 +136,11 @@ TEST(AppStateRecording, meshPick_hashesTheIdentifierBytes)
 {
     const QList<CanvasGradientPreset>& mesh = CanvasGradientPresets::mesh();
     ASSERT_EQ(mesh.size(), 16);
-    EXPECT_EQ(AppState::defaultRecordingMesh(QUuid(), mesh)->id, mesh[0].id);
+    EXPECT_EQ(AppRecordingHandOff::defaultRecordingMesh(QUuid(), mesh)->id, mesh[0].id);
     const QUuid sample(QStringLiteral("00112233-4455-6677-8899-AABBCCDDEEFF"));
     EXPECT_EQ(827289736u % 16u, 8u);
-    EXPECT_EQ(AppState::defaultRecordingMesh(sample, mesh)->id, mesh[8].id);
-    EXPECT_FALSE(AppState::defaultRecordingMesh(sample, {}).has_value());
+    EXPECT_EQ(AppRecordingHandOff::defaultRecordingMesh(sample, mesh)->id, mesh[8].id);
+    EXPECT_FALSE(AppRecordingHandOff::defaultRecordingMesh(sample, {}).has_value());
 }
 
 TEST(AppStateRecording, editorDefaults_polishedAndRaw)
@@ -157,7 +158,7 @@ TEST(AppStateRecording, editorDefaults_polishedAndRaw)
 
     state.editorSettings().setDefaultCanvasStyle(CanvasStyleDefault::polished);
     VelotrineProject polished = recorded;
-    state.applyEditorDefaults(polished);
+    state.recording().applyEditorDefaults(polished);
     const CanvasGradientPreset& preset = CanvasGradientPresets::mesh()[8];
     EXPECT_EQ(polished.canvas.width, 2);
     EXPECT_EQ(polished.canvas.height, 2);
@@ -181,7 +182,7 @@ TEST(AppStateRecording, editorDefaults_polishedAndRaw)
 
     state.editorSettings().setDefaultCanvasStyle(CanvasStyleDefault::raw);
     VelotrineProject raw = recorded;
-    state.applyEditorDefaults(raw);
+    state.recording().applyEditorDefaults(raw);
     EXPECT_EQ(raw.canvas, CanvasSettings::rawDefault());
 }
 
@@ -200,21 +201,22 @@ TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
         windows.add(QStringLiteral("velotrine-setup"));
         windows.add(QStringLiteral("fullscreen-preview"), false);
         fixture.setInclude(include);
-        fixture.state().presentRecordingBar();
+        fixture.state().recording().presentRecordingBar();
         fixture.session->current = RecordingController::Phase::recording();
-        fixture.state().hideAppForActiveRecording();
-        fixture.state().hideAppForActiveRecording();
+        fixture.state().recording().hideAppForActiveRecording();
+        fixture.state().recording().hideAppForActiveRecording();
         EXPECT_EQ(fixture.arms, 2);
         EXPECT_EQ(fixture.session->pickerDismissals, 2);
         if (include) {
-            EXPECT_TRUE(fixture.state().windowsHiddenForRecording().isEmpty());
+            EXPECT_TRUE(fixture.state().recording().windowsHiddenForRecording().isEmpty());
             EXPECT_TRUE(windows.calls.isEmpty());
         } else {
-            EXPECT_EQ(fixture.state().windowsHiddenForRecording(), (QList<std::uint64_t> { main, minimized }));
+            EXPECT_EQ(
+                fixture.state().recording().windowsHiddenForRecording(), (QList<std::uint64_t> { main, minimized }));
             EXPECT_EQ(windows.calls, QStringList { QStringLiteral("minimize %1").arg(main) });
         }
         windows.calls.clear();
-        fixture.state().dismissRecordingBar();
+        fixture.state().recording().dismissRecordingBar();
         for (const QString& call : std::as_const(windows.calls))
             EXPECT_NE(call.section(u' ', -1), QString::number(closed)) << call.toStdString();
         EXPECT_FALSE(windows.list[qsizetype(closed - 1)].visible) << "the closed window stays closed";
@@ -228,18 +230,18 @@ TEST(AppStateRecording, hidingWindows_onlyWhileTheBarIsUpAndRecording)
              Phase::pickingRegion(), Phase::finishing(), Phase::error(QStringLiteral("x")) }) {
         RecordingFixture fixture;
         fixture.windows->add(QStringLiteral("velotrine-workspace"));
-        fixture.state().presentRecordingBar();
+        fixture.state().recording().presentRecordingBar();
         fixture.session->current = phase;
-        fixture.state().hideAppForActiveRecording();
+        fixture.state().recording().hideAppForActiveRecording();
         EXPECT_EQ(fixture.arms, 0) << int(phase.kind);
         EXPECT_TRUE(fixture.windows->calls.isEmpty()) << int(phase.kind);
     }
     RecordingFixture hiddenBar;
     hiddenBar.windows->add(QStringLiteral("velotrine-workspace"));
-    hiddenBar.state().presentRecordingBar();
-    hiddenBar.state().dismissRecordingBar();
+    hiddenBar.state().recording().presentRecordingBar();
+    hiddenBar.state().recording().dismissRecordingBar();
     hiddenBar.session->current = Phase::recording();
-    hiddenBar.state().hideAppForActiveRecording();
+    hiddenBar.state().recording().hideAppForActiveRecording();
     EXPECT_EQ(hiddenBar.arms, 0);
     EXPECT_TRUE(hiddenBar.windows->calls.isEmpty());
 }
@@ -250,19 +252,19 @@ TEST(AppStateRecording, presentAndRestore_bringWindowsBack)
     FakeWindows& windows = *fixture.windows;
     const auto first = windows.add(QStringLiteral("a"));
     const auto second = windows.add(QStringLiteral("b"));
-    fixture.state().presentRecordingBar();
+    fixture.state().recording().presentRecordingBar();
     fixture.session->current = RecordingController::Phase::recording();
-    fixture.state().hideAppForActiveRecording();
+    fixture.state().recording().hideAppForActiveRecording();
     windows.calls.clear();
     // Showing the bar again brings both back, neither made key.
-    fixture.state().presentRecordingBar();
+    fixture.state().recording().presentRecordingBar();
     EXPECT_EQ(windows.calls,
         (QStringList { QStringLiteral("bringBack %1").arg(first), QStringLiteral("bringBack %1").arg(second) }));
-    EXPECT_TRUE(fixture.state().windowsHiddenForRecording().isEmpty());
+    EXPECT_TRUE(fixture.state().recording().windowsHiddenForRecording().isEmpty());
     EXPECT_TRUE(fixture.state().isRecordingBarVisible());
     // A restore with nothing listed touches nothing.
     windows.calls.clear();
-    fixture.state().restoreMainWindowsAfterRecording();
+    fixture.state().recording().restoreMainWindowsAfterRecording();
     EXPECT_TRUE(windows.calls.isEmpty());
 }
 
@@ -276,7 +278,7 @@ TEST(AppStateRecording, focusMainWindow_leavesHiddenAndToolWindowsAlone)
     windows.add(QStringLiteral("velotrine-settings"), true, false);
     windows.add(QStringLiteral("tooltip"), false, false, false, true);
     const auto minimized = windows.add(QStringLiteral("velotrine-workspace"), true, true, true);
-    fixture.state().focusMainWindow();
+    fixture.state().recording().focusMainWindow();
     EXPECT_EQ(windows.calls,
         (QStringList { QStringLiteral("makeKey %1").arg(unnamed), QStringLiteral("makeKey %1").arg(minimized),
             QStringLiteral("activate") }));
@@ -285,18 +287,18 @@ TEST(AppStateRecording, focusMainWindow_leavesHiddenAndToolWindowsAlone)
 TEST(AppStateRecording, stopDuringFinishing_disarmsAndOpensNothing_dismissBeforeAPanelClearsOnlyTheWish)
 {
     RecordingFixture fixture;
-    fixture.state().stopActiveRecording(); // no session: nothing
+    fixture.state().recording().stopActiveRecording(); // no session: nothing
     EXPECT_EQ(fixture.disarms, 0);
-    fixture.state().presentRecordingBar();
+    fixture.state().recording().presentRecordingBar();
     fixture.session->current = RecordingController::Phase::finishing();
     fixture.session->result = RecordingResult { QStringLiteral("/nonexistent.zephyrcut"), {} };
-    fixture.state().stopActiveRecording();
+    fixture.state().recording().stopActiveRecording();
     EXPECT_TRUE(waitUntil([&] { return fixture.disarms > 0; }, 30000));
     EXPECT_EQ(fixture.disarms, 1);
     EXPECT_FALSE(fixture.state().currentProject().has_value());
 
     fixture.panel->wanted = true;
-    fixture.state().dismissRecordingBar();
+    fixture.state().recording().dismissRecordingBar();
     EXPECT_FALSE(fixture.panel->wanted);
     EXPECT_FALSE(fixture.state().isRecordingBarVisible());
     EXPECT_EQ(fixture.webcamHides, 1);
@@ -324,11 +326,11 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     }
     const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
 
-    state.presentRecordingBar();
+    state.recording().presentRecordingBar();
     fixture.session->current = RecordingController::Phase::recording();
     fixture.session->result = RecordingResult { package, recorded };
-    state.hideAppForActiveRecording();
-    ASSERT_EQ(state.windowsHiddenForRecording(), QList<std::uint64_t> { workspace });
+    state.recording().hideAppForActiveRecording();
+    ASSERT_EQ(state.recording().windowsHiddenForRecording(), QList<std::uint64_t> { workspace });
     fixture.windows->calls.clear();
     ASSERT_TRUE(fixture.armedStop);
     fixture.armedStop(); // Ctrl+Shift+S
@@ -346,7 +348,7 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     EXPECT_TRUE(waitUntil([&] { return fixture.harness.readPackage(package).smartZoom.autoGeneratedOnce; }));
     EXPECT_EQ(fixture.harness.readPackage(package).canvas.backgroundKind, CanvasSettings::BackgroundKind::gradient);
     EXPECT_FALSE(state.isRecordingBarVisible());
-    EXPECT_TRUE(state.windowsHiddenForRecording().isEmpty());
+    EXPECT_TRUE(state.recording().windowsHiddenForRecording().isEmpty());
     EXPECT_TRUE(fixture.windows->calls.contains(QStringLiteral("bringBack %1").arg(workspace)));
     EXPECT_EQ(fixture.disarms, 2); // the stop, then the dismissal of the bar
 }
@@ -366,7 +368,7 @@ TEST(AppStateRecording, openingARecording_writesTheOpenProjectsLastEdit_forgetsI
     recorded.timeline.clips = { numberedScreenClip(2, 0, 5) };
     const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
     const FrameCachesAcrossOpens caches(draftPath);
-    await(state.openRecordingResult(RecordingResult { package, recorded }));
+    await(state.recording().openRecordingResult(RecordingResult { package, recorded }));
 
     EXPECT_EQ(state.currentPackageURL(), package);
     EXPECT_EQ(fixture.harness.readPackage(draftPath).timeline.zooms.size(), 1);
@@ -388,7 +390,7 @@ TEST(AppStateRecording, aTakeWithoutItsSystemAudioSaysWhyWhenItOpens)
         RecordingResult result { package, recorded };
         if (dropped)
             result.systemAudioUnavailable = QStringLiteral("Connection refused");
-        await(state.openRecordingResult(result));
+        await(state.recording().openRecordingResult(result));
         EXPECT_EQ(state.currentPackageURL(), package);
         if (dropped)
             EXPECT_EQ(state.transientNotice(), QStringLiteral("Recorded without system audio: Connection refused"));
@@ -446,13 +448,13 @@ TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPut
         recorded.timeline.clips = { numberedScreenClip(1, 0, 5) };
         const QString package = harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
 
-        state.presentRecordingBar();
+        state.recording().presentRecordingBar();
         ASSERT_TRUE(session);
         session->current = RecordingController::Phase::recording();
         session->result = RecordingResult { package, recorded };
-        state.hideAppForActiveRecording();
+        state.recording().hideAppForActiveRecording();
         ASSERT_TRUE(RecordingStopHotkey::shared().isArmed()) << "the chord is grabbed on the display";
-        EXPECT_FALSE(state.windowsHiddenForRecording().isEmpty());
+        EXPECT_FALSE(state.recording().windowsHiddenForRecording().isEmpty());
 
         ASSERT_TRUE(typeOnDisplay(
             { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("hello") }));
@@ -463,7 +465,7 @@ TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPut
         EXPECT_FALSE(settings.isVisible()) << "no Settings window of its own accord";
         EXPECT_TRUE(workspace.isVisible());
         EXPECT_FALSE(workspace.isMinimized());
-        EXPECT_TRUE(state.windowsHiddenForRecording().isEmpty());
+        EXPECT_TRUE(state.recording().windowsHiddenForRecording().isEmpty());
         for (QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible() && window != &workspace) << window->objectName().toStdString();
         return;

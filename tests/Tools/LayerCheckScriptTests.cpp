@@ -58,13 +58,22 @@ TEST(LayerCheckScript, passesOnTheTree_andFailsOnEachPlantedFault)
         { "a timeline file includes an editor panel", "Features/Timeline/Panel/TimelineLaneArea.cpp",
             "#include \"Features/Editor/Inspector/EditorInspectorColumn.h\"", "the timeline includes an editor panel" },
         { "the editor's floor includes a panel", "Features/EditorSession/PlayheadClock.cpp",
-            "#include \"Features/Editor/Shell/EditorView.h\"", "the editor's floor includes a feature above it" },
+            "#include \"Features/Editor/Shell/EditorView.h\"", "Features/EditorSession includes a feature above it" },
+        { "the shared previews include the library", "Features/MediaPreviews/MediaBinThumbnail.cpp",
+            "#include \"Features/Library/AssetLibraryView.h\"", "Features/MediaPreviews includes a feature above it" },
         // The recording already uses the audio folder.
         { "two feature folders include each other", "Features/Audio/InteractionSoundBank.h",
             "#include \"Features/Recording/DisplayPreviewStore.h\"", "an include cycle between feature folders" },
-        // The library includes the editor, which includes the audio folder.
+        // The screenshots include the recording, which includes the audio folder.
         { "a cycle through other folders", "Features/Audio/InteractionSoundBank.cpp",
-            "#include \"Features/Library/AssetLibraryFilter.h\"", "an include cycle between feature folders" },
+            "#include \"Features/Screenshots/ScreenshotController.h\"", "an include cycle between feature folders" },
+        // The editor includes the library, which the shared previews no longer lead back to.
+        { "the library includes the editor again", "Features/Library/AssetLibraryView.cpp",
+            "#include \"Features/Editor/MediaBin/MediaBinPanel.h\"", "an include cycle between feature folders" },
+        { "a feature includes the renderer's inside", "Features/Editor/Preview/PreviewLoader.cpp",
+            "#include \"Render/Masks/LayerMasks.h\"", "an include of the renderer's inside" },
+        { "the application includes the renderer's inside", "App/DesignSystem/SystemSymbol.cpp",
+            "#include \"Render/Frame/CpuFrameRenderer.h\"", "an include of the renderer's inside" },
     };
     QTemporaryDir clean;
     copyLayerTree(sourcePath(QStringLiteral("src")), QDir(clean.path()).filePath(QStringLiteral("src")));

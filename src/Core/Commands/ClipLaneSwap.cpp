@@ -13,8 +13,6 @@ namespace {
 // A clip of no length still moves the next one on by a millisecond.
 constexpr double kLeastAdvance = 0.001;
 
-bool packsWholeLane(TrackKind track) { return track == TrackKind::screen || CommandSupport::isCompanionTrack(track); }
-
 void pack(const QList<TimelineClip>& list, double from, VelotrineProject& project)
 {
     const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
@@ -50,7 +48,7 @@ void apply(const QList<TimelineClip>& ordered, const QList<TimelineClip>& origin
     if (ordered.isEmpty() && original.isEmpty())
         return;
     const TrackKind track = ordered.isEmpty() ? original.first().track : ordered.first().track;
-    if (packsWholeLane(track)) {
+    if (isRecordedTrack(track)) {
         pack(ordered, 0, project);
         return;
     }

@@ -57,8 +57,8 @@ bool trimClip(const QUuid& clipID, MediaTime newStart, MediaTime newDuration, bo
             return other.track == track && (!layered || other.layerIndex == before.layerIndex);
         });
         if (isMain) {
-            shiftLater(clips, i, from, delta,
-                [](const TimelineClip& other) { return CommandSupport::isCompanionTrack(other.track); });
+            shiftLater(
+                clips, i, from, delta, [](const TimelineClip& other) { return isCaptureCompanionTrack(other.track); });
         }
     }
     if (isMain)

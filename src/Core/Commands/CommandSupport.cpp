@@ -62,8 +62,6 @@ QList<TimelineClip> primaryMainPictures(const QList<TimelineClip>& clips)
     return result;
 }
 
-bool isCompanionTrack(TrackKind track) { return MainLinkage::isSpanMatchedTrack(track); }
-
 bool replaceZoom(QList<ZoomBlock>& zooms, const ZoomBlock& block)
 {
     const auto found

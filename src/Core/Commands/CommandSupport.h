@@ -53,10 +53,6 @@ template <typename T> void sortByTime(QList<T>& items)
 // were before an edit, for re-hosting the zoom blocks.
 QList<TimelineClip> primaryMainPictures(const QList<TimelineClip>& clips);
 
-// Camera, microphone, system audio and interaction sounds: the tracks recorded with the
-// screen, which follow the main screen clip.
-bool isCompanionTrack(TrackKind track);
-
 // Replaces the first block with the id; false when there is none.
 bool replaceZoom(QList<ZoomBlock>& zooms, const ZoomBlock& block);
 

@@ -17,46 +17,9 @@ constexpr double kShortestGroup = 0.2;
 constexpr double kShortestChild = 0.001;
 constexpr double kOverlapSlack = 0.001;
 
-bool isPictureTrack(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::camera:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isPictureKind(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::screenVideo:
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::caption:
-    case ClipKind::title:
-    case ClipKind::freezeFrame:
-    case ClipKind::shape:
-    case ClipKind::path:
-    case ClipKind::group:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
-bool isVisualLayer(const TimelineClip& clip) { return isPictureKind(clip.kind) || isPictureTrack(clip.track); }
-
-bool isMultiLaneTrack(TrackKind track) { return supportsMultipleLanes(track); }
+bool isVisualLayer(const TimelineClip& clip) { return isVisualKind(clip.kind) || isVisualTrack(clip.track); }
 
 QList<TimelineClip> members(const VelotrineProject& project, const QList<QUuid>& clipIDs)
 {
@@ -92,7 +55,7 @@ TrackKind compoundTrack(const QList<TimelineClip>& clips)
         }))
         return TrackKind::captions;
     for (const TimelineClip& clip : clips) {
-        if (isMultiLaneTrack(clip.track))
+        if (supportsMultipleLanes(clip.track))
             return clip.track;
     }
     return TrackKind::overlays;
@@ -123,7 +86,7 @@ void restoreStackedLanes(const QList<QUuid>& childIDs, const std::optional<QUuid
             if (children.contains(clips[i].id) && clips[i].track == track)
                 queue.append(i);
         }
-        if (!isMultiLaneTrack(track)) {
+        if (!supportsMultipleLanes(track)) {
             for (qsizetype i : std::as_const(queue))
                 clips[i].layerIndex = 0;
             continue;
@@ -166,7 +129,7 @@ void restoreStackedLanes(const QList<QUuid>& childIDs, const std::optional<QUuid
 
 std::int64_t storedLane(TrackKind track, std::int64_t lane)
 {
-    return isMultiLaneTrack(track) ? std::max<std::int64_t>(lane, 0) : 0;
+    return supportsMultipleLanes(track) ? std::max<std::int64_t>(lane, 0) : 0;
 }
 
 TimelineClip groupClip(const QList<TimelineClip>& members, TrackKind track)

@@ -18,8 +18,6 @@ namespace CompoundSelection {
 
 // A group, a clip on a picture track, or a clip of a picture kind; not sound or zoom items.
 bool isVisualLayer(const TimelineClip& clip);
-// The tracks whose clips keep their own lane (layerIndex).
-bool isMultiLaneTrack(TrackKind track);
 // The selected visual layers of the first selected clip's scope, in timeline order.
 QList<TimelineClip> members(const VelotrineProject& project, const QList<QUuid>& clipIDs);
 // The track of a new group of these members: screen, camera, b-roll, all images, all text,

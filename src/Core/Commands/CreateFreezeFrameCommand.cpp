@@ -27,12 +27,6 @@ constexpr double kKeyframeSlack = 0.02;
 constexpr double kShiftSlack = 0.0001;
 constexpr double kSlowest = 0.05;
 
-bool isFreezable(ClipKind kind)
-{
-    return kind == ClipKind::screenVideo || kind == ClipKind::cameraVideo || kind == ClipKind::broll
-        || kind == ClipKind::freezeFrame;
-}
-
 const TimelineClip* findClip(const QList<TimelineClip>& clips, const QUuid& id)
 {
     return CommandSupport::findClip(clips, id);
@@ -56,7 +50,8 @@ QList<TimelineClip> CreateFreezeFrameCommand::chosenSources(
 {
     QList<TimelineClip> candidates;
     for (const TimelineClip& clip : project.timeline.clips) {
-        if (isFreezable(clip.kind) && clip.start.seconds - kSlack <= playhead && playhead <= clip.endSeconds() + kSlack)
+        if (isFreezableKind(clip.kind) && clip.start.seconds - kSlack <= playhead
+            && playhead <= clip.endSeconds() + kSlack)
             candidates.append(clip);
     }
     QList<TimelineClip> chosen;
@@ -93,7 +88,7 @@ void CreateFreezeFrameCommand::validate(const VelotrineProject& project) const
     const TimelineClip* source = findClip(project.timeline.clips, m_sourceClipID);
     if (!source)
         CommandSupport::fail(QStringLiteral("Source clip not found"));
-    if (!isFreezable(source->kind))
+    if (!isFreezableKind(source->kind))
         CommandSupport::fail(QStringLiteral("Freeze Frame requires a video clip"));
     if (!(m_at.seconds >= source->start.seconds - kSlack && m_at.seconds <= source->endSeconds() + kSlack))
         CommandSupport::fail(QStringLiteral("Playhead must be inside the clip"));

@@ -126,7 +126,7 @@ void DeleteClipsCommand::rippleRemove(VelotrineProject& project) const
         const double s = r.start.seconds;
         const double d = r.duration.seconds;
         const TrackKind track = r.track;
-        if (CommandSupport::isCompanionTrack(track))
+        if (isCaptureCompanionTrack(track))
             continue;
         if (track != TrackKind::screen) {
             const bool layered = supportsMultipleLanes(track);

@@ -23,12 +23,6 @@ constexpr double kLeastShift = 0.000001;
 constexpr double kLeastStart = -0.0001;
 constexpr double kLeastOverlap = 0.001;
 
-bool isCreativeTrack(TrackKind track)
-{
-    return track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
-        || track == TrackKind::captions;
-}
-
 MediaTime notBeforeZeroTime(double seconds) { return MediaTime(seconds >= 0 ? seconds : 0); }
 
 // Lifts each moved clip of a creative track that overlaps another clip of its lane to a new
@@ -38,7 +32,7 @@ void stackOverlappingCreativeClips(TimelineDocument& timeline, const QList<QUuid
     const TimelineDocument::ClipIndex index = timeline.clipIndex();
     for (const QUuid& id : movedIDs) {
         const qsizetype i = CommandSupport::indexOf(index, id);
-        if (i < 0 || !isCreativeTrack(timeline.clips[i].track))
+        if (i < 0 || laneFamily(timeline.clips[i].track) != TrackLaneFamily::laneTimed)
             continue;
         TimelineClip* moved = &timeline.clips[i];
         const double start = moved->start.seconds;

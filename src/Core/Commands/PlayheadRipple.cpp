@@ -18,12 +18,6 @@ constexpr double kShortestRippledZoom = 0.2;
 bool isBefore(const TimelineClip& clip, double at) { return clip.endSeconds() <= at + kSlack; }
 bool isAfter(const TimelineClip& clip, double at) { return clip.start.seconds >= at - kSlack; }
 
-bool isCaptureTrack(TrackKind track)
-{
-    return track == TrackKind::screen || track == TrackKind::camera || track == TrackKind::microphone
-        || track == TrackKind::systemAudio || track == TrackKind::interactionSounds;
-}
-
 } // namespace
 
 PlayheadRipple::PlayheadRipple(Side side, double at, QSet<QUuid> clipIDs, bool ripple,
@@ -137,7 +131,7 @@ void PlayheadRipple::trimSelection(VelotrineProject& project) const
     if (m_ripple) {
         std::set<TrackKind> closing;
         for (TrackKind track : tracks) {
-            if (isCaptureTrack(track))
+            if (isRecordedTrack(track))
                 closing.insert(track);
         }
         TimelineRipple::closeGapsAfterLaneEdit(project, closing, m_followMainTracks, !spans.isEmpty());

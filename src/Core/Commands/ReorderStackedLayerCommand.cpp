@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kShortestShownClip = 0.001;
 
-bool listsAscending(TrackKind track) { return laneFamily(track) == TrackLaneFamily::stacked; }
-
 } // namespace
 
 ReorderStackedLayerCommand::ReorderStackedLayerCommand(TrackKind track, std::int64_t fromLayer, qsizetype toSlot)
@@ -29,7 +27,7 @@ QList<std::int64_t> ReorderStackedLayerCommand::displayedLayers(TrackKind track,
         if (clip.track == track && clip.duration.seconds > kShortestShownClip && !layers.contains(clip.layerIndex))
             layers.append(clip.layerIndex);
     }
-    if (listsAscending(track))
+    if (laneFamily(track) == TrackLaneFamily::stacked)
         std::sort(layers.begin(), layers.end());
     else
         std::sort(layers.begin(), layers.end(), std::greater<>());
@@ -63,7 +61,7 @@ void ReorderStackedLayerCommand::execute(VelotrineProject& project)
     layers.insert(std::clamp<qsizetype>(m_toSlot, 0, layers.size()), m_fromLayer);
 
     QHash<std::int64_t, std::int64_t> renumbered;
-    const bool ascending = listsAscending(m_track);
+    const bool ascending = laneFamily(m_track) == TrackLaneFamily::stacked;
     for (qsizetype slot = 0; slot < layers.size(); ++slot)
         renumbered.insert(layers[slot], ascending ? slot : layers.size() - 1 - slot);
     for (TimelineClip& clip : clips) {

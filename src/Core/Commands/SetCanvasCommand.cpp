@@ -27,32 +27,13 @@ double aspectFactor(const CanvasSettings& from, const CanvasSettings& to)
     return SetCanvasCommand::aspect(to) / SetCanvasCommand::aspect(from);
 }
 
-bool keepsGraphicShape(ClipKind kind)
-{
-    switch (kind) {
-    case ClipKind::cameraVideo:
-    case ClipKind::image:
-    case ClipKind::broll:
-    case ClipKind::overlay:
-    case ClipKind::caption:
-    case ClipKind::title:
-    case ClipKind::freezeFrame:
-    case ClipKind::shape:
-    case ClipKind::path:
-    case ClipKind::group:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void preserveGraphicGeometry(VelotrineProject& project, const CanvasSettings& from, const CanvasSettings& to)
 {
     const double factor = aspectFactor(from, to);
     if (!(std::isfinite(factor) && factor > 0))
         return;
     for (TimelineClip& clip : project.timeline.clips) {
-        if (clip.parentID || !keepsGraphicShape(clip.kind))
+        if (clip.parentID || !isVisualKind(clip.kind) || clip.kind == ClipKind::screenVideo)
             continue;
         clip.transform.height *= factor;
         for (LayerKeyframe& key : clip.keyframes)

@@ -182,7 +182,7 @@ void closeGapsAfterLaneEdit(VelotrineProject& project, const std::set<TrackKind>
             { TrackKind::camera, TrackKind::microphone, TrackKind::systemAudio, TrackKind::interactionSounds })
             work.insert(companion);
         for (TrackKind follower : followMainTracks) {
-            if (follower != TrackKind::screen && !CommandSupport::isCompanionTrack(follower))
+            if (!isRecordedTrack(follower))
                 work.erase(follower);
         }
     }

@@ -40,25 +40,6 @@ PlacementScope placementScope(const VelotrineProject& project, const std::option
 }
 
 // The tracks whose new clips take a lane of their own.
-bool takesOwnLane(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::int64_t roundedSide(double value) { return std::max<std::int64_t>(2, std::llround(value)); }
 
 } // namespace
@@ -177,7 +158,7 @@ Plan plan(const VelotrineProject& project, const QList<Item>& items, const Reque
             && (item.kind == Kind::image || track == TrackKind::images || track == TrackKind::overlays))
             clip->transform = canvasPose(item.media, aspect, *request.canvasX, *request.canvasY);
 
-        if (takesOwnLane(track)) {
+        if (supportsMultipleLanes(track)) {
             const std::int64_t next = nextLane.value(track, 0);
             if (track != TrackKind::screen) {
                 clip->layerIndex = item.kind == Kind::audio && request.layerIndex ? *request.layerIndex : next;

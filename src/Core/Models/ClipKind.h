@@ -55,9 +55,15 @@ template <> struct EnumNames<ClipKind> {
 // title of a clip that has no name of its own, wherever it shows. Never stored.
 QString displayName(ClipKind kind);
 
+// The traits below are columns of one table of the kinds (ClipKind.cpp).
+// Clips drawn on the canvas: every kind but the sounds and zooms.
+bool isVisualKind(ClipKind kind);
+// Clips that play a movie file: the screen, the camera and B-roll (they reverse and freeze).
+bool isMovieKind(ClipKind kind);
+// Clips a still frame can be frozen from: the movies and a freeze frame itself.
+bool isFreezableKind(ClipKind kind);
 // Clips whose media file gives the pictures drawn: a movie, a still or a frozen frame of one.
 bool isMediaPictureKind(ClipKind kind);
-
 // Clips drawn as a compact graphic, with no media strip: captions, titles, shapes and paths. A
 // timeline lane that shows only these is the short one.
 bool isCompactGraphicKind(ClipKind kind);

@@ -23,7 +23,7 @@ bool isCompanion(const TimelineClip& candidate, const TimelineClip& main, const 
         return false;
     if (!candidate.isExtraMainView() && !enabledTracks.contains(candidate.track))
         return false;
-    if (isSpanMatchedTrack(candidate.track)) {
+    if (isCaptureCompanionTrack(candidate.track)) {
         return std::abs(candidate.start.seconds - main.start.seconds) < kSpanMatch
             && std::abs(candidate.duration.seconds - main.duration.seconds) < kSpanMatch;
     }
@@ -34,12 +34,6 @@ bool isCompanion(const TimelineClip& candidate, const TimelineClip& main, const 
 bool isMainClip(const TimelineClip& clip) { return clip.isPrimaryMainPicture() && !clip.parentID; }
 
 } // namespace
-
-bool isSpanMatchedTrack(TrackKind track)
-{
-    return track == TrackKind::camera || track == TrackKind::microphone || track == TrackKind::systemAudio
-        || track == TrackKind::interactionSounds;
-}
 
 QList<ClipMove> expandMoveItems(const QList<ClipMove>& items, const QList<TimelineClip>& clips, bool enabled,
     const std::set<TrackKind>& enabledTracks)
@@ -97,7 +91,7 @@ void rehostCompanions(
             newMain.insert(clip.id, clip);
     }
     for (TimelineClip& clip : timeline.clips) {
-        if (clip.parentID || clip.track == TrackKind::screen || isSpanMatchedTrack(clip.track)
+        if (clip.parentID || clip.track == TrackKind::screen || isCaptureCompanionTrack(clip.track)
             || !enabledTracks.contains(clip.track))
             continue;
         const double start = clip.start.seconds;

@@ -40,9 +40,6 @@ void rehostCompanions(
 void rehostCompanions(
     VelotrineProject& project, const QList<TimelineClip>& oldScreen, const std::set<TrackKind>& enabledTracks);
 
-// The capture tracks, whose companions must start and end with the main clip.
-bool isSpanMatchedTrack(TrackKind track);
-
 } // namespace MainLinkage
 
 } // namespace velotrine

@@ -13,12 +13,6 @@
 namespace velotrine {
 namespace {
 
-bool lanesRunFromHighest(TrackKind track)
-{
-    return track == TrackKind::screen || track == TrackKind::images || track == TrackKind::overlays
-        || track == TrackKind::captions;
-}
-
 // A list that an older version wrote as its default; it reads as today's default.
 constexpr TrackKind kLegacyStackOrder[] = { TrackKind::overlays, TrackKind::keyDisplay, TrackKind::captions,
     TrackKind::images, TrackKind::camera, TrackKind::broll, TrackKind::screen };
@@ -184,7 +178,7 @@ QList<TimelineLane> TimelineDocument::visibleLanes() const
             lanes.append({ track, 0 });
             continue;
         }
-        if (lanesRunFromHighest(track))
+        if (laneFamily(track) == TrackLaneFamily::laneTimed)
             std::sort(layers.begin(), layers.end(), std::greater<>());
         else
             std::sort(layers.begin(), layers.end());

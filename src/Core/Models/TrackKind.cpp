@@ -47,45 +47,57 @@ constexpr TrackKind kDisplayOrder[] = {
 
 constexpr std::size_t kVisualStackCount = 7; // the front of kDisplayOrder
 
+// One row per track, in declaration order: every trait of a track is read from here.
+struct TrackKindTraits {
+    TrackKind track;
+    const char* displayName;
+    TrackLaneFamily family;
+    bool sound; // a sound track
+    bool visual; // its clips are drawn on the canvas
+    bool recorded; // recorded by the recorder: the screen and its companions
+    bool timedMedia; // plays a movie or a sound over time
+    bool utility; // a helper row the timeline can hide
+};
+
+constexpr TrackKindTraits kTrackKinds[] = {
+    // track, name, family, sound, visual, recorded, timedMedia, utility
+    { TrackKind::screen, "Main", TrackLaneFamily::laneTimed, false, true, true, true, false },
+    { TrackKind::camera, "Camera", TrackLaneFamily::singleLane, false, true, true, true, false },
+    { TrackKind::microphone, "Mic", TrackLaneFamily::stacked, true, false, true, true, false },
+    { TrackKind::systemAudio, "System", TrackLaneFamily::stacked, true, false, true, true, false },
+    { TrackKind::interactionSounds, "Clicks", TrackLaneFamily::stacked, true, false, true, true, false },
+    { TrackKind::music, "Music", TrackLaneFamily::stacked, true, false, false, true, false },
+    { TrackKind::soundEffects, "SFX", TrackLaneFamily::stacked, true, false, false, true, false },
+    { TrackKind::broll, "B-roll", TrackLaneFamily::stacked, false, true, false, true, false },
+    { TrackKind::images, "Images", TrackLaneFamily::laneTimed, false, true, false, false, false },
+    { TrackKind::overlays, "Overlay", TrackLaneFamily::laneTimed, false, true, false, false, false },
+    { TrackKind::captions, "Captions", TrackLaneFamily::laneTimed, false, true, false, false, false },
+    { TrackKind::keyDisplay, "Keys", TrackLaneFamily::singleLane, false, false, false, false, true },
+    { TrackKind::zoomPan, "Zoom", TrackLaneFamily::singleLane, false, false, false, false, true },
+    { TrackKind::effects, "Effects", TrackLaneFamily::singleLane, false, false, false, false, false },
+    { TrackKind::cameraLayout, "Cam Layout", TrackLaneFamily::singleLane, false, false, false, false, false },
+    { TrackKind::markers, "Markers", TrackLaneFamily::singleLane, false, false, false, false, true },
+};
+
+constexpr bool trackTableFollowsDeclaration()
+{
+    if (std::size(kTrackKinds) != std::size(EnumNames<TrackKind>::cases))
+        return false;
+    for (std::size_t i = 0; i < std::size(kTrackKinds); ++i)
+        if (kTrackKinds[i].track != EnumNames<TrackKind>::cases[i].value)
+            return false;
+    return true;
+}
+static_assert(trackTableFollowsDeclaration(), "one row per track, in declaration order");
+
+const TrackKindTraits& trackTraits(TrackKind track) { return kTrackKinds[static_cast<std::size_t>(track)]; }
+
 } // namespace
 
 QString displayName(TrackKind track)
 {
-    switch (track) {
-    case TrackKind::screen:
-        return QStringLiteral("Main");
-    case TrackKind::camera:
-        return QStringLiteral("Camera");
-    case TrackKind::microphone:
-        return QStringLiteral("Mic");
-    case TrackKind::systemAudio:
-        return QStringLiteral("System");
-    case TrackKind::interactionSounds:
-        return QStringLiteral("Clicks");
-    case TrackKind::music:
-        return QStringLiteral("Music");
-    case TrackKind::soundEffects:
-        return QStringLiteral("SFX");
-    case TrackKind::broll:
-        return QStringLiteral("B-roll");
-    case TrackKind::images:
-        return QStringLiteral("Images");
-    case TrackKind::overlays:
-        return QStringLiteral("Overlay");
-    case TrackKind::captions:
-        return QStringLiteral("Captions");
-    case TrackKind::keyDisplay:
-        return QStringLiteral("Keys");
-    case TrackKind::zoomPan:
-        return QStringLiteral("Zoom");
-    case TrackKind::effects:
-        return QStringLiteral("Effects");
-    case TrackKind::cameraLayout:
-        return QStringLiteral("Cam Layout");
-    case TrackKind::markers:
-        return QStringLiteral("Markers");
-    }
-    return {};
+    const auto index = static_cast<std::size_t>(track);
+    return index < std::size(kTrackKinds) ? QString::fromLatin1(kTrackKinds[index].displayName) : QString();
 }
 
 bool participatesInVisualStack(TrackKind track)
@@ -94,37 +106,19 @@ bool participatesInVisualStack(TrackKind track)
     return std::find(stack.begin(), stack.end(), track) != stack.end();
 }
 
-bool isAudioTrack(TrackKind track)
-{
-    // Of the stacked family, only B-roll carries pictures.
-    return laneFamily(track) == TrackLaneFamily::stacked && track != TrackKind::broll;
-}
+bool isAudioTrack(TrackKind track) { return trackTraits(track).sound; }
 
-TrackLaneFamily laneFamily(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-        return TrackLaneFamily::stacked;
-    case TrackKind::screen:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-        return TrackLaneFamily::laneTimed;
-    case TrackKind::camera:
-    case TrackKind::keyDisplay:
-    case TrackKind::zoomPan:
-    case TrackKind::effects:
-    case TrackKind::cameraLayout:
-    case TrackKind::markers:
-        return TrackLaneFamily::singleLane;
-    }
-    return TrackLaneFamily::singleLane;
-}
+bool isVisualTrack(TrackKind track) { return trackTraits(track).visual; }
+
+bool isRecordedTrack(TrackKind track) { return trackTraits(track).recorded; }
+
+bool isCaptureCompanionTrack(TrackKind track) { return isRecordedTrack(track) && track != TrackKind::screen; }
+
+bool isTimedMediaTrack(TrackKind track) { return trackTraits(track).timedMedia; }
+
+bool isUtilityTrack(TrackKind track) { return trackTraits(track).utility; }
+
+TrackLaneFamily laneFamily(TrackKind track) { return trackTraits(track).family; }
 
 bool supportsMultipleLanes(TrackKind track) { return laneFamily(track) != TrackLaneFamily::singleLane; }
 

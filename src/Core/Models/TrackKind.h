@@ -55,9 +55,23 @@ template <> struct EnumNames<TrackKind> {
 QString displayName(TrackKind track);
 // True for the seven tracks whose stacking order the user can change.
 bool participatesInVisualStack(TrackKind track);
+// The traits below are columns of one table of the tracks (TrackKind.cpp).
 // True for the five sound tracks: microphone, systemAudio, interactionSounds, music and
 // soundEffects.
 bool isAudioTrack(TrackKind track);
+// The six tracks whose clips are drawn on the canvas: screen, camera, B-roll, images,
+// overlays and captions.
+bool isVisualTrack(TrackKind track);
+// The tracks the recorder writes: the screen and its companions.
+bool isRecordedTrack(TrackKind track);
+// Camera, microphone, system audio and interaction sounds: recorded with the screen, they
+// start and end with the main screen clip and follow it.
+bool isCaptureCompanionTrack(TrackKind track);
+// The tracks that play a movie or a sound over time (a speed, a speaker): the screen, the
+// camera, B-roll and the sound tracks.
+bool isTimedMediaTrack(TrackKind track);
+// The helper rows the timeline can hide: key display, zoom and markers.
+bool isUtilityTrack(TrackKind track);
 // How a track's clips take lanes, the one table behind supportsMultipleLanes and the lane
 // resolver's packing: stacked (the audio tracks and B-roll), lane-timed (screen, images,
 // overlays, captions) or single-lane (every clip in lane 0).

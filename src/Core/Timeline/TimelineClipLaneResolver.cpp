@@ -25,8 +25,6 @@ using Family = TrackLaneFamily;
 
 Family familyOf(TrackKind track) { return laneFamily(track); }
 
-bool isCompacted(TrackKind track) { return familyOf(track) != Family::singleLane; }
-
 bool matchesParent(const TimelineClip& clip, const std::optional<QUuid>& scope) { return clip.parentID == scope; }
 
 bool isDegenerate(const TimelineClip& clip) { return clip.duration.seconds <= kDegenerate; }
@@ -249,7 +247,7 @@ void resolveScope(TimelineDocument& timeline, const std::optional<QUuid>& scope,
 // Groups that compaction deletes: of 0.001 s or less, on a stacked or lane-timed track.
 bool isDeletedGroup(const TimelineClip& clip)
 {
-    return clip.kind == ClipKind::group && isDegenerate(clip) && isCompacted(clip.track);
+    return clip.kind == ClipKind::group && isDegenerate(clip) && supportsMultipleLanes(clip.track);
 }
 
 // Moves the members of groups that compaction will delete into the deleted group's own scope
@@ -332,7 +330,7 @@ void compactLayersInScope(TimelineDocument& timeline, const std::optional<QUuid>
         present[std::size_t(clip.track)] = true;
     for (std::size_t t = 0; t < kTrackCount; ++t) {
         const TrackKind track = TrackKind(t);
-        if (!present[t] || !isCompacted(track))
+        if (!present[t] || !supportsMultipleLanes(track))
             continue;
         std::vector<std::int64_t> layers;
         for (const TimelineClip& clip : std::as_const(timeline.clips)) {

@@ -21,12 +21,6 @@ namespace {
 constexpr double kMinimumAdvance = 0.001;
 constexpr double kCompanionMatch = 0.08;
 
-bool isCaptureCompanionTrack(TrackKind track)
-{
-    return track == TrackKind::camera || track == TrackKind::microphone || track == TrackKind::systemAudio
-        || track == TrackKind::interactionSounds;
-}
-
 void sortClipsByStart(TimelineDocument& timeline)
 {
     std::stable_sort(timeline.clips.begin(), timeline.clips.end(),

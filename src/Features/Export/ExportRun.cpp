@@ -11,7 +11,7 @@
 #include "Features/Export/ExportVideoRoad.h"
 #include "Features/Export/Vector/LottieExportService.h"
 #include "Features/Export/Vector/SVGExportService.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 

@@ -10,17 +10,17 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
-#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
+#include "Features/Library/AssetLibraryDialogs.h"
 #include "Features/Library/AssetListModel.h"
 #include "Features/Library/AssetListView.h"
 #include "Features/Library/AssetRowDelegate.h"
 #include "Features/Library/GenerateAssetAudioSheet.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
+#include "Features/MediaPreviews/MediaLibraryPreviewPanel.h"
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/AssetLibraryStore.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -601,17 +601,8 @@ void AssetLibraryView::syncRemoveDialog()
     const auto& pending = m_state->pendingDelete();
     if (!pending || m_removeBox)
         return;
-    auto* box = new QMessageBox(this);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Remove from Asset Library?"));
-    box->setInformativeText(QStringLiteral(
-        "Projects that already used this file keep their own copy. Only the shared library file is removed."));
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
+    QAbstractButton* remove = nullptr;
+    QMessageBox* box = AssetLibraryDialogs::removeConfirmation(this, remove);
     const QUuid id = pending->id;
     connect(box, &QMessageBox::finished, this, [this, box, remove, id] {
         const bool confirmed = box->clickedButton() == remove;
@@ -637,26 +628,9 @@ void AssetLibraryView::syncRenameDialog()
     const auto& item = m_state->renameItem();
     if (!item || m_renameDialog)
         return;
-    auto* dialog = new QDialog(this);
-    dialog->setWindowTitle(QStringLiteral("Rename Asset"));
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QStringLiteral("Rename Asset"), dialog);
-    title->setFont(VelotrineTheme::headlineFont());
-    column->addWidget(title);
-    auto* field = new QLineEdit(dialog);
-    field->setPlaceholderText(QStringLiteral("Name"));
-    field->setText(m_state->renameDraft());
-    field->setObjectName(QStringLiteral("renameField"));
+    QLineEdit* field = nullptr;
+    QDialog* dialog = AssetLibraryDialogs::rename(this, m_state->renameDraft(), field);
     connect(field, &QLineEdit::textEdited, m_state, &AssetLibraryViewState::setRenameDraft);
-    column->addWidget(field);
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* rename = buttons->addButton(QStringLiteral("Rename"), QDialogButtonBox::AcceptRole);
-    rename->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
     const QUuid id = item->id;
     connect(dialog, &QDialog::finished, this, [this, dialog, id](int result) {
         m_renameDialog = nullptr;

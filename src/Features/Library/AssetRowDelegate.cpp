@@ -4,8 +4,8 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/NumberText.h"
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
 #include "Features/Library/AssetListModel.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
 
 #include <QPainter>
 #include <QPainterPath>

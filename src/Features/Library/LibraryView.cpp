@@ -1,5 +1,6 @@
 #include "Features/Library/LibraryView.h"
 
+#include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
@@ -73,7 +74,7 @@ LibraryView::LibraryView(AppState& app, Pages pages, QWidget* parent)
         m_sidebar->setSelected(nav);
         showPage(nav);
     });
-    connect(m_sidebar, &LibrarySidebar::recordRequested, this, [this] { m_app.presentRecordingBar(); });
+    connect(m_sidebar, &LibrarySidebar::recordRequested, this, [this] { m_app.recording().presentRecordingBar(); });
     connect(m_sidebar, &LibrarySidebar::setupRequested, this, [this] {
         if (m_app.services().setupPanel)
             m_app.services().setupPanel->show(m_app.editorSettings().appearanceMode());

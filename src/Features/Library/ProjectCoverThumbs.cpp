@@ -2,7 +2,7 @@
 
 #include "App/Services/ProjectCoverService.h"
 #include "Features/Library/AppStateCoverLoader.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 
 #include <QDir>

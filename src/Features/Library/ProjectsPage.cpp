@@ -1,5 +1,6 @@
 #include "Features/Library/ProjectsPage.h"
 
+#include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/HairlineRule.h"
@@ -91,7 +92,7 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
 
     auto* record = new VelotrineProminentButton(tr("Record"), this);
     record->setObjectName(QStringLiteral("recordButton"));
-    connect(record, &QAbstractButton::clicked, this, [this] { m_app.presentRecordingBar(); });
+    connect(record, &QAbstractButton::clicked, this, [this] { m_app.recording().presentRecordingBar(); });
     header->addAction(record);
     m_layout->addWidget(header);
     m_layout->addWidget(hairlineRule(this));

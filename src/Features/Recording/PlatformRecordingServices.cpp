@@ -13,7 +13,7 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/Export/ExportCoverServices.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/MonitorInteractionSource.h"
 #include "Platform/Capture/ShareableContent.h"
@@ -72,7 +72,8 @@ RecordingServices RecordingServices::platform()
     services.makeCover = [](const QString& packageURL, const VelotrineProject& project) {
         return runKeepingErrors(nullptr, [packageURL, project] {
             try {
-                ProjectCoverService::ensureCover(packageURL, project, ProjectCoverService::kCoverPixelSize);
+                ProjectCoverService::ensureCover(
+                    packageURL, project, ProjectCoverService::kCoverPixelSize, exportCoverServices());
             } catch (const std::exception& error) {
                 // The take goes on: the editor and the library make the cover again when they
                 // find none. The reason stays in the log.

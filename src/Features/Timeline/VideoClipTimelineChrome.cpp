@@ -1,6 +1,6 @@
 #include "Features/Timeline/VideoClipTimelineChrome.h"
 
-#include "Features/Timeline/WaveformCanvas.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 
 #include <QPainter>
 

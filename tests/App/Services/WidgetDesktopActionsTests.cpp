@@ -1,7 +1,7 @@
 #include "App/Services/WidgetDesktopActions.h"
 
 #include "Features/Editor/Actions/CanvasBackgroundActions.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 #include "Support/TestSupport.h"
 
 #include <QApplication>

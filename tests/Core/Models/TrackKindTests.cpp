@@ -84,5 +84,55 @@ TEST(TrackKind, storedNamesAreTheCaseNamesExactly)
     EXPECT_EQ(enumCases<ClipKind>().size(), 17u);
 }
 
+// A trait of a kind table and the members it names, written out apart from the table.
+template <typename Kind> struct KindTrait {
+    const char* name;
+    bool (*holds)(Kind);
+    QSet<Kind> members;
+};
+
+template <typename Kind> void expectEachTraitHoldsForExactlyItsMembers(std::initializer_list<KindTrait<Kind>> traits)
+{
+    for (const KindTrait<Kind>& trait : traits)
+        for (const EnumCase<Kind>& c : enumCases<Kind>())
+            EXPECT_EQ(trait.holds(c.value), trait.members.contains(c.value)) << trait.name << " " << c.name;
+}
+
+TEST(TrackKind, eachTraitHoldsForExactlyItsTracks)
+{
+    using T = TrackKind;
+    expectEachTraitHoldsForExactlyItsMembers<TrackKind>({
+        { "sound", isAudioTrack, { T::microphone, T::systemAudio, T::interactionSounds, T::music, T::soundEffects } },
+        { "visual", isVisualTrack, { T::screen, T::camera, T::broll, T::images, T::overlays, T::captions } },
+        { "recorded", isRecordedTrack, { T::screen, T::camera, T::microphone, T::systemAudio, T::interactionSounds } },
+        { "companion", isCaptureCompanionTrack, { T::camera, T::microphone, T::systemAudio, T::interactionSounds } },
+        { "timed media", isTimedMediaTrack,
+            { T::screen, T::camera, T::microphone, T::systemAudio, T::interactionSounds, T::music, T::soundEffects,
+                T::broll } },
+        { "utility", isUtilityTrack, { T::keyDisplay, T::zoomPan, T::markers } },
+        { "lane-timed", [](TrackKind t) { return laneFamily(t) == TrackLaneFamily::laneTimed; },
+            { T::screen, T::images, T::overlays, T::captions } },
+        { "stacked", [](TrackKind t) { return laneFamily(t) == TrackLaneFamily::stacked; },
+            { T::microphone, T::systemAudio, T::interactionSounds, T::music, T::soundEffects, T::broll } },
+    });
+}
+
+TEST(ClipKind, eachTraitHoldsForExactlyItsKinds)
+{
+    using K = ClipKind;
+    expectEachTraitHoldsForExactlyItsMembers<ClipKind>({
+        { "visual", isVisualKind,
+            { K::screenVideo, K::cameraVideo, K::image, K::broll, K::overlay, K::caption, K::title, K::freezeFrame,
+                K::shape, K::path, K::group } },
+        { "movie", isMovieKind, { K::screenVideo, K::cameraVideo, K::broll } },
+        { "freezable", isFreezableKind, { K::screenVideo, K::cameraVideo, K::broll, K::freezeFrame } },
+        { "media picture", isMediaPictureKind,
+            { K::screenVideo, K::cameraVideo, K::image, K::broll, K::overlay, K::freezeFrame } },
+        { "compact graphic", isCompactGraphicKind, { K::caption, K::title, K::shape, K::path } },
+    });
+    EXPECT_EQ(displayName(ClipKind::title), QStringLiteral("Text"));
+    EXPECT_EQ(displayName(ClipKind::broll), QStringLiteral("B-Roll"));
+}
+
 } // namespace
 } // namespace velotrine

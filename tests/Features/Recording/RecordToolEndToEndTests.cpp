@@ -5,7 +5,7 @@
 #include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Platform/Media/AudioFileReader.h"

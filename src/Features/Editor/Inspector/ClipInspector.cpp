@@ -126,11 +126,11 @@ void ClipInspector::refresh()
     if (m_reverse) {
         const QSignalBlocker blocker(m_reverse);
         m_reverse->setOn(clip.isReversed);
-        m_reverse->setVisible(ClipInspectorValues::showsReverse(clip.kind));
+        m_reverse->setVisible(isMovieKind(clip.kind));
     }
     if (m_freeze)
-        m_freeze->parentWidget()->setVisible(ClipInspectorValues::showsFreezeFrame(clip.kind));
-    m_audio->setVisible(ClipInspectorValues::showsAudioSection(clip.track));
+        m_freeze->parentWidget()->setVisible(isFreezableKind(clip.kind));
+    m_audio->setVisible(isAudioTrack(clip.track));
     if (m_volumeGesture)
         m_volumeGesture->show(ClipInspectorValues::shownVolume(clip));
     if (m_hint)

@@ -12,7 +12,7 @@ QList<TimelineClip> speedable(const QList<TimelineClip>& clips)
 {
     QList<TimelineClip> chosen;
     for (const TimelineClip& clip : clips)
-        if (InspectorRouting::isSpeedTrack(clip.track))
+        if (isTimedMediaTrack(clip.track))
             chosen.append(clip);
     return chosen;
 }
@@ -82,27 +82,6 @@ double batchVolumeValue(const QList<TimelineClip>& audioClips)
 bool speedChipTinted(std::optional<double> speed, double chipSpeed)
 {
     return speed && std::abs(*speed - chipSpeed) < kSpeedTolerance;
-}
-
-bool showsReverse(ClipKind kind)
-{
-    return kind == ClipKind::screenVideo || kind == ClipKind::cameraVideo || kind == ClipKind::broll;
-}
-
-bool showsFreezeFrame(ClipKind kind) { return showsReverse(kind) || kind == ClipKind::freezeFrame; }
-
-bool showsAudioSection(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString volumeHint(TrackKind track)

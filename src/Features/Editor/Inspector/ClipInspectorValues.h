@@ -41,10 +41,8 @@ double batchVolumeValue(const QList<TimelineClip>& audioClips);
 // A speed chip is tinted while a speed is known and within the tolerance of the chip's.
 bool speedChipTinted(std::optional<double> speed, double chipSpeed);
 
-// The plain clip inspector's rows.
-bool showsReverse(ClipKind kind);
-bool showsFreezeFrame(ClipKind kind);
-bool showsAudioSection(TrackKind track);
+// The plain clip inspector's rows (the reverse, freeze and audio rows follow the kinds' own
+// traits: isMovieKind, isFreezableKind, isAudioTrack).
 QString volumeHint(TrackKind track);
 // 0 while muted, else the stored volume.
 double shownVolume(const TimelineClip& clip);

@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Inspector/InspectorEditOperations.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
+#include "Features/Editor/Inspector/InspectorInputsBuilder.h"
 #include "Features/Editor/Inspector/InspectorRouting.h"
 
 #include <QWidget>
@@ -77,28 +78,11 @@ private:
         std::function<std::optional<Inputs>()> inputs);
     void addSlotFor(const InspectorRouting::InspectorSlotKey& key);
 
-    // Input builders; none when the subject is gone.
-    std::optional<TimelineClip> subjectClip() const;
-    ClipInspectorCommon clipCommon(const TimelineClip& clip);
-    std::optional<ZoomPlacementInspectorInputs> zoomPlacementInputs();
-    std::optional<BatchInspectorInputs> batchInputs();
-    std::optional<TransitionInspectorInputs> transitionInputs();
-    std::optional<ZoomInspectorInputs> zoomInputs();
-    std::optional<KeyDisplayInspectorInputs> keyDisplayInputs();
-    std::optional<TextInspectorInputs> textInputs();
-    std::optional<GroupInspectorInputs> groupInputs();
-    std::optional<ShapeInspectorInputs> shapeInputs();
-    std::optional<OverlayInspectorInputs> overlayInputs(bool mainForm);
-    std::optional<WebcamInspectorInputs> webcamInputs();
-    std::optional<ClipInspectorInputs> clipInputs();
-    std::optional<CanvasInspectorInputs> canvasInputs();
-    std::optional<CursorInspectorInputs> cursorInputs();
-    std::optional<InteractionSoundsInspectorInputs> interactionSoundsInputs();
-
     EditorController& m_controller;
     InspectorFactory m_factory;
     InspectorEditOperations m_operations;
     InspectorMediaFacts* m_facts;
+    InspectorInputsBuilder m_inputs;
     QLabel* m_titleLabel;
     GlyphHitButton* m_bulkButton;
     QWidget* m_body;

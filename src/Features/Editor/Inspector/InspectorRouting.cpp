@@ -310,23 +310,6 @@ bool inspectorSelectionLocked(const Project& project, const EditorState& state)
     return state.selection.focusedZoomID() && zoomLaneLocked(project);
 }
 
-bool isSpeedTrack(TrackKind track)
-{
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::camera:
-    case TrackKind::microphone:
-    case TrackKind::systemAudio:
-    case TrackKind::interactionSounds:
-    case TrackKind::music:
-    case TrackKind::soundEffects:
-    case TrackKind::broll:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QList<QUuid> speedableBatchIDs(const Project& project, const EditorState& state)
 {
     if (!project)
@@ -335,7 +318,7 @@ QList<QUuid> speedableBatchIDs(const Project& project, const EditorState& state)
     QSet<QUuid> chosen;
     QList<const TimelineClip*> mainPictures;
     for (const TimelineClip& clip : clips) {
-        if (!state.selection.clipIDs().contains(clip.id) || !isSpeedTrack(clip.track))
+        if (!state.selection.clipIDs().contains(clip.id) || !isTimedMediaTrack(clip.track))
             continue;
         chosen.insert(clip.id);
         if (isMainLanePicture(clip))
@@ -343,7 +326,7 @@ QList<QUuid> speedableBatchIDs(const Project& project, const EditorState& state)
     }
     for (const TimelineClip* main : mainPictures)
         for (const TimelineClip& clip : clips)
-            if (isSpeedTrack(clip.track) && timedAlike(clip, *main))
+            if (isTimedMediaTrack(clip.track) && timedAlike(clip, *main))
                 chosen.insert(clip.id);
     QList<QUuid> ids;
     for (const TimelineClip& clip : clips)
@@ -359,7 +342,7 @@ QList<QUuid> singleClipSpeedTargets(const Project& project, const EditorState& s
         ids = speedableBatchIDs(project, state);
     else if (project)
         for (const TimelineClip& other : project->timeline.clips)
-            if (isSpeedTrack(other.track) && timedAlike(other, clip))
+            if (isTimedMediaTrack(other.track) && timedAlike(other, clip))
                 ids.append(other.id);
     if (ids.isEmpty())
         ids = { clip.id };

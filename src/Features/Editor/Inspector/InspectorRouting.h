@@ -113,8 +113,6 @@ bool inspectorSelectionLocked(const Project& project, const EditorState& state);
 // The zoom lane is locked.
 bool zoomLaneLocked(const Project& project);
 
-// True for the eight tracks a speed change reaches.
-bool isSpeedTrack(TrackKind track);
 // The clips a batch speed or pitch change applies to, in timeline order: the selected clips
 // on speed tracks, and for each main-lane picture among them every clip on a speed track
 // with the same start and duration (within 0.05 s, strictly).

@@ -10,9 +10,9 @@
 #include "Core/Media/MediaLibraryPath.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

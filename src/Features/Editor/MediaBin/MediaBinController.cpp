@@ -5,8 +5,8 @@
 #include "Core/Media/MediaLibraryPath.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/MediaBin/MediaBinFolders.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Platform/Desktop/DesktopActions.h"
 

@@ -17,9 +17,9 @@
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinLayout.h"
 #include "Features/Editor/MediaBin/MediaBinToolbarButtons.h"
-#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorSession.h"
+#include "Features/MediaPreviews/MediaLibraryPreviewPanel.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include <QEvent>

@@ -9,10 +9,10 @@
 #include "Features/Editor/Effects/EffectsLibraryPanel.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/MediaBin/MediaBinPanel.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Sidebar/EditorLeftSidebar.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include <QMessageBox>

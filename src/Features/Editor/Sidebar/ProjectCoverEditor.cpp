@@ -5,7 +5,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/NumberText.h"
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,13 +3,11 @@
 #include "Core/Models/RecordingConfiguration.h"
 #include "Core/Models/RegionPreset.h"
 #include "Features/Recording/DisplayPreviewStore.h"
-#include "Features/Recording/RecordBar/RecordBarPermissions.h"
 #include "Features/Recording/RecordBar/RecordBarPlanChecks.h"
+#include "Features/Recording/RecordBar/RecordBarServices.h"
 #include "Features/Recording/RecordBar/SourcePanel.h"
 #include "Features/Recording/RecordingController.h"
-#include "Features/Recording/WindowFocusService.h"
 #include "Features/Recording/WindowPreviewStore.h"
-#include "Platform/Capture/Camera/WebcamRecorder.h"
 #include "Platform/Capture/DeviceCaptureBackend.h"
 
 #include <QList>
@@ -43,36 +41,7 @@ public:
     // The large button under the plan.
     enum class PlanButton { start, stop, waiting, finishing };
 
-    struct Services {
-        std::shared_ptr<RecordBarHost> host; // required
-        RecordBarPermissions permissions;
-        // Asks the panel for a size (the panel controller's resizeToFit).
-        std::function<void(double width, double height)> resizePanel;
-        // Takes the floating webcam preview off the screen.
-        std::function<void()> hideWebcamPreview;
-        // The panel controller's moves: beside what is recorded, or back in front.
-        std::function<void(const QRectF& rootPixels)> positionBesideCaptureTarget;
-        std::function<void()> bringPanelToFront;
-        // Raises a chosen window (none: nothing is raised).
-        std::shared_ptr<WindowFocusService> windowFocus;
-        // Where the window list and its thumbnails come from.
-        WindowPreviewStore::Services windowSources;
-        // Where the display list and its pictures come from.
-        DisplayPreviewStore::Services displaySources;
-        // The cameras the webcam can use (none: no camera).
-        std::function<QList<CameraInfo>()> cameras;
-        // Whether the application-wide stop chord is armed (it then stops by itself).
-        std::function<bool()> stopHotkeyArmed;
-        // Whether the armed chord is watched across the desktop (none: it is).
-        std::function<bool()> stopHotkeyWatchesDesktop;
-        // Whether the take knows where the pointer is on screen, to place clicks (none: it does).
-        std::function<bool()> pointerPlaceKnown;
-        // The connected devices (none: never any), the clock in milliseconds and the wait
-        // between polls of a device refresh.
-        std::shared_ptr<DeviceCaptureBackend> devices;
-        std::function<qint64()> clockMs;
-        int devicePollMs = 350;
-    };
+    using Services = RecordBarServices;
 
     static constexpr qint64 kDeviceWaitMs = 4000;
     // After raising a chosen window, the panel comes back in front this much later: a precise

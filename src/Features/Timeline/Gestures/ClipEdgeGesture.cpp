@@ -55,7 +55,7 @@ bool ClipEdgeGesture::begin()
         const QSet<QUuid> linked = MainLinkage::expandWithMainLinkage(
             trimmedIDs, project->timeline.clips, true, settings.mainLinkageTracks());
         for (const TimelineClip& clip : project->timeline.clips)
-            if (linked.contains(clip.id) && MainLinkage::isSpanMatchedTrack(clip.track))
+            if (linked.contains(clip.id) && isCaptureCompanionTrack(clip.track))
                 trimmedIDs.insert(clip.id);
     }
     const bool several = trimmedIDs.size() >= 2;

@@ -4,12 +4,12 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 #include "Features/Timeline/Blocks/ClipBlockLayout.h"
 #include "Features/Timeline/Blocks/ClipBlockPainter.h"
 #include "Features/Timeline/FilmstripEnds.h"
 #include "Features/Timeline/Media/ClipMediaPreviews.h"
 #include "Features/Timeline/VideoClipTimelineChrome.h"
-#include "Features/Timeline/WaveformCanvas.h"
 
 #include <QPaintDevice>
 #include <QPainter>

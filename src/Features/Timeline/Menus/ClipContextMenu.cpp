@@ -30,12 +30,6 @@ ClipContextMenu::Presenter& clipMenuPresenter()
     return presenter;
 }
 
-bool clipMenuIsAudio(ClipKind kind)
-{
-    return kind == ClipKind::microphoneAudio || kind == ClipKind::systemAudio || kind == ClipKind::interactionSound
-        || kind == ClipKind::music || kind == ClipKind::soundEffect || kind == ClipKind::zoom;
-}
-
 // The selected ids holding the clip in document order, else the clip alone.
 QList<QUuid> clipMenuTargets(const TimelinePanelModel& model, const TimelineClip& clip)
 {
@@ -249,7 +243,7 @@ std::unique_ptr<QMenu> ClipContextMenu::build(TimelinePanelModel& model, const T
             TimelineSelection::ensureClipSelected(*m, clip);
             emit m->events().clipsReversed(clipMenuTargets(*m, clip));
         });
-    if (!clipMenuIsAudio(clip.kind)) {
+    if (isVisualKind(clip.kind)) {
         const auto ensureSelected = [m, clip] { TimelineSelection::ensureClipSelected(*m, clip); };
         clipMenuEntry(*menu, model, EditorActionID::flipHorizontal, ensureSelected);
         clipMenuEntry(*menu, model, EditorActionID::flipVertical, ensureSelected);

@@ -15,28 +15,10 @@ constexpr double kVoiceoverHeadroom = 180;
 constexpr double kMinimumScopedDuration = 0.2;
 constexpr double kMinimumLaneDuration = 1;
 
-bool isUtilityKind(TrackKind track)
-{
-    return track == TrackKind::keyDisplay || track == TrackKind::zoomPan || track == TrackKind::markers;
-}
-
 // Tracks before whose first lane a previewed lane of a new non-audio track goes.
 bool isPictureAnchorKind(TrackKind track)
 {
-    switch (track) {
-    case TrackKind::screen:
-    case TrackKind::camera:
-    case TrackKind::broll:
-    case TrackKind::images:
-    case TrackKind::overlays:
-    case TrackKind::captions:
-    case TrackKind::keyDisplay:
-    case TrackKind::effects:
-    case TrackKind::cameraLayout:
-        return true;
-    default:
-        return false;
-    }
+    return !isAudioTrack(track) && track != TrackKind::zoomPan && track != TrackKind::markers;
 }
 
 template <typename Pred> qsizetype firstIndex(const QList<TimelineLane>& lanes, Pred pred)
@@ -124,7 +106,7 @@ QList<TimelineLane> baseLanes(const VelotrineProject* project, bool hideUtilityL
 {
     QList<TimelineLane> lanes = project ? shownLevel(project->timeline).visibleLanes() : QList<TimelineLane>();
     if (hideUtilityLanes) {
-        lanes.removeIf([](const TimelineLane& lane) { return isUtilityKind(lane.track); });
+        lanes.removeIf([](const TimelineLane& lane) { return isUtilityTrack(lane.track); });
     } else if (firstIndex(lanes, onTrack(TrackKind::zoomPan)) < 0) {
         lanes.append(TimelineLane { TrackKind::zoomPan, 0 });
     }

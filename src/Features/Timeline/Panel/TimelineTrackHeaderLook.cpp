@@ -91,11 +91,6 @@ bool isLaneMuted(const TimelineLane& lane, const VelotrineProject* project, cons
     return true;
 }
 
-bool hasSpeaker(TrackKind track)
-{
-    return isAudioTrack(track) || track == TrackKind::screen || track == TrackKind::camera || track == TrackKind::broll;
-}
-
 const ButtonLook* Look::buttonFor(Button button) const
 {
     for (const ButtonLook& look : buttons) {
@@ -137,7 +132,7 @@ Look look(const TimelineLane& lane, const VelotrineProject* project, const Timel
             ? ButtonLook { Button::eye, Lucide::Icon::eyeOff, Tint::danger, QStringLiteral("Show this lane"), false }
             : ButtonLook {
                 Button::eye, Lucide::Icon::eye, Tint::secondary, QStringLiteral("Hide this lane only"), true });
-    if (hasSpeaker(lane.track)) {
+    if (isTimedMediaTrack(lane.track)) {
         out.buttons.append(out.muted ? ButtonLook { Button::speaker, Lucide::Icon::volumeX, Tint::danger,
                                QStringLiteral("Unmute this lane"), false }
                                      : ButtonLook { Button::speaker, Lucide::Icon::volume2, Tint::secondary,

@@ -26,8 +26,6 @@ QString laneLabel(const TimelineLane& lane, const VelotrineProject* project, con
 // The lane's own clips are all muted or at volume 0.0001 or less; an empty lane is not muted,
 // and a volume that is not a number keeps the lane audible.
 bool isLaneMuted(const TimelineLane& lane, const VelotrineProject* project, const TimelineClipIndex& index);
-// Whether the track's lanes carry a speaker button (the rest keep its empty square).
-bool hasSpeaker(TrackKind track);
 
 enum class Button { lock, eye, speaker };
 enum class Tint { secondary, accent, danger };

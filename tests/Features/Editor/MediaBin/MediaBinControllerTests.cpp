@@ -3,7 +3,7 @@
 #include "Core/Utilities/Uuid.h"
 
 #include "Features/Editor/MediaBin/MediaBinFolders.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Features/Editor/MediaBin/MediaBinFixture.h"
 
-#include "Features/Editor/MediaBin/FakeMediaBinServices.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/FakeMediaBinServices.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 #include "Support/EventLoopWait.h"
 
 #include "App/DesignSystem/GlyphHitButton.h"
@@ -12,9 +12,9 @@
 #include "Core/Media/MediaDragPayload.h"
 #include "Features/Editor/MediaBin/MediaBinBodyView.h"
 #include "Features/Editor/MediaBin/MediaBinToolbarButtons.h"
-#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
 #include "Features/Editor/MediaBin/NewMediaFolderDialog.h"
 #include "Features/Editor/Sidebar/SidebarAccordionHeader.h"
+#include "Features/MediaPreviews/MediaLibraryPreviewPanel.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/Panel/TimelineEarliestMember.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "../../../Core/Timeline/TimelineTestClips.h"
 

@@ -206,7 +206,10 @@ TEST(TimelineTrackHeaderLook, silentTracksKeepAnEmptySquareWhereTheSpeakerWouldB
     }
     for (TrackKind track : { TrackKind::screen, TrackKind::camera, TrackKind::broll, TrackKind::microphone,
              TrackKind::systemAudio, TrackKind::interactionSounds, TrackKind::soundEffects })
-        EXPECT_TRUE(Look::hasSpeaker(track)) << enumName(track).toStdString();
+        EXPECT_NE(
+            Look::look(laneOf(track), nullptr, TimelineClipIndex::empty(), {}, 44).buttonFor(Look::Button::speaker),
+            nullptr)
+            << enumName(track).toStdString();
 }
 
 TEST(TimelineTrackHeaderLook, withoutAProjectAHeaderShowsAnUnlockedShownUnmutedLane)
@@ -293,7 +296,7 @@ TEST(TimelineTrackHeader, anEmptyLanesSpeakerMutesIt)
     f.area->show();
     std::optional<TimelineLane> empty;
     for (const TimelineLane& lane : f.model.lanes()) {
-        if (Look::hasSpeaker(lane.track) && f.model.timelineClipIndex().laneIsEmpty(lane.track, lane.layerIndex))
+        if (isTimedMediaTrack(lane.track) && f.model.timelineClipIndex().laneIsEmpty(lane.track, lane.layerIndex))
             empty = lane;
     }
     ASSERT_TRUE(empty) << "the fixture shows an empty lane with a speaker";

@@ -408,17 +408,7 @@ void OverlayClipInspectorModel::motionEdit(const EasingChange& change)
 
 bool OverlayClipInspectorModel::showsMediaSection(const TimelineClip& clip)
 {
-    return showsFreezeHint(clip.kind) || clip.track == TrackKind::screen || clip.track == TrackKind::broll;
-}
-
-bool OverlayClipInspectorModel::showsMediaReverse(ClipKind kind)
-{
-    return kind == ClipKind::screenVideo || kind == ClipKind::cameraVideo || kind == ClipKind::broll;
-}
-
-bool OverlayClipInspectorModel::showsFreezeHint(ClipKind kind)
-{
-    return showsMediaReverse(kind) || kind == ClipKind::freezeFrame;
+    return isFreezableKind(clip.kind) || clip.track == TrackKind::screen || clip.track == TrackKind::broll;
 }
 
 bool OverlayClipInspectorModel::showsSoundtrack(const TimelineClip& clip)
@@ -472,12 +462,12 @@ bool OverlayClipInspectorModel::showsPlayback() const { return m_inputs.showPlay
 
 bool OverlayClipInspectorModel::showsPlaybackReverse() const
 {
-    return showsMediaReverse(m_inputs.common.clip.kind) && bool(m_inputs.onReverse);
+    return isMovieKind(m_inputs.common.clip.kind) && bool(m_inputs.onReverse);
 }
 
 bool OverlayClipInspectorModel::showsPlaybackFreeze() const
 {
-    return showsFreezeHint(m_inputs.common.clip.kind) && bool(m_inputs.onFreeze);
+    return isFreezableKind(m_inputs.common.clip.kind) && bool(m_inputs.onFreeze);
 }
 
 } // namespace velotrine

@@ -85,8 +85,6 @@ public:
 
     // Media.
     static bool showsMediaSection(const TimelineClip& clip);
-    static bool showsMediaReverse(ClipKind kind);
-    static bool showsFreezeHint(ClipKind kind);
     static bool showsSoundtrack(const TimelineClip& clip);
     static QString soundtrackHint(const TimelineClip& clip, std::optional<bool> mediaHasAudio);
     static bool soundtrackPlays(const TimelineClip& clip);

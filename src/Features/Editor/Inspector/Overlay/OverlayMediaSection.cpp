@@ -35,12 +35,12 @@ OverlayMediaSection::OverlayMediaSection(OverlayClipInspectorModel& model, QWidg
 void OverlayMediaSection::refresh()
 {
     const TimelineClip& clip = m_model.workingClip();
-    m_reverse->setVisible(OverlayClipInspectorModel::showsMediaReverse(clip.kind));
+    m_reverse->setVisible(isMovieKind(clip.kind));
     {
         const QSignalBlocker blocker(m_reverse);
         m_reverse->setOn(clip.isReversed);
     }
-    m_freezeHint->setVisible(OverlayClipInspectorModel::showsFreezeHint(clip.kind));
+    m_freezeHint->setVisible(isFreezableKind(clip.kind));
     const bool sound = OverlayClipInspectorModel::showsSoundtrack(clip);
     m_soundtrack->setVisible(sound);
     {

@@ -237,8 +237,8 @@ TEST(OverlayClipInspectorModel, sectionsAndRowsFollowTheKindTrackAndCallbacks)
         const TimelineClip clip = f.stored();
         EXPECT_EQ(OverlayClipInspectorModel::showsMediaSection(clip), c.media);
         EXPECT_EQ(f.model.showsPlayback(), c.playback);
-        EXPECT_EQ(OverlayClipInspectorModel::showsMediaReverse(clip.kind), c.mediaReverse);
-        EXPECT_EQ(OverlayClipInspectorModel::showsFreezeHint(clip.kind), c.freezeHint);
+        EXPECT_EQ(isMovieKind(clip.kind), c.mediaReverse);
+        EXPECT_EQ(isFreezableKind(clip.kind), c.freezeHint);
         EXPECT_EQ(OverlayClipInspectorModel::showsSoundtrack(clip), c.soundtrack);
         EXPECT_EQ(f.model.showsPlaybackReverse(), c.playback && c.mediaReverse);
         EXPECT_EQ(f.model.showsPlaybackFreeze(), c.playback && c.freezeHint);

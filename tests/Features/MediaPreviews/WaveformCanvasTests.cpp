@@ -1,4 +1,4 @@
-#include "Features/Timeline/WaveformCanvas.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 
 #include <gtest/gtest.h>
 

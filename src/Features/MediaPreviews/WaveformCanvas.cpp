@@ -1,4 +1,4 @@
-#include "Features/Timeline/WaveformCanvas.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 
 #include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/NumberText.h"

@@ -1,4 +1,4 @@
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Media/MediaImportService.h"

@@ -1,8 +1,8 @@
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/Uuid.h"
-#include "Features/Editor/MediaBin/FakeMediaBinServices.h"
+#include "Features/MediaPreviews/FakeMediaBinServices.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"

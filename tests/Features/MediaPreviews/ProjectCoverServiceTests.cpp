@@ -1,4 +1,4 @@
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/Uuid.h"

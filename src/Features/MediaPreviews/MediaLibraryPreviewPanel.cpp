@@ -1,4 +1,4 @@
-#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
+#include "Features/MediaPreviews/MediaLibraryPreviewPanel.h"
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
@@ -6,9 +6,9 @@
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/Uuid.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
-#include "Features/Timeline/WaveformCanvas.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
 

@@ -1,8 +1,8 @@
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Editor/MediaBin/FakeMediaBinServices.h"
+#include "Features/MediaPreviews/FakeMediaBinServices.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 

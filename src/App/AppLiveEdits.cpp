@@ -1,8 +1,6 @@
-// The live road of the application state: one live edit per drag of a value, its steps
-// shown in place, its end recorded as one exact history entry; and the flush of delayed
-// commits that every other change waits for.
-#include "App/AppState.h"
+#include "App/AppLiveEdits.h"
 
+#include "App/AppState.h"
 #include "Core/Commands/BatchModifyZoomsCommand.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/ModifyZoomCommand.h"
@@ -12,8 +10,6 @@
 #include "Core/Commands/SetKeyDisplayCommand.h"
 #include "Core/Commands/SetWebcamLayoutCommand.h"
 #include "Core/Models/CompoundLayer.h"
-
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -66,14 +62,31 @@ template <typename T> bool writeLiveValue(T& field, const T& value)
 
 } // namespace
 
-std::optional<LiveEditKey> AppState::liveEditKey() const
+AppLiveEdits::AppLiveEdits(AppState& state)
+    : m_state(state)
+    , m_currentProject(state.m_currentProject)
+    , m_commandStack(state.m_commandStack)
+{
+}
+
+bool AppLiveEdits::deferAutosave()
+{
+    if (!m_liveEdit)
+        return false;
+    m_autosaveDeferred = true;
+    return true;
+}
+
+void AppLiveEdits::forgetInterrupted() { m_interruptedLiveEdit.reset(); }
+
+std::optional<LiveEditKey> AppLiveEdits::liveEditKey() const
 {
     if (!m_liveEdit)
         return std::nullopt;
     return m_liveEdit->key;
 }
 
-void AppState::beginLiveEdit(LiveEditKey key)
+void AppLiveEdits::beginLiveEdit(LiveEditKey key)
 {
     m_interruptedLiveEdit.reset();
     if (!m_currentProject)
@@ -91,7 +104,7 @@ void AppState::beginLiveEdit(LiveEditKey key)
         return;
     if (m_liveEdit)
         settleLiveEdit();
-    flushPendingEdits();
+    m_state.flushPendingEdits();
     if (!m_currentProject)
         return;
     const VelotrineProject& project = *m_currentProject;
@@ -143,7 +156,7 @@ void AppState::beginLiveEdit(LiveEditKey key)
     m_liveEdit = std::move(edit);
 }
 
-bool AppState::enterLiveEdit(const LiveEditKey& key)
+bool AppLiveEdits::enterLiveEdit(const LiveEditKey& key)
 {
     if (!m_currentProject)
         return false;
@@ -157,13 +170,13 @@ bool AppState::enterLiveEdit(const LiveEditKey& key)
     return m_liveEdit.has_value();
 }
 
-void AppState::showLiveStep()
+void AppLiveEdits::showLiveStep()
 {
     m_liveEdit->stepped = true;
-    emit currentProjectChanged();
+    emit m_state.currentProjectChanged();
 }
 
-qsizetype AppState::liveClipIndex(const QUuid& id)
+qsizetype AppLiveEdits::liveClipIndex(const QUuid& id)
 {
     const QList<TimelineClip>& clips = std::as_const(m_currentProject->timeline.clips);
     const qsizetype hint = m_liveEdit->clipIndex;
@@ -173,7 +186,7 @@ qsizetype AppState::liveClipIndex(const QUuid& id)
     return m_liveEdit->clipIndex;
 }
 
-void AppState::applyLive(const TimelineClip& clip)
+void AppLiveEdits::applyLive(const TimelineClip& clip)
 {
     if (!enterLiveEdit(LiveEditKey::clip(clip.id)))
         return;
@@ -194,38 +207,38 @@ void AppState::applyLive(const TimelineClip& clip)
     showLiveStep();
 }
 
-void AppState::applyLive(const CanvasSettings& canvas)
+void AppLiveEdits::applyLive(const CanvasSettings& canvas)
 {
     if (enterLiveEdit(LiveEditKey::canvas()) && writeLiveValue(m_currentProject->canvas, canvas))
         showLiveStep();
 }
 
-void AppState::applyLive(const CursorEnhancement& cursor)
+void AppLiveEdits::applyLive(const CursorEnhancement& cursor)
 {
     if (enterLiveEdit(LiveEditKey::cursor()) && writeLiveValue(m_currentProject->cursor, cursor))
         showLiveStep();
 }
 
-void AppState::applyLive(const KeyDisplaySettings& settings)
+void AppLiveEdits::applyLive(const KeyDisplaySettings& settings)
 {
     if (enterLiveEdit(LiveEditKey::keyDisplay()) && writeLiveValue(m_currentProject->keyDisplay, settings))
         showLiveStep();
 }
 
-void AppState::applyLive(const InteractionSoundSettings& settings)
+void AppLiveEdits::applyLive(const InteractionSoundSettings& settings)
 {
     if (enterLiveEdit(LiveEditKey::interactionSounds())
         && writeLiveValue(m_currentProject->interactionSounds, settings))
         showLiveStep();
 }
 
-void AppState::applyLive(const ExportSettings& settings)
+void AppLiveEdits::applyLive(const ExportSettings& settings)
 {
     if (enterLiveEdit(LiveEditKey::exportSettings()) && writeLiveValue(m_currentProject->exportSettings, settings))
         showLiveStep();
 }
 
-void AppState::applyLive(const WebcamLayout& layout)
+void AppLiveEdits::applyLive(const WebcamLayout& layout)
 {
     const bool cameraClips
         = m_liveEdit && m_liveEdit->key.kind == LiveEditKey::Kind::webcamLayout && m_liveEdit->key.applyToCameraClips;
@@ -247,7 +260,7 @@ void AppState::applyLive(const WebcamLayout& layout)
         showLiveStep();
 }
 
-void AppState::applyLive(const ZoomBlock& zoom)
+void AppLiveEdits::applyLive(const ZoomBlock& zoom)
 {
     const bool inRunningEdit
         = m_liveEdit && m_liveEdit->key.kind == LiveEditKey::Kind::zooms && m_liveEdit->key.zoomIDs.contains(zoom.id);
@@ -257,7 +270,7 @@ void AppState::applyLive(const ZoomBlock& zoom)
         showLiveStep();
 }
 
-void AppState::applyLive(const QList<ZoomBlock>& zooms)
+void AppLiveEdits::applyLive(const QList<ZoomBlock>& zooms)
 {
     QList<QUuid> ids;
     for (const ZoomBlock& zoom : zooms)
@@ -273,13 +286,13 @@ void AppState::applyLive(const QList<ZoomBlock>& zooms)
         showLiveStep();
 }
 
-bool AppState::finishLiveEdit()
+bool AppLiveEdits::finishLiveEdit()
 {
     m_interruptedLiveEdit.reset();
     return settleLiveEdit();
 }
 
-void AppState::interruptLiveEdit()
+void AppLiveEdits::interruptLiveEdit()
 {
     if (!m_liveEdit)
         return;
@@ -288,7 +301,7 @@ void AppState::interruptLiveEdit()
     m_interruptedLiveEdit = key;
 }
 
-bool AppState::settleLiveEdit()
+bool AppLiveEdits::settleLiveEdit()
 {
     if (!m_liveEdit)
         return false;
@@ -297,12 +310,12 @@ bool AppState::settleLiveEdit()
     bool recorded = false;
     if (m_currentProject && edit.stepped)
         recorded = edit.key.kind == LiveEditKey::Kind::clip ? recordLiveClip(edit) : recordLiveSettings(edit);
-    if (std::exchange(m_autosaveDeferred, false) && m_currentProject && !isAutosavePending())
-        scheduleAutosave();
+    if (std::exchange(m_autosaveDeferred, false) && m_currentProject && !m_state.isAutosavePending())
+        m_state.scheduleAutosave();
     return recorded;
 }
 
-bool AppState::recordLiveClip(const LiveEdit& edit)
+bool AppLiveEdits::recordLiveClip(const LiveEdit& edit)
 {
     const qsizetype index = indexOfLiveClip(m_currentProject->timeline.clips, edit.key.clipID);
     if (index < 0 || !edit.clip)
@@ -318,7 +331,7 @@ bool AppState::recordLiveClip(const LiveEdit& edit)
                     && (clips.at(member).start != pose.start || !(clips.at(member).transform == pose.transform))) {
                     clips[member].start = pose.start;
                     clips[member].transform = pose.transform;
-                    emit currentProjectChanged();
+                    emit m_state.currentProjectChanged();
                 }
             }
         }
@@ -331,15 +344,15 @@ bool AppState::recordLiveClip(const LiveEdit& edit)
     m_commandStack.recordAlreadyApplied(std::make_shared<ModifyClipCommand>(finished, *edit.clip, edit.members), copy);
     // Known to differ (an entry was just recorded): stored without the whole-project comparison.
     m_currentProject = std::move(copy);
-    emit currentProjectChanged();
+    emit m_state.currentProjectChanged();
     // The end of the drag, like every recorded edit, tells the preview (perform does for the
     // settings' roads).
-    advancePreviewRevision();
-    scheduleAutosave();
+    m_state.advancePreviewRevision();
+    m_state.scheduleAutosave();
     return true;
 }
 
-bool AppState::recordLiveSettings(const LiveEdit& edit)
+bool AppLiveEdits::recordLiveSettings(const LiveEdit& edit)
 {
     VelotrineProject& live = *m_currentProject;
     std::shared_ptr<EditorCommand> command;
@@ -349,7 +362,7 @@ bool AppState::recordLiveSettings(const LiveEdit& edit)
     case LiveEditKey::Kind::exportSettings:
         // Outside the history: the last value stays, saved once, as a commit of the sheet is.
         if (!(live.exportSettings == *edit.exportSettings))
-            scheduleAutosave();
+            m_state.scheduleAutosave();
         return false;
     case LiveEditKey::Kind::canvas:
         if (!(live.canvas == *edit.canvas))
@@ -405,16 +418,16 @@ bool AppState::recordLiveSettings(const LiveEdit& edit)
     // The values are back as they were before the first step; the command takes them from
     // there once, with its repairs, and undo returns exactly to them.
     if (!command) {
-        emit currentProjectChanged();
+        emit m_state.currentProjectChanged();
         return false;
     }
-    if (perform(command))
+    if (m_state.perform(command))
         return true;
-    emit currentProjectChanged();
+    emit m_state.currentProjectChanged();
     return false;
 }
 
-void AppState::finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after)
+void AppLiveEdits::finishLiveClipEdit(const TimelineClip& before, const TimelineClip& after)
 {
     if (!m_currentProject)
         return;
@@ -434,14 +447,6 @@ void AppState::finishLiveClipEdit(const TimelineClip& before, const TimelineClip
     applyLive(after);
     m_liveEdit->stepped = true;
     finishLiveEdit();
-}
-
-void AppState::flushPendingEdits()
-{
-    if (m_flushingPendingEdits)
-        return;
-    const QScopedValueRollback<bool> flushing(m_flushingPendingEdits, true);
-    emit pendingEditsFlushRequested();
 }
 
 } // namespace velotrine

@@ -34,15 +34,13 @@ struct Services {
     StillRenderer still;
     FrameGrabber grab;
 };
-// The export's still renderer and the freeze grabber.
-Services defaultServices();
 
 // Makes the cover and returns its absolute path. Throws a SystemError "No media available
 // for cover" (the old cover stays as it was) or "Could not encode cover JPEG", whose text is
 // only that (a cover is no export), and SystemError when the folder or file cannot be
 // written.
-QString ensureCover(const QString& packageURL, const VelotrineProject& project, int maxPixelSize,
-    const Services& services = defaultServices());
+QString ensureCover(
+    const QString& packageURL, const VelotrineProject& project, int maxPixelSize, const Services& services);
 
 // The cover when there is one that is not blankish; a null image otherwise.
 QImage loadThumbnail(const QString& packageURL);

@@ -1,7 +1,8 @@
-// The recording side of the application state: the record bar, the windows put away while
-// a recording runs, and the finished recording opened as the project.
-#include "App/AppState.h"
+#include "App/AppRecordingHandOff.h"
 
+#include "App/AppPackages.h"
+#include "App/AppProjectMedia.h"
+#include "App/AppState.h"
 #include "App/AwaitOutcome.h"
 #include "App/Services/RecordPanelController.h"
 #include "App/Services/RecordingSession.h"
@@ -32,24 +33,32 @@ constexpr double kSystemAudioNoticeSeconds = 6.0;
 
 } // namespace
 
-RecordingSession& AppState::ensureRecordingSession()
+AppRecordingHandOff::AppRecordingHandOff(AppState& state, const AppState::Services& services)
+    : m_state(state)
+    , m_services(services)
+{
+}
+
+AppRecordingHandOff::~AppRecordingHandOff() = default;
+
+RecordingSession& AppRecordingHandOff::ensureRecordingSession()
 {
     if (!m_recordingSession) {
         Q_ASSERT(m_services.makeRecordingSession);
-        m_recordingSession = m_services.makeRecordingSession(*m_recordingSettings, *m_editorSettings);
+        m_recordingSession = m_services.makeRecordingSession(m_state.recordingSettings(), m_state.editorSettings());
         // A take that ends in a failure may still have been kept (one stopped by a full disk):
         // the library lists what is there.
         if (RecordingController* controller = m_recordingSession->controller()) {
-            connect(controller, &RecordingController::phaseChanged, this, [this] {
+            QObject::connect(controller, &RecordingController::phaseChanged, &m_state, [this] {
                 if (m_recordingSession && m_recordingSession->phase().kind == PhaseKind::error)
-                    refreshLibrary();
+                    m_state.refreshLibrary();
             });
         }
     }
     return *m_recordingSession;
 }
 
-void AppState::raiseRecordPanel()
+void AppRecordingHandOff::raiseRecordPanel()
 {
     if (!m_services.recordPanel || !m_services.recordPanel->wantsVisible())
         return;
@@ -61,7 +70,7 @@ void AppState::raiseRecordPanel()
     }
 }
 
-void AppState::presentRecordingBar()
+void AppRecordingHandOff::presentRecordingBar()
 {
     if (m_services.makeRecordingSession)
         ensureRecordingSession();
@@ -70,44 +79,45 @@ void AppState::presentRecordingBar()
             m_services.windows->bringBack(window);
         m_windowsHiddenForRecording.clear();
     }
-    setRecordingBarVisible(true);
+    m_state.setRecordingBarVisible(true);
     if (!m_services.recordPanel)
         return; // no record bar in this build: Record shows nothing
-    m_services.recordPanel->show(*this);
+    m_services.recordPanel->show(m_state);
     raiseRecordPanel();
 }
 
-void AppState::hideAppForActiveRecording()
+void AppRecordingHandOff::hideAppForActiveRecording()
 {
-    if (!m_isRecordingBarVisible || !m_recordingSession || m_recordingSession->phase().kind != PhaseKind::recording)
+    if (!m_state.isRecordingBarVisible() || !m_recordingSession
+        || m_recordingSession->phase().kind != PhaseKind::recording)
         return;
     m_recordingSession->dismissPickers();
     if (m_services.overlays)
         m_services.overlays->dismissAll();
     // X11 has no sharing type to keep the panels out of a display capture; the choice still
     // decides whether the application's windows go away.
-    const bool includeApp = m_recordingSettings->configuration().includeAppInCapture;
+    const bool includeApp = m_state.recordingSettings().configuration().includeAppInCapture;
     raiseRecordPanel();
     if (!includeApp)
         hideMainWindowsForRecording();
     raiseRecordPanel();
     if (m_services.armStopHotkey) {
-        m_services.armStopHotkey([self = QPointer<AppState>(this)] {
+        m_services.armStopHotkey([self = QPointer<AppState>(&m_state)] {
             if (self)
-                self->stopActiveRecording();
+                self->recording().stopActiveRecording();
         });
     }
 }
 
-void AppState::hideMainWindowsForRecording()
+void AppRecordingHandOff::hideMainWindowsForRecording()
 {
     if (m_services.windows)
         m_windowsHiddenForRecording = WindowSystem::putAway(*m_services.windows, m_windowsHiddenForRecording);
 }
 
-void AppState::dismissRecordingBar()
+void AppRecordingHandOff::dismissRecordingBar()
 {
-    setRecordingBarVisible(false);
+    m_state.setRecordingBarVisible(false);
     if (m_services.disarmStopHotkey)
         m_services.disarmStopHotkey();
     if (m_services.recordPanel) {
@@ -124,7 +134,7 @@ void AppState::dismissRecordingBar()
     restoreMainWindowsAfterRecording();
 }
 
-void AppState::restoreMainWindowsAfterRecording()
+void AppRecordingHandOff::restoreMainWindowsAfterRecording()
 {
     if (m_windowsHiddenForRecording.isEmpty())
         return;
@@ -135,7 +145,7 @@ void AppState::restoreMainWindowsAfterRecording()
     focusMainWindow();
 }
 
-void AppState::focusMainWindow()
+void AppRecordingHandOff::focusMainWindow()
 {
     if (!m_services.windows)
         return;
@@ -153,7 +163,7 @@ void AppState::focusMainWindow()
     m_services.windows->activateApplication();
 }
 
-void AppState::stopActiveRecording()
+void AppRecordingHandOff::stopActiveRecording()
 {
     if (!m_recordingSession)
         return;
@@ -173,17 +183,17 @@ void AppState::stopActiveRecording()
         }
         if (!self || !result)
             co_return;
-        self->dismissRecordingBar();
-        co_await self->openRecordingResult(std::move(*result));
+        self->recording().dismissRecordingBar();
+        co_await self->recording().openRecordingResult(std::move(*result));
         if (self)
-            self->focusMainWindow();
-    }(this, m_recordingSession->stop());
+            self->recording().focusMainWindow();
+    }(&m_state, m_recordingSession->stop());
 }
 
-QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
+QCoro::Task<> AppRecordingHandOff::openRecordingResult(RecordingResult result)
 {
-    QPointer<AppState> self(this);
-    const std::uint64_t request = ++m_openRequest;
+    QPointer<AppState> self(&m_state);
+    const std::uint64_t request = ++m_state.m_openRequest;
     if (m_services.hideWebcamPreview)
         m_services.hideWebcamPreview();
     ExportFrameRenderer::clearReadFrameCaches();
@@ -194,35 +204,35 @@ QCoro::Task<> AppState::openRecordingResult(RecordingResult result)
     // The project open until now keeps its last edits. One that cannot be written stays
     // open (the alert offers Save As); the take waits in the library, written as it would
     // have opened.
-    const bool flushed = co_await flushOpenProject();
+    const bool flushed = co_await m_state.m_packages->flushOpenProject();
     if (!self)
         co_return;
     if (!flushed) {
         co_await failureOf(m_services.packageStore->save(project, result.packageURL));
         if (self)
-            co_await refreshLibrary();
+            co_await m_state.refreshLibrary();
         co_return;
     }
-    if (request != m_openRequest)
+    if (request != m_state.m_openRequest)
         co_return;
-    installOpenedProject(result.packageURL, std::move(project));
+    m_state.m_packages->installOpenedProject(result.packageURL, std::move(project));
     // The take asked for the system audio but had to go on without it: the user hears why here,
     // where the windows are back, instead of finding a silent recording.
     if (result.systemAudioUnavailable)
-        showTransientNotice(QStringLiteral("Recorded without system audio: ") + *result.systemAudioUnavailable,
+        m_state.showTransientNotice(QStringLiteral("Recorded without system audio: ") + *result.systemAudioUnavailable,
             kSystemAudioNoticeSeconds);
-    co_await saveCurrent();
+    co_await m_state.saveCurrent();
     if (!self)
         co_return;
-    co_await refreshLibrary();
+    co_await m_state.refreshLibrary();
     if (self)
-        co_await runPostOpenAutomation();
+        co_await m_state.m_media->runPostOpenAutomation();
 }
 
-void AppState::applyEditorDefaults(VelotrineProject& project) const
+void AppRecordingHandOff::applyEditorDefaults(VelotrineProject& project) const
 {
-    project.smartZoom.preset = m_editorSettings->defaultSmartZoomPreset();
-    if (m_editorSettings->defaultCanvasStyle() == CanvasStyleDefault::raw) {
+    project.smartZoom.preset = m_state.editorSettings().defaultSmartZoomPreset();
+    if (m_state.editorSettings().defaultCanvasStyle() == CanvasStyleDefault::raw) {
         project.canvas = CanvasSettings::rawDefault();
     } else {
         CanvasSettings canvas = CanvasSettings::polishedDefault();
@@ -236,12 +246,12 @@ void AppState::applyEditorDefaults(VelotrineProject& project) const
         }
         project.canvas = canvas;
     }
-    project.cursor.scale = m_editorSettings->defaultCursorScale();
-    project.cursor.look = m_editorSettings->defaultCursorLook();
+    project.cursor.scale = m_state.editorSettings().defaultCursorScale();
+    project.cursor.look = m_state.editorSettings().defaultCursorLook();
     project.cursor.visible = true;
 }
 
-std::optional<CanvasGradientPreset> AppState::defaultRecordingMesh(
+std::optional<CanvasGradientPreset> AppRecordingHandOff::defaultRecordingMesh(
     const QUuid& id, const QList<CanvasGradientPreset>& presets)
 {
     if (presets.isEmpty())

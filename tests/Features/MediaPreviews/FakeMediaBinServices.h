@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
 
 #include <QFuture>
 #include <QPromise>

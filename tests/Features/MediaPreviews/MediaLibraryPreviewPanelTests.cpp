@@ -1,9 +1,9 @@
-#include "Features/Editor/MediaBin/MediaLibraryPreviewPanel.h"
+#include "Features/MediaPreviews/MediaLibraryPreviewPanel.h"
 
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Utilities/Uuid.h"
-#include "Features/Editor/MediaBin/FakeMediaBinServices.h"
+#include "Features/MediaPreviews/FakeMediaBinServices.h"
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/XvfbServer.h"

@@ -1,13 +1,11 @@
-#include "Features/Library/ProjectCoverService.h"
+#include "Features/MediaPreviews/ProjectCoverService.h"
 #include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/FileCopy.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Export/ExportStillRenderer.h"
 #include "Platform/Desktop/DesktopActions.h"
-#include "Platform/Media/FreezeFrameGrabber.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,18 +150,6 @@ QSize stillSize(const VelotrineProject& project, int maxPixelSize)
 }
 
 } // namespace
-
-Services defaultServices()
-{
-    Services services;
-    services.still = [](const VelotrineProject& project, const QString& packageURL, double seconds, QSize size) {
-        return ExportStillRenderer::render(project, packageURL, seconds, size, ExportSettings::QualityProfile::high);
-    };
-    services.grab = [](const QString& moviePath, double seconds, int maxEdge) {
-        return FreezeFrameGrabber::grabWithGenerator(moviePath, seconds, maxEdge);
-    };
-    return services;
-}
 
 double coverTime(const VelotrineProject& project)
 {

@@ -1,7 +1,6 @@
-// The work after a project opens (media reconciled, edit proxies, cover, first smart zooms)
-// and the watching of the open package's media folders.
-#include "App/AppState.h"
+#include "App/AppProjectMedia.h"
 
+#include "App/AppState.h"
 #include "App/ProjectPackageNames.h"
 #include "App/Services/ProjectCoverService.h"
 #include "App/Services/ProjectMediaServices.h"
@@ -34,9 +33,15 @@ constexpr double kWatcherLatencySeconds = 0.25;
 
 } // namespace
 
-void AppState::syncPackageMediaWatcher()
+AppProjectMedia::AppProjectMedia(AppState& state, const AppState::Services& services)
+    : m_state(state)
+    , m_services(services)
 {
-    const std::optional<QString> url = m_currentPackageURL;
+}
+
+void AppProjectMedia::syncPackageMediaWatcher()
+{
+    const std::optional<QString> url = m_state.m_currentPackageURL;
     if (m_services.mediaWatcher)
         m_services.mediaWatcher->stop();
     m_packageWatchURL = url;
@@ -48,65 +53,65 @@ void AppState::syncPackageMediaWatcher()
         QDir().mkpath(folder);
         folders.append(folder);
     }
-    m_services.mediaWatcher->setOnChange([self = QPointer<AppState>(this)] {
+    m_services.mediaWatcher->setOnChange([self = QPointer<AppState>(&m_state), this] {
         if (self)
-            self->reconcileProjectMediaFromDisk();
+            reconcileProjectMediaFromDisk();
     });
     m_services.mediaWatcher->start(folders, kWatcherLatencySeconds);
 }
 
-QCoro::Task<> AppState::reconcileProjectMediaFromDisk()
+QCoro::Task<> AppProjectMedia::reconcileProjectMediaFromDisk()
 {
-    QPointer<AppState> self(this);
-    if (!m_currentPackageURL || !m_currentProject || !m_services.janitor)
+    QPointer<AppState> self(&m_state);
+    if (!m_state.m_currentPackageURL || !m_state.m_currentProject || !m_services.janitor)
         co_return;
-    const QString package = *m_currentPackageURL;
+    const QString package = *m_state.m_currentPackageURL;
     // A package that vanished while open says nothing about its media: every file would
     // read as gone, and the catalogue would forget what Save As still needs.
     if (!ProjectPackageNames::existsOnDisk(package))
         co_return;
-    const std::uint64_t generation = m_openProjectGeneration;
+    const std::uint64_t generation = m_state.m_openProjectGeneration;
     const app::ProjectMediaJanitor::ReconcileResult result
-        = co_await m_services.janitor->reconcile(*m_currentProject, package);
-    if (!self || !isOpen(package, generation) || !ProjectPackageNames::existsOnDisk(package))
+        = co_await m_services.janitor->reconcile(*m_state.m_currentProject, package);
+    if (!self || !m_state.isOpen(package, generation) || !ProjectPackageNames::existsOnDisk(package))
         co_return;
     // Applied to the project as it is now, so whatever was edited during the scan stays. A
     // claimed file is registered by its own task's undoable command, and a file that went
     // during the scan (a dropped import's copy) is not brought back.
     app::ProjectMediaJanitor::ReconcileResult kept = result;
     kept.added.removeIf([&](const MediaReference& media) {
-        if (m_mediaPathClaims->isClaimed(package, media.relativePath))
+        if (m_state.m_mediaPathClaims->isClaimed(package, media.relativePath))
             return true;
         const std::optional<QString> file = resolvePackagePath(package, media.relativePath);
         return !file || !QFileInfo::exists(*file);
     });
-    VelotrineProject live = *m_currentProject;
+    VelotrineProject live = *m_state.m_currentProject;
     if (!PackageMediaJanitor::applyReconcile(kept, live, package))
         co_return;
-    setCurrentProject(std::move(live));
-    scheduleAutosave();
-    advanceMediaLibraryEpoch();
+    m_state.setCurrentProject(std::move(live));
+    m_state.scheduleAutosave();
+    m_state.advanceMediaLibraryEpoch();
 }
 
-QCoro::Task<> AppState::runPostOpenAutomation()
+QCoro::Task<> AppProjectMedia::runPostOpenAutomation()
 {
-    QPointer<AppState> self(this);
+    QPointer<AppState> self(&m_state);
     const auto finished = qScopeGuard([self] {
         if (self)
             emit self->postOpenAutomationFinished();
     });
-    if (!m_currentPackageURL)
+    if (!m_state.m_currentPackageURL)
         co_return;
-    const QString package = *m_currentPackageURL;
-    const std::uint64_t generation = m_openProjectGeneration;
+    const QString package = *m_state.m_currentPackageURL;
+    const std::uint64_t generation = m_state.m_openProjectGeneration;
     co_await reconcileProjectMediaFromDisk();
-    if (!self || !isOpen(package, generation))
+    if (!self || !m_state.isOpen(package, generation))
         co_return;
-    const VelotrineProject project = *m_currentProject;
+    const VelotrineProject project = *m_state.m_currentProject;
 
-    if (m_editorSettings->autoGenerateProxies() && m_services.makeProxyGenerator) {
-        const int maxEdge = m_editorSettings->proxyMaxEdge();
-        setProcessingMessage(QStringLiteral("Building edit proxy…"));
+    if (m_state.editorSettings().autoGenerateProxies() && m_services.makeProxyGenerator) {
+        const int maxEdge = m_state.editorSettings().proxyMaxEdge();
+        m_state.setProcessingMessage(QStringLiteral("Building edit proxy…"));
         const std::optional<MediaReference> screen = project.screenCaptureMedia();
         const QString source = screen ? screen->relativePath : QLatin1String(kFallbackScreenPath);
         bool built = false;
@@ -121,9 +126,9 @@ QCoro::Task<> AppState::runPostOpenAutomation()
         }
         if (!self)
             co_return;
-        if (built && isOpen(package, generation))
-            advancePreviewRevision();
-        setProcessingMessage(std::nullopt);
+        if (built && m_state.isOpen(package, generation))
+            m_state.advancePreviewRevision();
+        m_state.setProcessingMessage(std::nullopt);
         QStringList videos;
         for (const MediaReference& media : project.media) {
             const std::optional<QString> file = resolvePackagePath(package, media.relativePath);
@@ -139,7 +144,7 @@ QCoro::Task<> AppState::runPostOpenAutomation()
         bool covered = false;
         if (ProjectPackageNames::existsOnDisk(package)) {
             try {
-                co_await m_services.covers->ensureCover(package, project, kCoverMaxPixelSize);
+                co_await m_services.covers->ensureCover(package, project, AppState::kCoverMaxPixelSize);
                 covered = true;
             } catch (const std::exception&) {
                 // The library shows the project without a cover.
@@ -147,15 +152,15 @@ QCoro::Task<> AppState::runPostOpenAutomation()
         }
         if (!self)
             co_return;
-        if (covered && isOpen(package, generation))
-            advanceCoverRevision();
+        if (covered && m_state.isOpen(package, generation))
+            m_state.advanceCoverRevision();
     }
-    if (!self || !isOpen(package, generation))
+    if (!self || !m_state.isOpen(package, generation))
         co_return;
     co_await generateFirstSmartZooms(package, generation);
 }
 
-void AppState::startBackgroundProxies(
+void AppProjectMedia::startBackgroundProxies(
     const QString& package, std::uint64_t generation, const QStringList& videos, int maxEdge)
 {
     [](QPointer<AppState> self, std::shared_ptr<app::ProxyGenerator> generator, QString package,
@@ -171,18 +176,18 @@ void AppState::startBackgroundProxies(
         }
         if (self && self->isOpen(package, generation))
             self->advancePreviewRevision();
-    }(this, m_services.makeProxyGenerator(), package, generation, videos, maxEdge);
+    }(&m_state, m_services.makeProxyGenerator(), package, generation, videos, maxEdge);
 }
 
-QCoro::Task<> AppState::generateFirstSmartZooms(QString package, std::uint64_t generation)
+QCoro::Task<> AppProjectMedia::generateFirstSmartZooms(QString package, std::uint64_t generation)
 {
-    QPointer<AppState> self(this);
-    VelotrineProject project = *m_currentProject;
+    QPointer<AppState> self(&m_state);
+    VelotrineProject project = *m_state.m_currentProject;
     if (project.smartZoom.autoGeneratedOnce)
         co_return;
     if (!project.timeline.zooms.isEmpty()) {
         project.smartZoom.autoGeneratedOnce = true;
-        setCurrentProject(project);
+        m_state.setCurrentProject(project);
         try {
             co_await m_services.packageStore->save(project, package);
         } catch (const std::exception&) {
@@ -192,8 +197,8 @@ QCoro::Task<> AppState::generateFirstSmartZooms(QString package, std::uint64_t g
     }
     if (project.interactions.events.isEmpty())
         co_return;
-    setProcessingSmartZoom(true);
-    setProcessingMessage(QStringLiteral("Generating Smart Zoom…"));
+    m_state.setProcessingSmartZoom(true);
+    m_state.setProcessingMessage(QStringLiteral("Generating Smart Zoom…"));
     QElapsedTimer clock;
     clock.start();
     QList<TimelineClip> screenClips;
@@ -202,15 +207,15 @@ QCoro::Task<> AppState::generateFirstSmartZooms(QString package, std::uint64_t g
             screenClips.append(clip);
     const QList<ZoomBlock> zooms = SmartZoomEngine().generate(project.interactions, project.smartZoom, screenClips);
     try {
-        m_commandStack.perform(std::make_shared<GenerateSmartZoomCommand>(zooms), project);
+        m_state.m_commandStack.perform(std::make_shared<GenerateSmartZoomCommand>(zooms), project);
     } catch (const std::exception& error) {
-        setErrorMessage(userErrorText(error));
-        setProcessingSmartZoom(false);
-        setProcessingMessage(std::nullopt);
+        m_state.setErrorMessage(userErrorText(error));
+        m_state.setProcessingSmartZoom(false);
+        m_state.setProcessingMessage(std::nullopt);
         co_return;
     }
     project.smartZoom.autoGeneratedOnce = true;
-    setCurrentProject(project);
+    m_state.setCurrentProject(project);
     std::optional<QString> failure;
     try {
         co_await m_services.packageStore->save(project, package);
@@ -220,11 +225,11 @@ QCoro::Task<> AppState::generateFirstSmartZooms(QString package, std::uint64_t g
     if (!self)
         co_return;
     if (failure)
-        setErrorMessage(*failure);
+        m_state.setErrorMessage(*failure);
     else
-        m_performance->recordSmartZoom(double(clock.nsecsElapsed()) / 1e6);
-    setProcessingSmartZoom(false);
-    setProcessingMessage(std::nullopt);
+        m_state.performance().recordSmartZoom(double(clock.nsecsElapsed()) / 1e6);
+    m_state.setProcessingSmartZoom(false);
+    m_state.setProcessingMessage(std::nullopt);
     Q_UNUSED(generation);
 }
 

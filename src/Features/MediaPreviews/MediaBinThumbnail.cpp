@@ -1,11 +1,11 @@
-#include "Features/Editor/MediaBin/MediaBinThumbnail.h"
+#include "Features/MediaPreviews/MediaBinThumbnail.h"
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
-#include "Features/Editor/MediaBin/MediaBinPreviewCache.h"
-#include "Features/Timeline/WaveformCanvas.h"
+#include "Features/MediaPreviews/MediaBinPreviewCache.h"
+#include "Features/MediaPreviews/WaveformCanvas.h"
 
 #include <QPainter>
 #include <QPainterPath>

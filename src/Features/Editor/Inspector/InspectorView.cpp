@@ -1,0 +1,3 @@
+#include "Features/Editor/Inspector/InspectorView.h"
+
+#include "moc_InspectorView.cpp"
