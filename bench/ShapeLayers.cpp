@@ -9,8 +9,10 @@
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/LowerLayersCache.h"
@@ -144,12 +146,12 @@ int main(int argc, char** argv)
             selected = clip.id;
     }
 
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge,
+    EditorSession session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    EditorTypingSession& typing = session.typing();
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage(session,
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
@@ -160,7 +162,7 @@ int main(int argc, char** argv)
     stage.resize(1600, 900);
     stage.show();
     stage.setInputs(inputs);
-    bindings.setSelectedPathPointIndex(3);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 3);
     stage.refresh();
     QApplication::processEvents();
     if (stage.chromeHost().entries().size() != 1 || !stage.chromeHost().entries().first().geometry.showsPathKnobs()) {

@@ -2,15 +2,12 @@
 
 #include "tools/ToolArguments.h"
 
-#include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/EditorSession/PlaybackEngine.h"
-#include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -141,13 +138,9 @@ int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err
             inputs.project->canvas.guides = *options->guides;
             inputs.project->canvas.showGuides = true;
         }
-        PreviewBindings bindings;
-        bindings.setPlayhead(MediaTime { time });
-        PlayheadClock clock;
-        PlaybackEngine engine(clock);
-        EditorTypingSession typing;
-        CanvasEditorBridge bridge(typing);
-        PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+        EditorSession session;
+        session.setPlayhead(time);
+        PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
         stage.resize(size);
         stage.setInputs(inputs);
         stage.show();

@@ -573,30 +573,9 @@ void EditorController::presentFullscreenPreview()
     request.proxyMaxEdge = m_app.editorSettings().proxyMaxEdge();
     request.playbackLoop = m_state.playbackLoop;
     request.playbackRange = m_state.activePlaybackRange();
-    request.clock = &m_session->clock();
-    request.engine = &m_session->engine();
-    request.bridge = &m_session->canvasBridge();
+    request.session = m_session.get();
     request.editorWindow = m_window;
     QPointer<EditorController> self(this);
-    request.playhead = [self] { return self ? self->m_state.playhead : 0.0; };
-    request.setPlayhead = [self](double seconds) {
-        if (self)
-            self->setPlayhead(seconds);
-    };
-    request.isPlaying = [self] { return self && self->m_state.isPlaying; };
-    request.setPlaying = [self](bool playing) {
-        if (self && self->m_state.isPlaying != playing)
-            self->mutate([playing](EditorState& s) { s.isPlaying = playing; });
-    };
-    request.watchEditor = [self](std::function<void()> changed) {
-        if (!self)
-            return QList<QMetaObject::Connection>();
-        // The playhead signals on its own (setPlayhead), not through stateChanged.
-        return QList<QMetaObject::Connection> {
-            connect(self.data(), &EditorController::stateChanged, self.data(), changed),
-            connect(self.data(), &EditorController::playheadChanged, self.data(), changed),
-        };
-    };
     // Through the editor's toggle: its debounce and a running narration take hold here too.
     request.togglePlayback = [self] {
         if (self)

@@ -1,11 +1,14 @@
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -56,12 +59,12 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, fakeEnvironment() };
+    EditorSession session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    EditorTypingSession& typing = session.typing();
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage { session, fakeEnvironment() };
     PreviewPlayerInputs inputs;
 };
 

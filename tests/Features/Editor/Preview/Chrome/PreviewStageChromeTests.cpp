@@ -1,11 +1,16 @@
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -96,12 +101,12 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge,
+    EditorSession session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    EditorTypingSession& typing = session.typing();
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -291,7 +296,7 @@ TEST_F(PreviewStageChromeTest, looksRight)
     saveShot(QStringLiteral("chrome-rotate-tool.png"));
     inputs.canvasTool = CanvasEditTool::select;
     stage.setInputs(inputs);
-    bindings.setViewScale(2);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
     const CanvasChromeGeometry& zoomed = chrome();
     EXPECT_NEAR(
         zoomed.localToWidget().map(QPointF(10, 0)).x() - zoomed.localToWidget().map(QPointF(0, 0)).x(), 20, 1e-9)

@@ -1,9 +1,14 @@
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -54,7 +59,7 @@ protected:
         stage.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
         stage.setInputs(inputs);
-        bindings.setViewScale(2);
+        PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
         ASSERT_EQ(stage.geometry().fitted.size(), QSizeF(960, 540));
     }
     void TearDown() override { stage.hide(); }
@@ -97,12 +102,12 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge,
+    EditorSession session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    EditorTypingSession& typing = session.typing();
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -122,7 +127,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     stage.setInputs(inputs);
     const QPointF start = knob(StageKnobKind::anchor, 0);
     send(QEvent::MouseButtonPress, start);
-    EXPECT_EQ(bindings.selectedPathPointIndex(), 0) << "the press selects the point";
+    EXPECT_EQ(session.state().selectedPathPointIndex, 0) << "the press selects the point";
     EXPECT_TRUE(stage.chromeHost().pointDrag().isRunning());
     EXPECT_FALSE(bridge.isMoving()) << "the bridge left the knob to the chrome";
     QList<PathPoint> steps;
@@ -156,7 +161,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     stage.setInputs(inputs);
     send(QEvent::MouseButtonPress, knob(StageKnobKind::anchor, 2));
     send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 2));
-    EXPECT_EQ(bindings.selectedPathPointIndex(), 2);
+    EXPECT_EQ(session.state().selectedPathPointIndex, 2);
     EXPECT_EQ(app.commandStack().undoStack().size(), 0);
 }
 
@@ -221,12 +226,12 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
 
 TEST_F(PreviewStagePathEditingTest, looksRight)
 {
-    bindings.setSelectedPathPointIndex(1);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 1);
     stage.refresh();
     EXPECT_EQ(chrome().pathKnobs().selected(), 1);
     saveShot(QStringLiteral("path-selected-curved-zoom2.png"));
-    bindings.setViewScale(1);
-    bindings.setSelectedPathPointIndex(0);
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 0);
     stage.refresh();
     saveShot(QStringLiteral("path-default-handles.png"));
 }

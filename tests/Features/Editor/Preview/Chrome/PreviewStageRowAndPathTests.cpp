@@ -1,8 +1,14 @@
+#include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
+#include "Features/Editor/Preview/Chrome/TextPathSlide.h"
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -82,7 +88,7 @@ protected:
     void TearDown() override
     {
         stage.hide();
-        bindings.setViewScale(1);
+        PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
     }
 
     const CanvasLayerView* layerOf(CanvasLayerKind kind) const
@@ -115,12 +121,12 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
+    EditorSession session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    EditorTypingSession& typing = session.typing();
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip path;
     TimelineClip text;
@@ -177,7 +183,7 @@ TEST_F(PreviewStageRowAndPathTest, aTextOnAPathSlidesByTheCanvasTravelAtAnyZoom)
     inputs.selectedClipIDs = { text.id };
     stage.setInputs(inputs);
     saveShot(QStringLiteral("text-on-path-selected.png"));
-    bindings.setViewScale(2);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
     const auto* along = static_cast<const TextOverlayView*>(layerOf(CanvasLayerKind::text));
     ASSERT_TRUE(along && along->pathHitRect());
     const QPointF middle
