@@ -69,10 +69,6 @@ int run()
     PreviewPlayerInputs inputs;
     inputs.project = project;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     stage.resize(1600, 900);
     stage.setInputs(inputs);

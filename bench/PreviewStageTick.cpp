@@ -106,8 +106,6 @@ std::optional<Figures> measure(const QString& package)
     EditorSession session;
     PlayheadClock& clock = session.clock();
     PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     bench::runStageEventsFor(0.5); // the pictures of the overlays arrive
@@ -357,8 +355,6 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     EditorSession session;
     PlayheadClock& clock = session.clock();
     PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     const std::uint64_t readsBeforeOpening = PaintPathReads::count();
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));

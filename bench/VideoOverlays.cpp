@@ -199,8 +199,6 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     EditorSession session;
     PlayheadClock& clock = session.clock();
     PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1600, 900));
     stage.repaint();

@@ -20,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -407,13 +408,13 @@ void PreviewPlayer::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void PreviewPlayer::paintEvent(QPaintEvent*)
+void PreviewPlayer::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
     if (!m_parts->inputs.presentationPreview)
         painter.setTransform(viewTransform()); // the surround covers the zoomed stage
-    m_painter->paint(painter);
+    m_painter->paint(painter, event->region());
 }
 
 bool PreviewPlayer::event(QEvent* event) { return m_input->event(*event) || QWidget::event(event); }

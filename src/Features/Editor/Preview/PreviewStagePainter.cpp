@@ -9,6 +9,7 @@
 #include "Features/Editor/Preview/PreviewStageParts.h"
 #include "Features/Editor/Preview/PreviewStageTools.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/Preview/StageCanvasCopy.h"
 #include "Features/Editor/Preview/StageSurround.h"
 #include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
@@ -35,16 +36,22 @@ PreviewStagePainter::PreviewStagePainter(PreviewPlayer& stage, PreviewStageParts
 
 PreviewStagePainter::~PreviewStagePainter() = default;
 
-void PreviewStagePainter::paintSurround(QPainter& painter) const
+QColor PreviewStagePainter::surroundColour() const
+{
+    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    return m_parts.inputs.presentationPreview ? QColor(Qt::black) : composedOver(palette.canvasGutter, palette.surface);
+}
+
+void PreviewStagePainter::paintSurround(QPainter& painter, const std::optional<QRect>& hole) const
 {
     // The stage paints opaquely: the gutter is laid on the window's surface here, once, so that
     // no earlier paint shows through it.
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    const QColor surround
-        = m_parts.inputs.presentationPreview ? QColor(Qt::black) : composedOver(palette.canvasGutter, palette.surface);
     painter.save();
     painter.setWorldTransform(QTransform());
-    fillInRowBands(painter, m_stage.rect(), surround);
+    if (hole)
+        StageCanvasCopy::fillAround(painter, m_stage.rect(), *hole, surroundColour());
+    else
+        fillInRowBands(painter, m_stage.rect(), surroundColour());
     painter.restore();
 }
 void PreviewStagePainter::drawCanvasImage(QPainter& painter) const
@@ -147,7 +154,7 @@ CanvasPictureKey PreviewStagePainter::pictureKey(
     return key;
 }
 
-void PreviewStagePainter::paint(QPainter& painter)
+void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
 {
     const QRectF fitted = m_parts.geometry.fitted;
     const double ratio = m_stage.devicePixelRatioF() * m_parts.viewScale();
@@ -171,7 +178,20 @@ void PreviewStagePainter::paint(QPainter& painter)
     // shows until it is in.
     const bool waiting = shown && m_pendingPictureKey
         && (*m_pendingPictureKey == key || (gesture && m_pendingPictureKey->sameContent(key)));
+    // Where the picture will lie, when it is laid straight into the device (StageCanvasCopy):
+    // the surround leaves it out then.
     bool surrounded = false;
+    std::optional<QRect> straight;
+    const auto surround = [&](const QRectF& imageRect, QSize pictureSize) {
+        const std::optional<QPoint> origin = pictureSize.isEmpty()
+            ? std::nullopt
+            : StageCanvasCopy::straightOrigin(
+                painter, m_stage.rect(), region, painter.deviceTransform().mapRect(imageRect), pictureSize);
+        if (origin)
+            straight = QRect(*origin, pictureSize);
+        paintSurround(painter, straight);
+        surrounded = true;
+    };
     if (!kept && waiting) {
     } else if (!kept && elsewhere) {
         // The gesture's end: the picture at the zoom reached is rendered off the main thread,
@@ -184,10 +204,9 @@ void PreviewStagePainter::paint(QPainter& painter)
             request->ghosts = m_parts.ghostPictures;
             try {
                 // The surround is laid while the frame draws on its pool thread.
-                FrameRenderer::renderReusing(*request, m_canvasImage, m_canvasContent, [&] {
-                    paintSurround(painter);
-                    surrounded = true;
-                });
+                const QSize pictureSize = device.grownBy(framing.bleed);
+                FrameRenderer::renderReusing(
+                    *request, m_canvasImage, m_canvasContent, [&] { surround(key.imageRect, pictureSize); });
             } catch (const std::exception&) {
                 m_canvasImage = QImage(); // nothing to show; the surround stays
             }
@@ -198,9 +217,22 @@ void PreviewStagePainter::paint(QPainter& painter)
         m_pictureKey = key;
     }
     if (!surrounded)
-        paintSurround(painter);
-    if (!m_canvasImage.isNull())
+        surround(m_canvasImageRect, m_canvasImage.size());
+    if (straight) {
+        if (!m_canvasImage.isNull() && m_pictureKey && m_canvasImage.size() == straight->size()) {
+            StageCanvasCopy::lay(painter, m_canvasImage, straight->topLeft(), m_pictureKey->bleed,
+                m_canvasContent.of(m_canvasImage).value_or(m_canvasImage.rect()), surroundColour());
+        } else {
+            // No frame came: the surround fills its place too.
+            painter.save();
+            painter.setWorldTransform(QTransform());
+            painter.setWorldTransform(painter.deviceTransform().inverted());
+            painter.fillRect(*straight, surroundColour());
+            painter.restore();
+        }
+    } else if (!m_canvasImage.isNull()) {
         drawCanvasImage(painter);
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -4,9 +4,12 @@
 #include "Features/Editor/Preview/StageFrameOutline.h"
 #include "Render/Frame/FrameRenderer.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 #include <cstdint>
@@ -32,8 +35,8 @@ public:
     PreviewStagePainter(PreviewPlayer& stage, PreviewStageParts& parts, const PreviewStageTools& tools);
     ~PreviewStagePainter() override;
 
-    // The whole stage, the painter in the stage's zoomed space.
-    void paint(QPainter& painter);
+    // The whole stage, the painter in the stage's zoomed space; `region` is the paint's.
+    void paint(QPainter& painter, const QRegion& region);
     // A view gesture ended: its picture is rendered off the main thread.
     void viewSettled() { m_viewSettling = true; }
 
@@ -45,9 +48,12 @@ public:
     std::uint64_t renderCount() const { return m_renderCount; }
 
 private:
-    // The surround under the canvas: the widget filled with the gutter colour (black in
-    // presentation), in the painter's device space as it stands before the view transform.
-    void paintSurround(QPainter& painter) const;
+    // The gutter colour (black in presentation).
+    QColor surroundColour() const;
+    // The surround under the canvas: the widget filled with the surround colour, in the
+    // painter's device space as it stands before the view transform, around `hole` (device
+    // pixels) when there is one.
+    void paintSurround(QPainter& painter, const std::optional<QRect>& hole) const;
     // The renderer's frame onto the stage, copied pixel for pixel where it can be.
     void drawCanvasImage(QPainter& painter) const;
     void paintMarquee(QPainter& painter) const;

@@ -78,10 +78,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
@@ -95,7 +91,7 @@ protected:
 
 TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
 {
-    EXPECT_EQ(bridge.catcher(), &stage);
+    EXPECT_EQ(session.canvasBridge().catcher(), &stage);
     const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
     ASSERT_EQ(bounds.size(), 2);
     EXPECT_EQ(bounds[0].id, shape.id) << "the shapes by layer index, lowest first";
@@ -209,7 +205,7 @@ TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
         inputs.canvasTool = c.tool;
         PreviewSessionEdits::setAddingZoom(session, c.addingZoom);
         stage.setInputs(inputs);
-        const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
+        const CanvasEditorBridge::PickHandlers& pick = session.canvasBridge().pick();
         EXPECT_EQ(pick.enabled, c.enabled) << c.name;
         EXPECT_EQ(pick.marqueeEnabled, c.movesAndMarquees) << c.name;
         EXPECT_EQ(pick.moveEnabled, c.movesAndMarquees) << c.name;
@@ -220,9 +216,9 @@ TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
     inputs.canvasTool = CanvasEditTool::select;
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
-    EXPECT_FALSE(bridge.pick().enabled) << "presentation";
-    EXPECT_EQ(bridge.layout().viewScale, 1);
-    EXPECT_EQ(bridge.layout().viewOffset, QSizeF(0, 0));
+    EXPECT_FALSE(session.canvasBridge().pick().enabled) << "presentation";
+    EXPECT_EQ(session.canvasBridge().layout().viewScale, 1);
+    EXPECT_EQ(session.canvasBridge().layout().viewOffset, QSizeF(0, 0));
     inputs.presentationPreview = false;
     PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
     PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF(0, 0));

@@ -111,10 +111,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session, pictureStageEnvironment() };
     PreviewPlayerInputs base;
     QImage shot;

@@ -96,10 +96,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session, stalledEnvironment() };
     PreviewPlayerInputs inputs;
 };
@@ -141,7 +137,7 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
     mouse(QEvent::MouseButtonRelease, { -10, 0 }, Qt::MiddleButton, Qt::NoButton);
     settle();
     EXPECT_EQ(session.state().previewViewOffset, QSizeF(25, 15)) << "the next drag starts from the offset reached";
-    EXPECT_EQ(bridge.layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
+    EXPECT_EQ(session.canvasBridge().layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
 
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
@@ -300,7 +296,7 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     inputs.onSelectClip = [&](const QUuid&) { ++selections; };
     inputs.onSelectClips = [&](const QSet<QUuid>&) { ++selections; };
     stage.setInputs(inputs);
-    ASSERT_EQ(bridge.catcher(), &stage);
+    ASSERT_EQ(session.canvasBridge().catcher(), &stage);
     const QRectF fitted = stage.geometry().fitted;
     const QPointF band(fitted.center().x() + 3, fitted.center().y());
     const QPointF layer(fitted.left() + fitted.width() * 0.3, fitted.center().y());
@@ -308,12 +304,12 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     CanvasPress press;
     press.catcherLocal = band;
     press.hit = &stage;
-    EXPECT_FALSE(bridge.handleLeftClick(press)) << "left to the stage";
+    EXPECT_FALSE(session.canvasBridge().handleLeftClick(press)) << "left to the stage";
     EXPECT_EQ(selections, 0);
-    EXPECT_FALSE(CanvasPickMenu::handleContextPick(bridge, press)) << "no layer menu over a band";
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(session.canvasBridge(), press)) << "no layer menu over a band";
     press.catcherLocal = layer;
-    EXPECT_TRUE(bridge.handleLeftClick(press)) << "elsewhere the bridge takes it";
-    bridge.handleDrag(layer, true);
+    EXPECT_TRUE(session.canvasBridge().handleLeftClick(press)) << "elsewhere the bridge takes it";
+    session.canvasBridge().handleDrag(layer, true);
     const int picked = selections;
 
     // A real drag on the band moves the guide.
@@ -533,21 +529,21 @@ TEST_F(PreviewStageToolsTest, aSecondStageTakesTheCatcherAndKeepsItsMoveSession)
     second.setInputs(inputs);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    EXPECT_EQ(bridge.catcher(), &second);
-    EXPECT_EQ(bridge.moveSession(), &second.moveSession());
+    EXPECT_EQ(session.canvasBridge().catcher(), &second);
+    EXPECT_EQ(session.canvasBridge().moveSession(), &second.moveSession());
     stage.hide();
-    EXPECT_EQ(bridge.moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
-    EXPECT_EQ(bridge.catcher(), &second);
+    EXPECT_EQ(session.canvasBridge().moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
+    EXPECT_EQ(session.canvasBridge().catcher(), &second);
 
     PreviewPlayer presentation(session, stalledEnvironment());
     PreviewPlayerInputs full = inputs;
     full.presentationPreview = true;
     presentation.setInputs(full);
     presentation.show();
-    EXPECT_EQ(bridge.catcher(), &second) << "the full-screen preview takes no presses";
+    EXPECT_EQ(session.canvasBridge().catcher(), &second) << "the full-screen preview takes no presses";
     second.hide();
-    EXPECT_EQ(bridge.moveSession(), nullptr);
-    EXPECT_EQ(bridge.catcher(), nullptr);
+    EXPECT_EQ(session.canvasBridge().moveSession(), nullptr);
+    EXPECT_EQ(session.canvasBridge().catcher(), nullptr);
 }
 
 } // namespace

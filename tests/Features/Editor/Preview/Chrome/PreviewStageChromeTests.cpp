@@ -102,10 +102,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
@@ -124,8 +120,8 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_TRUE(stage.picking().chromePassThrough(QPointF(0.65 * 1920, 0.65 * 1080), overlay.id, stage.geometry()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 1);
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the chrome";
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 1);
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the press to the chrome";
     const double fittedWidth = stage.geometry().fitted.width();
     send(QEvent::MouseMove, corner + QPointF(0.1 * fittedWidth, 0));
     ASSERT_TRUE(stage.state().liveClipOverrides.contains(overlay.id));
@@ -138,7 +134,7 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_NEAR(commits[0].first.transform.x, 0.55, 1e-6) << "the top-leading corner stayed";
     EXPECT_EQ(commits[0].second.transform, overlay.transform);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCaptureOnce)
@@ -147,11 +143,11 @@ TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCap
     const QPointF corner = on(QPointF(0, 0));
     send(QEvent::MouseButtonPress, corner);
     send(QEvent::MouseMove, corner - QPointF(30, 30));
-    ASSERT_EQ(bridge.pointerCaptureDepth(), 1);
+    ASSERT_EQ(session.canvasBridge().pointerCaptureDepth(), 1);
     (void)g;
     stage.hide();
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
     send(QEvent::MouseButtonRelease, corner - QPointF(30, 30));
     EXPECT_EQ(commits.size(), 1);

@@ -103,10 +103,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
@@ -129,7 +125,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     send(QEvent::MouseButtonPress, start);
     EXPECT_EQ(session.state().selectedPathPointIndex, 0) << "the press selects the point";
     EXPECT_TRUE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the knob to the chrome";
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the knob to the chrome";
     QList<PathPoint> steps;
     for (int i = 1; i <= 10; ++i) {
         send(QEvent::MouseMove, start + QPointF(4 * i, 4 * i));
@@ -144,7 +140,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     send(QEvent::MouseButtonRelease, start + QPointF(40, 40));
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     ASSERT_EQ(app.commandStack().undoStack().size(), 1);
     const auto storedPoint = [&] {
         for (const TimelineClip& clip : app.currentProject()->timeline.clips)
@@ -209,7 +205,7 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     QEvent ungrab(QEvent::UngrabMouse);
     QApplication::sendEvent(&stage, &ungrab);
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 0));
     EXPECT_EQ(commits.size(), 1);
 
@@ -221,7 +217,7 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     stage.setInputs(without);
     EXPECT_EQ(commits.size(), 2);
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStagePathEditingTest, looksRight)

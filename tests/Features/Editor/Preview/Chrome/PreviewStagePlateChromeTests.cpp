@@ -81,10 +81,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip plate;
@@ -101,7 +97,7 @@ TEST_F(PreviewStagePlateChromeTest, aPlateResizeLeavesTheRestOfTheSelectionInPla
     const QPointF corner = g.localToWidget().map(QPointF(g.boxWidth(), g.boxHeight()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_FALSE(bridge.isMoving());
+    EXPECT_FALSE(session.canvasBridge().isMoving());
     send(QEvent::MouseMove, corner - QPointF(60, 0));
     EXPECT_TRUE(stage.state().liveClipOverrides.contains(plate.id));
     EXPECT_FALSE(stage.state().liveClipOverrides.contains(overlays[0].id));

@@ -122,10 +122,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip path;
@@ -155,7 +151,7 @@ TEST_F(PreviewStageRowAndPathTest, aPressNearTheKeyRowDragsItAndOneStepFurtherIs
         send(QEvent::MouseButtonPress, press);
         EXPECT_EQ(stage.keyRowDrag().isRunning(), c.drags);
         // Beyond the row the bridge has the press: a marquee, or a move of the plate under it.
-        EXPECT_EQ(bridge.isMarqueeTracking() || bridge.isMoving(), !c.drags);
+        EXPECT_EQ(session.canvasBridge().isMarqueeTracking() || session.canvasBridge().isMoving(), !c.drags);
         send(QEvent::MouseMove, press - QPointF(100, 0));
         send(QEvent::MouseButtonRelease, press - QPointF(100, 0));
         EXPECT_EQ(keySelects, c.drags ? 1 : 0);
@@ -190,7 +186,7 @@ TEST_F(PreviewStageRowAndPathTest, aTextOnAPathSlidesByTheCanvasTravelAtAnyZoom)
         = stage.viewTransform().map(along->pathHitRect()->center() + stage.geometry().fitted.topLeft());
     send(QEvent::MouseButtonPress, middle);
     ASSERT_TRUE(stage.textSlide().isRunning());
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the slide";
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the press to the slide";
     send(QEvent::MouseMove, middle + QPointF(40, 7));
     send(QEvent::MouseButtonRelease, middle + QPointF(40, 7));
     ASSERT_EQ(clipCommits.size(), 1);

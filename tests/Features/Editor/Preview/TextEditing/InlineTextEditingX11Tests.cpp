@@ -132,10 +132,6 @@ void typesInPlaceWithRealKeys()
     const InlineSpareKeys spareKeys({ 0x00e9, 0x00f6, 0xfe51 });
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Stage"));
     auto* stage = new PreviewPlayer(session, test::stageLoadingEnvironment(package.path()), &window);

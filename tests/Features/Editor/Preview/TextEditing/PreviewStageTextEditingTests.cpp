@@ -116,10 +116,6 @@ protected:
 
     QTemporaryDir package;
     EditorSession session;
-    PlayheadClock& clock = session.clock();
-    PlaybackEngine& engine = session.engine();
-    EditorTypingSession& typing = session.typing();
-    CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     VelotrineProject project;
@@ -135,7 +131,7 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
     QTest::keyClicks(&stage, QStringLiteral("xyz")); // no edit: nothing is typed
     ASSERT_TRUE(startEditing());
     EXPECT_TRUE(stage.testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_TRUE(typing.isTyping());
+    EXPECT_TRUE(session.typing().isTyping());
     EXPECT_TRUE(EditorTypingSession::isEditableTextInput(&stage));
     EXPECT_EQ(stage.textEdit().editor()->caret(), 5);
     stage.repaint();
@@ -295,7 +291,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             QTest::keyClick(&stage, Qt::Key_Escape);
             break;
         case End::endRequested:
-            emit typing.endTextEditingRequested();
+            emit session.typing().endTextEditingRequested();
             break;
         case End::toolChange:
             inputs.canvasTool = CanvasEditTool::pen;
@@ -332,11 +328,11 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
         if (!c.stillEditing) {
             EXPECT_FALSE(session.state().editingCanvasTextID.has_value()) << c.name;
             EXPECT_FALSE(EditorTypingSession::isEditableTextInput(&stage)) << c.name;
-            EXPECT_FALSE(typing.isTyping()) << c.name;
+            EXPECT_FALSE(session.typing().isTyping()) << c.name;
             EXPECT_FALSE(stage.testAttribute(Qt::WA_InputMethodEnabled)) << c.name;
         }
         // Nothing more arrives afterwards.
-        emit typing.endTextEditingRequested();
+        emit session.typing().endTextEditingRequested();
         EXPECT_EQ(commits.size(), c.stillEditing ? 1 : c.commitCount) << c.name;
         PreviewSessionEdits::setEditingTextClipID(session, std::nullopt);
     }
