@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

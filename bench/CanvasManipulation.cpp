@@ -11,6 +11,7 @@
 // the stage evaluations it caused, and both rulers with guides and snap lines painted at 1080p
 // from their cached strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest
 // main-thread stall and the one render at the zoom reached after them. One figure per line.
+#include "BenchSession.h"
 #include "LargeProject.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
@@ -18,8 +19,14 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewSessionWatch.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/PreviewViewGestures.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/FrameRenderer.h"
@@ -203,12 +210,10 @@ int main(int argc, char** argv)
         overlays.append(clip.id);
     }
 
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge,
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage(session,
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
@@ -462,11 +467,12 @@ int main(int argc, char** argv)
         std::printf("%s at 1080p (strips cached), mean: %.4f ms\n", c.name, msSince(rulerStart) / rulerPaints);
     }
 
-    // 200 Ctrl-scroll steps at 1 kHz over the stage: how often the bindings (and so the stage)
+    // 200 Ctrl-scroll steps at 1 kHz over the stage: how often the session's view (and so the stage)
     // were updated, and the longest the main thread was held by one event or one turn of the
     // event loop (the paints included).
     int viewUpdates = 0;
-    QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++viewUpdates; });
+    PreviewSessionWatch watch(session);
+    QObject::connect(&watch, &PreviewSessionWatch::viewChanged, &stage, [&] { ++viewUpdates; });
     const std::uint64_t wheelRenders = stage.renderCount();
     const auto wheelStart = std::chrono::steady_clock::now();
     double longestStall = 0;

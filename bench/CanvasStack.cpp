@@ -5,13 +5,15 @@
 // and, for a stack of 50 active layers, the builders' fresh records and their
 // reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
+#include "BenchSession.h"
 
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
@@ -85,13 +87,14 @@ VelotrineProject benchProject(int images)
 
 // The stage's pieces without its widget.
 struct Stage {
-    PlayheadClock clock;
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
-    PreviewLiveEdits liveEdits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, liveEdits, clock };
-    PreviewVisualStack visual { inputs, bindings, liveEdits, queries, clock };
+    PreviewLiveEdits liveEdits { inputs, session, state, clock };
+    PreviewStageQueries queries { inputs, session, state, liveEdits, clock };
+    PreviewVisualStack visual { inputs, session, liveEdits, queries, clock };
 
     PreviewStackParameters parameters(const PreviewMediaPlayer* player, QSizeF canvas) const
     {

@@ -5,15 +5,18 @@
 // 400 keys (letters, spaces and a Backspace now and then), with the number of frames the
 // renderer drew meanwhile (the target is none); and the layout of the draft alone. Targets:
 // p95 under 4 ms, under 2 ms. One figure per line, with the machine's load.
+#include "BenchSession.h"
 #include "BenchXvfb.h"
 #include "LargeProject.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
@@ -66,12 +69,9 @@ int run()
 
     PreviewPlayerInputs inputs;
     inputs.project = project;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     stage.resize(1600, 900);
     stage.setInputs(inputs);
     stage.show();
@@ -87,7 +87,7 @@ int run()
         plain.push_back((HostClock::now() - begin) * 1000);
     }
     std::printf("inline_text_editing_stage_paint_without_edit_median: %.3f ms\n", percentile(plain, 0.5));
-    bindings.setEditingTextClipID(caption.id);
+    PreviewSessionEdits::setEditingTextClipID(session, caption.id);
     if (!stage.textEdit().isEditing()) {
         std::printf("inline_text_editing: the edit did not open\n");
         return 1;

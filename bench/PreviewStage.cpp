@@ -2,14 +2,16 @@
 // set and the transition, then the zoom camera, on the 2,000-clip project (with a screen lane
 // and zoom blocks added) and on a 5,000-clip variant, at 100 successive times 1/30 s apart.
 // One figure per line.
+#include "BenchSession.h"
 #include "LargeProject.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 
@@ -60,11 +62,12 @@ int main(int argc, char** argv)
     for (const int clips : { 2000, 5000 }) {
         PreviewPlayerInputs inputs;
         inputs.project = withScreenAndZooms(large, clips);
-        PlayheadClock clock;
-        PreviewBindings bindings;
+        bench::BenchSession benchSession;
+        EditorSession& session = benchSession.session;
+        PlayheadClock& clock = session.clock();
         PreviewPlayerState state;
-        PreviewLiveEdits edits(inputs, bindings, state, clock);
-        PreviewStageQueries queries(inputs, bindings, state, edits, clock);
+        PreviewLiveEdits edits(inputs, session, state, clock);
+        PreviewStageQueries queries(inputs, session, state, edits, clock);
         const QSizeF size(1280, 720);
         const CanvasPresentationLayout::Result layout
             = ExportFrameRenderer::presentationLayout(inputs.project->canvas, size, QSizeF(2560, 1440));

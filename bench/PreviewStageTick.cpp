@@ -1,7 +1,7 @@
 // The editor's preview stage playing: a 1000 x 700 stage over the layered project (polished
 // plate with zoom, 5 image overlays, 2 texts, a webcam slot and key chips) with its recording
 // and webcam files, 10 s at 60 ticks a second. Playback starts as the play button starts it
-// (the bindings play, then the hub's play), so the player decodes on from where it is instead
+// (the session plays, then the hub's play), so the player decodes on from where it is instead
 // of seeking; each tick is the stage's frame clock ticking (the transport follows the playing
 // clock, refreshing the stage when the sample time moved) and then the paint (the frame
 // renderer's canvas and the chrome). The figures are milliseconds per tick, mean and 95th
@@ -30,6 +30,7 @@
 // and p95 under 2 ms.
 #include "BenchAppState.h"
 #include "BenchFrames.h"
+#include "BenchSession.h"
 #include "BenchStage.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
@@ -37,10 +38,12 @@
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlaybackFrameClock.h"
@@ -101,12 +104,11 @@ std::optional<Figures> measure(const QString& package)
     inputs.project = layeredProject(true);
     inputs.project->media[0].width = kRecording.width();
     inputs.project->media[0].height = kRecording.height();
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     bench::runStageEventsFor(0.5); // the pictures of the overlays arrive
     // The benchmark gives the ticks the shared ticker would give, so that each can be timed
@@ -115,7 +117,7 @@ std::optional<Figures> measure(const QString& package)
     if (!frameClock)
         return std::nullopt;
     PlaybackTicker::shared().detach(frameClock);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     if (engine.playNow)
         engine.playNow();
     if (!clock.isPlaying() || !frameClock->isActive())
@@ -159,8 +161,8 @@ std::optional<Figures> measure(const QString& package)
         sum += t;
     std::sort(ticks.begin(), ticks.end());
     const double played = clock.seconds() - startSeconds;
-    if (!bindings.isPlaying() || played < 9.5) {
-        std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(bindings.isPlaying()));
+    if (!session.state().isPlaying || played < 9.5) {
+        std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(session.state().isPlaying));
         if (fellBack.tick >= 0)
             std::fprintf(stderr,
                 "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s, after %llu loads\n",
@@ -217,8 +219,7 @@ void measureColumn()
     EditorController::Services services;
     services.defaults = &bench.defaults;
     EditorController controller(state, std::move(services));
-    EditorPreviewColumn column(controller, controller.session().clock(), controller.session().engine(),
-        EditorPreviewColumn::platformEnvironment());
+    EditorPreviewColumn column(controller, EditorPreviewColumn::platformEnvironment());
     column.resize(1000, 700 + EditorPreviewColumn::kToolbarHeight + 1 + PlaybackBar::kMinimumHeight);
     column.show();
     bench::runStageEventsFor(1);
@@ -317,7 +318,7 @@ struct Scrubs {
 
 // `count` scrubs to random times over the paused stage; `cold` empties the frame caches before
 // each as opening a project does, so that its frame is decoded anew.
-Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool cold)
+Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
 {
     // Whether `step` rendered the canvas and drew the background frame of its time.
     const auto shows = [&stage](const std::function<void()>& step) {
@@ -334,7 +335,7 @@ Scrubs scrub(PreviewPlayer& stage, PreviewBindings& bindings, int count, bool co
             ExportFrameRenderer::clearReadFrameCaches();
         const double time = 0.5 + (std::rand() % 10000) / 1000.0;
         const double begin = HostClock::now();
-        bindings.setPlayhead(MediaTime { time });
+        session.setPlayhead(time);
         bool shown = shows(paint);
         scrubs.paints.push_back((HostClock::now() - begin) * 1000);
         // The frame's arrival asks for a paint; until then paints keep the picture they have.
@@ -350,12 +351,11 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     PreviewPlayerInputs inputs;
     inputs.packageURL = package;
     inputs.project = backgroundVideoProject();
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     const std::uint64_t readsBeforeOpening = PaintPathReads::count();
     bench::showLoadedStage(stage, inputs, QSize(1000, 700));
     stage.repaint();
@@ -366,7 +366,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     if (!frameClock)
         return std::nullopt;
     PlaybackTicker::shared().detach(frameClock);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     if (engine.playNow)
         engine.playNow();
     if (!clock.isPlaying() || !frameClock->isActive())
@@ -385,17 +385,17 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     figures.playMean = meanOf(ticks);
     figures.playP95 = percentile95(ticks);
     engine.pause();
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
     bench::runStageEventsFor(0.5);
 
     std::srand(7);
     const std::uint64_t readsBeforeScrubs = PaintPathReads::count();
-    const Scrubs warm = scrub(stage, bindings, 100, false);
+    const Scrubs warm = scrub(stage, session, 100, false);
     figures.scrubPaintMean = meanOf(warm.paints);
     figures.scrubPaintP95 = percentile95(warm.paints);
     figures.scrubShownMean = meanOf(warm.shown);
     figures.scrubShownMax = *std::max_element(warm.shown.begin(), warm.shown.end());
-    const Scrubs cold = scrub(stage, bindings, 30, true);
+    const Scrubs cold = scrub(stage, session, 30, true);
     figures.coldScrubPaintP95 = percentile95(cold.paints);
     figures.coldScrubShownMean = meanOf(cold.shown);
     figures.coldScrubShownMax = *std::max_element(cold.shown.begin(), cold.shown.end());

@@ -2,14 +2,16 @@
 // 2,000-clip project (computed once per change of the inputs), and the transport's frame tick
 // with the playhead line's hook while the real player plays a 10 s recording, ticked at 60 Hz
 // for 10 s (the player's own threads not counted). One figure per line.
+#include "BenchSession.h"
 #include "LargeProject.h"
 
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -80,12 +82,13 @@ int main(int argc, char** argv)
     options.audio = TestPatternAudio::aac;
     writeTestPattern(path, options);
 
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
     double playheadLine = 0;
     engine.renderPlayhead = [&] { playheadLine = clock.seconds(); };
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
     VelotrineProject project;
     TimelineClip clip;
@@ -93,12 +96,12 @@ int main(int argc, char** argv)
     clip.duration = MediaTime(12);
     project.timeline.clips = { clip };
     inputs.project = project;
-    PreviewTransport transport(state, bindings, inputs, clock, engine, {});
+    PreviewTransport transport(state, session, inputs, clock, engine, {});
     auto player = std::make_unique<FFmpegPreviewMediaPlayer>();
     player->replaceCurrentItem(PreviewPlayerItem::plainFile(path, FFmpegMediaProbe()));
     state.player = std::move(player);
     runFor(0.3);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     transport.startOrResumePlayback();
 
     total = 0;

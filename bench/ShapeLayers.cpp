@@ -3,14 +3,17 @@
 // and a paint of the 1600 x 900 stage, mean and p95; the share of a step spent rebuilding the
 // render snapshot; and the knob hit test and hover per mouse move. On the 2,000-clip project
 // with 50 active shapes of every kind, ten of them pen paths of 40 points. One figure per line.
+#include "BenchSession.h"
 #include "LargeProject.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/LowerLayersCache.h"
@@ -144,12 +147,9 @@ int main(int argc, char** argv)
             selected = clip.id;
     }
 
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge,
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PreviewPlayer stage(session,
         { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     stage.resize(1600, 900);
     stage.show();
     stage.setInputs(inputs);
-    bindings.setSelectedPathPointIndex(3);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 3);
     stage.refresh();
     QApplication::processEvents();
     if (stage.chromeHost().entries().size() != 1 || !stage.chromeHost().entries().first().geometry.showsPathKnobs()) {

@@ -23,6 +23,7 @@
 // named "<name>.zephyrcut" opens in the editor), to be profiled by hand without the writing
 // of the fixtures.
 #include "BenchFrames.h"
+#include "BenchSession.h"
 #include "BenchStage.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
@@ -30,9 +31,11 @@
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlaybackFrameClock.h"
 #include "Features/EditorSession/PlaybackTicker.h"
@@ -194,12 +197,11 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     inputs.packageURL = package;
     inputs.project = stageProject(oneReversed, overlays);
     inputs.proxyMaxEdge = 720;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge(typing);
-    PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
+    PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
     bench::showLoadedStage(stage, inputs, QSize(1600, 900));
     stage.repaint();
     bench::runStageEventsFor(0.5);
@@ -207,7 +209,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     if (!frameClock || !stage.state().player)
         return std::nullopt;
     PlaybackTicker::shared().detach(frameClock);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     if (engine.playNow)
         engine.playNow();
     if (!clock.isPlaying() || !frameClock->isActive())

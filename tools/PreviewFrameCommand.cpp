@@ -2,21 +2,21 @@
 
 #include "tools/ToolArguments.h"
 
-#include "App/DesignSystem/EditorTypingSession.h"
+#include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/HostClock.h"
+#include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/EditorSession/PlaybackEngine.h"
-#include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <cmath>
@@ -141,13 +141,13 @@ int runPreviewFrame(const QStringList& given, QTextStream& out, QTextStream& err
             inputs.project->canvas.guides = *options->guides;
             inputs.project->canvas.showGuides = true;
         }
-        PreviewBindings bindings;
-        bindings.setPlayhead(MediaTime { time });
-        PlayheadClock clock;
-        PlaybackEngine engine(clock);
-        EditorTypingSession typing;
-        CanvasEditorBridge bridge(typing);
-        PreviewPlayer stage(bindings, clock, engine, bridge, EditorPreviewColumn::platformEnvironment());
+        // The stage reads the preferences of a fresh user, as the other pictures of the tool do.
+        QTemporaryDir scratch;
+        UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.json")));
+        EditorSettingsStore settings(defaults);
+        EditorSession session(settings);
+        session.setPlayhead(time);
+        PreviewPlayer stage(session, EditorPreviewColumn::platformEnvironment());
         stage.resize(size);
         stage.setInputs(inputs);
         stage.show();

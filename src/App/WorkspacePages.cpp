@@ -33,8 +33,7 @@ RootView::Factories workspacePages(std::function<void()> openSettings)
         editor.left
             = [](EditorController& controller, QWidget* pane) { return makeEditorLeftSidebar(controller, pane); };
         editor.center = [](EditorController& controller, QWidget* pane) -> QWidget* {
-            return new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
-                EditorPreviewColumn::platformEnvironment(), pane);
+            return new EditorPreviewColumn(controller, EditorPreviewColumn::platformEnvironment(), pane);
         };
         editor.right = [](EditorController& controller, QWidget* pane) -> QWidget* {
             return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);

@@ -83,7 +83,7 @@ void PreviewToolActions::fitPreview()
 {
     m_controller.mutate([](EditorState& s) {
         s.previewViewScale = 1;
-        s.previewViewOffset = QSizeF();
+        s.previewViewOffset = QSizeF(0, 0);
     });
 }
 

@@ -1,8 +1,9 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 
 #include "Features/Editor/Fullscreen/FullscreenPreviewWindow.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 
 #include <QGuiApplication>
@@ -32,14 +33,14 @@ void FullscreenPreviewController::present(FullscreenPreviewRequest request)
     teardown();
     m_tearingDown = false;
     m_closeHandler = request.onClose;
-    // A preview plays its editor window's clock; without one there is nothing to show.
-    if (!request.clock || !request.engine)
+    // A preview plays its editor window's session; without one there is nothing to show.
+    if (!request.session)
         return;
     if (!request.environment.makePlayer)
         request.environment = EditorPreviewColumn::platformEnvironment();
     // Space goes through the editor's toggle; without one, through the playback hub.
     m_spaceHandler = request.togglePlayback;
-    PlaybackEngine* engine = request.engine;
+    EditorSession* session = request.session;
     const QRect frame = screenFrame(request.editorWindow);
     QPointer<FullscreenPreviewController> self(this);
     auto* window = new FullscreenPreviewWindow(
@@ -54,16 +55,17 @@ void FullscreenPreviewController::present(FullscreenPreviewRequest request)
         });
     m_window = window;
     if (!m_spaceHandler)
-        m_spaceHandler = [window = QPointer<FullscreenPreviewWindow>(window), engine] {
+        m_spaceHandler = [window = QPointer<FullscreenPreviewWindow>(window), session] {
             if (!window)
                 return;
-            if (window->bindings().isPlaying()) {
-                engine->pause();
-                window->bindings().setPlaying(false);
+            PlaybackEngine& engine = session->engine();
+            if (session->state().isPlaying) {
+                engine.pause();
+                PreviewSessionEdits::setPlaying(*session, false);
             } else {
-                if (engine->playNow)
-                    engine->playNow();
-                window->bindings().setPlaying(true);
+                if (engine.playNow)
+                    engine.playNow();
+                PreviewSessionEdits::setPlaying(*session, true);
             }
         };
     window->setGeometry(frame);

@@ -5,9 +5,10 @@
 #include "App/DesignSystem/GlyphHitButton.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <QHBoxLayout>
@@ -77,19 +78,13 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
     const FullscreenPreviewRequest& request, std::function<void()> toggle, std::function<void()> exit, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_request(request)
-    , m_bindings(new PreviewBindings(this))
 {
     setWindowTitle(QStringLiteral("Preview"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    if (!m_request.bridge) {
-        m_ownTyping = std::make_unique<EditorTypingSession>();
-        m_ownBridge = std::make_unique<CanvasEditorBridge>(*m_ownTyping);
-        m_request.bridge = m_ownBridge.get();
-    }
-    m_request.bridge->typing().attach(this);
-    m_stage = new PreviewPlayer(
-        *m_bindings, *m_request.clock, *m_request.engine, *m_request.bridge, fullscreenEnvironment(m_request), this);
+    EditorSession& session = *m_request.session;
+    session.typing().attach(this);
+    m_stage = new PreviewPlayer(session, fullscreenEnvironment(m_request), this);
 
     PreviewPlayerInputs inputs;
     inputs.packageURL = m_request.packageURL;
@@ -104,7 +99,6 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
     inputs.keyframeGhostCount = 1;
     inputs.canvasTool = CanvasEditTool::select;
     inputs.presentationPreview = true;
-    pullFromEditor();
     m_stage->setInputs(std::move(inputs));
 
     // The control bar.
@@ -143,21 +137,9 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
             exit();
     });
 
-    // The playhead and play state, both ways, each set only on a real change.
-    connect(m_bindings, &PreviewBindings::playheadChanged, this, [this] {
-        if (!m_syncing && m_request.setPlayhead && m_request.playhead
-            && m_request.playhead() != m_bindings->playhead().seconds)
-            m_request.setPlayhead(m_bindings->playhead().seconds);
-        showTime();
-    });
-    connect(m_bindings, &PreviewBindings::isPlayingChanged, this, [this] {
-        if (!m_syncing && m_request.setPlaying && m_request.isPlaying
-            && m_request.isPlaying() != m_bindings->isPlaying())
-            m_request.setPlaying(m_bindings->isPlaying());
-        showTime();
-    });
-    if (m_request.watchEditor)
-        m_editorWatch = m_request.watchEditor([this] { pullFromEditor(); });
+    // The stage plays the session itself; the bar shows its time and play state.
+    connect(&session, &EditorSession::stateChanged, this, &FullscreenPreviewWindow::showTime);
+    connect(&session, &EditorSession::playheadChanged, this, &FullscreenPreviewWindow::showTime);
     m_timeTick.setInterval(33);
     connect(&m_timeTick, &QTimer::timeout, this, [this] { showTime(); });
     showTime();
@@ -165,35 +147,16 @@ FullscreenPreviewWindow::FullscreenPreviewWindow(
 
 FullscreenPreviewWindow::~FullscreenPreviewWindow()
 {
-    for (const QMetaObject::Connection& watch : std::as_const(m_editorWatch))
-        QObject::disconnect(watch);
-    // The stage holds the bridge, which may be this window's own.
+    // Before the rest of the window: the stage resigns from the session's bridge.
     delete m_stage;
-}
-
-void FullscreenPreviewWindow::pullFromEditor()
-{
-    m_syncing = true;
-    if (m_request.playhead) {
-        const double playhead = m_request.playhead();
-        if (m_pulledPlayhead != playhead)
-            m_bindings->setPlayhead(MediaTime(playhead));
-        m_pulledPlayhead = playhead;
-    }
-    if (m_request.isPlaying) {
-        const bool playing = m_request.isPlaying();
-        if (m_pulledPlaying != playing)
-            m_bindings->setPlaying(playing);
-        m_pulledPlaying = playing;
-    }
-    m_syncing = false;
 }
 
 void FullscreenPreviewWindow::showTime()
 {
-    const bool playing = m_bindings->isPlaying();
-    const PlayheadClock* clock = m_request.clock;
-    const double now = clock && clock->isPlaying() ? clock->seconds() : m_bindings->playhead().seconds;
+    const EditorState& state = m_request.session->state();
+    const bool playing = state.isPlaying;
+    PlayheadClock& clock = m_request.session->clock();
+    const double now = clock.isPlaying() ? clock.seconds() : state.playhead;
     m_time->setText(timecode(now));
     const double total = m_request.project ? m_request.project->timeline.duration().seconds : 0.0;
     m_total->setText(timecode(total));
@@ -222,8 +185,7 @@ void FullscreenPreviewWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Entering full screen starts playback.
-    if (!m_bindings->isPlaying())
-        m_bindings->setPlaying(true);
+    PreviewSessionEdits::setPlaying(*m_request.session, true);
 }
 
 } // namespace velotrine

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Core/Models/CanvasSettings.h"
-#include "Core/UI/VelotrinePalette.h"
+#include "Features/Editor/Preview/CanvasGuidesPainter.h"
 
 #include <QHash>
 #include <QList>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -52,15 +51,6 @@ public:
         bool operator==(const Hit&) const = default;
     };
 
-    // One tick of a ruler strip: where it lies along the strip, how long it runs across it,
-    // whether it is major, and its number when it shows one.
-    struct RulerMark {
-        double position = 0;
-        double length = 0;
-        bool major = false;
-        std::optional<std::int64_t> number;
-    };
-
     CanvasGuidesOverlay();
     ~CanvasGuidesOverlay();
 
@@ -71,6 +61,7 @@ public:
     void setCanvas(const CanvasSettings& canvas);
     const CanvasSettings& canvas() const { return m_canvas; }
     void setSnapSession(const CanvasSnapSession* session) { m_snap = session; }
+    const CanvasSnapSession* snapSession() const { return m_snap; }
     void setAllowsHideRulers(bool allows) { m_allowsHideRulers = allows; }
     void setCallbacks(LiveCanvas live, CommitCanvas commit);
     // Asked for a repaint whenever what it draws changed on its own, with the canvas-local
@@ -121,19 +112,9 @@ public:
     // Everything the overlay draws: the gutter and the canvas.
     QRectF paintedArea() const;
 
-    // Draws everything, the gutter mask included, with the painter's origin at the canvas's
-    // top-left corner; `deviceScale` is device pixels per point (the ruler strips' cache).
+    // Draws everything (CanvasGuidesPainter), the gutter mask included, with the painter's
+    // origin at the canvas's top-left corner; `deviceScale` is device pixels per point.
     void paint(QPainter& painter, double deviceScale);
-
-    // The ticks and numbers of one strip `length` points long over `spanPixels` canvas pixels.
-    static QList<RulerMark> rulerMarks(double length, std::int64_t spanPixels);
-    // Draws them into a strip of `size`, origin at the strip's top-left corner.
-    static void drawPixelRuler(QPainter& painter, QSizeF size, std::int64_t spanPixels, Qt::Orientation axis);
-    // Draws the gutters' corner, the hide-rulers button or the show-rulers one, with the
-    // painter's origin at the canvas's top-left corner.
-    static void paintCorner(QPainter& painter, bool showRulers);
-    // "%lld px" of a guide on `canvas`.
-    static QString badgeText(const CanvasGuide& guide, const CanvasSettings& canvas);
 
     static constexpr double kGutter = 22;
     static constexpr double kHandleBand = 12;
@@ -161,12 +142,6 @@ private:
     void changed(const CanvasSettings& before, const std::optional<QUuid>& alsoGuide = std::nullopt);
     // A guide's line and its badge, canvas-local.
     QList<QRectF> guideAreas(const CanvasGuide& guide, const CanvasSettings& s) const;
-    void paintSnapLines(QPainter& painter) const;
-    void paintGuides(QPainter& painter) const;
-    void paintRulers(QPainter& painter, double deviceScale);
-    void paintBadges(QPainter& painter) const;
-    const QPixmap& rulerStrip(Qt::Orientation axis, double deviceScale);
-
     QSizeF m_canvasSize;
     CanvasSettings m_canvas;
     bool m_hasCanvas = false;
@@ -183,32 +158,7 @@ private:
     std::optional<CanvasSettings> m_createBaseline;
     std::optional<Press> m_press;
 
-    // The strips' pictures, keyed by length, span, device scale and palette.
-    struct StripKey {
-        double length = 0;
-        std::int64_t span = 0;
-        double deviceScale = 0;
-        VelotrinePalette palette;
-        bool operator==(const StripKey&) const = default;
-    };
-    struct Strip {
-        std::optional<StripKey> key;
-        QPixmap pixmap;
-    };
-    Strip m_topStrip;
-    Strip m_leftStrip;
-    // The corner's picture: the show-rulers button or the hide button.
-    struct CornerKey {
-        bool showRulers = false;
-        double deviceScale = 0;
-        VelotrinePalette palette;
-        bool operator==(const CornerKey&) const = default;
-    };
-    struct Corner {
-        std::optional<CornerKey> key;
-        QPixmap pixmap;
-    };
-    Corner m_corner;
+    CanvasGuidesPainter m_painter;
 };
 
 } // namespace velotrine

@@ -13,14 +13,15 @@
 #include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPenTool.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QTransform>
 
@@ -67,11 +68,11 @@ std::optional<TimelineClip> shapeDisplayClip(const CanvasLayerStack& stack, cons
 
 } // namespace
 
-PreviewCanvasPicking::PreviewCanvasPicking(const PreviewPlayerInputs& inputs, PreviewBindings& bindings,
+PreviewCanvasPicking::PreviewCanvasPicking(const PreviewPlayerInputs& inputs, EditorSession& session,
     PreviewPlayerState& state, PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries,
     const CanvasLayerStack& stack, const PreviewFrameContext& frame, CanvasSnapSession& snapSession)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_state(state)
     , m_liveEdits(liveEdits)
     , m_queries(queries)
@@ -364,8 +365,8 @@ bool PreviewCanvasPicking::beginCanvasTextEdit(const QUuid& clipID)
         return false;
     if (clip->textStyle && clip->textStyle->followsPath())
         return false; // text on a path is not edited in place
-    m_bindings.setEditingTextClipID(clipID);
-    m_bindings.setPlaying(false);
+    PreviewSessionEdits::setEditingTextClipID(m_session, clipID);
+    PreviewSessionEdits::setPlaying(m_session, false);
     return true;
 }
 
@@ -408,7 +409,7 @@ bool PreviewCanvasPicking::insertPathPoint(
     edited.shapeStyle = style;
     // The pose as drawn: writing the edit at the playhead must not move an animated layer.
     edited.transform = pose;
-    m_bindings.setSelectedPathPointIndex(selectedIndex);
+    PreviewSessionEdits::setSelectedPathPointIndex(m_session, selectedIndex);
     m_liveEdits.finishCanvasLive(clip, edited);
     return true;
 }

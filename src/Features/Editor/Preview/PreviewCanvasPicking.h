@@ -9,7 +9,7 @@ namespace velotrine {
 
 class CanvasLayerStack;
 class CanvasSnapSession;
-class PreviewBindings;
+class EditorSession;
 class PreviewLiveEdits;
 class PreviewStageQueries;
 struct PreviewFrameContext;
@@ -30,7 +30,7 @@ struct PreviewStageGeometry;
 class PreviewCanvasPicking {
 public:
     // `frame` is the stage's frame context of its last refresh.
-    PreviewCanvasPicking(const PreviewPlayerInputs& inputs, PreviewBindings& bindings, PreviewPlayerState& state,
+    PreviewCanvasPicking(const PreviewPlayerInputs& inputs, EditorSession& session, PreviewPlayerState& state,
         PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const CanvasLayerStack& stack,
         const PreviewFrameContext& frame, CanvasSnapSession& snapSession);
 
@@ -72,7 +72,7 @@ private:
     bool passesGroupClip(const TimelineClip& clip, QPointF point, const QSizeF& canvas, bool maskExempt) const;
 
     const PreviewPlayerInputs& m_inputs;
-    PreviewBindings& m_bindings;
+    EditorSession& m_session;
     PreviewPlayerState& m_state;
     PreviewLiveEdits& m_liveEdits;
     const PreviewStageQueries& m_queries;

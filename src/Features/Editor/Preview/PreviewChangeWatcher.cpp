@@ -1,29 +1,31 @@
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionWatch.h"
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <algorithm>
 
 namespace velotrine {
 
-PreviewChangeWatcher::PreviewChangeWatcher(PreviewPlayerState& state, PreviewBindings& bindings,
-    const PreviewPlayerInputs& inputs, PreviewTransport& transport, PreviewLoader& loader, PlayheadClock& clock)
+PreviewChangeWatcher::PreviewChangeWatcher(PreviewPlayerState& state, const EditorSession& session,
+    PreviewSessionWatch& changes, const PreviewPlayerInputs& inputs, PreviewTransport& transport, PreviewLoader& loader,
+    PlayheadClock& clock)
     : m_state(state)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_inputs(inputs)
     , m_transport(transport)
     , m_loader(loader)
     , m_clock(clock)
 {
-    connect(&bindings, &PreviewBindings::isPlayingChanged, this, &PreviewChangeWatcher::isPlayingChanged);
-    connect(&bindings, &PreviewBindings::playheadChanged, this, &PreviewChangeWatcher::playheadChanged);
+    connect(&changes, &PreviewSessionWatch::isPlayingChanged, this, &PreviewChangeWatcher::isPlayingChanged);
+    connect(&changes, &PreviewSessionWatch::playheadChanged, this, &PreviewChangeWatcher::playheadChanged);
 }
 
 PreviewChangeWatcher::Watched PreviewChangeWatcher::current() const
@@ -92,11 +94,11 @@ void PreviewChangeWatcher::appear()
 {
     m_watched = current();
     m_seen = true;
-    const double playhead = m_bindings.playhead().seconds;
+    const double playhead = m_session.state().playhead;
     m_state.sampleTime = m_transport.displaySampleTime(playhead);
     m_clock.park(playhead);
     reload();
-    if (m_bindings.isPlaying())
+    if (m_session.state().isPlaying)
         m_transport.startOrResumePlayback();
 }
 
@@ -108,7 +110,7 @@ void PreviewChangeWatcher::disappear()
 
 void PreviewChangeWatcher::isPlayingChanged()
 {
-    if (!m_bindings.isPlaying()) {
+    if (!m_session.state().isPlaying) {
         m_transport.pausePlaybackImmediate();
         return;
     }
@@ -121,8 +123,8 @@ void PreviewChangeWatcher::isPlayingChanged()
 
 void PreviewChangeWatcher::playheadChanged()
 {
-    const double t = m_bindings.playhead().seconds;
-    const bool playing = m_bindings.isPlaying();
+    const double t = m_session.state().playhead;
+    const bool playing = m_session.state().isPlaying;
     if (!playing) {
         m_state.sampleTime = m_transport.displaySampleTime(t);
         if (t < m_transport.nearEndMark())

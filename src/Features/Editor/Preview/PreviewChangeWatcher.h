@@ -9,7 +9,8 @@
 namespace velotrine {
 
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
+class PreviewSessionWatch;
 class PreviewLoader;
 class PreviewTransport;
 struct PreviewPlayerInputs;
@@ -20,8 +21,8 @@ struct PreviewPlayerState;
 // quality), a re-grade in place (looks), a new layer stack (zoom blocks), a seek, a play or a
 // pause. The signatures are computed once per change of the inputs, never per frame.
 //
-// The container calls inputsChanged() after every update of the inputs; the binding handlers
-// follow the bindings' signals. Handlers run in a fixed order and never for the first values.
+// The container calls inputsChanged() after every update of the inputs; the session handlers
+// follow the changes the session watch tells. Handlers run in a fixed order and never for the first values.
 // appear() and disappear() are the stage's show and hide.
 //
 // Threads: main thread only.
@@ -29,8 +30,8 @@ class PreviewChangeWatcher final : public QObject {
     Q_OBJECT
 
 public:
-    PreviewChangeWatcher(PreviewPlayerState& state, PreviewBindings& bindings, const PreviewPlayerInputs& inputs,
-        PreviewTransport& transport, PreviewLoader& loader, PlayheadClock& clock);
+    PreviewChangeWatcher(PreviewPlayerState& state, const EditorSession& session, PreviewSessionWatch& changes,
+        const PreviewPlayerInputs& inputs, PreviewTransport& transport, PreviewLoader& loader, PlayheadClock& clock);
 
     void inputsChanged();
     void appear();
@@ -59,7 +60,7 @@ private:
     void reload();
 
     PreviewPlayerState& m_state;
-    PreviewBindings& m_bindings;
+    const EditorSession& m_session;
     const PreviewPlayerInputs& m_inputs;
     PreviewTransport& m_transport;
     PreviewLoader& m_loader;

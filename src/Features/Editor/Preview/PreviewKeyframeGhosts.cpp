@@ -6,12 +6,12 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include <QFileInfo>
@@ -22,10 +22,10 @@
 
 namespace velotrine {
 
-PreviewKeyframeGhosts::PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+PreviewKeyframeGhosts::PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, const EditorSession& session,
     const PreviewPlayerState& state, const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_state(state)
     , m_liveEdits(liveEdits)
     , m_queries(queries)
@@ -34,7 +34,7 @@ PreviewKeyframeGhosts::PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, 
 
 std::optional<TimelineClip> PreviewKeyframeGhosts::ghostClip(const PreviewFrameContext& frame) const
 {
-    if (!m_inputs.showKeyframeGhost || m_inputs.presentationPreview || m_bindings.isPlaying())
+    if (!m_inputs.showKeyframeGhost || m_inputs.presentationPreview || m_session.state().isPlaying)
         return std::nullopt;
     if (m_inputs.selectedClipIDs.size() != 1)
         return std::nullopt;

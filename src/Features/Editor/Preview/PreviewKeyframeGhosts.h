@@ -15,7 +15,7 @@ class QPainter;
 
 namespace velotrine {
 
-class PreviewBindings;
+class EditorSession;
 class PreviewLiveEdits;
 class PreviewStageQueries;
 struct PreviewFrameContext;
@@ -38,7 +38,7 @@ public:
         double time = 0; // timeline seconds of the keyframe
     };
 
-    PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+    PreviewKeyframeGhosts(const PreviewPlayerInputs& inputs, const EditorSession& session,
         const PreviewPlayerState& state, const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries);
 
     // The clip whose keyframes are ghosted, or none.
@@ -75,7 +75,7 @@ private:
     const MediaReference* mediaReference(const TimelineClip& clip) const;
 
     const PreviewPlayerInputs& m_inputs;
-    const PreviewBindings& m_bindings;
+    const EditorSession& m_session;
     const PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;
     const PreviewStageQueries& m_queries;

@@ -3,9 +3,9 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <cmath>
@@ -18,10 +18,10 @@ const QList<TimelineClip> kNoLiveEditClips;
 
 } // namespace
 
-PreviewLiveEdits::PreviewLiveEdits(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+PreviewLiveEdits::PreviewLiveEdits(const PreviewPlayerInputs& inputs, const EditorSession& session,
     PreviewPlayerState& state, const PlayheadClock& clock)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_state(state)
     , m_clock(clock)
 {
@@ -155,7 +155,7 @@ double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optiona
     if (clip.kind == ClipKind::freezeFrame)
         return clip.start.seconds;
     const double t = motionTime.value_or(m_state.sampleTime);
-    if (!m_bindings.isPlaying() && m_inputs.selectedClipIDs.contains(clip.id)) {
+    if (!m_session.state().isPlaying && m_inputs.selectedClipIDs.contains(clip.id)) {
         const LayerKeyframe* nearest = nullptr;
         for (const LayerKeyframe& keyframe : clip.keyframes) {
             if (!m_inputs.selectedKeyframeIDs.contains(keyframe.id))
@@ -167,7 +167,7 @@ double PreviewLiveEdits::layerPreviewTime(const TimelineClip& clip, std::optiona
         if (nearest)
             return clip.start.seconds + nearest->time;
     }
-    if (m_bindings.isPlaying() || m_clock.isPlaying())
+    if (m_session.state().isPlaying || m_clock.isPlaying())
         return m_clock.currentSeconds(HostClock::now());
     return t;
 }

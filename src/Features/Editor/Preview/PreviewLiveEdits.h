@@ -12,7 +12,7 @@
 namespace velotrine {
 
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
 struct PreviewPlayerInputs;
 struct PreviewPlayerState;
 
@@ -20,7 +20,7 @@ struct PreviewPlayerState;
 // canvas drags applied, and the time at which a layer is posed. Main thread only.
 class PreviewLiveEdits {
 public:
-    PreviewLiveEdits(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings, PreviewPlayerState& state,
+    PreviewLiveEdits(const PreviewPlayerInputs& inputs, const EditorSession& session, PreviewPlayerState& state,
         const PlayheadClock& clock);
 
     // The handed-in clips, else the project's; the base list itself (shared, not copied)
@@ -53,7 +53,7 @@ private:
     void dropMemberOverrides(const QUuid& groupID);
 
     const PreviewPlayerInputs& m_inputs;
-    const PreviewBindings& m_bindings;
+    const EditorSession& m_session;
     PreviewPlayerState& m_state;
     const PlayheadClock& m_clock;
     // A list with overrides and what it was made from: a refresh that changed neither hands

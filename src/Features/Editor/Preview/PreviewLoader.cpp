@@ -5,12 +5,12 @@
 #include "Core/Utilities/MainThread.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportSourceResolver.h"
@@ -128,10 +128,10 @@ struct PreviewLoader::Outcome {
     bool muted = false;
 };
 
-PreviewLoader::PreviewLoader(PreviewPlayerState& state, PreviewBindings& bindings, const PreviewPlayerInputs& inputs,
+PreviewLoader::PreviewLoader(PreviewPlayerState& state, EditorSession& session, const PreviewPlayerInputs& inputs,
     PreviewTransport& transport, PlayheadClock& clock, SingleShotScheduler& scheduler, Environment environment)
     : m_state(state)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_inputs(inputs)
     , m_transport(transport)
     , m_clock(clock)
@@ -235,8 +235,8 @@ void PreviewLoader::performLoadPlayer()
     request.fallbackAudioPath
         = exists(system) ? *system : (exists(request.originalPath) ? *request.originalPath : *video);
     const PreviewGains gains = PreviewGains::of(project.timeline, project.interactionSounds.volume);
-    request.playhead = m_bindings.playhead().seconds;
-    request.wasPlaying = m_bindings.isPlaying();
+    request.playhead = m_session.state().playhead;
+    request.wasPlaying = m_session.state().isPlaying;
     request.generation = ++m_state.loadGeneration;
     PreviewItemRequest& item = request.item;
     item.videoPath = *video;
@@ -361,7 +361,7 @@ void PreviewLoader::install(const Request& request, PreviewPlayerItem item, bool
         return;
     auto [start, end] = CompoundLayer::playbackWindow(request.scope, request.playbackRange, request.timelineDuration);
     end = std::max(end, start + kShortestWindow);
-    const double position = std::max({ resumeAt, request.playhead, m_state.sampleTime, m_bindings.playhead().seconds });
+    const double position = std::max({ resumeAt, request.playhead, m_state.sampleTime, m_session.state().playhead });
     if (position >= std::max(start, end) - kNearEnd || m_state.stoppedAtPlaybackEnd) {
         m_transport.playFromPlaybackStart();
         return;

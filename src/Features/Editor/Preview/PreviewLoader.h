@@ -19,7 +19,7 @@
 namespace velotrine {
 
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
 class PreviewTransport;
 class SingleShotScheduler;
 struct PreviewPlayerInputs;
@@ -58,7 +58,7 @@ public:
         std::function<void(std::function<std::function<void()>()> work)> runTask;
     };
 
-    PreviewLoader(PreviewPlayerState& state, PreviewBindings& bindings, const PreviewPlayerInputs& inputs,
+    PreviewLoader(PreviewPlayerState& state, EditorSession& session, const PreviewPlayerInputs& inputs,
         PreviewTransport& transport, PlayheadClock& clock, SingleShotScheduler& scheduler, Environment environment);
 
     void loadPlayer(bool immediate);
@@ -92,7 +92,7 @@ private:
     void install(const Request& request, PreviewPlayerItem item, bool muted);
 
     PreviewPlayerState& m_state;
-    PreviewBindings& m_bindings;
+    EditorSession& m_session;
     const PreviewPlayerInputs& m_inputs;
     PreviewTransport& m_transport;
     PlayheadClock& m_clock;

@@ -2,8 +2,9 @@
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/ShapeClipStyle.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,8 +35,8 @@ void penInsideBorderedDot(
 
 } // namespace
 
-PreviewPenTool::PreviewPenTool(PreviewBindings& bindings, PreviewPlayerState& state)
-    : m_bindings(bindings)
+PreviewPenTool::PreviewPenTool(EditorSession& session, PreviewPlayerState& state)
+    : m_session(session)
     , m_state(state)
 {
 }
@@ -60,7 +61,7 @@ void PreviewPenTool::pressChanged(QPointF start, QPointF current, const QSizeF& 
 {
     const QPointF s = normalised(start, canvas);
     const QPointF d = normalised(current, canvas) - s;
-    QList<PathPoint> points = m_bindings.penDraftPoints();
+    QList<PathPoint> points = m_session.state().penDraftPoints;
     bool changed = false;
     if (!m_state.penStrokeAnchor) {
         m_state.penStrokeAnchor = s;
@@ -88,15 +89,15 @@ void PreviewPenTool::pressChanged(QPointF start, QPointF current, const QSizeF& 
             changed = true;
         }
     }
-    if (changed && points != m_bindings.penDraftPoints())
-        m_bindings.setPenDraftPoints(points);
+    if (changed && points != m_session.state().penDraftPoints)
+        PreviewSessionEdits::setPenDraftPoints(m_session, points);
 }
 
 void PreviewPenTool::pressEnded(QPointF start, const QSizeF& canvas, const std::function<void()>& onClose)
 {
     const QPointF s = normalised(start, canvas);
     const bool unseen = !m_state.penStrokeAnchor;
-    QList<PathPoint> points = m_bindings.penDraftPoints();
+    QList<PathPoint> points = m_session.state().penDraftPoints;
     // Decided by the draft as the press found it: a point this press placed on the first one
     // does not close.
     const bool startsOnFirst = unseen ? points.size() >= 2 && penDistance(s, penPosition(points.first())) < kCloseRadius
@@ -111,7 +112,7 @@ void PreviewPenTool::pressEnded(QPointF start, const QSizeF& canvas, const std::
         if (points.size() >= 4
             && penDistance(penPosition(points.last()), penPosition(points.first())) < kDuplicateEndRadius) {
             points.removeLast();
-            m_bindings.setPenDraftPoints(points);
+            PreviewSessionEdits::setPenDraftPoints(m_session, points);
         }
         if (onClose)
             onClose();
@@ -122,7 +123,7 @@ void PreviewPenTool::pressEnded(QPointF start, const QSizeF& canvas, const std::
         point.x = s.x();
         point.y = s.y();
         points.append(point);
-        m_bindings.setPenDraftPoints(points);
+        PreviewSessionEdits::setPenDraftPoints(m_session, points);
     }
 }
 

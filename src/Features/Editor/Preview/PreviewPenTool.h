@@ -12,18 +12,18 @@ class QPainter;
 
 namespace velotrine {
 
-class PreviewBindings;
+class EditorSession;
 struct PreviewPlayerState;
 
 // Drawing a new path with the pen tool, one press at a time: a click places a corner point,
 // a press dragged farther than kCurveThreshold makes it smooth with mirrored tangents along
 // the drag, and a click near the first point of a draft of two or more closes it. Locations
 // are canvas-local stage points, normalised by the fitted canvas and clamped to 0...1; the
-// draft lives in PreviewBindings::penDraftPoints and is written only when it changes. The
+// draft lives in the editor session (penDraftPoints) and is written only when it changes. The
 // press being handled is penStrokeAnchor / penStrokeCurved of the stage state. Main thread.
 class PreviewPenTool {
 public:
-    PreviewPenTool(PreviewBindings& bindings, PreviewPlayerState& state);
+    PreviewPenTool(EditorSession& session, PreviewPlayerState& state);
 
     // Every pointer update of a press, the first at the press itself.
     void pressChanged(QPointF start, QPointF current, const QSizeF& canvas);
@@ -45,7 +45,7 @@ public:
     static constexpr double kVertexHitRadius = 0.045; // a double-click on a path's vertex
 
 private:
-    PreviewBindings& m_bindings;
+    EditorSession& m_session;
     PreviewPlayerState& m_state;
 };
 

@@ -1,35 +1,11 @@
 #pragma once
 
-#include "Features/Editor/Preview/CanvasGuidesOverlay.h"
-#include "Features/Editor/Preview/CanvasManipulationContext.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
-#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
-#include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
-#include "Features/Editor/Preview/Chrome/TextPathSlide.h"
-#include "Features/Editor/Preview/Layers/CanvasPictureKey.h"
-#include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
-#include "Features/Editor/Preview/PreviewCanvasPicking.h"
-#include "Features/Editor/Preview/PreviewChangeWatcher.h"
 #include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
-#include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
-#include "Features/Editor/Preview/PreviewPenTool.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
-#include "Features/Editor/Preview/PreviewPlayerState.h"
-#include "Features/Editor/Preview/PreviewStageGeometry.h"
-#include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Preview/PreviewTransport.h"
-#include "Features/Editor/Preview/PreviewViewGestures.h"
-#include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
-#include "Features/Editor/Preview/SingleShotScheduler.h"
-#include "Features/Editor/Preview/StageFrameOutline.h"
-#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
-#include "Platform/Media/PreviewMediaPlayer.h"
-#include "Render/Frame/FrameRenderer.h"
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
@@ -38,12 +14,28 @@
 
 namespace velotrine {
 
-class FastTooltip;
-class PlaybackEngine;
+class CanvasBridgeMoveSession;
+class CanvasChromeHost;
+class CanvasEditorBridge;
+class CanvasGuidesOverlay;
+class CanvasLayerStack;
+class CanvasSnapSession;
+class CanvasTextEditSession;
+class EditorSession;
+class KeyDisplayRowDrag;
 class PlaybackFrameClock;
-class PlayheadClock;
-class PreviewBindings;
+class PreviewCanvasPicking;
 class PreviewPenBar;
+class PreviewStageInput;
+class PreviewStagePainter;
+class PreviewStageTools;
+class PreviewViewGestures;
+class PreviewZoomTargetPicker;
+class TextPathSlide;
+struct CanvasManipulationContext;
+struct PreviewPlayerState;
+struct PreviewStageGeometry;
+struct PreviewStageParts;
 
 // The editor's canvas preview: one custom-painted widget that fits the canvas into the space
 // it is given (PreviewStageGeometry), keeps the layer stack of the shown time (PreviewVisual-
@@ -51,8 +43,12 @@ class PreviewPenBar;
 // canvas outline, the ruler gutter and the status message while no player exists. A second
 // one in presentation mode is the full-screen preview (black surround, no chrome).
 //
-// setInputs(), the bindings' signals and a moved sample time run refresh(): the geometry, the
-// change reactions, the stack's reconciliation. paintEvent() only paints. While the clock
+// It reads the editor window's session (the playhead, the play state, the zoom being placed,
+// the pen draft, the text being edited, the view zoom and pan) and writes those values there;
+// the container hands it the rest as inputs. setInputs(), a change of those session values
+// and a moved sample time run refresh(): the geometry, the change reactions, the stack's
+// reconciliation. Its input (PreviewStageInput), paint (PreviewStagePainter) and tools
+// (PreviewStageTools) work over the parts they share (PreviewStageParts). While the clock
 // plays or scrubs, the frame clock's tick advances the transport and repaints (the live zoom
 // and the pointer), refreshing when the sample time moved. Show and hide are the stage's
 // appear and disappear. Main thread only.
@@ -60,13 +56,13 @@ class PreviewPlayer final : public QWidget {
     Q_OBJECT
 
 public:
-    // `bridge` is the editor session's, shared with the editor's other stage; it outlives the stage.
-    PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, PlaybackEngine& engine, CanvasEditorBridge& bridge,
-        PreviewLoader::Environment environment, QWidget* parent = nullptr);
+    // `session` is the editor window's (its clock, playback hub, canvas bridge and state,
+    // shared with the window's other stage); it outlives the stage.
+    PreviewPlayer(EditorSession& session, PreviewLoader::Environment environment, QWidget* parent = nullptr);
     ~PreviewPlayer() override;
 
     void setInputs(PreviewPlayerInputs inputs);
-    const PreviewPlayerInputs& inputs() const { return m_inputs; }
+    const PreviewPlayerInputs& inputs() const;
     // The Zoom In and Zoom Out keys over the stage: zooms the view by `factor` (within
     // 0.25...4) about the pointer when it lies inside the stage, else about the centre.
     void zoomFromKeyboard(double factor);
@@ -75,44 +71,47 @@ public:
     // How many times refresh() ran (the whole evaluation).
     std::uint64_t refreshCount() const { return m_refreshCount; }
     // How many paints rendered the canvas picture again (the others drew the kept one).
-    std::uint64_t renderCount() const { return m_renderCount; }
+    std::uint64_t renderCount() const;
 
-    const PreviewStageGeometry& geometry() const { return m_geometry; }
-    const CanvasLayerStack& layerStack() const { return m_visual.stack(); }
-    const PreviewPlayerState& state() const { return m_state; }
+    EditorSession& session() const;
+    const PreviewStageGeometry& geometry() const;
+    const CanvasLayerStack& layerStack() const;
+    const PreviewPlayerState& state() const;
     // The canvas picture of the last paint, at device pixels, and where it lies on the stage
     // (the canvas grown by the band layers over the edge may cover), in unzoomed points.
-    const QImage& canvasImage() const { return m_canvasImage; }
-    const QRectF& canvasImageRect() const { return m_canvasImageRect; }
-    const PreviewCanvasPicking& picking() const { return m_picking; }
-    CanvasBridgeMoveSession& moveSession() { return m_moveSession; }
-    CanvasEditorBridge& bridge() const { return m_bridge; }
-    CanvasSnapSession& snapSession() { return m_snapSession; }
+    const QImage& canvasImage() const;
+    const QRectF& canvasImageRect() const;
+    const PreviewCanvasPicking& picking() const;
+    CanvasBridgeMoveSession& moveSession();
+    CanvasEditorBridge& bridge() const;
+    CanvasSnapSession& snapSession();
     // What the layers and the selection chrome were handed on the last refresh.
-    const CanvasManipulationContext& manipulationContext() const { return m_manipulation; }
-    const CanvasChromeHost& chromeHost() const { return *m_chromeHost; }
+    const CanvasManipulationContext& manipulationContext() const;
+    const CanvasChromeHost& chromeHost() const;
     // The rulers and guides over the canvas.
-    CanvasGuidesOverlay& guidesOverlay() { return m_guides; }
+    CanvasGuidesOverlay& guidesOverlay();
     QString guidesTooltipText() const;
-    PreviewViewGestures& viewGestures() { return m_gestures; }
-    const KeyDisplayRowDrag& keyRowDrag() const { return m_keyRowDrag; }
-    const TextPathSlide& textSlide() const { return m_textSlide; }
+    PreviewViewGestures& viewGestures();
+    const KeyDisplayRowDrag& keyRowDrag() const;
+    const TextPathSlide& textSlide() const;
     // Typing a text in place on the canvas.
-    const CanvasTextEditSession& textEdit() const { return m_textEdit; }
+    const CanvasTextEditSession& textEdit() const;
     // The key-chip row takes a left press at this widget point before the canvas bridge.
     bool keyDisplayTakesPress(QPointF position) const;
     // The whole stage's view zoom and pan (identity in presentation).
     QTransform viewTransform() const;
+    // A widget point in canvas-local stage points (the view zoom undone).
+    QPointF canvasLocal(const QPointF& position) const;
     // Shown while the pen tool is active (and no zoom is being placed).
-    PreviewPenBar* penBar() const { return m_penBar; }
+    PreviewPenBar* penBar() const;
     // Whether the zoom-target picker shows, and its plate.
     bool showsZoomTargetPicker() const;
-    const PreviewZoomTargetPicker& zoomTargetPicker() const { return m_picker; }
+    const PreviewZoomTargetPicker& zoomTargetPicker() const;
     // The keyframe ghosts of the last refresh, and the picture layer the first one carries.
-    const QList<PreviewKeyframeGhosts::Ghost>& keyframeGhosts() const { return m_ghostList; }
-    const QList<FrameLayer>& keyframeGhostPictures() const { return m_ghostPictures; }
+    const QList<PreviewKeyframeGhosts::Ghost>& keyframeGhosts() const;
+    const QList<FrameLayer>& keyframeGhostPictures() const;
     // Whether the "Loading preview…" spinner turns.
-    bool isSpinnerRunning() const { return m_spinner.isActive(); }
+    bool isSpinnerRunning() const;
 
     QSize sizeHint() const override { return { 960, 600 }; }
     // The in-place text editor's answers (nothing while no text is edited).
@@ -139,20 +138,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    PreviewStackParameters stackParameters(const PreviewFrameContext& frame) const;
     void tick();
-    // The surround under the canvas: the widget filled with the gutter colour (black in
-    // presentation), in the painter's device space as it stands before the view transform.
-    void paintSurround(QPainter& painter) const;
-    // The renderer's frame onto the stage (paintStage), copied pixel for pixel where it can be.
-    void drawCanvasImage(QPainter& painter) const;
-    void paintStage(QPainter& painter);
-    CanvasPictureKey pictureKey(QSize device, const CanvasFraming& framing, const QRectF& imageRect) const;
-    // Renders the picture of `key` on the thread pool; pictureRenderedElsewhere takes it in.
-    void renderElsewhere(const CanvasPictureKey& key, QSize device, const CanvasFraming& framing);
-    void pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture);
-    // Whether a drop at a widget position would land on the canvas content.
-    bool takesDropAt(const QPointF& position) const;
     // Hands the canvas bridge this stage's geometry and handlers.
     void syncCanvasEditorBridge();
     // The manipulation context and the selection chrome, after the inputs or the view moved.
@@ -163,71 +149,21 @@ private:
     void viewChanged();
     // Repaints canvas-local areas (the canvas's top-left is the origin, the view zoom undone).
     void updateCanvasAreas(const QList<QRectF>& areas);
-    // The rulers or a guide band lies under a widget point.
-    bool guidesTakePress(QPointF position) const;
-    void paintMarquee(QPainter& painter) const;
-    // The tool overlays after a refresh: the picker's plate, the pen bar, the spinner.
-    void syncToolOverlays();
-    // A widget point in canvas-local stage points (the view zoom undone).
-    QPointF canvasLocal(const QPointF& position) const;
-    // The pen tool draws (the canvas bridge is off then).
-    bool penDrawing() const;
-    const KeyDisplayOverlay* keyDisplayLayer() const;
-    // The frontmost movable text on a path whose slide area holds the widget point.
-    const TextOverlayView* pathTextAt(QPointF position) const;
     // Opens, places or ends the in-place text edit after a refresh.
     void syncTextEdit();
     // Repaints when a new player's pictures come in while no tick draws (a paused seek).
     void observePlayerFrames();
+    // The frame clock runs while the session plays or the clock scrubs.
+    void syncFrameClock();
 
-    PreviewBindings& m_bindings;
-    CanvasEditorBridge& m_bridge;
-    PlayheadClock& m_clock;
-    PreviewPlayerInputs m_inputs;
-    PreviewPlayerState m_state;
-    TimerSingleShotScheduler m_scheduler;
-    PreviewTransport m_transport;
-    std::unique_ptr<PreviewLoader> m_loader;
-    PreviewChangeWatcher m_watcher;
-    PreviewLiveEdits m_liveEdits;
-    PreviewStageQueries m_queries;
-    PreviewVisualStack m_visual;
-    PreviewCanvasPicking m_picking;
-    CanvasBridgeMoveSession m_moveSession;
-    CanvasSnapSession m_snapSession;
-    CanvasManipulationContext m_manipulation;
-    std::unique_ptr<CanvasChromeHost> m_chromeHost;
-    KeyDisplayRowDrag m_keyRowDrag;
-    TextPathSlide m_textSlide;
-    PreviewViewGestures m_gestures;
-    CanvasGuidesOverlay m_guides;
-    StageFrameOutline m_outline;
-    FastTooltip* m_guidesTooltip = nullptr;
-    PreviewKeyframeGhosts m_ghosts;
-    QList<PreviewKeyframeGhosts::Ghost> m_ghostList;
-    QList<FrameLayer> m_ghostPictures; // the first ghost's picture, for the renderer
-    PreviewZoomTargetPicker m_picker;
-    PreviewPenBar* m_penBar = nullptr;
-    PreviewPenTool m_penTool;
-    CanvasTextEditSession m_textEdit;
-    std::optional<QPointF> m_penPressStart; // canvas-local, while a pen press lasts
-    QTimer m_spinner;
-    double m_spinnerPhase = 0;
+    std::unique_ptr<PreviewStageParts> m_parts;
+    std::unique_ptr<PreviewStageTools> m_tools;
+    std::unique_ptr<PreviewStagePainter> m_painter;
+    std::unique_ptr<PreviewStageInput> m_input;
     PlaybackFrameClock* m_frameClock = nullptr;
     QPointer<PreviewMediaPlayer> m_observedPlayer;
-    PreviewStageGeometry m_geometry;
-    PreviewFrameContext m_frame;
     double m_refreshedSampleTime = -1;
     std::uint64_t m_refreshCount = 0;
-    std::uint64_t m_renderCount = 0;
-    // Moves whenever the canvas picture may have changed (paintStage renders it again then).
-    std::uint64_t m_frameEpoch = 0;
-    std::optional<CanvasPictureKey> m_pictureKey; // what m_canvasImage was rendered from
-    std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
-    bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
-    QImage m_canvasImage;
-    FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
-    QRectF m_canvasImageRect;
 };
 
 } // namespace velotrine

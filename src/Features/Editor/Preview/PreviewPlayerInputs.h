@@ -30,7 +30,7 @@ struct CanvasRotateAutoEngageHandlers {
 
 // What the container hands its preview stage on every change of its state: the read-only
 // values and the callbacks (an empty function is a callback the container does not give).
-// The two-way values are PreviewBindings.
+// The values the stage shares both ways with the window live in its EditorSession.
 struct PreviewPlayerInputs {
     // Folder of the open project package; empty: none open.
     QString packageURL;

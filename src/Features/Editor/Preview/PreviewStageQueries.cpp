@@ -7,10 +7,10 @@
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/HostClock.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Export/ExportSourceResolver.h"
 #include "Render/Layers/LayerMotion.h"
@@ -46,10 +46,10 @@ void sortByLayer(QList<TimelineClip>& clips)
 
 } // namespace
 
-PreviewStageQueries::PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+PreviewStageQueries::PreviewStageQueries(const PreviewPlayerInputs& inputs, const EditorSession& session,
     PreviewPlayerState& state, const PreviewLiveEdits& liveEdits, const PlayheadClock& clock)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_state(state)
     , m_liveEdits(liveEdits)
     , m_clock(clock)
@@ -340,7 +340,8 @@ QRectF PreviewStageQueries::screenPlateBounds(
 ZoomLayout::Frame PreviewStageQueries::zoomTransform(double time, const CanvasPresentationLayout::Result& layout,
     const QSizeF& canvasSize, const PreviewFrameContext& frame) const
 {
-    const double t = m_bindings.isPlaying() || m_clock.isPlaying() ? m_clock.currentSeconds(HostClock::now()) : time;
+    const double t
+        = m_session.state().isPlaying || m_clock.isPlaying() ? m_clock.currentSeconds(HostClock::now()) : time;
     if (!m_inputs.project)
         return ZoomLayout::Frame {};
     const VelotrineProject& project = *m_inputs.project;
@@ -370,12 +371,13 @@ ZoomLayout::Frame PreviewStageQueries::zoomTransform(double time, const CanvasPr
 
 bool PreviewStageQueries::canvasMoveInteractive() const
 {
-    return !m_bindings.addingZoom() && !m_inputs.presentationPreview && m_inputs.canvasTool == CanvasEditTool::select;
+    return !m_session.state().addingZoom && !m_inputs.presentationPreview
+        && m_inputs.canvasTool == CanvasEditTool::select;
 }
 
 bool PreviewStageQueries::canvasSelectInteractive() const
 {
-    return !m_bindings.addingZoom() && !m_inputs.presentationPreview
+    return !m_session.state().addingZoom && !m_inputs.presentationPreview
         && (m_inputs.canvasTool == CanvasEditTool::select || m_inputs.canvasTool == CanvasEditTool::rotate);
 }
 

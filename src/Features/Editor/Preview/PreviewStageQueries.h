@@ -14,7 +14,7 @@
 namespace velotrine {
 
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
 class PreviewLiveEdits;
 struct PreviewPlayerInputs;
 struct PreviewPlayerState;
@@ -26,7 +26,7 @@ struct PreviewPlayerState;
 // never resolves the index twice. Headless; main thread only.
 class PreviewStageQueries {
 public:
-    PreviewStageQueries(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings, PreviewPlayerState& state,
+    PreviewStageQueries(const PreviewPlayerInputs& inputs, const EditorSession& session, PreviewPlayerState& state,
         const PreviewLiveEdits& liveEdits, const PlayheadClock& clock);
 
     PreviewFrameContext evaluate() const;
@@ -76,7 +76,7 @@ private:
         const std::function<bool(const TimelineClip&)>& keep) const;
 
     const PreviewPlayerInputs& m_inputs;
-    const PreviewBindings& m_bindings;
+    const EditorSession& m_session;
     PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;
     const PlayheadClock& m_clock;

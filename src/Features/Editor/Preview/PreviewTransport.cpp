@@ -3,9 +3,10 @@
 #include "App/DesignSystem/EditorChromeInteraction.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
@@ -48,10 +49,10 @@ double toTimescale(double seconds) { return std::round(seconds * 600.0) / 600.0;
 
 } // namespace
 
-PreviewTransport::PreviewTransport(PreviewPlayerState& state, PreviewBindings& bindings,
-    const PreviewPlayerInputs& inputs, PlayheadClock& clock, PlaybackEngine& engine, LoaderHooks loader)
+PreviewTransport::PreviewTransport(PreviewPlayerState& state, EditorSession& session, const PreviewPlayerInputs& inputs,
+    PlayheadClock& clock, PlaybackEngine& engine, LoaderHooks loader)
     : m_state(state)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_inputs(inputs)
     , m_clock(clock)
     , m_engine(engine)
@@ -82,7 +83,7 @@ double PreviewTransport::nearEndMark() const
 void PreviewTransport::writePlayhead(double time)
 {
     m_state.applyingPlayerTime = true;
-    m_bindings.setPlayhead(MediaTime(time));
+    m_session.setPlayhead(time);
     m_state.applyingPlayerTime = false;
 }
 
@@ -98,7 +99,7 @@ void PreviewTransport::resumePlayer()
 
 void PreviewTransport::tickPlaybackFrame(std::optional<double> lateSeconds)
 {
-    if (m_clock.isScrubbing() || !m_bindings.isPlaying())
+    if (m_clock.isScrubbing() || !m_session.state().isPlaying)
         m_state.framePacer.reset();
     if (m_clock.isScrubbing()) {
         m_state.sampleTime = displaySampleTime(m_clock.seconds());
@@ -107,7 +108,7 @@ void PreviewTransport::tickPlaybackFrame(std::optional<double> lateSeconds)
             seekTo(m_state.sampleTime);
         return;
     }
-    if (!m_bindings.isPlaying())
+    if (!m_session.state().isPlaying)
         return;
     const auto [start, end] = playbackWindow();
     if (needsRestartBeforeAdvancing(start, end)) {
@@ -172,7 +173,7 @@ void PreviewTransport::applyPlaybackTick(double time)
                 loopOrStopAtEnd(hasPlayer());
             return;
         }
-        if (m_bindings.isPlaying() && start > time + kStartTest) {
+        if (m_session.state().isPlaying && start > time + kStartTest) {
             snapPlaybackClock(start);
             if (hasPlayer())
                 seekTo(start);
@@ -186,13 +187,13 @@ void PreviewTransport::applyPlaybackTick(double time)
 
 void PreviewTransport::publishPlayhead(double time)
 {
-    if (m_clock.isScrubbing() || m_bindings.isPlaying())
+    if (m_clock.isScrubbing() || m_session.state().isPlaying)
         return;
     const double now = HostClock::now();
     if (now - m_state.lastPlayheadPublish >= kPublishInterval
-        || std::abs(m_bindings.playhead().seconds - time) > kPublishJump) {
+        || std::abs(m_session.state().playhead - time) > kPublishJump) {
         m_state.lastPlayheadPublish = now;
-        m_bindings.setPlayhead(MediaTime(time));
+        m_session.setPlayhead(time);
     }
 }
 
@@ -212,7 +213,7 @@ bool PreviewTransport::needsRestartBeforeAdvancing(double start, double end) con
     if (m_state.wallPlayAnchor > 0)
         return false;
     const double mark = std::max(start, end) - kNearEndMargin;
-    if (m_state.sampleTime >= mark || m_bindings.playhead().seconds >= mark)
+    if (m_state.sampleTime >= mark || m_session.state().playhead >= mark)
         return true;
     if (!hasPlayer())
         return false;
@@ -244,7 +245,7 @@ bool PreviewTransport::isAtPlaybackEnd() const
     if (m_state.stoppedAtPlaybackEnd)
         return true;
     const double mark = nearEndMark();
-    if (std::max({ m_state.sampleTime, m_bindings.playhead().seconds, m_clock.seconds() }) >= mark)
+    if (std::max({ m_state.sampleTime, m_session.state().playhead, m_clock.seconds() }) >= mark)
         return true;
     if (!hasPlayer())
         return false;
@@ -264,7 +265,7 @@ void PreviewTransport::loopOrStopAtEnd(bool seekPlayer)
         m_state.loopGuardUntil = HostClock::now() + kLoopGuard;
         snapPlaybackClock(start);
         m_clock.startPlaying(start, 1);
-        m_bindings.setPlaying(true);
+        PreviewSessionEdits::setPlaying(m_session, true);
         if (seekPlayer)
             playFromPlaybackStart();
         return;
@@ -275,7 +276,7 @@ void PreviewTransport::loopOrStopAtEnd(bool seekPlayer)
     m_state.sampleTime = shown;
     m_state.wallPlayAnchor = HostClock::now();
     m_clock.stopPlaying(end);
-    m_bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(m_session, false);
     if (m_state.player)
         m_state.player->pause();
     if (seekPlayer)
@@ -287,7 +288,7 @@ void PreviewTransport::snapPlaybackClock(double time)
     writePlayhead(time);
     m_state.sampleTime = time;
     m_state.wallPlayAnchor = HostClock::now();
-    if (m_bindings.isPlaying() || m_clock.isPlaying())
+    if (m_session.state().isPlaying || m_clock.isPlaying())
         m_clock.startPlaying(time, 1);
     else
         m_clock.park(time);
@@ -301,8 +302,7 @@ void PreviewTransport::startOrResumePlayback()
     const std::optional<double> playerNow
         = hasPlayer() && std::isfinite(player) ? std::optional<double>(player) : std::nullopt;
     auto largestTime = [&] {
-        return std::max(
-            { m_state.sampleTime, m_bindings.playhead().seconds, m_clock.seconds(), playerNow.value_or(0) });
+        return std::max({ m_state.sampleTime, m_session.state().playhead, m_clock.seconds(), playerNow.value_or(0) });
     };
     const bool restart = m_state.stoppedAtPlaybackEnd || largestTime() >= mark || (hasPlayer() && isNearTimelineEnd());
     if (restart && !m_inputs.isRecordingVoiceover) {
@@ -338,7 +338,7 @@ void PreviewTransport::pausePlaybackImmediate()
     if (PlaybackEngine::Action freeze = m_engine.freezePlayhead)
         freeze();
     m_state.sampleTime = m_clock.seconds();
-    if (std::abs(m_bindings.playhead().seconds - m_state.sampleTime) > 0.001)
+    if (std::abs(m_session.state().playhead - m_state.sampleTime) > 0.001)
         writePlayhead(m_state.sampleTime);
     if (m_state.player) {
         m_state.player->pause();
@@ -353,7 +353,7 @@ void PreviewTransport::playFromPlaybackStart()
         m_state.player->pause();
     snapPlaybackClock(start);
     m_clock.startPlaying(start, 1);
-    m_bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(m_session, true);
     m_state.stoppedAtPlaybackEnd = false;
     m_state.loopGuardUntil = HostClock::now() + kRestartGuard;
     if (m_state.player) {
@@ -367,7 +367,7 @@ void PreviewTransport::playFromPlaybackStart()
             self->m_state.isSeeking = false;
             self->snapPlaybackClock(start);
             self->m_state.loopGuardUntil = HostClock::now() + kRestartSeekGuard;
-            if (finished && self->m_bindings.isPlaying())
+            if (finished && self->m_session.state().isPlaying)
                 self->resumePlayer();
         });
         return;
@@ -383,7 +383,7 @@ void PreviewTransport::seekTo(double time)
 {
     if (!hasPlayer() || EditorChromeInteraction::isDraggingSplit)
         return;
-    const double target = m_bindings.isPlaying() ? time : displaySampleTime(time);
+    const double target = m_session.state().isPlaying ? time : displaySampleTime(time);
     m_state.pendingSeekSeconds = target;
     const double interval = m_clock.isScrubbing() ? kScrubCoalescing : kSeekCoalescing;
     if (m_state.isSeeking && HostClock::now() - m_state.lastSeekHostTime < interval)
@@ -399,14 +399,14 @@ void PreviewTransport::commitSeek(double time)
     const auto [start, end] = playbackWindow();
     if (std::isfinite(player) && std::abs(player - time) <= kAlreadyThere && player < end - 0.001) {
         m_state.pendingSeekSeconds.reset();
-        if (m_bindings.isPlaying())
+        if (m_session.state().isPlaying)
             resumePlayer();
         return;
     }
     m_state.lastSeekHostTime = HostClock::now();
     m_state.pendingSeekSeconds.reset();
     m_state.isSeeking = true;
-    const double tolerance = time >= std::max(start, end) - kNearEndMargin && !m_bindings.isPlaying()
+    const double tolerance = time >= std::max(start, end) - kNearEndMargin && !m_session.state().isPlaying
         ? kNearEndTolerance
         : (m_clock.isScrubbing() ? kScrubTolerance : kSeekTolerance);
     const QPointer<PreviewMediaPlayer> issued(m_state.player.get());
@@ -421,7 +421,7 @@ void PreviewTransport::commitSeek(double time)
                 self->commitSeek(*state.pendingSeekSeconds);
                 return;
             }
-            if (self->m_bindings.isPlaying()) {
+            if (self->m_session.state().isPlaying) {
                 self->snapPlaybackClock(time);
                 state.loopGuardUntil = std::max(state.loopGuardUntil, HostClock::now() + kSeekGuard);
                 self->resumePlayer();

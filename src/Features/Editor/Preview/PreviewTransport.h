@@ -10,7 +10,7 @@ namespace velotrine {
 
 class PlaybackEngine;
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
 struct PreviewPlayerInputs;
 struct PreviewPlayerState;
 
@@ -39,7 +39,7 @@ public:
         std::function<void()> cancelLoadDebounce;
     };
 
-    PreviewTransport(PreviewPlayerState& state, PreviewBindings& bindings, const PreviewPlayerInputs& inputs,
+    PreviewTransport(PreviewPlayerState& state, EditorSession& session, const PreviewPlayerInputs& inputs,
         PlayheadClock& clock, PlaybackEngine& engine, LoaderHooks loader);
 
     // One display refresh, `lateSeconds` after its due time when the ticker knows.
@@ -80,7 +80,7 @@ private:
     bool hasPlayer() const;
 
     PreviewPlayerState& m_state;
-    PreviewBindings& m_bindings;
+    EditorSession& m_session;
     const PreviewPlayerInputs& m_inputs;
     PlayheadClock& m_clock;
     PlaybackEngine& m_engine;

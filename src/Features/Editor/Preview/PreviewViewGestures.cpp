@@ -1,8 +1,9 @@
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,9 @@
 
 namespace velotrine {
 
-PreviewViewGestures::PreviewViewGestures(PreviewBindings& bindings, PreviewPlayerState& state,
+PreviewViewGestures::PreviewViewGestures(EditorSession& session, PreviewPlayerState& state,
     SingleShotScheduler& scheduler, std::function<double()> frameSeconds)
-    : m_bindings(bindings)
+    : m_session(session)
     , m_state(state)
     , m_scheduler(scheduler)
     , m_frameSeconds(std::move(frameSeconds))
@@ -25,16 +26,16 @@ PreviewViewGestures::~PreviewViewGestures()
         m_scheduler.cancel(*m_frameToken);
 }
 
-double PreviewViewGestures::scale() const { return m_running ? m_scale : m_bindings.viewScale(); }
+double PreviewViewGestures::scale() const { return m_running ? m_scale : m_session.state().previewViewScale; }
 
-QSizeF PreviewViewGestures::offset() const { return m_running ? m_offset : m_bindings.viewOffset(); }
+QSizeF PreviewViewGestures::offset() const { return m_running ? m_offset : m_session.state().previewViewOffset; }
 
 void PreviewViewGestures::begin()
 {
     if (m_running)
         return;
-    m_scale = m_bindings.viewScale();
-    m_offset = m_bindings.viewOffset();
+    m_scale = m_session.state().previewViewScale;
+    m_offset = m_session.state().previewViewOffset;
     m_running = true;
 }
 
@@ -65,7 +66,7 @@ void PreviewViewGestures::frame()
 void PreviewViewGestures::publish()
 {
     ++m_publishes;
-    m_bindings.setView(m_scale, m_offset);
+    PreviewSessionEdits::setView(m_session, m_scale, m_offset);
 }
 
 void PreviewViewGestures::pinchChanged(double delta)

@@ -10,7 +10,7 @@
 
 namespace velotrine {
 
-class PreviewBindings;
+class EditorSession;
 class SingleShotScheduler;
 struct PreviewPlayerState;
 
@@ -28,7 +28,7 @@ struct PreviewPlayerState;
 class PreviewViewGestures {
 public:
     // `frameSeconds` gives the display's frame interval.
-    PreviewViewGestures(PreviewBindings& bindings, PreviewPlayerState& state, SingleShotScheduler& scheduler,
+    PreviewViewGestures(EditorSession& session, PreviewPlayerState& state, SingleShotScheduler& scheduler,
         std::function<double()> frameSeconds);
     ~PreviewViewGestures();
     PreviewViewGestures(const PreviewViewGestures&) = delete;
@@ -83,7 +83,7 @@ private:
     // The zoom arithmetic on the working values; false when the limits leave the scale as it is.
     bool applyZoom(double factor, QPointF anchor, QPointF centre);
 
-    PreviewBindings& m_bindings;
+    EditorSession& m_session;
     PreviewPlayerState& m_state;
     SingleShotScheduler& m_scheduler;
     std::function<double()> m_frameSeconds;

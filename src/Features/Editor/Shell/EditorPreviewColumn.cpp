@@ -6,10 +6,11 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Shell/EditorCanvasCallbacks.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Features/Editor/Shell/PreviewToolbar.h"
 #include "Features/EditorSession/PlayheadClock.h"
@@ -71,17 +72,16 @@ struct EditorPreviewColumn::Pushed {
     bool operator==(const Pushed&) const = default;
 };
 
-EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadClock& clock, PlaybackEngine& engine,
-    PreviewLoader::Environment environment, QWidget* parent)
+EditorPreviewColumn::EditorPreviewColumn(
+    EditorController& controller, PreviewLoader::Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_clock(clock)
+    , m_clock(controller.session().clock())
     , m_lineTick(new QTimer(this))
-    , m_bindings(new PreviewBindings(this))
     , m_toolbarRow(new PreviewColumnFill([] { return VelotrineChromeContext::palette().surface; }, this))
     , m_stack(new QStackedWidget(this))
-    , m_stage(new PreviewPlayer(*m_bindings, clock, engine, controller.session().canvasBridge(),
-          withSoundLossNotice(std::move(environment), controller.app()), m_stack))
+    , m_stage(new PreviewPlayer(
+          controller.session(), withSoundLossNotice(std::move(environment), controller.app()), m_stack))
     , m_placeholder(nullptr)
     , m_bar(new PlaybackBar(controller, this))
 {
@@ -115,37 +115,27 @@ EditorPreviewColumn::EditorPreviewColumn(EditorController& controller, PlayheadC
     column->addWidget(m_stack, 1);
     column->addWidget(m_bar);
 
-    pushToBindings();
     pushInputsIfChanged();
     syncStageStack();
     m_lineTick->setInterval(kLineTickMs);
     m_lineTick->setTimerType(Qt::PreciseTimer);
     connect(m_lineTick, &QTimer::timeout, this, &EditorPreviewColumn::tickTime);
-    connect(&clock, &PlayheadClock::playingDidChange, this, [this] {
+    connect(&m_clock, &PlayheadClock::playingDidChange, this, [this] {
         if (m_clock.isPlaying())
             m_lineTick->start();
         else
             m_lineTick->stop();
         tickTime();
     });
-    if (clock.isPlaying())
+    if (m_clock.isPlaying())
         m_lineTick->start();
-    connect(&controller, &EditorController::playheadChanged, this, [this] {
-        pushToBindings();
-        tickTime();
-    });
+    connect(&controller, &EditorController::playheadChanged, this, &EditorPreviewColumn::tickTime);
     connect(&controller, &EditorController::stateChanged, this, [this] {
-        pushToBindings();
         pushInputsIfChanged();
         syncStageStack();
     });
     connect(&controller, &EditorController::timelineInputsChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
     connect(&controller.app(), &AppState::previewRevisionChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
-    for (auto signal : { &PreviewBindings::playheadChanged, &PreviewBindings::isPlayingChanged,
-             &PreviewBindings::addingZoomChanged, &PreviewBindings::penDraftPointsChanged,
-             &PreviewBindings::selectedPathPointIndexChanged, &PreviewBindings::editingTextClipIDChanged,
-             &PreviewBindings::viewScaleChanged, &PreviewBindings::viewOffsetChanged })
-        connect(m_bindings, signal, this, &EditorPreviewColumn::pullFromBindings);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         setLabelColor(m_placeholder, VelotrineChromeContext::palette().secondaryLabel);
         update();
@@ -179,51 +169,6 @@ PreviewLoader::Environment EditorPreviewColumn::platformEnvironment()
     return environment;
 }
 
-void EditorPreviewColumn::pushToBindings()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const EditorState& state = m_controller.state();
-    m_bindings->setPlayhead(MediaTime(state.playhead));
-    m_bindings->setPlaying(state.isPlaying);
-    m_bindings->setAddingZoom(state.addingZoom);
-    m_bindings->setPenDraftPoints(state.penDraftPoints);
-    m_bindings->setSelectedPathPointIndex(state.selectedPathPointIndex);
-    m_bindings->setEditingTextClipID(state.editingCanvasTextID);
-    m_bindings->setView(state.previewViewScale, state.previewViewOffset);
-    m_syncing = false;
-    // The transport can answer a push at once (play after the end restarts at the window's
-    // start); left unread, the next push would put the old playhead back.
-    const PreviewBindings& b = *m_bindings;
-    if (b.playhead().seconds != m_controller.state().playhead || b.isPlaying() != m_controller.state().isPlaying)
-        pullFromBindings();
-}
-
-void EditorPreviewColumn::pullFromBindings()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    m_controller.setPlayhead(m_bindings->playhead().seconds);
-    const EditorState& state = m_controller.state();
-    const PreviewBindings& b = *m_bindings;
-    if (state.isPlaying != b.isPlaying() || state.addingZoom != b.addingZoom()
-        || state.penDraftPoints != b.penDraftPoints() || state.selectedPathPointIndex != b.selectedPathPointIndex()
-        || state.editingCanvasTextID != b.editingTextClipID() || state.previewViewScale != b.viewScale()
-        || state.previewViewOffset != b.viewOffset())
-        m_controller.mutate([&b](EditorState& s) {
-            s.isPlaying = b.isPlaying();
-            s.addingZoom = b.addingZoom();
-            s.penDraftPoints = b.penDraftPoints();
-            s.selectedPathPointIndex = b.selectedPathPointIndex();
-            s.editingCanvasTextID = b.editingTextClipID();
-            s.previewViewScale = b.viewScale();
-            s.previewViewOffset = b.viewOffset();
-        });
-    m_syncing = false;
-}
-
 void EditorPreviewColumn::pushInputsIfChanged()
 {
     const EditorState& state = m_controller.state();
@@ -233,9 +178,10 @@ void EditorPreviewColumn::pushInputsIfChanged()
     now.projectRevision = m_controller.timelineInputs().projectRevision;
     now.previewRevision = app.previewRevision();
     now.packageURL = app.currentPackageURL();
-    now.selectedClipIDs = state.selection.clipIDs();
-    now.selectedKeyframeIDs = state.selection.keyframeIDs();
-    now.keyDisplaySelected = state.selection.keyDisplaySelected();
+    const EditorSession& session = m_controller.session();
+    now.selectedClipIDs = session.selectedClipIDs();
+    now.selectedKeyframeIDs = session.selectedKeyframeIDs();
+    now.keyDisplaySelected = session.isKeyDisplaySelected();
     now.canvasTool = state.canvasTool;
     now.playbackLoop = state.playbackLoop;
     now.playbackRange = state.activePlaybackRange();

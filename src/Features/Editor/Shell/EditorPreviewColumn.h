@@ -16,27 +16,24 @@ namespace velotrine {
 class AppState;
 class EditorController;
 class PlaybackBar;
-class PlaybackEngine;
 class PlayheadClock;
-class PreviewBindings;
 class PreviewPlayer;
 class PreviewToolbar;
 
 // The editor's centre column, top to bottom: the 44-px toolbar row, a hairline, the preview
 // stage (or "Playing in full screen…" while the full-screen preview is up) and the playback
-// bar. It shares the editor's playhead, play state, zoom placement, pen draft, text edit and
-// view zoom with the stage both ways, and hands the stage the project and the selection
-// whenever they change (never for a playhead tick). Main thread.
+// bar. The stage reads and writes the editor's session itself; the column hands it the
+// project, the selection and the rest of its inputs whenever they change (never for a
+// playhead tick). Main thread.
 class EditorPreviewColumn : public QWidget {
     Q_OBJECT
 
 public:
-    EditorPreviewColumn(EditorController& controller, PlayheadClock& clock, PlaybackEngine& engine,
-        PreviewLoader::Environment environment, QWidget* parent = nullptr);
+    EditorPreviewColumn(
+        EditorController& controller, PreviewLoader::Environment environment, QWidget* parent = nullptr);
     ~EditorPreviewColumn() override;
 
     PreviewPlayer* stage() const { return m_stage; }
-    PreviewBindings& bindings() const { return *m_bindings; }
     // The row the preview toolbar's items go into (margins 14, spacing 8).
     QWidget* toolbarRow() const { return m_toolbarRow; }
     // The preview toolbar filling that row.
@@ -66,8 +63,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void pushToBindings();
-    void pullFromBindings();
     void pushInputsIfChanged();
     void syncStageStack();
 
@@ -75,7 +70,6 @@ private:
     PlayheadClock& m_clock;
     // While the clock plays, the editor's playhead is not told every frame: the bar reads the clock.
     QTimer* m_lineTick;
-    PreviewBindings* m_bindings;
     QWidget* m_toolbarRow;
     PreviewToolbar* m_toolbar = nullptr;
     QStackedWidget* m_stack;
@@ -86,7 +80,6 @@ private:
     struct Pushed;
     std::unique_ptr<Pushed> m_pushed;
     std::uint64_t m_inputsPushCount = 0;
-    bool m_syncing = false;
 };
 
 } // namespace velotrine

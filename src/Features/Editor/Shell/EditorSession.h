@@ -71,6 +71,11 @@ public:
     // session made without an editor.
     EditorController* editor() const { return m_editor; }
 
+    // The selection the canvas shows.
+    const QSet<QUuid>& selectedClipIDs() const { return m_state.selection.clipIDs(); }
+    const QSet<QUuid>& selectedKeyframeIDs() const { return m_state.selection.keyframeIDs(); }
+    bool isKeyDisplaySelected() const { return m_state.selection.keyDisplaySelected(); }
+
 signals:
     void stateChanged();
     void selectionChanged();

@@ -89,30 +89,9 @@ void EditorSheetRoutes::presentFullscreenPreview()
     request.proxyMaxEdge = app.editorSettings().proxyMaxEdge();
     request.playbackLoop = c.state().playbackLoop;
     request.playbackRange = c.state().activePlaybackRange();
-    request.clock = &c.session().clock();
-    request.engine = &c.session().engine();
-    request.bridge = &c.session().canvasBridge();
+    request.session = &c.session();
     request.editorWindow = c.lifecycle().window();
     QPointer<EditorController> self(&c);
-    request.playhead = [self] { return self ? self->state().playhead : 0.0; };
-    request.setPlayhead = [self](double seconds) {
-        if (self)
-            self->setPlayhead(seconds);
-    };
-    request.isPlaying = [self] { return self && self->state().isPlaying; };
-    request.setPlaying = [self](bool playing) {
-        if (self && self->state().isPlaying != playing)
-            self->mutate([playing](EditorState& s) { s.isPlaying = playing; });
-    };
-    request.watchEditor = [self](std::function<void()> changed) {
-        if (!self)
-            return QList<QMetaObject::Connection>();
-        // The playhead signals on its own (setPlayhead), not through stateChanged.
-        return QList<QMetaObject::Connection> {
-            QObject::connect(self.data(), &EditorController::stateChanged, self.data(), changed),
-            QObject::connect(self.data(), &EditorController::playheadChanged, self.data(), changed),
-        };
-    };
     // Through the editor's toggle: its debounce and a running narration take hold here too.
     request.togglePlayback = [self] {
         if (self)

@@ -72,7 +72,7 @@ struct EditorState {
     std::optional<int> selectedPathPointIndex;
     std::optional<QUuid> editingCanvasTextID;
     double previewViewScale = 1;
-    QSizeF previewViewOffset;
+    QSizeF previewViewOffset { 0, 0 }; // QSizeF() would be (-1, -1)
     bool showFullscreenPreview = false;
 
     // Panels and inspector.

@@ -1,4 +1,5 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/GlyphHitButton.h"
@@ -8,8 +9,11 @@
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/EventLoopWait.h"
@@ -50,8 +54,8 @@ TEST(FullscreenPreviewTimecode, readsMinutesSecondsAndFrames)
         EXPECT_EQ(FullscreenPreviewWindow::timecode(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
-// The editor's side as a test steers it: its playhead, play state and how often Space and
-// closing reached it.
+// The editor's side as a test steers it: its session, and how often Space and closing reached
+// it.
 class FullscreenPreviewTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -75,41 +79,28 @@ protected:
         project.canvas.height = 720;
         r.project = project;
         r.previewRevision = 7;
-        clock.park(playhead); // the editor's clock stands at its playhead
-        r.clock = &clock;
-        r.engine = &engine;
+        session.setPlayhead(2.5); // within the 4-second timeline
+        clock.park(2.5); // the editor's clock stands at its playhead
+        r.session = &session;
         r.environment = { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} };
-        r.playhead = [this] { return playhead; };
-        r.setPlayhead = [this](double seconds) {
-            playhead = seconds;
-            ++playheadWrites;
-        };
-        r.isPlaying = [this] { return playing; };
-        r.setPlaying = [this](bool value) { playing = value; };
-        r.watchEditor = [this](std::function<void()> changed) {
-            editorChanged = std::move(changed);
-            return QList<QMetaObject::Connection>();
-        };
         r.togglePlayback = [this] {
             ++toggles;
-            playing = !playing;
-            if (editorChanged)
-                editorChanged();
+            PreviewSessionEdits::setPlaying(session, !playing());
         };
         r.onClose = [this] { ++closes; };
         return r;
     }
     FullscreenPreviewWindow& window() { return *FullscreenPreviewController::shared().window(); }
 
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    double playhead = 2.5; // within the 4-second timeline
-    int playheadWrites = 0;
-    bool playing = false;
+    bool playing() const { return session.state().isPlaying; }
+
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
     int toggles = 0;
     int closes = 0;
-    std::function<void()> editorChanged;
 };
 
 TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPlaying)
@@ -122,7 +113,7 @@ TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPla
     EXPECT_TRUE(shown.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(shown.geometry(), QGuiApplication::primaryScreen()->geometry()) << "the whole screen";
     EXPECT_EQ(FullscreenPreviewController::screenFrame(nullptr), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_TRUE(playing) << "opening while paused starts playing";
+    EXPECT_TRUE(playing()) << "opening while paused starts playing";
 
     const PreviewPlayerInputs& inputs = shown.stage().inputs();
     EXPECT_TRUE(inputs.presentationPreview);
@@ -131,8 +122,9 @@ TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPla
     EXPECT_EQ(inputs.canvasTool, CanvasEditTool::select);
     EXPECT_FALSE(inputs.rotateAutoEngage);
     EXPECT_FALSE(inputs.onLiveCanvas || inputs.onCommitClip || inputs.onSelectClip || inputs.onBackgroundTap);
-    EXPECT_DOUBLE_EQ(shown.bindings().viewScale(), 1);
-    EXPECT_EQ(shown.bindings().viewOffset(), QSizeF(0, 0));
+    // The window's view zoom is the editor stage's own: the full-screen stage shows it unzoomed.
+    PreviewSessionEdits::setView(session, 2, QSizeF(40, 30));
+    EXPECT_TRUE(shown.stage().viewTransform().isIdentity());
     EXPECT_EQ(static_cast<QWidget&>(shown.stage()).geometry(), shown.rect());
     EXPECT_EQ(shown.timeText(), QStringLiteral("00:02:15"));
     EXPECT_EQ(shown.totalText(),
@@ -140,18 +132,11 @@ TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPla
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         shown.grab().save(QDir(out).filePath(QStringLiteral("fullscreen-preview.png")));
 
-    // The playhead both ways, each written only on a real change.
-    const int writes = playheadWrites;
-    playhead = 3;
-    editorChanged();
-    EXPECT_DOUBLE_EQ(shown.bindings().playhead().seconds, 3);
-    EXPECT_EQ(playheadWrites, writes) << "the editor's own value is not written back";
-    shown.bindings().setPlayhead(MediaTime(3.5));
-    EXPECT_DOUBLE_EQ(playhead, 3.5);
-    EXPECT_EQ(playheadWrites, writes + 1);
-    playing = false;
-    editorChanged();
-    EXPECT_FALSE(shown.bindings().isPlaying());
+    // The one session's playhead and play state: the bar follows them.
+    PreviewSessionEdits::setPlaying(session, false);
+    clock.park(3);
+    session.setPlayhead(3);
+    EXPECT_EQ(shown.timeText(), QStringLiteral("00:03:00"));
 }
 
 TEST_F(FullscreenPreviewTest, plainEscapeClosesAndPlainSpaceToggles)
@@ -173,10 +158,10 @@ TEST_F(FullscreenPreviewTest, plainEscapeClosesAndPlainSpaceToggles)
     counter.count = &stageKeys;
     shown.stage().installEventFilter(&counter);
 
-    const bool before = playing;
+    const bool before = playing();
     QTest::keyClick(&shown.stage(), Qt::Key_Space);
     EXPECT_EQ(toggles, 1);
-    EXPECT_NE(playing, before);
+    EXPECT_NE(playing(), before);
     EXPECT_EQ(stageKeys, 0) << "Space never reaches the stage";
     for (const Qt::KeyboardModifier modifier :
         { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier }) {
@@ -189,9 +174,9 @@ TEST_F(FullscreenPreviewTest, plainEscapeClosesAndPlainSpaceToggles)
     QTest::keyClick(&shown.stage(), Qt::Key_Escape, Qt::KeypadModifier);
     EXPECT_FALSE(controller.isPresented()) << "the keypad flag does not count";
     EXPECT_EQ(closes, 1);
-    const bool reached = playing;
+    const bool reached = playing();
     ASSERT_TRUE(waitUntil([] { return fullscreenWindows() == 0; }));
-    EXPECT_EQ(playing, reached) << "closing keeps the play state reached";
+    EXPECT_EQ(playing(), reached) << "closing keeps the play state reached";
 }
 
 TEST_F(FullscreenPreviewTest, presentingTwiceLeavesOneWindowAndClosesTheFirstOnce)
@@ -221,12 +206,12 @@ TEST_F(FullscreenPreviewTest, presentingTwiceLeavesOneWindowAndClosesTheFirstOnc
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     int hubPlays = 0;
     engine.playNow = [&] { ++hubPlays; };
-    window().bindings().setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
     QTest::keyClick(&window(), Qt::Key_Space);
-    EXPECT_TRUE(window().bindings().isPlaying());
+    EXPECT_TRUE(playing());
     EXPECT_GE(hubPlays, 1);
     QTest::keyClick(&window(), Qt::Key_Space);
-    EXPECT_FALSE(window().bindings().isPlaying());
+    EXPECT_FALSE(playing());
     EXPECT_FALSE(clock.isPlaying());
 }
 
@@ -246,8 +231,7 @@ TEST_F(FullscreenPreviewTest, spaceGoesThroughTheEditorsToggle_andItsDebounce)
     services.playbackHooks = std::make_unique<FakeEditorPlaybackHooks>();
     EditorController editor(*harness.state, std::move(services));
     FullscreenPreviewRequest shown = request();
-    shown.isPlaying = [&] { return editor.state().isPlaying; };
-    shown.setPlaying = [&](bool value) { editor.mutate([value](EditorState& s) { s.isPlaying = value; }); };
+    shown.session = &editor.session();
     shown.togglePlayback = [&] {
         ++toggles;
         editor.verbs().transport().togglePlayback();

@@ -84,7 +84,7 @@ TEST(CanvasGuidesRuler, ticksAndNumbersFollowTheSpanAndTheLength)
         { 960, 1930, 960.0 / 1930 * 40, 200, 1800, 49 }, // 1930 is no multiple of 40: the last tick is 1920
     };
     for (const Case& c : cases) {
-        const QList<CanvasGuidesOverlay::RulerMark> marks = CanvasGuidesOverlay::rulerMarks(c.length, c.span);
+        const QList<CanvasGuidesPainter::RulerMark> marks = CanvasGuidesPainter::rulerMarks(c.length, c.span);
         ASSERT_EQ(marks.size(), c.ticks) << c.length << " / " << c.span;
         EXPECT_NEAR(marks[1].position - marks[0].position, c.tickSpacing, 1e-9);
         EXPECT_FALSE(marks[0].number) << "never a number at 0";
@@ -104,7 +104,7 @@ TEST(CanvasGuidesRuler, ticksAndNumbersFollowTheSpanAndTheLength)
     }
     // A major tick nearer than 18 points to the end keeps its tick, not its number: 200 px on
     // 208 points gives majors every 50 px (52 points), the last at the strip's very end.
-    const QList<CanvasGuidesOverlay::RulerMark> tight = CanvasGuidesOverlay::rulerMarks(208, 200);
+    const QList<CanvasGuidesPainter::RulerMark> tight = CanvasGuidesPainter::rulerMarks(208, 200);
     QList<std::int64_t> numbers;
     int majors = 0;
     for (const auto& m : tight) {
@@ -359,7 +359,7 @@ TEST_F(CanvasGuidesOverlayTest, badgesReadPixelsAndLinesLightWithTheSnapSession)
         { Badge { Orientation::vertical, 0.5, "960 px" }, Badge { Orientation::vertical, 1.0 / 3, "640 px" },
             Badge { Orientation::horizontal, 0.5, "540 px" }, Badge { Orientation::vertical, 1.7, "1920 px" } })
         EXPECT_EQ(
-            CanvasGuidesOverlay::badgeText(guideAt(b.orientation, b.position), canvas), QString::fromLatin1(b.text));
+            CanvasGuidesPainter::badgeText(guideAt(b.orientation, b.position), canvas), QString::fromLatin1(b.text));
 
     // Painted over a grey canvas: the guide at x = 240 and the centre snap line at 480.
     canvas.guides = { guideAt(Orientation::vertical, 0.25) };
@@ -445,7 +445,7 @@ TEST(CanvasGuidesOverlay, theCornerLaidOnFromMemoryEqualsTheCornerDrawnDirectlyI
             drawn([&](QPainter& painter) { overlay.paint(painter, scale); });
             const QImage kept = drawn([&](QPainter& painter) { overlay.paint(painter, scale); });
             const QImage direct
-                = drawn([&](QPainter& painter) { CanvasGuidesOverlay::paintCorner(painter, showRulers); });
+                = drawn([&](QPainter& painter) { CanvasGuidesPainter::paintCorner(painter, showRulers); });
             EXPECT_EQ(kept, direct) << "scale " << scale << (showRulers ? ", rulers shown" : ", rulers hidden");
         }
     }

@@ -1,15 +1,17 @@
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Models/CompoundLayer.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 
@@ -98,16 +100,17 @@ protected:
     }
     static TimelineClip screen() { return screenClip(0, 10, 0); }
 
-    PreviewBindings bindings;
-    PlayheadClock clock;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
     PreviewPlayerInputs inputs;
-    PreviewLiveEdits liveEdits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, liveEdits, clock };
+    PreviewLiveEdits liveEdits { inputs, session, state, clock };
+    PreviewStageQueries queries { inputs, session, state, liveEdits, clock };
     CanvasLayerStack stack;
     PreviewFrameContext frame;
     CanvasSnapSession snap;
-    PreviewCanvasPicking picking { inputs, bindings, state, liveEdits, queries, stack, frame, snap };
+    PreviewCanvasPicking picking { inputs, session, state, liveEdits, queries, stack, frame, snap };
     PreviewStageGeometry geometry;
 };
 
@@ -300,13 +303,13 @@ TEST_F(CanvasPickRulesTest, aDoubleClickStartsTextEditingOnlyOnTextOffAPathWithT
     };
     for (const Case& c : cases) {
         inputs.canvasTool = c.tool;
-        bindings.setEditingTextClipID(std::nullopt);
-        bindings.setPlaying(true);
+        PreviewSessionEdits::setEditingTextClipID(session, std::nullopt);
+        PreviewSessionEdits::setPlaying(session, true);
         EXPECT_EQ(picking.beginCanvasTextEdit(c.id), c.starts) << c.name;
-        EXPECT_EQ(bindings.editingTextClipID(), c.starts ? std::optional(c.id) : std::nullopt) << c.name;
-        EXPECT_EQ(bindings.isPlaying(), !c.starts) << c.name << ": editing pauses playback";
+        EXPECT_EQ(session.state().editingCanvasTextID, c.starts ? std::optional(c.id) : std::nullopt) << c.name;
+        EXPECT_EQ(session.state().isPlaying, !c.starts) << c.name << ": editing pauses playback";
     }
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
 }
 
 // Three 0.1 x 0.1 shapes; a delta of 96 canvas pixels is 0.05 of the 1920-pixel width.
@@ -520,10 +523,10 @@ TEST_F(CanvasPickRulesTest, aDoubleClickOnAPenPathTogglesAVertexOrInsertsAPoint)
     for (const Case& k : cases) {
         setClips({ path, single, box });
         commitCount = 0;
-        bindings.setSelectedPathPointIndex(std::nullopt);
+        PreviewSessionEdits::setSelectedPathPointIndex(session, std::nullopt);
         EXPECT_EQ(picking.insertPathPoint(k.id, k.point * 2, geometry), k.handled) << k.name;
         EXPECT_EQ(commitCount, k.handled ? 1 : 0) << k.name;
-        EXPECT_EQ(bindings.selectedPathPointIndex(), k.selected) << k.name;
+        EXPECT_EQ(session.state().selectedPathPointIndex, k.selected) << k.name;
         if (!k.handled)
             continue;
         const QList<PathPoint>& points = committed.shapeStyle->pathPoints;

@@ -1,9 +1,15 @@
+#include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -72,12 +78,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge,
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -90,7 +93,7 @@ protected:
 
 TEST_F(PreviewCanvasPickingTest, theStageListsItsLayersWithTheirTitles)
 {
-    EXPECT_EQ(bridge.catcher(), &stage);
+    EXPECT_EQ(session.canvasBridge().catcher(), &stage);
     const QList<CanvasLayerBounds> bounds = stage.picking().layerPickBounds(stage.geometry());
     ASSERT_EQ(bounds.size(), 2);
     EXPECT_EQ(bounds[0].id, shape.id) << "the shapes by layer index, lowest first";
@@ -179,9 +182,9 @@ TEST_F(PreviewCanvasPickingTest, theStageDrawsTheGhostsOfTheSelectedAnimatedLaye
     const QImage shot = stage.grab().toImage();
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         shot.save(QDir(out).filePath(QStringLiteral("preview-stage-ghosts.png")));
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     EXPECT_TRUE(stage.keyframeGhosts().isEmpty()) << "no ghosts while playing";
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
 }
 
 TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
@@ -202,25 +205,25 @@ TEST_F(PreviewCanvasPickingTest, theBridgePicksAndMovesOnlyWithTheToolsThatDoSo)
     };
     for (const Case& c : cases) {
         inputs.canvasTool = c.tool;
-        bindings.setAddingZoom(c.addingZoom);
+        PreviewSessionEdits::setAddingZoom(session, c.addingZoom);
         stage.setInputs(inputs);
-        const CanvasEditorBridge::PickHandlers& pick = bridge.pick();
+        const CanvasEditorBridge::PickHandlers& pick = session.canvasBridge().pick();
         EXPECT_EQ(pick.enabled, c.enabled) << c.name;
         EXPECT_EQ(pick.marqueeEnabled, c.movesAndMarquees) << c.name;
         EXPECT_EQ(pick.moveEnabled, c.movesAndMarquees) << c.name;
     }
-    bindings.setAddingZoom(false);
-    bindings.setViewScale(2);
-    bindings.setViewOffset(QSizeF(30, -12));
+    PreviewSessionEdits::setAddingZoom(session, false);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
+    PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF(30, -12));
     inputs.canvasTool = CanvasEditTool::select;
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
-    EXPECT_FALSE(bridge.pick().enabled) << "presentation";
-    EXPECT_EQ(bridge.layout().viewScale, 1);
-    EXPECT_EQ(bridge.layout().viewOffset, QSizeF(0, 0));
+    EXPECT_FALSE(session.canvasBridge().pick().enabled) << "presentation";
+    EXPECT_EQ(session.canvasBridge().layout().viewScale, 1);
+    EXPECT_EQ(session.canvasBridge().layout().viewOffset, QSizeF(0, 0));
     inputs.presentationPreview = false;
-    bindings.setViewScale(1);
-    bindings.setViewOffset(QSizeF(0, 0));
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
+    PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF(0, 0));
     stage.setInputs(inputs);
 }
 
@@ -270,7 +273,7 @@ TEST_F(PreviewCanvasPickingTest, thePenDrawsPointsOnTheCanvasWithTheCrosshair)
     send(QEvent::MouseButtonRelease, at(0.6, 0.6), Qt::NoButton);
     send(QEvent::MouseButtonPress, at(0.7, 0.3));
     send(QEvent::MouseButtonRelease, at(0.7, 0.3), Qt::NoButton);
-    const QList<PathPoint> points = bindings.penDraftPoints();
+    const QList<PathPoint> points = session.state().penDraftPoints;
     ASSERT_EQ(points.size(), 3);
     EXPECT_NEAR(points[0].x, 0.2, 1e-6);
     EXPECT_NEAR(points[1].handleOut->dx, 0.1, 1e-6) << "the dragged point curves";
@@ -282,8 +285,8 @@ TEST_F(PreviewCanvasPickingTest, thePenDrawsPointsOnTheCanvasWithTheCrosshair)
     send(QEvent::MouseButtonPress, at(0.2, 0.3));
     send(QEvent::MouseButtonRelease, at(0.2, 0.3), Qt::NoButton);
     EXPECT_EQ(closes, 1) << "a click on the first point closes";
-    EXPECT_EQ(bindings.penDraftPoints().size(), 3);
-    bindings.setPenDraftPoints({});
+    EXPECT_EQ(session.state().penDraftPoints.size(), 3);
+    PreviewSessionEdits::setPenDraftPoints(session, {});
     EXPECT_NE(stage.grab().toImage().pixelColor(at(0.5, 0.6).toPoint()), shot.pixelColor(at(0.5, 0.6).toPoint()))
         << "the draft is painted over the canvas";
 }

@@ -82,9 +82,9 @@ TEST_F(PreviewChangeWatcherTest, movingThePausedPlayheadAwayFromTheEndRearmsPlay
     } cases[] = { { 9.87, false }, { 9.9, true } };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.playhead);
-        bindings.setPlayhead(MediaTime(0));
+        session.setPlayhead(0);
         state.stoppedAtPlaybackEnd = true;
-        bindings.setPlayhead(MediaTime(testCase.playhead));
+        session.setPlayhead(testCase.playhead);
         EXPECT_EQ(state.stoppedAtPlaybackEnd, testCase.stillStopped);
         EXPECT_DOUBLE_EQ(state.sampleTime, transport.displaySampleTime(testCase.playhead));
     }
@@ -97,11 +97,11 @@ TEST_F(PreviewChangeWatcherTest, thePlayheadTheTransportWritesNeitherSeeksNorRea
     const double anchor = clock.hostAtAnchor();
     host.advance(1);
     state.applyingPlayerTime = true;
-    bindings.setPlayhead(MediaTime(4.0));
+    session.setPlayhead(4.0);
     state.applyingPlayerTime = false;
     EXPECT_EQ(player()->seekCount, seeks);
     EXPECT_EQ(clock.hostAtAnchor(), anchor);
-    bindings.setPlayhead(MediaTime(5.0));
+    session.setPlayhead(5.0);
     EXPECT_EQ(player()->seekCount, seeks + 1) << "a user's move seeks";
 }
 

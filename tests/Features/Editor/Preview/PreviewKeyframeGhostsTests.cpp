@@ -1,10 +1,12 @@
 #include "Features/Editor/Preview/PreviewKeyframeGhosts.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Support/TestSupport.h"
@@ -61,13 +63,14 @@ protected:
     const QUuid& key(int i) const { return clip.keyframes[i].id; }
 
     TimelineClip clip;
-    PlayheadClock clock;
-    PreviewBindings bindings;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
     PreviewPlayerInputs inputs;
-    PreviewLiveEdits edits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, edits, clock };
-    PreviewKeyframeGhosts ghostRules { inputs, bindings, state, edits, queries };
+    PreviewLiveEdits edits { inputs, session, state, clock };
+    PreviewStageQueries queries { inputs, session, state, edits, clock };
+    PreviewKeyframeGhosts ghostRules { inputs, session, state, edits, queries };
 };
 
 TEST_F(PreviewKeyframeGhostsTest, theSelectionAndTheCountDecideWhichKeyframesAreGhosted)
@@ -129,7 +132,8 @@ TEST_F(PreviewKeyframeGhostsTest, noGhostsWithoutOneStoppedAnimatedSelection)
         "one keyframe", [&] { inputs.project->timeline.clips[0].keyframes.resize(1); },
         [&] { inputs.project->timeline.clips[0] = clip; });
     none(
-        "playing", [&] { bindings.setPlaying(true); }, [&] { bindings.setPlaying(false); });
+        "playing", [&] { PreviewSessionEdits::setPlaying(session, true); },
+        [&] { PreviewSessionEdits::setPlaying(session, false); });
     none(
         "switched off", [&] { inputs.showKeyframeGhost = false; }, [&] { inputs.showKeyframeGhost = true; });
     none(

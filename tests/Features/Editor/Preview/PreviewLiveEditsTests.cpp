@@ -1,10 +1,12 @@
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +24,12 @@ protected:
             = { test::screenClip(0, 10, 0), test::makeClip(TrackKind::overlays, ClipKind::title, 10, 5) };
     }
     test::FakeHostClock host;
-    PlayheadClock clock;
-    PreviewBindings bindings;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
     PreviewPlayerInputs inputs;
-    PreviewLiveEdits edits { inputs, bindings, state, clock };
+    PreviewLiveEdits edits { inputs, session, state, clock };
 };
 
 TEST_F(PreviewLiveEditsTest, thePreviewListIsTheBaseListUntilAnOverrideOfOneOfItsClips)
@@ -153,7 +156,7 @@ TEST_F(PreviewLiveEditsTest, layersArePosedAtTheirTime)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         state.sampleTime = testCase.sample;
-        bindings.setPlaying(testCase.playing);
+        PreviewSessionEdits::setPlaying(session, testCase.playing);
         if (testCase.playing)
             clock.startPlaying(20, 1);
         host.advance(0.5);

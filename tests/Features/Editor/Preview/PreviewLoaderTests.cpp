@@ -2,11 +2,12 @@
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/FakeMediaProbe.h"
@@ -191,12 +192,12 @@ TEST_F(PreviewLoaderTest, configuresThePlayerForEditing)
 
 TEST_F(PreviewLoaderTest, aLoadFinishingNearTheEndWhilePlayingRestartsAtTheStart)
 {
-    bindings.setPlaying(true);
-    bindings.setPlayhead(MediaTime(9.95));
+    PreviewSessionEdits::setPlaying(session, true);
+    session.setPlayhead(9.95);
     loader.performLoadPlayer();
     runTasks();
     ASSERT_NE(player(), nullptr);
-    EXPECT_EQ(bindings.playhead().seconds, 0.0);
+    EXPECT_EQ(session.state().playhead, 0.0);
     ASSERT_FALSE(player()->pendingSeeks().empty());
     EXPECT_EQ(player()->pendingSeeks().back().seconds, 0.0);
 }
@@ -209,11 +210,11 @@ TEST_F(PreviewLoaderTest, aLoadFinishingWhilePlayingGoesOnFromThePlayingTime)
     loader.performLoadPlayer();
     runTasks();
     ASSERT_NE(player(), nullptr);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     transport.startOrResumePlayback();
     ASSERT_TRUE(clock.isPlaying());
     host.advance(3.0);
-    ASSERT_EQ(bindings.playhead().seconds, 0.0);
+    ASSERT_EQ(session.state().playhead, 0.0);
     state.loadedPlayerTopology.clear(); // the next load installs a new item
     loader.performLoadPlayer();
     host.advance(0.5); // the build took its time

@@ -1,7 +1,9 @@
 #include "Features/Editor/Preview/PreviewPenTool.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,11 +34,12 @@ protected:
             tool.pressChanged(from, to, kCanvas);
         tool.pressEnded(from, kCanvas, [this] { ++closes; });
     }
-    const QList<PathPoint>& draft() const { return bindings.penDraftPoints(); }
+    const QList<PathPoint>& draft() const { return session.state().penDraftPoints; }
 
-    PreviewBindings bindings;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
     PreviewPlayerState state;
-    PreviewPenTool tool { bindings, state };
+    PreviewPenTool tool { session, state };
     int closes = 0;
 };
 
@@ -58,7 +61,7 @@ TEST_F(PreviewPenToolTest, aClickPlacesACornerPointAndADragBeyondTheThresholdCur
         { "0.1 to the right", 0.1, true },
     };
     for (const Case& c : cases) {
-        bindings.setPenDraftPoints({ point(0.2, 0.5) });
+        PreviewSessionEdits::setPenDraftPoints(session, { point(0.2, 0.5) });
         press(at(0.5, 0.5), { at(0.5 + c.drag, 0.5) });
         ASSERT_EQ(draft().size(), 2) << c.name;
         const PathPoint& last = draft()[1];
@@ -76,7 +79,7 @@ TEST_F(PreviewPenToolTest, aClickPlacesACornerPointAndADragBeyondTheThresholdCur
     // A previous point with a tangent keeps it.
     PathPoint shaped = point(0.2, 0.5);
     shaped.handleOut = PathTangent { 0, 0.2 };
-    bindings.setPenDraftPoints({ shaped });
+    PreviewSessionEdits::setPenDraftPoints(session, { shaped });
     press(at(0.5, 0.5), { at(0.6, 0.5) });
     EXPECT_EQ(draft()[0].handleOut, shaped.handleOut);
     EXPECT_EQ(closes, 0);
@@ -94,7 +97,7 @@ TEST_F(PreviewPenToolTest, locationsAreClampedOntoTheCanvas)
         { { 640, -1 }, { 0.5, 0 } },
     };
     for (const Case& c : cases) {
-        bindings.setPenDraftPoints({});
+        PreviewSessionEdits::setPenDraftPoints(session, {});
         press(c.location);
         ASSERT_EQ(draft().size(), 1);
         EXPECT_EQ(QPointF(draft()[0].x, draft()[0].y), c.expected) << c.location.x() << ", " << c.location.y();
@@ -106,7 +109,7 @@ TEST_F(PreviewPenToolTest, locationsAreClampedOntoTheCanvas)
 TEST_F(PreviewPenToolTest, aClickOnTheFirstPointClosesTheDraftButADragThereBendsTheLastPoint)
 {
     const QList<PathPoint> three = { point(0.2, 0.2), point(0.6, 0.2), point(0.6, 0.6) };
-    bindings.setPenDraftPoints(three);
+    PreviewSessionEdits::setPenDraftPoints(session, three);
     press(at(0.22, 0.21));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(draft(), three) << "a closing press adds nothing";
@@ -117,7 +120,7 @@ TEST_F(PreviewPenToolTest, aClickOnTheFirstPointClosesTheDraftButADragThereBends
     ASSERT_TRUE(draft()[2].handleOut);
     EXPECT_NEAR(draft()[2].handleOut->dy, 0.04, 1e-9) << "it re-bends the last point to the drag";
 
-    bindings.setPenDraftPoints({ point(0.5, 0.5) });
+    PreviewSessionEdits::setPenDraftPoints(session, { point(0.5, 0.5) });
     press(at(0.5, 0.5));
     EXPECT_EQ(closes, 1) << "one point cannot close";
     EXPECT_EQ(draft().size(), 2) << "a second point there";
@@ -137,7 +140,7 @@ TEST_F(PreviewPenToolTest, closingDropsARepeatedEndOnlyWhileThreePointsStay)
         { "two points are kept both", { point(0.2, 0.2), point(0.22, 0.2) }, 2 },
     };
     for (const Case& c : cases) {
-        bindings.setPenDraftPoints(c.before);
+        PreviewSessionEdits::setPenDraftPoints(session, c.before);
         const int before = closes;
         press(at(0.2, 0.2));
         EXPECT_EQ(closes, before + 1) << c.name;

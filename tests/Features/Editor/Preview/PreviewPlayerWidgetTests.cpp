@@ -1,11 +1,16 @@
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/StageCanvasCopy.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -56,12 +61,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, fakeEnvironment() };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, fakeEnvironment() };
     PreviewPlayerInputs inputs;
 };
 
@@ -203,6 +205,59 @@ TEST_F(PreviewPlayerWidget, besideTheCanvasTheStageShowsItsWholePictureOverTheSu
         }
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(shown > 0, place.x >= 1 || place.y >= 1) << "the layer shows in the band only while it lies there";
+    }
+}
+
+// A picture laid straight into the stage's raster image (its rows of opaque canvas copied) paints
+// every pixel the whole drawing paints, the surround filled under the picture and the picture
+// blended over it: over an opaque and a translucent canvas, with a band and a layer over the
+// edge or clipped to the rounded frame, paint after paint over what the last paint left; and a
+// paint of a part of the stage is the whole drawing's there.
+TEST_F(PreviewPlayerWidget, aPictureLaidStraightPaintsWhatTheWholeDrawingPaints)
+{
+    TimelineClip shape = solidShapeClip(ShapeClipStyle::Kind::ellipse, QStringLiteral("#FF0000"), 0.3, 0.6);
+    shape.transform.x = 1.0;
+    const struct {
+        const char* name;
+        bool clips;
+        QString background;
+    } cases[] = {
+        { "a band and an opaque canvas", false, QStringLiteral("#1C1C1E") },
+        { "clipped to the rounded frame", true, QStringLiteral("#1C1C1E") },
+        { "a translucent canvas", false, QStringLiteral("#1C1C1E80") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inputs.project->canvas.clipContent = c.clips;
+        inputs.project->canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        inputs.project->canvas.backgroundColorHex = c.background;
+        inputs.project->timeline.clips = { shape };
+        stage.setInputs(inputs);
+        for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+            QImage straight(stage.size(), format);
+            QImage whole(stage.size(), format);
+            for (QImage* target : { &straight, &whole })
+                target->fill(Qt::magenta); // what an earlier paint left
+            const std::uint64_t laid = StageCanvasCopy::laidCount();
+            for (int paint = 0; paint < 2; ++paint)
+                stage.render(&straight, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_EQ(StageCanvasCopy::laidCount(), laid + 2) << "laid straight";
+            StageCanvasCopy::setAllowed(false);
+            stage.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+            StageCanvasCopy::setAllowed(true);
+            EXPECT_EQ(StageCanvasCopy::laidCount(), laid + 2) << "the whole drawing";
+            EXPECT_EQ(straight, whole) << "format " << int(format);
+            // A paint of a part of the stage lays nothing straight: the rest is left as it was.
+            const QRegion part(QRect(20, 20, 300, 200));
+            for (QImage* target : { &straight, &whole })
+                target->fill(Qt::magenta);
+            stage.render(&straight, QPoint(), part, QWidget::DrawChildren);
+            EXPECT_EQ(StageCanvasCopy::laidCount(), laid + 2) << "a part";
+            StageCanvasCopy::setAllowed(false);
+            stage.render(&whole, QPoint(), part, QWidget::DrawChildren);
+            StageCanvasCopy::setAllowed(true);
+            EXPECT_EQ(straight, whole) << "a part, format " << int(format);
+        }
     }
 }
 

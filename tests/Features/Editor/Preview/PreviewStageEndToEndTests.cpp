@@ -1,16 +1,20 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewSessionWatch.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 #include "Platform/Capture/Pulse/PulseAudioSource.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -61,19 +65,21 @@ protected:
 
     test::PulseTestServer server { test::PulseTestServer::Options { true, false, 0.0 } };
     QTemporaryDir folder;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewSessionWatch changes { session };
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
     TimerSingleShotScheduler scheduler;
     PreviewLoader* loaderPointer = nullptr;
-    PreviewTransport transport { state, bindings, inputs, clock, engine,
+    PreviewTransport transport { state, session, inputs, clock, engine,
         { [this] { loaderPointer->performLoadPlayer(); }, [this] { loaderPointer->clearPlayerObservers(); },
             [this] { loaderPointer->cancelLoadDebounce(); } } };
-    PreviewLoader loader { state, bindings, inputs, transport, clock, scheduler,
+    PreviewLoader loader { state, session, inputs, transport, clock, scheduler,
         { [] { return std::make_unique<FFmpegPreviewMediaPlayer>(); }, std::make_shared<FFmpegMediaProbe>(), {} } };
-    PreviewChangeWatcher watcher { state, bindings, inputs, transport, loader, clock };
+    PreviewChangeWatcher watcher { state, session, changes, inputs, transport, loader, clock };
     QTimer ticker;
 };
 
@@ -85,7 +91,7 @@ TEST_F(PreviewStageEndToEndTest, loadsPlaysInStepWithTheClockAndShowsThePausedFr
     EXPECT_EQ(state.loadedPlayerTopology.isEmpty(), false);
     ASSERT_TRUE(test::waitUntil([&] { return player()->playsThroughSoundServer(); })); // the sound readied
 
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     double worst = 0;
     int frames = 0;
     // Right after each display frame, as the stage draws it.
@@ -98,8 +104,8 @@ TEST_F(PreviewStageEndToEndTest, loadsPlaysInStepWithTheClockAndShowsThePausedFr
     EXPECT_LE(worst, 0.045);
     EXPECT_GT(player()->currentTime(), 0.8);
 
-    bindings.setPlaying(false);
-    bindings.setPlayhead(MediaTime(2.0));
+    PreviewSessionEdits::setPlaying(session, false);
+    session.setPlayhead(2.0);
     EXPECT_TRUE(test::waitUntil([&] { return testPatternFrameIndex(player()->currentFrame()) == 60; }))
         << testPatternFrameIndex(player()->currentFrame());
 }
@@ -145,12 +151,9 @@ TEST_F(PreviewStageEndToEndTest, pausedAndSentToTheStartTheStageShowsEveryTracks
 {
     ticker.stop(); // the stage has its own transport and frame clock
     const QUuid overlay = addCodedOverlay(inputs);
-    PreviewBindings stageBindings;
-    PlayheadClock stageClock;
-    PlaybackEngine stageEngine { stageClock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { stageBindings, stageClock, stageEngine, bridge, EditorPreviewColumn::platformEnvironment() };
+    TimelineTestSession stageTestSession;
+    EditorSession& stageSession = stageTestSession.session();
+    PreviewPlayer stage { stageSession, EditorPreviewColumn::platformEnvironment() };
     stage.resize(800, 500);
     stage.setInputs(inputs);
     stage.show();
@@ -162,13 +165,13 @@ TEST_F(PreviewStageEndToEndTest, pausedAndSentToTheStartTheStageShowsEveryTracks
     auto shown = [&](int track) { return testPatternFrameIndex(stagePlayer()->currentFrames().value(track)); };
     const int overlayTrack = item.overlayTrackIds.value(overlay);
 
-    stageBindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(stageSession, true);
     ASSERT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) >= 20; })) << stageFrameIndex(stage);
-    stageBindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(stageSession, false);
     ASSERT_TRUE(test::waitUntil([&] { return stagePlayer()->rate() == 0; }));
     // Go to start once paused, then a click on the ruler: each paused seek shows its own frame.
     for (const auto& [seconds, frame] : { std::pair { 0.0, 0 }, std::pair { 2.0, 60 } }) {
-        stageBindings.setPlayhead(MediaTime(seconds));
+        stageSession.setPlayhead(seconds);
         EXPECT_TRUE(test::waitUntil([&] {
             return shown(overlayTrack) == frame && shown(item.screenVideoTrackId) == frame;
         })) << seconds
@@ -213,7 +216,7 @@ TEST_F(PreviewStageEndToEndTest, aFailedBuildPlaysThePictureSilently)
             count += frames * 2;
         },
         [](const QString&) {});
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     // Half a second of what the sink played.
     ASSERT_TRUE(test::waitUntil([&] {
         std::lock_guard lock(mutex);

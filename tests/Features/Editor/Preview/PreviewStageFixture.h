@@ -2,14 +2,17 @@
 
 #include "Features/Editor/Preview/PreviewChangeWatcher.h"
 #include "Features/Editor/Preview/PreviewLoader.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewSessionWatch.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/FakeMediaProbe.h"
@@ -123,22 +126,24 @@ protected:
     QUuid projectID = QUuid::createUuid();
     std::shared_ptr<FakeMediaProbe> probe = std::make_shared<FakeMediaProbe>();
     FakeHostClock host;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewSessionWatch changes { session };
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
     FakeScheduler scheduler { host };
     std::vector<std::function<std::function<void()>()>> tasks;
     PreviewLoader* loaderPointer = nullptr;
-    PreviewTransport transport { state, bindings, inputs, clock, engine,
+    PreviewTransport transport { state, session, inputs, clock, engine,
         { [this] { loaderPointer->performLoadPlayer(); }, [this] { loaderPointer->clearPlayerObservers(); },
             [this] { loaderPointer->cancelLoadDebounce(); } } };
-    PreviewLoader loader { state, bindings, inputs, transport, clock, scheduler,
+    PreviewLoader loader { state, session, inputs, transport, clock, scheduler,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, probe,
             [this](std::function<std::function<void()>()> work) { tasks.push_back(std::move(work)); } } };
 
-    PreviewChangeWatcher watcher { state, bindings, inputs, transport, loader, clock };
+    PreviewChangeWatcher watcher { state, session, changes, inputs, transport, loader, clock };
 
     void SetUp() override { loaderPointer = &loader; }
 };

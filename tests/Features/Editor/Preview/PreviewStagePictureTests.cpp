@@ -1,9 +1,15 @@
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/PreviewViewGestures.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -105,12 +111,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, pictureStageEnvironment() };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, pictureStageEnvironment() };
     PreviewPlayerInputs base;
     QImage shot;
 };
@@ -390,8 +393,8 @@ TEST_F(PreviewStagePictureTest, theViewZoomScalesThePaintedStageAndPresentationI
     EXPECT_TRUE(near(colourAt(centre + QPointF(15, 0)), green));
     EXPECT_TRUE(near(colourAt(centre + QPointF(25, 0)), Qt::red));
 
-    bindings.setViewScale(2);
-    bindings.setViewOffset(QSizeF(30, 0));
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
+    PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF(30, 0));
     shot = stage.grab().toImage();
     EXPECT_EQ(stage.geometry().fitted, fitted) << "the layout is that of scale 1";
     EXPECT_EQ(stage.geometry().bleedMargin, margin);
@@ -477,7 +480,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
                 stage.setInputs(inputs);
             },
             true },
-        { "the view zoomed while idle", [&] { bindings.setView(1.5, QSizeF(0, 0)); }, true },
+        { "the view zoomed while idle", [&] { PreviewSessionEdits::setView(session, 1.5, QSizeF(0, 0)); }, true },
         { "the stage resized", [&] { stage.resize(1100, 700); }, true },
     };
     for (const Change& change : changes) {
@@ -491,7 +494,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     }
     EXPECT_TRUE(near(at(480, 270), QColor(0, 0, 255))) << "the new colour rendered";
     stage.resize(1000, 700);
-    bindings.setView(1, QSizeF(0, 0));
+    PreviewSessionEdits::setView(session, 1, QSizeF(0, 0));
     inputs.project->canvas.showRulers = true;
     stage.setInputs(inputs);
     shot = stage.grab().toImage();
@@ -509,7 +512,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     ASSERT_TRUE(stage.viewGestures().isGestureRunning());
     ASSERT_GT(stage.viewGestures().scale(), 1.5);
     // What the gesture's next frame publishes, handed over before it comes.
-    bindings.setView(stage.viewGestures().scale(), stage.viewGestures().offset());
+    PreviewSessionEdits::setView(session, stage.viewGestures().scale(), stage.viewGestures().offset());
     shot = stage.grab().toImage();
     EXPECT_EQ(stage.renderCount(), beforeGesture) << "no render while the zoom moves";
     EXPECT_EQ(stage.canvasImage().width(), width);
@@ -520,7 +523,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return !stage.viewGestures().isGestureRunning()
-                && std::abs(stage.canvasImage().width() - width * bindings.viewScale()) <= 2;
+                && std::abs(stage.canvasImage().width() - width * session.state().previewViewScale) <= 2;
         },
         20000));
     EXPECT_EQ(stage.renderCount(), beforeGesture + 1) << "one render at the zoom reached";

@@ -1,11 +1,13 @@
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
@@ -59,12 +61,13 @@ protected:
             slotList.begin(), slotList.end(), [&](const OverlayPlaybackSlot& s) { return s.clip.id == clip.id; });
     }
 
-    PlayheadClock clock;
-    PreviewBindings bindings;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
     PreviewPlayerInputs inputs;
-    PreviewLiveEdits edits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, edits, clock };
+    PreviewLiveEdits edits { inputs, session, state, clock };
+    PreviewStageQueries queries { inputs, session, state, edits, clock };
 };
 
 TEST_F(PreviewStageQueriesTest, scopeAndVisibilityFollowTheOpenGroup)

@@ -1,13 +1,21 @@
+#include "Features/Editor/Preview/CanvasGuidesOverlay.h"
+#include "Features/Editor/Preview/CanvasManipulationContext.h"
+#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasPickMenu.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewSessionWatch.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/PreviewZoomTargetPicker.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -88,12 +96,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, stalledEnvironment() };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, stalledEnvironment() };
     PreviewPlayerInputs inputs;
 };
 
@@ -105,43 +110,43 @@ TEST_F(PreviewStageToolsTest, pinchAndMiddleDragZoomAndPanTheView)
         double expected;
     };
     for (const Case& c : { Case { 2, 2, 4 }, Case { 1, -0.9, 0.25 }, Case { 1, 0.5, 1.5 } }) {
-        bindings.setViewScale(c.from);
+        PreviewSessionEdits::setView(session, c.from, session.state().previewViewOffset);
         pinch(Qt::BeginNativeGesture, 0);
         pinch(Qt::ZoomNativeGesture, c.delta);
         settle();
-        EXPECT_DOUBLE_EQ(bindings.viewScale(), c.expected) << c.from << " + " << c.delta;
+        EXPECT_DOUBLE_EQ(session.state().previewViewScale, c.expected) << c.from << " + " << c.delta;
         pinch(Qt::EndNativeGesture, 0);
     }
     pinch(Qt::ZoomNativeGesture, 1);
     settle();
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 3) << "the next pinch starts from the scale reached";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 3) << "the next pinch starts from the scale reached";
     pinch(Qt::EndNativeGesture, 0);
 
-    bindings.setViewOffset(QSizeF(5, 5));
+    PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF(5, 5));
     mouse(QEvent::MouseButtonPress, { 300, 300 }, Qt::MiddleButton, Qt::MiddleButton);
     mouse(QEvent::MouseMove, { 301, 300 }, Qt::NoButton, Qt::MiddleButton);
     settle();
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(5, 5)) << "under 2 points nothing pans";
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(5, 5)) << "under 2 points nothing pans";
     mouse(QEvent::MouseMove, { 330, 310 }, Qt::NoButton, Qt::MiddleButton);
     mouse(QEvent::MouseButtonRelease, { 330, 310 }, Qt::MiddleButton, Qt::NoButton);
     settle();
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15));
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(35, 15));
     mouse(QEvent::MouseButtonPress, { 0, 0 }, Qt::MiddleButton, Qt::MiddleButton);
     mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton);
     settle();
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(35, 15)) << "only the middle button alone pans";
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(35, 15)) << "only the middle button alone pans";
     mouse(QEvent::MouseMove, { -10, 0 }, Qt::NoButton, Qt::MiddleButton);
     mouse(QEvent::MouseButtonRelease, { -10, 0 }, Qt::MiddleButton, Qt::NoButton);
     settle();
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(25, 15)) << "the next drag starts from the offset reached";
-    EXPECT_EQ(bridge.layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(25, 15)) << "the next drag starts from the offset reached";
+    EXPECT_EQ(session.canvasBridge().layout().contentRect, stage.geometry().fitted) << "the bridge keeps scale 1 rects";
 
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
-    bindings.setViewScale(1);
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
     pinch(Qt::ZoomNativeGesture, 1);
     settle();
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 1) << "no gestures in presentation";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 1) << "no gestures in presentation";
 }
 
 // Where there is no pinch, Ctrl or Alt with the wheel zooms about the pointer and a touchpad's
@@ -156,38 +161,38 @@ TEST_F(PreviewStageToolsTest, theWheelZoomsAboutThePointerAndATouchpadScrollPans
     };
     const QPointF centre(500, 350);
     EXPECT_TRUE(wheel(centre, {}, { 0, 120 }, Qt::ControlModifier));
-    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08), 1e-9) << "one notch about the centre";
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(0, 0));
+    EXPECT_NEAR(session.state().previewViewScale, std::exp(0.08), 1e-9) << "one notch about the centre";
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(0, 0));
 
     // The content point under the pointer stays under it.
     const QPointF pointer(700, 200);
     const auto content = [&](QPointF p) {
-        const QSizeF o = bindings.viewOffset();
-        return (p - centre - QPointF(o.width(), o.height())) / bindings.viewScale();
+        const QSizeF o = session.state().previewViewOffset;
+        return (p - centre - QPointF(o.width(), o.height())) / session.state().previewViewScale;
     };
     const QPointF before = content(pointer);
     EXPECT_TRUE(wheel(pointer, {}, { 0, -360 }, Qt::AltModifier));
-    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08) * std::exp(-0.24), 1e-9);
+    EXPECT_NEAR(session.state().previewViewScale, std::exp(0.08) * std::exp(-0.24), 1e-9);
     EXPECT_NEAR(content(pointer).x(), before.x(), 1e-9);
     EXPECT_NEAR(content(pointer).y(), before.y(), 1e-9);
     EXPECT_TRUE(wheel(pointer, {}, { -360, 0 }, Qt::AltModifier)) << "Qt's sideways Alt wheel";
-    EXPECT_NEAR(bindings.viewScale(), std::exp(0.08) * std::exp(-0.48), 1e-9);
+    EXPECT_NEAR(session.state().previewViewScale, std::exp(0.08) * std::exp(-0.48), 1e-9);
 
     for (int i = 0; i < 40; ++i)
         wheel(centre, {}, { 0, 1200 }, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4) << "at most 4";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 4) << "at most 4";
 
-    const QSizeF offset = bindings.viewOffset();
+    const QSizeF offset = session.state().previewViewOffset;
     EXPECT_FALSE(wheel(centre, {}, { 0, 120 }, Qt::NoModifier)) << "a plain wheel is not ours";
-    EXPECT_EQ(bindings.viewOffset(), offset);
+    EXPECT_EQ(session.state().previewViewOffset, offset);
     EXPECT_TRUE(wheel(centre, { 5, -3 }, { 5, -3 }, Qt::NoModifier));
-    EXPECT_EQ(bindings.viewOffset(), offset + QSizeF(5, -3)) << "a touchpad scroll pans";
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+    EXPECT_EQ(session.state().previewViewOffset, offset + QSizeF(5, -3)) << "a touchpad scroll pans";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 4);
 
     inputs.presentationPreview = true;
     stage.setInputs(inputs);
     EXPECT_FALSE(wheel(centre, {}, { 0, -120 }, Qt::ControlModifier));
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4) << "no gestures in presentation";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 4) << "no gestures in presentation";
 }
 
 // The arithmetic of each scroll, as a table: (modifiers, pixels, notches) from scale 1 and
@@ -214,30 +219,32 @@ TEST_F(PreviewStageToolsTest, scrollsZoomOrPanByTheirModifiersAndDeltas)
     const QPointF centre(500, 350);
     const QPointF pointer(700, 200);
     for (const Case& c : cases) {
-        bindings.setView(1, QSizeF(0, 0));
+        PreviewSessionEdits::setView(session, 1, QSizeF(0, 0));
         QWheelEvent event(pointer, stage.mapToGlobal(pointer), c.pixels, c.angle, Qt::NoButton, c.modifiers,
             Qt::NoScrollPhase, false);
         QApplication::sendEvent(&stage, &event);
         settle();
         EXPECT_EQ(event.isAccepted(), c.accepted) << int(c.modifiers) << " " << c.angle.y();
-        EXPECT_NEAR(bindings.viewScale(), c.scale, 1e-9) << int(c.modifiers);
+        EXPECT_NEAR(session.state().previewViewScale, c.scale, 1e-9) << int(c.modifiers);
         if (c.scale == 1) {
-            EXPECT_EQ(bindings.viewOffset(), c.panned) << int(c.modifiers);
+            EXPECT_EQ(session.state().previewViewOffset, c.panned) << int(c.modifiers);
         } else {
-            const QSizeF o = bindings.viewOffset();
-            const QPointF content = (pointer - centre - QPointF(o.width(), o.height())) / bindings.viewScale();
+            const QSizeF o = session.state().previewViewOffset;
+            const QPointF content
+                = (pointer - centre - QPointF(o.width(), o.height())) / session.state().previewViewScale;
             EXPECT_NEAR(content.x(), pointer.x() - centre.x(), 1e-9) << "the point under the pointer stays";
             EXPECT_NEAR(content.y(), pointer.y() - centre.y(), 1e-9);
         }
     }
 }
 
-// However fast the events come, the view is handed to the bindings at most once per display
+// However fast the events come, the view is handed to the session at most once per display
 // frame; the limits and resets behave as the editor expects.
 TEST_F(PreviewStageToolsTest, theViewIsPublishedAtMostOncePerFrame)
 {
     int updates = 0;
-    QObject::connect(&bindings, &PreviewBindings::viewChanged, &stage, [&] { ++updates; });
+    PreviewSessionWatch watch(session);
+    QObject::connect(&watch, &PreviewSessionWatch::viewChanged, &stage, [&] { ++updates; });
     const QPointF centre(500, 350);
     const auto wheel = [&](QPoint pixels, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(
@@ -250,30 +257,30 @@ TEST_F(PreviewStageToolsTest, theViewIsPublishedAtMostOncePerFrame)
     EXPECT_NEAR(stage.viewGestures().scale(), std::exp(0.008 * 2 * 20), 1e-9) << "the working scale moves at once";
     settle();
     EXPECT_EQ(updates, 1) << "20 wheel events in one frame give one stage update";
-    EXPECT_NEAR(bindings.viewScale(), std::exp(0.32), 1e-9);
+    EXPECT_NEAR(session.state().previewViewScale, std::exp(0.32), 1e-9);
 
     // While idle the editor's reset is taken at once; during a gesture the working values win.
-    bindings.setView(1, QSizeF(0, 0));
+    PreviewSessionEdits::setView(session, 1, QSizeF(0, 0));
     wheel({ 0, 3 }, Qt::NoModifier);
     EXPECT_EQ(stage.viewGestures().offset(), QSizeF(0, 3)) << "started from the reset";
-    bindings.setView(2, QSizeF(9, 9)); // from elsewhere, mid-gesture
+    PreviewSessionEdits::setView(session, 2, QSizeF(9, 9)); // from elsewhere, mid-gesture
     settle();
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 1);
-    EXPECT_EQ(bindings.viewOffset(), QSizeF(0, 3)) << "published on the next frame";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 1);
+    EXPECT_EQ(session.state().previewViewOffset, QSizeF(0, 3)) << "published on the next frame";
 
     // At the limit a scroll publishes nothing; the zoom key publishes the values once.
-    bindings.setView(4, QSizeF(0, 0));
+    PreviewSessionEdits::setView(session, 4, QSizeF(0, 0));
     const int before = stage.viewGestures().publishCount();
     wheel({ 0, 5 }, Qt::ControlModifier);
     settle();
     EXPECT_EQ(stage.viewGestures().publishCount(), before);
     stage.zoomFromKeyboard(1.25);
     EXPECT_EQ(stage.viewGestures().publishCount(), before + 1);
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 4);
     EXPECT_FALSE(stage.viewGestures().isGestureRunning());
-    bindings.setView(0.3, QSizeF(0, 0));
+    PreviewSessionEdits::setView(session, 0.3, QSizeF(0, 0));
     stage.zoomFromKeyboard(0.8);
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 0.25) << "published at once, within the limits";
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 0.25) << "published at once, within the limits";
 }
 
 // The rulers and the guides' bands come before the layers: a press there drags the guide,
@@ -291,7 +298,7 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     inputs.onSelectClip = [&](const QUuid&) { ++selections; };
     inputs.onSelectClips = [&](const QSet<QUuid>&) { ++selections; };
     stage.setInputs(inputs);
-    ASSERT_EQ(bridge.catcher(), &stage);
+    ASSERT_EQ(session.canvasBridge().catcher(), &stage);
     const QRectF fitted = stage.geometry().fitted;
     const QPointF band(fitted.center().x() + 3, fitted.center().y());
     const QPointF layer(fitted.left() + fitted.width() * 0.3, fitted.center().y());
@@ -299,12 +306,12 @@ TEST_F(PreviewStageToolsTest, guideBandsTakePressesBeforeTheLayers)
     CanvasPress press;
     press.catcherLocal = band;
     press.hit = &stage;
-    EXPECT_FALSE(bridge.handleLeftClick(press)) << "left to the stage";
+    EXPECT_FALSE(session.canvasBridge().handleLeftClick(press)) << "left to the stage";
     EXPECT_EQ(selections, 0);
-    EXPECT_FALSE(CanvasPickMenu::handleContextPick(bridge, press)) << "no layer menu over a band";
+    EXPECT_FALSE(CanvasPickMenu::handleContextPick(session.canvasBridge(), press)) << "no layer menu over a band";
     press.catcherLocal = layer;
-    EXPECT_TRUE(bridge.handleLeftClick(press)) << "elsewhere the bridge takes it";
-    bridge.handleDrag(layer, true);
+    EXPECT_TRUE(session.canvasBridge().handleLeftClick(press)) << "elsewhere the bridge takes it";
+    session.canvasBridge().handleDrag(layer, true);
     const int picked = selections;
 
     // A real drag on the band moves the guide.
@@ -430,7 +437,7 @@ TEST_F(PreviewStageToolsTest, theZoomPickerGivesPointsOnTheVisibleRecording)
     inputs.onAddZoomAt = [&](double x, double y) { added.append({ x, y }); };
     inputs.canvasTool = CanvasEditTool::pen;
     stage.setInputs(inputs);
-    bindings.setAddingZoom(true);
+    PreviewSessionEdits::setAddingZoom(session, true);
     EXPECT_TRUE(stage.showsZoomTargetPicker());
     EXPECT_FALSE(stage.penBar()->isVisible()) << "placing a zoom shows only the picker";
     const QPointF centre = geometry.fitted.topLeft() + stage.zoomTargetPicker().plate().center();
@@ -465,11 +472,11 @@ TEST_F(PreviewStageToolsTest, thePenBarCountsPointsAndNeverTakesTheFocus)
     stage.setInputs(inputs);
     PreviewPenBar* bar = stage.penBar();
     ASSERT_TRUE(bar->isVisible());
-    bindings.setPenDraftPoints({ PathPoint {} });
+    PreviewSessionEdits::setPenDraftPoints(session, { PathPoint {} });
     EXPECT_EQ(bar->label(), QStringLiteral("Pen · 1 pts · drag for curves"));
     EXPECT_FALSE(bar->finishButton()->isVisible());
     EXPECT_TRUE(bar->cancelButton()->isVisible());
-    bindings.setPenDraftPoints({ PathPoint {}, PathPoint {} });
+    PreviewSessionEdits::setPenDraftPoints(session, { PathPoint {}, PathPoint {} });
     EXPECT_TRUE(bar->finishButton()->isVisible());
     EXPECT_TRUE(bar->closeButton()->isVisible());
     stage.setFocus();
@@ -519,26 +526,26 @@ TEST_F(PreviewStageToolsTest, theLoadingSpinnerTurnsOnlyWhileTheNoticeShows)
 
 TEST_F(PreviewStageToolsTest, aSecondStageTakesTheCatcherAndKeepsItsMoveSession)
 {
-    PreviewPlayer second(bindings, clock, engine, bridge, stalledEnvironment());
+    PreviewPlayer second(session, stalledEnvironment());
     second.resize(400, 300);
     second.setInputs(inputs);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    EXPECT_EQ(bridge.catcher(), &second);
-    EXPECT_EQ(bridge.moveSession(), &second.moveSession());
+    EXPECT_EQ(session.canvasBridge().catcher(), &second);
+    EXPECT_EQ(session.canvasBridge().moveSession(), &second.moveSession());
     stage.hide();
-    EXPECT_EQ(bridge.moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
-    EXPECT_EQ(bridge.catcher(), &second);
+    EXPECT_EQ(session.canvasBridge().moveSession(), &second.moveSession()) << "hiding the first leaves the second's";
+    EXPECT_EQ(session.canvasBridge().catcher(), &second);
 
-    PreviewPlayer presentation(bindings, clock, engine, bridge, stalledEnvironment());
+    PreviewPlayer presentation(session, stalledEnvironment());
     PreviewPlayerInputs full = inputs;
     full.presentationPreview = true;
     presentation.setInputs(full);
     presentation.show();
-    EXPECT_EQ(bridge.catcher(), &second) << "the full-screen preview takes no presses";
+    EXPECT_EQ(session.canvasBridge().catcher(), &second) << "the full-screen preview takes no presses";
     second.hide();
-    EXPECT_EQ(bridge.moveSession(), nullptr);
-    EXPECT_EQ(bridge.catcher(), nullptr);
+    EXPECT_EQ(session.canvasBridge().moveSession(), nullptr);
+    EXPECT_EQ(session.canvasBridge().catcher(), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "Features/Editor/Preview/PreviewTransport.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorChromeInteraction.h"
 #include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/FakePreviewMediaPlayer.h"
@@ -59,18 +61,19 @@ protected:
 
     void play()
     {
-        bindings.setPlaying(true);
+        PreviewSessionEdits::setPlaying(session, true);
         transport.startOrResumePlayback();
     }
 
     test::FakeHostClock host;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
+    PlaybackEngine& engine = session.engine();
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
     int loads = 0;
-    PreviewTransport transport { state, bindings, inputs, clock, engine, { [this] { ++loads; }, [] {}, [] {} } };
+    PreviewTransport transport { state, session, inputs, clock, engine, { [this] { ++loads; }, [] {}, [] {} } };
 };
 
 TEST_F(PreviewTransportTest, playRestartsFromTheWindowStartNearTheEndOrAfterStopping)
@@ -92,7 +95,7 @@ TEST_F(PreviewTransportTest, playRestartsFromTheWindowStartNearTheEndOrAfterStop
         state = PreviewPlayerState {};
         installPlayer();
         inputs.isRecordingVoiceover = testCase.recording;
-        bindings.setPlaying(false);
+        PreviewSessionEdits::setPlaying(session, false);
         transport.snapPlaybackClock(testCase.playhead);
         state.stoppedAtPlaybackEnd = testCase.stoppedAtEnd;
         fake()->setCurrentTimeForTest(testCase.playhead);
@@ -100,7 +103,7 @@ TEST_F(PreviewTransportTest, playRestartsFromTheWindowStartNearTheEndOrAfterStop
         EXPECT_TRUE(clock.isPlaying());
         if (testCase.restarts) {
             EXPECT_EQ(state.sampleTime, 0.0);
-            EXPECT_EQ(bindings.playhead().seconds, 0.0);
+            EXPECT_EQ(session.state().playhead, 0.0);
             ASSERT_EQ(fake()->pendingSeeks().size(), 1u);
             EXPECT_EQ(fake()->pendingSeeks().front().seconds, 0.0);
             EXPECT_EQ(fake()->pendingSeeks().front().toleranceBefore, 0.0);
@@ -132,29 +135,29 @@ TEST_F(PreviewTransportTest, theEndOfTheWindowLoopsStopsOrLeavesARecordingAlone)
             installPlayer();
         inputs.playbackLoop = testCase.loop;
         inputs.isRecordingVoiceover = testCase.recording;
-        bindings.setPlaying(false);
+        PreviewSessionEdits::setPlaying(session, false);
         transport.snapPlaybackClock(9.5);
         if (fake())
             fake()->setCurrentTimeForTest(9.5);
         play();
-        for (int i = 0; i < 40 && bindings.isPlaying() && clock.seconds() >= 9.0 && clock.seconds() < 9.99; ++i)
+        for (int i = 0; i < 40 && session.state().isPlaying && clock.seconds() >= 9.0 && clock.seconds() < 9.99; ++i)
             frame();
         if (testCase.recording) {
-            EXPECT_TRUE(bindings.isPlaying());
+            EXPECT_TRUE(session.state().isPlaying);
             EXPECT_TRUE(clock.isPlaying());
             EXPECT_GT(clock.seconds(), 9.98);
             continue;
         }
         if (!testCase.loop) {
-            EXPECT_FALSE(bindings.isPlaying());
-            EXPECT_EQ(bindings.playhead().seconds, 10.0);
+            EXPECT_FALSE(session.state().isPlaying);
+            EXPECT_EQ(session.state().playhead, 10.0);
             EXPECT_DOUBLE_EQ(state.sampleTime, 10.0 - 1.0 / 15.0);
             EXPECT_FALSE(clock.isPlaying());
             EXPECT_EQ(clock.seconds(), 10.0);
             EXPECT_TRUE(state.stoppedAtPlaybackEnd);
             continue;
         }
-        EXPECT_TRUE(bindings.isPlaying());
+        EXPECT_TRUE(session.state().isPlaying);
         EXPECT_LT(clock.seconds(), 0.1);
         if (!testCase.withPlayer) {
             EXPECT_DOUBLE_EQ(state.loopGuardUntil, host.now() + 0.35);
@@ -199,7 +202,7 @@ TEST_F(PreviewTransportTest, playingTicksPresentThePlayersPicturesPacedToTheTick
     }
 
     transport.pausePlaybackImmediate();
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
     frame();
     fake()->presentedAt.clear();
     fake()->setCurrentTimeForTest(5.0 + 0.0123);
@@ -316,7 +319,7 @@ TEST_F(PreviewTransportTest, seeksFollowTheirRules)
         state = PreviewPlayerState {};
         test::FakePreviewMediaPlayer& player = installPlayer();
         player.setCurrentTimeForTest(testCase.playerTime);
-        bindings.setPlaying(testCase.playing);
+        PreviewSessionEdits::setPlaying(session, testCase.playing);
         player.pause();
         transport.seekTo(testCase.target);
         ASSERT_EQ(player.seekCount, testCase.expectedSeeks);
@@ -325,7 +328,7 @@ TEST_F(PreviewTransportTest, seeksFollowTheirRules)
         }
         EXPECT_EQ(player.rate() > 0, testCase.playing && testCase.expectedSeeks == 0);
     }
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
 }
 
 TEST_F(PreviewTransportTest, aLoopRegionMovedPastTheClockSnapsToItsStart)
@@ -337,7 +340,7 @@ TEST_F(PreviewTransportTest, aLoopRegionMovedPastTheClockSnapsToItsStart)
     frame();
     inputs.playbackRange = std::make_pair(5.0, 8.0);
     frame();
-    EXPECT_DOUBLE_EQ(bindings.playhead().seconds, 5.0);
+    EXPECT_DOUBLE_EQ(session.state().playhead, 5.0);
     EXPECT_DOUBLE_EQ(state.sampleTime, 5.0);
     ASSERT_FALSE(player.pendingSeeks().empty());
     EXPECT_DOUBLE_EQ(player.pendingSeeks().back().seconds, 5.0);

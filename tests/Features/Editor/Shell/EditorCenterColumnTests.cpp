@@ -9,11 +9,14 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -56,8 +59,7 @@ public:
         options.center = [this](EditorController& controller, QWidget* parent) -> QWidget* {
             PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
                 std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
-            column = new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
-                std::move(environment), parent);
+            column = new EditorPreviewColumn(controller, std::move(environment), parent);
             return column;
         };
         editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));
@@ -129,7 +131,7 @@ TEST(EditorCenterColumn, handsTheStageNewInputsOnASelectionChange_butNotOnAPlayh
     for (int i = 1; i <= 30; ++i)
         f.controller().setPlayhead(i * 0.1);
     EXPECT_EQ(f.column->inputsPushCount(), before);
-    EXPECT_DOUBLE_EQ(f.column->bindings().playhead().seconds, 3.0);
+    EXPECT_DOUBLE_EQ(f.column->stage()->session().state().playhead, 3.0);
     f.controller().mutate([&](EditorState& s) { s.selection.selectClips({ ids.screen }); });
     EXPECT_EQ(f.column->inputsPushCount(), before + 1);
     EXPECT_EQ(f.inputs().selectedClipIDs, QSet<QUuid> { ids.screen });
@@ -695,38 +697,36 @@ TEST(EditorCenterColumnKeyboardZoom, zoomsAboutTheCentreWhenThePointerIsOffTheSt
     EditorProjectIDs ids;
     CenterColumnFixture f(editorProject(ids));
     PreviewPlayer& stage = *f.column->stage();
-    PreviewBindings& bindings = f.column->bindings();
+    EditorSession& session = f.column->stage()->session();
     const DefaultEditorPlaybackHooks hooks(f.controller().session());
     QCursor::setPos(stage.mapToGlobal(QPoint(-400, -400)));
     ASSERT_FALSE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
     EXPECT_FALSE(hooks.isPointerOverCanvas());
-    bindings.setViewScale(1);
-    bindings.setViewOffset(QSizeF(10, -20));
+    PreviewSessionEdits::setView(session, 1, QSizeF(10, -20));
     for (int i = 0; i < 4; ++i)
         stage.zoomFromKeyboard(1.25);
     const double factor = std::pow(1.25, 4);
-    EXPECT_NEAR(bindings.viewScale(), factor, 1e-9);
-    EXPECT_NEAR(bindings.viewOffset().width(), 10 * factor, 1e-9);
-    EXPECT_NEAR(bindings.viewOffset().height(), -20 * factor, 1e-9);
-    // The editor's state follows the stage's view both ways.
     EXPECT_NEAR(f.state().previewViewScale, factor, 1e-9);
+    EXPECT_NEAR(f.state().previewViewOffset.width(), 10 * factor, 1e-9);
+    EXPECT_NEAR(f.state().previewViewOffset.height(), -20 * factor, 1e-9);
+    EXPECT_NEAR(stage.viewTransform().m11(), factor, 1e-9) << "the stage shows the editor's view";
 
-    bindings.setViewScale(0.3);
+    PreviewSessionEdits::setView(session, 0.3, session.state().previewViewOffset);
     stage.zoomFromKeyboard(0.8);
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 0.25);
-    bindings.setViewScale(4);
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 0.25);
+    PreviewSessionEdits::setView(session, 4, session.state().previewViewOffset);
     stage.zoomFromKeyboard(1.25);
-    EXPECT_DOUBLE_EQ(bindings.viewScale(), 4);
+    EXPECT_DOUBLE_EQ(session.state().previewViewScale, 4);
 
     // Over the stage, the zoom keeps the point under the pointer in place.
     QCursor::setPos(stage.mapToGlobal(stage.rect().center() + QPoint(100, 50)));
     ASSERT_TRUE(stage.rect().contains(stage.mapFromGlobal(QCursor::pos())));
     EXPECT_TRUE(hooks.isPointerOverCanvas());
-    bindings.setViewScale(1);
-    bindings.setViewOffset(QSizeF());
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
+    PreviewSessionEdits::setView(session, session.state().previewViewScale, QSizeF());
     stage.zoomFromKeyboard(2);
-    EXPECT_NEAR(bindings.viewOffset().width(), -100, 1.0);
-    EXPECT_NEAR(bindings.viewOffset().height(), -50, 1.0);
+    EXPECT_NEAR(session.state().previewViewOffset.width(), -100, 1.0);
+    EXPECT_NEAR(session.state().previewViewOffset.height(), -50, 1.0);
 }
 
 } // namespace
@@ -800,13 +800,8 @@ TEST(EditorCenterColumnFullscreen, presentingHandsTheControllerTheEditorsValues)
     FullscreenPreviewRequest& request = *hooks.presented;
     EXPECT_EQ(request.project, f.app().currentProject());
     EXPECT_EQ(request.previewRevision, int(f.app().previewRevision()));
-    EXPECT_EQ(request.clock, &f.controller().session().clock()) << "the editor window's one session";
-    EXPECT_EQ(request.engine, &f.controller().session().engine());
-    EXPECT_DOUBLE_EQ(request.playhead(), 3.25);
-    request.setPlaying(true);
-    EXPECT_TRUE(f.state().isPlaying) << "the play state both ways";
-    request.setPlayhead(4);
-    EXPECT_DOUBLE_EQ(f.state().playhead, 4);
+    EXPECT_EQ(request.session, &f.controller().session()) << "the editor window's one session";
+    f.controller().mutate([](EditorState& s) { s.isPlaying = true; });
     request.togglePlayback();
     EXPECT_FALSE(f.state().isPlaying) << "the editor's toggle paused";
 
@@ -855,18 +850,15 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     // Zoom In reaches no stage while the column's is hidden; the presentation keeps scale 1.
     DefaultEditorPlaybackHooks hooks(f.controller().session());
     hooks.zoomCanvasFromKeyboard(1.25);
-    EXPECT_DOUBLE_EQ(window.bindings().viewScale(), 1);
-    EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1);
+    EXPECT_DOUBLE_EQ(f.state().previewViewScale, 1);
+    EXPECT_TRUE(presented.viewTransform().isIdentity());
 
-    // The playhead both ways: the full-screen stage's move reaches the editor and the column.
-    window.bindings().setPlaying(false);
-    EXPECT_FALSE(f.state().isPlaying);
-    window.bindings().setPlayhead(MediaTime(1.5));
-    EXPECT_DOUBLE_EQ(f.state().playhead, 1.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.column->bindings().playhead().seconds == 1.5; }, 20000));
+    // One session: the full-screen window's play button and the editor's playhead.
+    EXPECT_EQ(&window.session(), &f.controller().session());
+    f.controller().mutate([](EditorState& s) { s.isPlaying = false; });
     f.controller().setPlayhead(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.bindings().playhead().seconds == 2; }, 20000))
-        << "the editor's playhead reaches the full-screen stage";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.timeText() == QStringLiteral("00:02:00"); }, 20000))
+        << "the editor's playhead reaches the full-screen window: " << window.timeText().toStdString();
 
     // Escape closes it; the column's stage is the canvas again.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -876,7 +868,7 @@ TEST(EditorCenterColumnFullscreen, theColumnStageAndTheFullScreenStageShareOneEd
     ASSERT_TRUE(QTest::qWaitFor([&] { return bridge.catcher() == column; }, 20000));
     EXPECT_EQ(bridge.layout().contentRect, columnCanvas);
     hooks.zoomCanvasFromKeyboard(1.25);
-    EXPECT_DOUBLE_EQ(f.column->bindings().viewScale(), 1.25) << "Zoom In zooms the column's stage";
+    EXPECT_DOUBLE_EQ(f.state().previewViewScale, 1.25) << "Zoom In zooms the column's stage";
     EXPECT_DOUBLE_EQ(f.state().playhead, 2);
 }
 

@@ -1,6 +1,8 @@
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Editor/Shell/PlaybackBar.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -21,15 +23,13 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids), false);
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
     EditorPreviewColumn* column = nullptr;
     editor.view.reset();
     EditorView::Options options;
     options.center = [&](EditorController& controller, QWidget* parent) -> QWidget* {
         PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
             std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
-        column = new EditorPreviewColumn(controller, clock, engine, std::move(environment), parent);
+        column = new EditorPreviewColumn(controller, std::move(environment), parent);
         return column;
     };
     editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));
@@ -39,14 +39,20 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     ASSERT_TRUE(column);
     EditorController& controller = editor.view->controller();
 
+    // The stage reads and writes the editor's own session.
+    EditorSession& session = column->stage()->session();
+    EXPECT_EQ(&session, &controller.session());
+    EXPECT_TRUE(column->stage()->viewTransform().isIdentity()) << "a new editor's stage is neither zoomed nor panned";
+    const std::uint64_t refreshes = column->stage()->refreshCount();
     controller.setPlayhead(4.5);
-    EXPECT_EQ(column->bindings().playhead().seconds, 4.5);
-    column->bindings().setPlayhead(MediaTime(2.25));
+    EXPECT_GT(column->stage()->refreshCount(), refreshes) << "a playhead moved by the editor reaches the stage";
+    session.setPlayhead(2.25);
     EXPECT_EQ(controller.state().playhead, 2.25);
-    column->bindings().setViewScale(1.5);
+    PreviewSessionEdits::setView(session, 1.5, QSizeF(0, 0));
     EXPECT_EQ(controller.state().previewViewScale, 1.5);
+    EXPECT_DOUBLE_EQ(column->stage()->viewTransform().m11(), 1.5);
     controller.mutate([](EditorState& s) { s.addingZoom = true; });
-    EXPECT_TRUE(column->bindings().addingZoom());
+    EXPECT_TRUE(column->stage()->showsZoomTargetPicker());
 
     ASSERT_TRUE(column->stage()->inputs().project);
     EXPECT_EQ(column->stage()->inputs().project->id, editor.app().currentProject()->id);
@@ -66,6 +72,7 @@ TEST(EditorPreviewColumn, sharesTheEditorsPlayheadAndTools_andHandsTheStageTheSe
     // Playing, the bar's time follows the clock; the editor's playhead is not told every frame.
     QLabel* time = column->playbackBar()->timeLabel();
     controller.setPlayhead(1);
+    PlayheadClock& clock = controller.session().clock();
     clock.startPlaying(3, 1);
     controller.mutate([](EditorState& s) { s.isPlaying = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return time->text().startsWith(QStringLiteral("00:03.")); }, 30000))
@@ -119,15 +126,13 @@ TEST(EditorPreviewColumn, theRotateKnobLendsTheRotateToolOnlyToTheSelectTool)
 {
     EditorProjectIDs ids;
     EditorFixture editor(editorProject(ids), false);
-    PlayheadClock clock;
-    PlaybackEngine engine(clock);
     EditorPreviewColumn* column = nullptr;
     editor.view.reset();
     EditorView::Options options;
     options.center = [&](EditorController& controller, QWidget* parent) -> QWidget* {
         PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
             std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
-        column = new EditorPreviewColumn(controller, clock, engine, std::move(environment), parent);
+        column = new EditorPreviewColumn(controller, std::move(environment), parent);
         return column;
     };
     editor.view = std::make_unique<EditorView>(editor.app(), std::move(options));

@@ -3,6 +3,7 @@
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorSessionWindow.h"

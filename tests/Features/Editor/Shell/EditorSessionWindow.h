@@ -3,6 +3,7 @@
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Actions/EditorTransportActions.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
 #include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
@@ -37,8 +38,7 @@ struct SessionWindow {
         options.center = [this](EditorController& controller, QWidget* parent) -> QWidget* {
             PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); },
                 std::make_shared<FakeMediaProbe>(), [](std::function<std::function<void()>()>) {} };
-            column = new EditorPreviewColumn(controller, controller.session().clock(), controller.session().engine(),
-                std::move(environment), parent);
+            column = new EditorPreviewColumn(controller, std::move(environment), parent);
             return column;
         };
         view = std::make_unique<EditorView>(*harness.state, std::move(options));

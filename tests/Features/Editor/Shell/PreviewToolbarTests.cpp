@@ -438,7 +438,7 @@ TEST(PreviewToolbar, theZoomButtonsStepByAQuarter_withinAQuarterAndFourTimes)
     EXPECT_EQ(toolbar->zoomReadout()->text(), QStringLiteral("25%"));
     toolbar->fitButton()->click();
     EXPECT_DOUBLE_EQ(fixture.state().previewViewScale, 1);
-    EXPECT_EQ(fixture.state().previewViewOffset, QSizeF());
+    EXPECT_EQ(fixture.state().previewViewOffset, QSizeF(0, 0)) << "unpanned, not QSizeF()'s (-1, -1)";
     EXPECT_EQ(PreviewToolActions::zoomReadout(0.125), QStringLiteral("13%")) << "halves away from zero";
 }
 

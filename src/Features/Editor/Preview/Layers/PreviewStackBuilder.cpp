@@ -7,10 +7,11 @@
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/CanvasSnapSession.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Cursor/PlateCursorPainter.h"
 #include "Render/Frame/TrackLayerOrder.h"
@@ -46,10 +47,10 @@ LayerTransform sampledPose(const TimelineClip& clip, double time)
 
 } // namespace
 
-PreviewStackBuilder::PreviewStackBuilder(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+PreviewStackBuilder::PreviewStackBuilder(const PreviewPlayerInputs& inputs, EditorSession& session,
     const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_liveEdits(liveEdits)
     , m_queries(queries)
     , m_clock(clock)
@@ -120,7 +121,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::trackLayer(
 
 double PreviewStackBuilder::motionTime(const PreviewFrameContext& frame) const
 {
-    if (m_bindings.isPlaying() || m_clock.isPlaying())
+    if (m_session.state().isPlaying || m_clock.isPlaying())
         return m_clock.currentSeconds(HostClock::now());
     return frame.time;
 }
@@ -454,12 +455,14 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::textLayers(
     TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
 {
     std::vector<std::unique_ptr<CanvasLayerView>> layers;
-    const std::optional<QUuid> editingID = m_bindings.editingTextClipID();
+    // The full-screen stage shares the window's session but edits nothing.
+    const std::optional<QUuid> editingID
+        = m_inputs.presentationPreview ? std::nullopt : m_session.state().editingCanvasTextID;
     for (const TimelineClip& clip : frame.activeTextClips) {
         if (clip.track != track)
             continue;
         TextOverlayFields fields;
-        const double time = m_bindings.isPlaying() ? frame.time : m_liveEdits.layerPreviewTime(clip);
+        const double time = m_session.state().isPlaying ? frame.time : m_liveEdits.layerPreviewTime(clip);
         fillClipFields(fields, clip, time, stack, frame);
         const bool editing = editingID && *editingID == clip.id;
         if (editing) {
@@ -473,7 +476,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::textLayers(
         fields.motionHeld
             = m_liveEdits.hasCanvasLive(clip.id) || (fields.switches.isSelected && move && move->isDragging());
         fields.onEndTextEdit
-            = [bindings = &m_bindings] { const_cast<PreviewBindings*>(bindings)->setEditingTextClipID(std::nullopt); };
+            = [session = &m_session] { PreviewSessionEdits::setEditingTextClipID(*session, std::nullopt); };
         layers.push_back(record<TextOverlayView>(std::move(fields)));
     }
     return layers;
@@ -499,10 +502,10 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
         fields.viewOpacity = fields.isMaskSource ? 0.28 : 1.0;
         fields.invertMaskBackdrop = pose.invertMask && !fields.isMaskSource;
         fields.backdropExtraFeather = shown ? shown->feather : 0.0;
-        fields.selectedPathPointIndex = m_bindings.selectedPathPointIndex();
-        fields.onSelectPathPoint = [bindings = &m_bindings](int index) {
-            const_cast<PreviewBindings*>(bindings)->setSelectedPathPointIndex(index);
-        };
+        fields.selectedPathPointIndex
+            = m_inputs.presentationPreview ? std::nullopt : m_session.state().selectedPathPointIndex;
+        fields.onSelectPathPoint
+            = [session = &m_session](int index) { PreviewSessionEdits::setSelectedPathPointIndex(*session, index); };
         layers.push_back(record<ShapeOverlayView>(std::move(fields)));
     }
     return layers;
@@ -523,7 +526,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::videoLayers(
         fields.packageURL = m_inputs.packageURL;
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
         fields.polishLayout = stack.layout;
-        fields.isPlaying = m_bindings.isPlaying();
+        fields.isPlaying = m_session.state().isPlaying;
         fields.proxyMaxEdge = m_inputs.proxyMaxEdge;
         fields.useOriginalPreview = m_inputs.useOriginalPreview;
         layers.push_back(record<VideoOverlayView>(std::move(fields)));
@@ -546,7 +549,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::cameraLayers(
         fields.slotID = slot.id;
         fields.packageURL = m_inputs.packageURL;
         fields.project = m_inputs.project ? &*m_inputs.project : nullptr;
-        fields.isPlaying = m_bindings.isPlaying();
+        fields.isPlaying = m_session.state().isPlaying;
         fields.motionStart = slot.motionStart;
         fields.motionEnd = slot.motionEnd;
         layers.push_back(record<CameraPiPView>(std::move(fields)));
@@ -567,7 +570,7 @@ std::unique_ptr<CanvasLayerView> PreviewStackBuilder::keyDisplayLayer(
     fields.canvasSize = stack.fitted.size();
     fields.screenClips = frame.primaryMainPictureClips;
     fields.isSelected = m_inputs.keyDisplaySelected;
-    fields.isInteractive = !m_bindings.addingZoom();
+    fields.isInteractive = !m_session.state().addingZoom;
     fields.onSelect = m_inputs.onSelectKeyDisplay;
     fields.onLive = m_inputs.onLiveKeyDisplay;
     // The editor's seam takes the settings after the drag first, then the baseline.

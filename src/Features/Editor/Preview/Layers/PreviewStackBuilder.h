@@ -21,7 +21,7 @@ namespace velotrine {
 class CanvasEditorBridge;
 
 class PlayheadClock;
-class PreviewBindings;
+class EditorSession;
 class PreviewLiveEdits;
 class PreviewMediaPlayer;
 class PreviewStageQueries;
@@ -51,8 +51,8 @@ using CanvasMovePropagation
 // that CanvasLayerStack reconciles. Main thread only.
 class PreviewStackBuilder {
 public:
-    PreviewStackBuilder(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
-        const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock);
+    PreviewStackBuilder(const PreviewPlayerInputs& inputs, EditorSession& session, const PreviewLiveEdits& liveEdits,
+        const PreviewStageQueries& queries, const PlayheadClock& clock);
 
     void setMovePropagation(CanvasMovePropagation propagation) { m_propagation = std::move(propagation); }
     // The canvas bridge whose layer move holds a selected text's motion; none holds nothing.
@@ -129,7 +129,7 @@ private:
     ZoomLayout::Frame zoomAt(double time, const PreviewStackParameters& stack, const PreviewFrameContext& frame) const;
 
     const PreviewPlayerInputs& m_inputs;
-    const PreviewBindings& m_bindings;
+    EditorSession& m_session;
     const PreviewLiveEdits& m_liveEdits;
     const PreviewStageQueries& m_queries;
     const PlayheadClock& m_clock;

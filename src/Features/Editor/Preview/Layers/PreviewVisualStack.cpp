@@ -2,9 +2,9 @@
 
 #include "Features/Editor/Preview/CanvasEditingAids.h"
 #include "Features/Editor/Preview/Layers/OverlayTrackSizes.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 
@@ -51,13 +51,13 @@ QRectF CanvasFraming::imageRect(const QRectF& fitted, double ratio) const
     return fitted.adjusted(-bleed.left() / r, -bleed.top() / r, bleed.right() / r, bleed.bottom() / r);
 }
 
-PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
+PreviewVisualStack::PreviewVisualStack(const PreviewPlayerInputs& inputs, EditorSession& session,
     const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock)
     : m_inputs(inputs)
-    , m_bindings(bindings)
+    , m_session(session)
     , m_queries(queries)
     , m_clock(clock)
-    , m_builder(inputs, bindings, liveEdits, queries, clock)
+    , m_builder(inputs, session, liveEdits, queries, clock)
 {
 }
 
@@ -165,14 +165,15 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
         request.bleed = framing.bleed;
     if (m_inputs.scopeCompoundClip)
         request.compoundEditGroupID = m_inputs.scopeCompoundClip->id;
-    if (const std::optional<QUuid> editing = m_bindings.editingTextClipID())
+    if (const std::optional<QUuid> editing = m_session.state().editingCanvasTextID;
+        editing && !m_inputs.presentationPreview)
         request.omittedLayers.insert(*editing);
     // The camera of the clock's time while playing or scrubbing: a new request per tick, not
     // a rebuild of the stack.
     request.camera = m_queries.zoomTransform(m_builder.motionTime(frame), stack.layout, stack.fitted.size(), frame);
     // The plate follows the live camera then, and a blur would smear every tick.
-    request.suppressZoomMotionBlur = m_bindings.isPlaying() || m_clock.isScrubbing();
-    request.isPlaying = m_bindings.isPlaying();
+    request.suppressZoomMotionBlur = m_session.state().isPlaying || m_clock.isScrubbing();
+    request.isPlaying = m_session.state().isPlaying;
     if (m_overlayTrackSizing && m_inputs.project)
         m_overlayTrackSizing(overlayTrackSizes(*m_snapshot, m_inputs.project->media, frame.time, deviceSize));
     return request;

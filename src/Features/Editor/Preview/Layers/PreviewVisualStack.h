@@ -40,8 +40,8 @@ struct CanvasFraming {
 // the preview's own wishes (the text edited in place left out). Main thread only.
 class PreviewVisualStack {
 public:
-    PreviewVisualStack(const PreviewPlayerInputs& inputs, const PreviewBindings& bindings,
-        const PreviewLiveEdits& liveEdits, const PreviewStageQueries& queries, const PlayheadClock& clock);
+    PreviewVisualStack(const PreviewPlayerInputs& inputs, EditorSession& session, const PreviewLiveEdits& liveEdits,
+        const PreviewStageQueries& queries, const PlayheadClock& clock);
 
     PreviewStackBuilder& builder() { return m_builder; }
     // Makes every request read picture files off the drawing thread (FrameRequest::
@@ -75,7 +75,7 @@ private:
     void remakeSnapshot(const PreviewFrameContext& frame, int screenTrack, const QHash<QUuid, int>& overlayTracks);
 
     const PreviewPlayerInputs& m_inputs;
-    const PreviewBindings& m_bindings;
+    EditorSession& m_session;
     const PreviewStageQueries& m_queries;
     const PlayheadClock& m_clock;
     PreviewStackBuilder m_builder;

@@ -1,11 +1,17 @@
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineCursors.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -96,12 +102,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge,
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -119,8 +122,8 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_TRUE(stage.picking().chromePassThrough(QPointF(0.65 * 1920, 0.65 * 1080), overlay.id, stage.geometry()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 1);
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the chrome";
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 1);
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the press to the chrome";
     const double fittedWidth = stage.geometry().fitted.width();
     send(QEvent::MouseMove, corner + QPointF(0.1 * fittedWidth, 0));
     ASSERT_TRUE(stage.state().liveClipOverrides.contains(overlay.id));
@@ -133,7 +136,7 @@ TEST_F(PreviewStageChromeTest, aCornerDragResizesLiveAndCommitsOnce)
     EXPECT_NEAR(commits[0].first.transform.x, 0.55, 1e-6) << "the top-leading corner stayed";
     EXPECT_EQ(commits[0].second.transform, overlay.transform);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCaptureOnce)
@@ -142,11 +145,11 @@ TEST_F(PreviewStageChromeTest, hidingTheStageMidDragCommitsOnceAndReleasesTheCap
     const QPointF corner = on(QPointF(0, 0));
     send(QEvent::MouseButtonPress, corner);
     send(QEvent::MouseMove, corner - QPointF(30, 30));
-    ASSERT_EQ(bridge.pointerCaptureDepth(), 1);
+    ASSERT_EQ(session.canvasBridge().pointerCaptureDepth(), 1);
     (void)g;
     stage.hide();
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
     send(QEvent::MouseButtonRelease, corner - QPointF(30, 30));
     EXPECT_EQ(commits.size(), 1);
@@ -291,7 +294,7 @@ TEST_F(PreviewStageChromeTest, looksRight)
     saveShot(QStringLiteral("chrome-rotate-tool.png"));
     inputs.canvasTool = CanvasEditTool::select;
     stage.setInputs(inputs);
-    bindings.setViewScale(2);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
     const CanvasChromeGeometry& zoomed = chrome();
     EXPECT_NEAR(
         zoomed.localToWidget().map(QPointF(10, 0)).x() - zoomed.localToWidget().map(QPointF(0, 0)).x(), 20, 1e-9)

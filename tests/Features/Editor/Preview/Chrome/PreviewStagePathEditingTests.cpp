@@ -1,9 +1,15 @@
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
+#include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -54,7 +60,7 @@ protected:
         stage.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
         stage.setInputs(inputs);
-        bindings.setViewScale(2);
+        PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
         ASSERT_EQ(stage.geometry().fitted.size(), QSizeF(960, 540));
     }
     void TearDown() override { stage.hide(); }
@@ -97,12 +103,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge,
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session,
         { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, std::make_shared<FakeMediaProbe>(),
             [](std::function<std::function<void()>()>) {} } };
     PreviewPlayerInputs inputs;
@@ -122,9 +125,9 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     stage.setInputs(inputs);
     const QPointF start = knob(StageKnobKind::anchor, 0);
     send(QEvent::MouseButtonPress, start);
-    EXPECT_EQ(bindings.selectedPathPointIndex(), 0) << "the press selects the point";
+    EXPECT_EQ(session.state().selectedPathPointIndex, 0) << "the press selects the point";
     EXPECT_TRUE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the knob to the chrome";
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the knob to the chrome";
     QList<PathPoint> steps;
     for (int i = 1; i <= 10; ++i) {
         send(QEvent::MouseMove, start + QPointF(4 * i, 4 * i));
@@ -139,7 +142,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     send(QEvent::MouseButtonRelease, start + QPointF(40, 40));
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
     EXPECT_TRUE(stage.state().liveClipOverrides.isEmpty());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     ASSERT_EQ(app.commandStack().undoStack().size(), 1);
     const auto storedPoint = [&] {
         for (const TimelineClip& clip : app.currentProject()->timeline.clips)
@@ -156,7 +159,7 @@ TEST_F(PreviewStagePathEditingTest, anAnchorDragBendsThePathLiveAndCommitsOnceFo
     stage.setInputs(inputs);
     send(QEvent::MouseButtonPress, knob(StageKnobKind::anchor, 2));
     send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 2));
-    EXPECT_EQ(bindings.selectedPathPointIndex(), 2);
+    EXPECT_EQ(session.state().selectedPathPointIndex, 2);
     EXPECT_EQ(app.commandStack().undoStack().size(), 0);
 }
 
@@ -204,7 +207,7 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     QEvent ungrab(QEvent::UngrabMouse);
     QApplication::sendEvent(&stage, &ungrab);
     EXPECT_EQ(commits.size(), 1);
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
     send(QEvent::MouseButtonRelease, knob(StageKnobKind::anchor, 0));
     EXPECT_EQ(commits.size(), 1);
 
@@ -216,17 +219,17 @@ TEST_F(PreviewStagePathEditingTest, everyEndOfTheGestureEndsItOnce)
     stage.setInputs(without);
     EXPECT_EQ(commits.size(), 2);
     EXPECT_FALSE(stage.chromeHost().pointDrag().isRunning());
-    EXPECT_EQ(bridge.pointerCaptureDepth(), 0);
+    EXPECT_EQ(session.canvasBridge().pointerCaptureDepth(), 0);
 }
 
 TEST_F(PreviewStagePathEditingTest, looksRight)
 {
-    bindings.setSelectedPathPointIndex(1);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 1);
     stage.refresh();
     EXPECT_EQ(chrome().pathKnobs().selected(), 1);
     saveShot(QStringLiteral("path-selected-curved-zoom2.png"));
-    bindings.setViewScale(1);
-    bindings.setSelectedPathPointIndex(0);
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
+    PreviewSessionEdits::setSelectedPathPointIndex(session, 0);
     stage.refresh();
     saveShot(QStringLiteral("path-default-handles.png"));
 }

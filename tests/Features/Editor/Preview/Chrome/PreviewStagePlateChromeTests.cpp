@@ -1,9 +1,13 @@
+#include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -77,12 +81,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip plate;
     QList<TimelineClip> overlays;
@@ -98,7 +99,7 @@ TEST_F(PreviewStagePlateChromeTest, aPlateResizeLeavesTheRestOfTheSelectionInPla
     const QPointF corner = g.localToWidget().map(QPointF(g.boxWidth(), g.boxHeight()));
     send(QEvent::MouseButtonPress, corner);
     EXPECT_EQ(stage.chromeHost().chrome().dragKind(), CanvasLayerResizeChrome::DragKind::resizeCorner);
-    EXPECT_FALSE(bridge.isMoving());
+    EXPECT_FALSE(session.canvasBridge().isMoving());
     send(QEvent::MouseMove, corner - QPointF(60, 0));
     EXPECT_TRUE(stage.state().liveClipOverrides.contains(plate.id));
     EXPECT_FALSE(stage.state().liveClipOverrides.contains(overlays[0].id));

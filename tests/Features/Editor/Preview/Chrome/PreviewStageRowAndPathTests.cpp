@@ -1,8 +1,15 @@
+#include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
+#include "Features/Editor/Preview/Chrome/TextPathSlide.h"
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -82,7 +89,7 @@ protected:
     void TearDown() override
     {
         stage.hide();
-        bindings.setViewScale(1);
+        PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
     }
 
     const CanvasLayerView* layerOf(CanvasLayerKind kind) const
@@ -115,12 +122,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     TimelineClip path;
     TimelineClip text;
@@ -149,7 +153,7 @@ TEST_F(PreviewStageRowAndPathTest, aPressNearTheKeyRowDragsItAndOneStepFurtherIs
         send(QEvent::MouseButtonPress, press);
         EXPECT_EQ(stage.keyRowDrag().isRunning(), c.drags);
         // Beyond the row the bridge has the press: a marquee, or a move of the plate under it.
-        EXPECT_EQ(bridge.isMarqueeTracking() || bridge.isMoving(), !c.drags);
+        EXPECT_EQ(session.canvasBridge().isMarqueeTracking() || session.canvasBridge().isMoving(), !c.drags);
         send(QEvent::MouseMove, press - QPointF(100, 0));
         send(QEvent::MouseButtonRelease, press - QPointF(100, 0));
         EXPECT_EQ(keySelects, c.drags ? 1 : 0);
@@ -177,14 +181,14 @@ TEST_F(PreviewStageRowAndPathTest, aTextOnAPathSlidesByTheCanvasTravelAtAnyZoom)
     inputs.selectedClipIDs = { text.id };
     stage.setInputs(inputs);
     saveShot(QStringLiteral("text-on-path-selected.png"));
-    bindings.setViewScale(2);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
     const auto* along = static_cast<const TextOverlayView*>(layerOf(CanvasLayerKind::text));
     ASSERT_TRUE(along && along->pathHitRect());
     const QPointF middle
         = stage.viewTransform().map(along->pathHitRect()->center() + stage.geometry().fitted.topLeft());
     send(QEvent::MouseButtonPress, middle);
     ASSERT_TRUE(stage.textSlide().isRunning());
-    EXPECT_FALSE(bridge.isMoving()) << "the bridge left the press to the slide";
+    EXPECT_FALSE(session.canvasBridge().isMoving()) << "the bridge left the press to the slide";
     send(QEvent::MouseMove, middle + QPointF(40, 7));
     send(QEvent::MouseButtonRelease, middle + QPointF(40, 7));
     ASSERT_EQ(clipCommits.size(), 1);

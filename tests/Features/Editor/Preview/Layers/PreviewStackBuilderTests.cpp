@@ -256,7 +256,7 @@ TEST_F(PreviewStackBuilderTest, layerRecordsTakeTheStagesRules)
     EXPECT_DOUBLE_EQ(drawn[0].opacity, 0.28);
     EXPECT_TRUE(drawn[0].maskSourceShown);
 
-    bindings.setEditingTextClipID(text.id);
+    PreviewSessionEdits::setEditingTextClipID(session, text.id);
     inputs.selectedClipIDs = { text.id };
     CanvasLayerSwitches editing = layerOf(text.id)->switches();
     EXPECT_TRUE(editing.selectInteractive);
@@ -265,7 +265,7 @@ TEST_F(PreviewStackBuilderTest, layerRecordsTakeTheStagesRules)
     std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(), QSize(96, 54));
     ASSERT_TRUE(request);
     EXPECT_TRUE(request->omittedLayers.contains(text.id)) << "the edited text is left out of the picture";
-    bindings.setEditingTextClipID(std::nullopt);
+    PreviewSessionEdits::setEditingTextClipID(session, std::nullopt);
 
     // A freeze-frame video slot is posed at its start.
     const CanvasLayerView* still = nullptr;
@@ -325,12 +325,12 @@ TEST_F(PreviewStackBuilderTest, playingPosesTextAtTheSampleTimeAndImagesAtTheClo
     const TimelineClip image = addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id));
     state.sampleTime = 3;
     clock.startPlaying(5, 1);
-    bindings.setPlaying(true);
+    PreviewSessionEdits::setPlaying(session, true);
     refresh();
     const double now = clock.currentSeconds(HostClock::now());
     EXPECT_DOUBLE_EQ(static_cast<const TextOverlayView*>(layerOf(text.id))->fields().time, 3);
     EXPECT_NEAR(static_cast<const OverlayLayerView*>(layerOf(image.id))->fields().time, now, 0.05);
-    bindings.setPlaying(false);
+    PreviewSessionEdits::setPlaying(session, false);
     clock.stopPlaying(5);
 }
 
@@ -350,7 +350,7 @@ TEST_F(PreviewStackBuilderTest, keyDisplayShowsUnlessHiddenAndIsInteractiveUnles
     inputs.presentationPreview = true;
     EXPECT_TRUE(chips()->switches().isInteractive);
     EXPECT_TRUE(chips()->switches().isSelected);
-    bindings.setAddingZoom(true);
+    PreviewSessionEdits::setAddingZoom(session, true);
     EXPECT_FALSE(chips()->switches().isInteractive);
     project().timeline.hiddenTracks = { TrackKind::keyDisplay };
     EXPECT_EQ(chips(), nullptr);

@@ -3,12 +3,14 @@
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Support/FakePreviewMediaPlayer.h"
@@ -98,14 +100,15 @@ protected:
 
     QTemporaryDir folder;
     MediaReference screenMedia;
-    PlayheadClock clock;
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PlayheadClock& clock = session.clock();
     PreviewPlayerState state;
-    PreviewBindings bindings;
     PreviewPlayerInputs inputs;
     std::unique_ptr<FakePreviewMediaPlayer> player;
-    PreviewLiveEdits liveEdits { inputs, bindings, state, clock };
-    PreviewStageQueries queries { inputs, bindings, state, liveEdits, clock };
-    PreviewVisualStack visual { inputs, bindings, liveEdits, queries, clock };
+    PreviewLiveEdits liveEdits { inputs, session, state, clock };
+    PreviewStageQueries queries { inputs, session, state, liveEdits, clock };
+    PreviewVisualStack visual { inputs, session, liveEdits, queries, clock };
 };
 
 } // namespace velotrine::test

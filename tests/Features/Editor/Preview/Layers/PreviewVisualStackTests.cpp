@@ -161,7 +161,7 @@ TEST_F(PreviewVisualStackTest, theRequestTurnsTheZoomBlurOffOnlyWhilePlayingOrSc
     const Case cases[] = { { false, false, false }, { true, false, true }, { false, true, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "playing " << c.playing << " scrubbing " << c.scrubbing);
-        bindings.setPlaying(c.playing);
+        PreviewSessionEdits::setPlaying(session, c.playing);
         clock.setScrubbing(c.scrubbing);
         refresh();
         const std::optional<FrameRequest> request = visual.frameRequest(frame(), parameters(), QSize(96, 54));

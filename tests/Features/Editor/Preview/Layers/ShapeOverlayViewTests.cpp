@@ -257,7 +257,7 @@ TEST_F(ShapeOverlayViewTest, aMoveOfAnAnimatedShapeKeepsTheStyleItShowed)
     refresh();
     const PreviewFrameContext shownFrame = frame();
     CanvasSnapSession snaps;
-    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
+    PreviewCanvasPicking picking(inputs, session, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
     PreviewStageGeometry geometry;
     geometry.canvasPixels = QSizeF(1920, 1080);
     picking.beginBridgeMove(stored.id, geometry);
@@ -286,7 +286,7 @@ TEST_F(ShapeOverlayViewTest, theHitShapeFollowsTheDrawnOutline)
     EXPECT_FALSE(shape->hitShape().contains(QPointF(200, 106)));
     const PreviewFrameContext shownFrame = frame();
     CanvasSnapSession snaps;
-    PreviewCanvasPicking picking(inputs, bindings, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
+    PreviewCanvasPicking picking(inputs, session, state, liveEdits, queries, visual.stack(), shownFrame, snaps);
     PreviewStageGeometry geometry;
     geometry.fitted = QRectF(0, 0, 400, 200);
     geometry.canvasPixels = QSizeF(1920, 960);

@@ -146,7 +146,7 @@ TEST_F(TextOverlayViewTest, noChromeWhileEditingOrWhileFollowingAPath)
 
     select(flatID);
     ASSERT_TRUE(textOn(flatID)->chromeConfig());
-    bindings.setEditingTextClipID(flatID);
+    PreviewSessionEdits::setEditingTextClipID(session, flatID);
     EXPECT_FALSE(textOn(flatID)->chromeConfig());
 }
 

@@ -7,11 +7,16 @@
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 #include "Platform/Capture/X11/Xcb.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -127,15 +132,11 @@ void typesInPlaceWithRealKeys()
     // é, ö and the dead acute: bound before the window shows, long before they are typed.
     const InlineSpareKeys spareKeys({ 0x00e9, 0x00f6, 0xfe51 });
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Stage"));
-    auto* stage
-        = new PreviewPlayer(bindings, clock, engine, bridge, test::stageLoadingEnvironment(package.path()), &window);
+    auto* stage = new PreviewPlayer(session, test::stageLoadingEnvironment(package.path()), &window);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(stage);

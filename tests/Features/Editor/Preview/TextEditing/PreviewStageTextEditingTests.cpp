@@ -1,9 +1,14 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
+#include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/StageLoadingEnvironment.h"
-#include "Features/Editor/Preview/PreviewBindings.h"
+#include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -69,7 +74,7 @@ protected:
     void TearDown() override
     {
         stage.hide();
-        bindings.setViewScale(1);
+        PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
     }
 
     void setText(const std::function<void(TimelineClip&)>& change)
@@ -81,7 +86,7 @@ protected:
     }
     bool startEditing()
     {
-        bindings.setEditingTextClipID(text.id);
+        PreviewSessionEdits::setEditingTextClipID(session, text.id);
         return stage.textEdit().isEditing();
     }
     void saveShot(const QString& name)
@@ -111,12 +116,9 @@ protected:
     }
 
     QTemporaryDir package;
-    PreviewBindings bindings;
-    PlayheadClock clock;
-    PlaybackEngine engine { clock };
-    EditorTypingSession typing;
-    CanvasEditorBridge bridge { typing };
-    PreviewPlayer stage { bindings, clock, engine, bridge, stageLoadingEnvironment(package.path()) };
+    TimelineTestSession testSession;
+    EditorSession& session = testSession.session();
+    PreviewPlayer stage { session, stageLoadingEnvironment(package.path()) };
     PreviewPlayerInputs inputs;
     VelotrineProject project;
     TimelineClip text;
@@ -131,7 +133,7 @@ TEST_F(PreviewStageTextEditingTest, typingGoesToTheDraftAndNeverRendersAFrame)
     QTest::keyClicks(&stage, QStringLiteral("xyz")); // no edit: nothing is typed
     ASSERT_TRUE(startEditing());
     EXPECT_TRUE(stage.testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_TRUE(typing.isTyping());
+    EXPECT_TRUE(session.typing().isTyping());
     EXPECT_TRUE(EditorTypingSession::isEditableTextInput(&stage));
     EXPECT_EQ(stage.textEdit().editor()->caret(), 5);
     stage.repaint();
@@ -161,7 +163,7 @@ TEST_F(PreviewStageTextEditingTest, theFirstTypingReplacesANewClipsPlaceholder)
         ASSERT_TRUE(startEditing());
         QTest::keyClicks(&stage, QStringLiteral("Hello"));
         EXPECT_EQ(stage.textEdit().editor()->draft(), QStringLiteral("Hello"));
-        bindings.setEditingTextClipID(std::nullopt);
+        PreviewSessionEdits::setEditingTextClipID(session, std::nullopt);
         ASSERT_FALSE(stage.textEdit().isEditing());
     }
     setText([](TimelineClip& clip) { clip.textStyle->text = QStringLiteral("Titles"); });
@@ -283,7 +285,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
         }
         stage.setInputs(inputs);
-        bindings.setPlayhead(MediaTime { 1 });
+        session.setPlayhead(1);
         ASSERT_TRUE(startEditing()) << c.name;
         QTest::keyClicks(&stage, QStringLiteral(" you"));
         switch (c.end) {
@@ -291,7 +293,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             QTest::keyClick(&stage, Qt::Key_Escape);
             break;
         case End::endRequested:
-            emit typing.endTextEditingRequested();
+            emit session.typing().endTextEditingRequested();
             break;
         case End::toolChange:
             inputs.canvasTool = CanvasEditTool::pen;
@@ -311,7 +313,7 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             break;
         }
         case End::playheadOff:
-            bindings.setPlayhead(MediaTime { 7 });
+            session.setPlayhead(7);
             break;
         case End::clipDeleted:
             project.timeline.clips = { spacer };
@@ -326,15 +328,15 @@ TEST_F(PreviewStageTextEditingTest, eachEndCommitsTheTypedTextOnceOrKeepsTheEdit
             EXPECT_EQ(commits[0].second, text) << c.name;
         }
         if (!c.stillEditing) {
-            EXPECT_FALSE(bindings.editingTextClipID().has_value()) << c.name;
+            EXPECT_FALSE(session.state().editingCanvasTextID.has_value()) << c.name;
             EXPECT_FALSE(EditorTypingSession::isEditableTextInput(&stage)) << c.name;
-            EXPECT_FALSE(typing.isTyping()) << c.name;
+            EXPECT_FALSE(session.typing().isTyping()) << c.name;
             EXPECT_FALSE(stage.testAttribute(Qt::WA_InputMethodEnabled)) << c.name;
         }
         // Nothing more arrives afterwards.
-        emit typing.endTextEditingRequested();
+        emit session.typing().endTextEditingRequested();
         EXPECT_EQ(commits.size(), c.stillEditing ? 1 : c.commitCount) << c.name;
-        bindings.setEditingTextClipID(std::nullopt);
+        PreviewSessionEdits::setEditingTextClipID(session, std::nullopt);
     }
 }
 
@@ -355,7 +357,7 @@ TEST_F(PreviewStageTextEditingTest, unchangedTextCommitsNothingAndAnAnimatedText
             keyframe.textStyle->fontSize = keyframe.time > 0 ? 90 : 60;
         }
     });
-    bindings.setPlayhead(MediaTime { 2 });
+    session.setPlayhead(2);
     ASSERT_TRUE(startEditing());
     QTest::keyClicks(&stage, QStringLiteral("!"));
     QTest::keyClick(&stage, Qt::Key_Escape);
@@ -404,11 +406,11 @@ TEST_F(PreviewStageTextEditingTest, theEditorIsPlacedAsTheTextIsDrawn)
     EXPECT_GT(flat.height(), 10);
     QTest::keyClick(&stage, Qt::Key_Escape);
 
-    bindings.setViewScale(2);
+    PreviewSessionEdits::setView(session, 2, session.state().previewViewOffset);
     ASSERT_TRUE(startEditing());
     EXPECT_NEAR(caretRect().height(), 2 * flat.height(), 2);
     QTest::keyClick(&stage, Qt::Key_Escape);
-    bindings.setViewScale(1);
+    PreviewSessionEdits::setView(session, 1, session.state().previewViewOffset);
 
     setText([](TimelineClip& clip) { clip.transform.rotation = 30; });
     ASSERT_TRUE(startEditing());
@@ -453,7 +455,7 @@ TEST_F(PreviewStageTextEditingTest, theDraftShowsWhereTheRendererDrawsTheText)
         clip.textStyle->alignment = TextClipStyle::Alignment::center;
     });
     for (const double zoom : { 1.0, 2.0 }) {
-        bindings.setViewScale(zoom);
+        PreviewSessionEdits::setView(session, zoom, session.state().previewViewOffset);
         stage.repaint();
         const QRect drawn = inkBounds(canvasPicture());
         saveShot(QStringLiteral("inline-text-drawn-zoom%1.png").arg(int(zoom)));
