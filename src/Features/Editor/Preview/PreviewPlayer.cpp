@@ -3,6 +3,7 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Media/EditProxyPaths.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Preview/CanvasDropTarget.h"
@@ -84,6 +85,7 @@ PreviewPlayer::PreviewPlayer(PreviewBindings& bindings, PlayheadClock& clock, Pl
                       m_inputs.onNotice(text);
               } })
 {
+    m_caches = ExportFrameRenderer::FrameCacheSet::make(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
     // The in-place editor is found through the stage, also outside an editor window.
     bridge.typing().attach(this);
     m_visual.builder().setBridge(&bridge);
@@ -853,18 +855,20 @@ void PreviewPlayer::renderElsewhere(const CanvasPictureKey& key, QSize device, c
     request->ghosts = m_ghostPictures;
     m_pendingPictureKey = key;
     ++m_renderCount;
-    QThreadPool::globalInstance()->start([request = std::move(*request), key, self = QPointer<PreviewPlayer>(this)] {
-        QImage picture;
-        try {
-            picture = FrameRenderer::render(request);
-        } catch (const std::exception&) {
-            picture = QImage(); // the stage renders again on its next paint
-        }
-        QMetaObject::invokeMethod(qApp, [self, key, picture = std::move(picture)] {
-            if (self)
-                self->pictureRenderedElsewhere(key, picture);
+    QThreadPool::globalInstance()->start(
+        [request = std::move(*request), key, caches = m_caches, self = QPointer<PreviewPlayer>(this)] {
+            const ExportFrameRenderer::FrameCacheScope scope(caches.get());
+            QImage picture;
+            try {
+                picture = FrameRenderer::render(request);
+            } catch (const std::exception&) {
+                picture = QImage(); // the stage renders again on its next paint
+            }
+            QMetaObject::invokeMethod(qApp, [self, key, picture = std::move(picture)] {
+                if (self)
+                    self->pictureRenderedElsewhere(key, picture);
+            });
         });
-    });
 }
 
 void PreviewPlayer::pictureRenderedElsewhere(const CanvasPictureKey& key, const QImage& picture)
@@ -906,6 +910,7 @@ CanvasPictureKey PreviewPlayer::pictureKey(QSize device, const CanvasFraming& fr
 
 void PreviewPlayer::paintStage(QPainter& painter)
 {
+    const ExportFrameRenderer::FrameCacheScope caches(m_caches.get());
     const QRectF fitted = m_geometry.fitted;
     const double ratio
         = devicePixelRatioF() * (m_inputs.presentationPreview ? 1.0 : std::max(m_bindings.viewScale(), 0.001));

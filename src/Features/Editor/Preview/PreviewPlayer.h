@@ -25,6 +25,7 @@
 #include "Features/Editor/Preview/StageFrameOutline.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QImage>
@@ -225,6 +226,8 @@ private:
     std::optional<CanvasPictureKey> m_pictureKey; // what m_canvasImage was rendered from
     std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
     bool m_viewSettling = false; // a view gesture ended: its picture is rendered off the main thread
+    // The pictures this window's canvas keeps, under the renderer's one budget.
+    std::shared_ptr<ExportFrameRenderer::FrameCacheSet> m_caches;
     QImage m_canvasImage;
     FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
     QRectF m_canvasImageRect;
