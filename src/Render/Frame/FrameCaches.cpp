@@ -5,6 +5,7 @@
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Render/Frame/RenderCacheBudget.h"
+#include "Render/Text/StyledTextPainter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,29 +45,32 @@ namespace {
 
 // What a set asks for its frame budget, in sixteenths of it: six for video frames, three for the
 // layers' shadows, three for the overlay pictures (a frame's few pictures at the size drawn must
-// fit, or each frame reads them all again), two for each of the others.
+// fit, or each frame reads them all again), two for each of the others. `read`: read from files,
+// or drawn from them without their identity in the key, so emptied when a project is opened.
 struct FrameShare {
     KeptCacheKind kind;
     int sixteenths;
+    bool read;
 };
 constexpr FrameShare kFrameShares[] = {
-    { KeptCacheKind::videoOverlayFrames, 6 },
-    { KeptCacheKind::layerShadows, 3 },
-    { KeptCacheKind::overlayImages, 3 },
-    { KeptCacheKind::cameraFrames, 2 },
-    { KeptCacheKind::backgroundPictures, 2 },
+    { KeptCacheKind::videoOverlayFrames, 6, true },
+    { KeptCacheKind::layerShadows, 3, false },
+    { KeptCacheKind::overlayImages, 3, true },
+    { KeptCacheKind::cameraFrames, 2, true },
+    { KeptCacheKind::backgroundPictures, 2, true },
 };
 
 // What the drawing caches ask on top, in quarters of a drawn picture (that of the set's output,
 // at least a 1920 x 1080 one): each holds what its own uses draw again, a few pictures of the
-// layers it keeps. `read`: drawn from files without their identity in the key, so emptied when
-// a project is opened.
+// layers it keeps. The layers' shadows get such a share besides their frame share: a canvas
+// shows its layers at several sizes (a zoom, a preview), each with a shadow of its own.
 struct DrawingShare {
     KeptCacheKind kind;
     int quarters;
     bool read;
 };
 constexpr DrawingShare kDrawingShares[] = {
+    { KeptCacheKind::layerShadows, 32, false },
     { KeptCacheKind::frameUnderlays, 16, true },
     { KeptCacheKind::lowerLayers, 48, true },
     { KeptCacheKind::scaledScreens, 8, true },
@@ -98,18 +102,26 @@ constexpr int drawingQuarters()
     return sum;
 }
 
+// Each kind has a share, and one `read`.
 constexpr bool everyKindShared()
 {
-    std::size_t kinds = 0;
     for (std::size_t kind = 0; kind < kKeptCacheKinds; ++kind) {
-        for (const FrameShare& share : kFrameShares)
-            kinds += std::size_t(share.kind) == kind ? 1 : 0;
-        for (const DrawingShare& share : kDrawingShares)
-            kinds += std::size_t(share.kind) == kind ? 1 : 0;
+        int shares = 0;
+        int read = 0;
+        for (const FrameShare& share : kFrameShares) {
+            shares += std::size_t(share.kind) == kind ? 1 : 0;
+            read += std::size_t(share.kind) == kind && share.read ? 1 : 0;
+        }
+        for (const DrawingShare& share : kDrawingShares) {
+            shares += std::size_t(share.kind) == kind ? 1 : 0;
+            read += std::size_t(share.kind) == kind && share.read ? 1 : 0;
+        }
+        if (shares == 0 || (read != 0 && read != shares))
+            return false;
     }
-    return kinds == kKeptCacheKinds;
+    return true;
 }
-static_assert(everyKindShared(), "each kept cache has one share");
+static_assert(everyKindShared(), "each kept cache has a share");
 
 std::int64_t defaultFrameBudget() { return ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)); }
 
@@ -123,7 +135,7 @@ bool isRead(KeptCacheKind kind)
 {
     for (const FrameShare& share : kFrameShares)
         if (share.kind == kind)
-            return true;
+            return share.read;
     for (const DrawingShare& share : kDrawingShares)
         if (share.kind == kind)
             return share.read;
@@ -302,10 +314,10 @@ std::size_t FrameCacheSet::shareOf(KeptCacheKind kind) const
     double asked = 0;
     for (const FrameShare& share : kFrameShares)
         if (share.kind == kind)
-            asked = double(m_frameBudget) * share.sixteenths / 16;
+            asked += double(m_frameBudget) * share.sixteenths / 16;
     for (const DrawingShare& share : kDrawingShares)
         if (share.kind == kind)
-            asked = double(drawingPictureBytes(m_frameBudget)) * share.quarters / 4;
+            asked += double(drawingPictureBytes(m_frameBudget)) * share.quarters / 4;
     // Each cache gets the same fraction of what it asks as the set of what it needs.
     return std::size_t(asked * grantedFraction());
 }
@@ -340,6 +352,7 @@ void clearReadFrameCaches()
 void clearFrameCaches()
 {
     RenderCacheBudget::forEachSet([](FrameCacheSet& caches) { caches.clear(); });
+    StyledTextPainter::clearCaches(); // and every thread lays its texts out again
     decoderPool().clear();
     canvasDecoderPool().clear();
 }

@@ -46,9 +46,9 @@ void setFrameCacheBudget(std::int64_t bytes);
 // The pictures one owner keeps, under the one process budget (RenderCacheBudget). The set asks
 // for what its frame budget needs: six sixteenths of it for the video frames, three for the
 // layers' shadows, three for the overlay pictures, two for each of the others; the drawing
-// caches (texts, masks, strokes, gradients, underlays, kept layers, cursors) and the reserve for
-// a background picture larger than its share come on top, in pictures of at least a 1920 x 1080
-// frame. While the needs of every set alive fit the process budget each gets what it asks;
+// caches (texts, masks, strokes, gradients, underlays, kept layers, cursors, more shadows) and
+// the reserve for a background picture larger than its share come on top, in pictures of at
+// least a 1920 x 1080 frame. While the needs of every set alive fit the process budget each gets what it asks;
 // beyond it, each gets the same fraction of its need. So what one owner's output size asks
 // neither shrinks nor grows another's caches until the total would pass the one number, and
 // what it keeps goes with it. Thread-safe. Made shared, since reads finishing on the thread pool

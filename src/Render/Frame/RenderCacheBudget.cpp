@@ -8,7 +8,7 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-constexpr std::int64_t kDefaultTotalBytes = std::int64_t(1536) << 20;
+constexpr std::int64_t kDefaultTotalBytes = std::int64_t(2048) << 20;
 
 } // namespace
 

@@ -15,7 +15,7 @@ class FrameCacheSet;
 // together never pass it. Thread-safe; sets register themselves.
 class RenderCacheBudget {
 public:
-    // 1.5 GiB until set.
+    // 2 GiB until set.
     static std::int64_t totalBytes();
     // A new total (tests, a machine's memory); every set is shared out again.
     static void setTotalBytes(std::int64_t bytes);
