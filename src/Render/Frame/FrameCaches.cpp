@@ -73,19 +73,19 @@ constexpr DrawingShare kDrawingShares[] = {
     { KeptCacheKind::layerShadows, 32, false },
     { KeptCacheKind::frameUnderlays, 16, true },
     { KeptCacheKind::lowerLayers, 48, true },
-    { KeptCacheKind::scaledScreens, 8, true },
+    { KeptCacheKind::scaledScreens, 40, true }, // two, twice the frame under a zoom
     { KeptCacheKind::newestScreens, 8, true },
     { KeptCacheKind::newestBackgrounds, 4, true },
-    { KeptCacheKind::layerMasks, 16, false },
-    { KeptCacheKind::turnedMasks, 8, false },
-    { KeptCacheKind::textSprites, 8, false },
-    { KeptCacheKind::textShadows, 4, false },
-    { KeptCacheKind::gradients, 8, false },
+    { KeptCacheKind::layerMasks, 64, false }, // at two pixels a point
+    { KeptCacheKind::turnedMasks, 24, false },
+    { KeptCacheKind::textSprites, 32, false },
+    { KeptCacheKind::textShadows, 16, false },
+    { KeptCacheKind::gradients, 16, false },
     { KeptCacheKind::strokes, 4, false },
     { KeptCacheKind::featheredPictures, 4, true },
-    { KeptCacheKind::cameraBubbles, 8, true },
-    { KeptCacheKind::keptOverlays, 16, true },
-    { KeptCacheKind::gradedOverlays, 4, true },
+    { KeptCacheKind::cameraBubbles, 24, true },
+    { KeptCacheKind::keptOverlays, 32, true },
+    { KeptCacheKind::gradedOverlays, 24, true },
     { KeptCacheKind::newestOverlays, 4, true },
     { KeptCacheKind::cursorPictures, 4, false }, // by file state
     { KeptCacheKind::cursorSprites, 4, false }, // by content

@@ -4,6 +4,7 @@
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FramePixels.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -24,11 +25,11 @@ struct KeptUnderlay {
 class KeptUnderlays {
 public:
     KeptUnderlays(std::size_t count, std::size_t bytes)
-        : pictures(count, bytes)
+        : pictures(count, picturesBytes(bytes))
     {
     }
     std::size_t cost() const { return pictures.cost() + requests.cost() + steady.cost(); }
-    void setMaxCost(std::size_t bytes) { pictures.setMaxCost(bytes); }
+    void setMaxCost(std::size_t bytes) { pictures.setMaxCost(picturesBytes(bytes)); }
     void clear()
     {
         pictures.clear();
@@ -37,8 +38,12 @@ public:
     }
 
     LruCache<QString, KeptUnderlay> pictures;
-    LruCache<QString, bool> requests { 8, 8 };
-    LruCache<QString, QString> steady { 8, 8 };
+    LruCache<QString, bool> requests { 8, kKeysBytes };
+    LruCache<QString, QString> steady { 8, kKeysBytes };
+
+private:
+    static constexpr std::size_t kKeysBytes = 8; // each key costs 1
+    static std::size_t picturesBytes(std::size_t bytes) { return bytes - std::min(bytes, 2 * kKeysBytes); }
 };
 
 KeptUnderlays& keptUnderlays()

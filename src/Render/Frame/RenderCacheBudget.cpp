@@ -8,7 +8,7 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-constexpr std::int64_t kDefaultTotalBytes = std::int64_t(2048) << 20;
+constexpr std::int64_t kDefaultTotalBytes = std::int64_t(3072) << 20;
 
 } // namespace
 
@@ -90,9 +90,10 @@ void RenderCacheBudget::shareOutLocked()
     std::int64_t needed = 0;
     for (const FrameCacheSet* caches : m_sets)
         needed += caches->neededBytes();
-    const double fraction = needed > m_totalBytes ? double(m_totalBytes) / double(needed) : 1.0;
-    for (FrameCacheSet* caches : m_sets)
-        caches->grant(std::int64_t(double(caches->neededBytes()) * fraction));
+    for (FrameCacheSet* caches : m_sets) {
+        const std::int64_t need = caches->neededBytes();
+        caches->grant(needed > m_totalBytes ? std::int64_t(__int128(need) * m_totalBytes / needed) : need);
+    }
 }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -15,7 +15,7 @@ class FrameCacheSet;
 // together never pass it. Thread-safe; sets register themselves.
 class RenderCacheBudget {
 public:
-    // 2 GiB until set.
+    // 3 GiB until set: an editor, the application and a 1080p export each get all they ask.
     static std::int64_t totalBytes();
     // A new total (tests, a machine's memory); every set is shared out again.
     static void setTotalBytes(std::int64_t bytes);
