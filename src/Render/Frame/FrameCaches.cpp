@@ -43,16 +43,18 @@ VideoDecoderPool& canvasDecoderPool()
 
 namespace {
 
-// What a set asks for its frame budget, in sixteenths of it: six for video frames, three for the
-// layers' shadows, three for the overlay pictures (a frame's few pictures at the size drawn must
-// fit, or each frame reads them all again), two for each of the others. `read`: read from files,
-// or drawn from them without their identity in the key, so emptied when a project is opened.
-struct FrameShare {
+// A cache's share of what its set asks, in parts of a whole. `read`: read from files, or drawn
+// from them without their identity in the key, so emptied when a project is opened.
+struct Share {
     KeptCacheKind kind;
-    int sixteenths;
+    int parts;
     bool read;
 };
-constexpr FrameShare kFrameShares[] = {
+
+// What a set asks for its frame budget, in sixteenths of it: six for video frames, three for the
+// layers' shadows, three for the overlay pictures (a frame's few pictures at the size drawn must
+// fit, or each frame reads them all again), two for each of the others.
+constexpr Share kFrameShares[] = {
     { KeptCacheKind::videoOverlayFrames, 6, true },
     { KeptCacheKind::layerShadows, 3, false },
     { KeptCacheKind::overlayImages, 3, true },
@@ -64,12 +66,7 @@ constexpr FrameShare kFrameShares[] = {
 // at least a 1920 x 1080 one): each holds what its own uses draw again, a few pictures of the
 // layers it keeps. The layers' shadows get such a share besides their frame share: a canvas
 // shows its layers at several sizes (a zoom, a preview), each with a shadow of its own.
-struct DrawingShare {
-    KeptCacheKind kind;
-    int quarters;
-    bool read;
-};
-constexpr DrawingShare kDrawingShares[] = {
+constexpr Share kDrawingShares[] = {
     { KeptCacheKind::layerShadows, 32, false },
     { KeptCacheKind::frameUnderlays, 16, true },
     { KeptCacheKind::lowerLayers, 48, true },
@@ -97,8 +94,8 @@ constexpr int kBackgroundReserveQuarters = 16;
 constexpr int drawingQuarters()
 {
     int sum = kBackgroundReserveQuarters;
-    for (const DrawingShare& share : kDrawingShares)
-        sum += share.quarters;
+    for (const Share& share : kDrawingShares)
+        sum += share.parts;
     return sum;
 }
 
@@ -108,11 +105,11 @@ constexpr bool everyKindShared()
     for (std::size_t kind = 0; kind < kKeptCacheKinds; ++kind) {
         int shares = 0;
         int read = 0;
-        for (const FrameShare& share : kFrameShares) {
+        for (const Share& share : kFrameShares) {
             shares += std::size_t(share.kind) == kind ? 1 : 0;
             read += std::size_t(share.kind) == kind && share.read ? 1 : 0;
         }
-        for (const DrawingShare& share : kDrawingShares) {
+        for (const Share& share : kDrawingShares) {
             shares += std::size_t(share.kind) == kind ? 1 : 0;
             read += std::size_t(share.kind) == kind && share.read ? 1 : 0;
         }
@@ -133,10 +130,10 @@ std::int64_t drawingPictureBytes(std::int64_t frameBudget)
 
 bool isRead(KeptCacheKind kind)
 {
-    for (const FrameShare& share : kFrameShares)
+    for (const Share& share : kFrameShares)
         if (share.kind == kind)
             return share.read;
-    for (const DrawingShare& share : kDrawingShares)
+    for (const Share& share : kDrawingShares)
         if (share.kind == kind)
             return share.read;
     return true;
@@ -312,12 +309,12 @@ void FrameCacheSet::grant(std::int64_t bytes)
 std::size_t FrameCacheSet::shareOf(KeptCacheKind kind) const
 {
     double asked = 0;
-    for (const FrameShare& share : kFrameShares)
+    for (const Share& share : kFrameShares)
         if (share.kind == kind)
-            asked += double(m_frameBudget) * share.sixteenths / 16;
-    for (const DrawingShare& share : kDrawingShares)
+            asked += double(m_frameBudget) * share.parts / 16;
+    for (const Share& share : kDrawingShares)
         if (share.kind == kind)
-            asked += double(drawingPictureBytes(m_frameBudget)) * share.quarters / 4;
+            asked += double(drawingPictureBytes(m_frameBudget)) * share.parts / 4;
     // Each cache gets the same fraction of what it asks as the set of what it needs.
     return std::size_t(asked * grantedFraction());
 }
