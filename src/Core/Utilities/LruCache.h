@@ -98,6 +98,16 @@ public:
         }
     }
 
+    // The most the one entry beyond the budget may cost (no bound until set); a dearer one is
+    // not kept, and one kept already goes when it passes the new bound.
+    void setMaxBeyondCost(std::size_t maxBeyondCost)
+    {
+        std::lock_guard lock(m_mutex);
+        m_maxBeyondCost = maxBeyondCost;
+        if (m_beyond && m_beyond->cost > m_maxBeyondCost)
+            m_beyond.reset();
+    }
+
     std::size_t maxCost() const
     {
         std::lock_guard lock(m_mutex);
@@ -168,7 +178,7 @@ private:
         }
         if (isBeyond(key))
             return m_beyond->value;
-        if (inUse && cost > m_maxCost && m_maxCount > 0) {
+        if (inUse && cost > m_maxCost && cost <= m_maxBeyondCost && m_maxCount > 0) {
             m_beyond = Entry { key, value, cost };
             return value;
         }
@@ -198,6 +208,7 @@ private:
     std::optional<Entry> m_beyond; // insertOrKeptInUse's one entry over the budget
     std::size_t m_maxCount;
     std::size_t m_maxCost;
+    std::size_t m_maxBeyondCost = std::size_t(-1);
     std::size_t m_cost = 0;
     std::size_t m_hits = 0;
     std::size_t m_misses = 0;

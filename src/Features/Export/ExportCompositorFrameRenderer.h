@@ -38,7 +38,7 @@ public:
             const QSize size = outputSize();
             return m_frames->image(size, qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
         };
-        const ExportFrameRenderer::FrameCacheScope caches(&m_caches);
+        const ExportFrameRenderer::FrameCacheScope caches(m_caches.get());
         return m_compositor.render(frame);
     }
 
@@ -53,7 +53,8 @@ private:
 
     std::shared_ptr<const ExportInstruction> m_instruction;
     std::shared_ptr<const ExportRenderSnapshot> m_snapshot; // shares the instruction's ownership
-    ExportFrameRenderer::FrameCacheSet m_caches { ExportMemoryBudget::frameCacheBytes(outputSize()) };
+    std::shared_ptr<ExportFrameRenderer::FrameCacheSet> m_caches
+        = ExportFrameRenderer::FrameCacheSet::make(ExportMemoryBudget::frameCacheBytes(outputSize()));
     ExportCompositor m_compositor;
     // One picture per frame in flight, and one to spare.
     std::shared_ptr<PixelBufferPool> m_frames

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +47,6 @@ struct BackgroundReaders {
     QHash<QString, BackgroundWish> wishes;
     QSet<QString> running; // a reader is on the pool (it follows the wish)
     QHash<QString, FileState> undecodable; // the file's state when not one frame decoded
-    NewestPictures newest; // the newest picture drawn (its own lock)
     std::atomic<std::uint64_t> heldPaints { 0 };
     std::atomic<std::uint64_t> decodedFrames { 0 };
     std::atomic<std::uint64_t> readerRuns { 0 };
@@ -193,7 +191,9 @@ std::optional<QImage> shownPicture(const QString& identity, const std::optional<
     BackgroundReaders& readers = backgroundReaders();
     if (!asked)
         ++readers.heldPaints;
-    return readers.newest.keepOrRecall(identity, asked);
+    return FrameCacheScope::caches()
+        .kept<NewestPictures>(KeptCacheKind::newestBackgrounds, 16)
+        .keepOrRecall(identity, asked);
 }
 
 // The video background's frame of the time from the cache, its reader started or moved on
@@ -236,7 +236,7 @@ std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double tim
                 readers.running.insert(identity);
         }
         if (start)
-            QThreadPool::globalInstance()->start([identity] { readBackgroundFrames(identity); });
+            startWithCaches([identity] { readBackgroundFrames(identity); });
     }
     return shownPicture(identity, picture);
 }

@@ -4,6 +4,7 @@
 #include "Core/Utilities/LruCache.h"
 #include "Core/Utilities/NumberText.h"
 #include "Render/Backgrounds/GradientRaster.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -78,8 +79,8 @@ std::string backgroundKey(const CanvasGradientSpec& spec, const QSize& size, Gra
 
 LruCache<std::string, QImage>& backgroundCache()
 {
-    static LruCache<std::string, QImage> cache(32, std::size_t(256) << 20);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<std::string, QImage>>(
+        ExportFrameRenderer::KeptCacheKind::gradients, 32);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -74,19 +74,25 @@ void drawPicture(QPainter& painter, const Picture& picture, QPointF at, double s
     painter.restore();
 }
 
-std::mutex s_lookMutex;
-std::map<CursorLook, PicturePointer> s_lookPictures; // guarded by s_lookMutex
+using CursorPictures = LruCache<QString, PicturePointer>;
 
-LruCache<QString, PicturePointer>& customPictures()
+CursorPictures& customPictures()
 {
-    static LruCache<QString, PicturePointer> cache(24, 256 * 1024 * 1024);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<CursorPictures>(
+        ExportFrameRenderer::KeptCacheKind::cursorPictures, 24);
 }
 
-LruCache<QString, PicturePointer>& spritePictures()
+CursorPictures& spritePictures()
 {
-    static LruCache<QString, PicturePointer> cache(64, 256 * 1024 * 1024);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<CursorPictures>(
+        ExportFrameRenderer::KeptCacheKind::cursorSprites, 64);
+}
+
+// The looks' pictures ("look:") and the vector glyphs' rasters ("glyph:"), made once.
+CursorPictures& glyphPictures()
+{
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<CursorPictures>(
+        ExportFrameRenderer::KeptCacheKind::cursorGlyphs, 64);
 }
 
 std::size_t costOf(const Picture& picture)
@@ -112,15 +118,14 @@ std::optional<QImage> drawnLookImage(CursorLook look, int longestEdgePixels)
 PicturePointer lookPicture(CursorLook look)
 {
     look = currentCursorLook(look); // the older looks share the pictures of current ones
-    std::lock_guard lock(s_lookMutex);
-    if (const auto found = s_lookPictures.find(look); found != s_lookPictures.end())
-        return found->second;
+    const QString key = QStringLiteral("look:") + QString::number(int(look));
+    if (const auto found = glyphPictures().get(key))
+        return *found;
     std::optional<QImage> image = drawnLookImage(look, 0);
     if (!image)
         return nullptr; // looked up again next time, as a missing picture may appear
     PicturePointer picture = makePicture(std::move(*image));
-    s_lookPictures.emplace(look, picture);
-    return picture;
+    return glyphPictures().insertOrKept(key, picture, costOf(*picture));
 }
 
 PicturePointer customPicture(const CursorEnhancement& settings, const std::optional<QString>& packageURL)
@@ -187,13 +192,11 @@ void fillAndStroke(QPainter& painter, const CursorGlyph::LookInfo& info)
 // units), rasterised once: the shadow scales with the glyph, so one raster serves every size.
 PicturePointer glyphRaster(CursorLook look)
 {
-    static std::mutex mutex;
-    static std::map<int, PicturePointer> rasters; // guarded by mutex, by look
     const CursorGlyph::LookInfo& info = glyphInfo(look);
-    const int key = int(info.pictureOf) * 2 + (info.glyph == CursorGlyph::Glyph::hand ? 1 : 0);
-    std::lock_guard lock(mutex);
-    if (const auto found = rasters.find(key); found != rasters.end())
-        return found->second;
+    const QString key = QStringLiteral("glyph:")
+        + QString::number(int(info.pictureOf) * 2 + (info.glyph == CursorGlyph::Glyph::hand ? 1 : 0));
+    if (const auto found = glyphPictures().get(key))
+        return *found;
     const int side = int(std::lround((32 + 2 * kGlyphMargin) * kGlyphPixelsPerUnit));
     QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
     glyph.fill(Qt::transparent);
@@ -212,8 +215,7 @@ PicturePointer glyphRaster(CursorLook look)
     }
     auto picture = std::make_shared<Picture>();
     picture->image = std::move(composed);
-    rasters.emplace(key, picture);
-    return picture;
+    return glyphPictures().insertOrKept(key, picture, costOf(*picture));
 }
 
 void drawVector(QPainter& painter, CursorLook look, QPointF at, double size)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Utilities/LruCache.h"
-#include "Render/Layers/LayerMotion.h"
+#include "Render/Frame/KeptCache.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -9,22 +9,24 @@
 
 #include <cstdint>
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
-// The process-wide frame caches of the export renderers, shared by both render paths, the
-// still renders and every export of the running application, so that a source moment is
-// decoded once. Each is an LRU bounded by bytes and by count (thread-safe, created on first
-// use); two frames that miss one key at once both decode it and the later store wins with an
-// equal picture, except for stills and background pictures, whose identity names the kept
-// underlays: there the first one kept stays. The application empties them when it opens a
-// project package or a finished recording (clearReadFrameCaches); they survive between exports
-// of one project.
+// The renderer keeps every picture it may draw again in the caches of a FrameCacheSet its
+// caller owns: the editor's canvas, each export, and the application's own set for renders
+// that name none (stills, covers, the command line). Each cache is an LRU bounded by bytes and
+// by count (thread-safe); two frames that miss one key at once both make it and the later store
+// wins with an equal picture, except for stills and background pictures, whose identity names
+// the kept underlays: there the first one kept stays.
 using FrameCache = LruCache<QString, QImage>;
 
+// The caches below answer from the set of the calling thread (FrameCacheScope::caches()).
 // "s:" screen stills of reversed and freeze-frame clips, "v:" video overlay frames, "bgvid:"
 // background video frames, "still:" image files; the webcam painter reads and fills it too.
 FrameCache& videoOverlayFrameCache();
@@ -33,34 +35,80 @@ FrameCache& imageOverlayCache();
 // "cam:" webcam frames.
 FrameCache& cameraFrameCache();
 // "bgimg:" background image files and their blurred forms; the one drawn is kept even when it
-// is larger than the cache's share (insertOrKeptInUse), so a large wallpaper is read once.
+// is larger than the cache's share (insertOrKeptInUse), within the set's reserve for it, so a
+// large wallpaper is read once.
 FrameCache& backgroundFrameCache();
 
-// Bounds the four and the layers' shadows together (ExportMemoryBudget::frameCacheBytes of an
-// output size): six sixteenths for the video frames, three for the shadows, three for the
-// overlay pictures, two for each of the others; what no longer fits goes. Until it is set, the
-// budget is that of a 1920 x 1080 output (the shadows' own bound until then is LayerMotion's).
+// The application's set's frame budget (ExportMemoryBudget::frameCacheBytes of an output
+// size; that of a 1920 x 1080 output until set), shared out as FrameCacheSet's.
 void setFrameCacheBudget(std::int64_t bytes);
 
-// The four caches and the layers' shadows of one export, apart from the shared ones and bounded
-// by that export's own budget (shared out as above), so that its output size neither shrinks
-// nor grows the editor's caches while it runs. They go with it. Thread-safe.
-class FrameCacheSet {
+// The pictures one owner keeps, under the one process budget (RenderCacheBudget). The set asks
+// for what its frame budget needs: six sixteenths of it for the video frames, three for the
+// layers' shadows, three for the overlay pictures, two for each of the others; the drawing
+// caches (texts, masks, strokes, gradients, underlays, kept layers, cursors, more shadows) and
+// the reserve for a background picture larger than its share come on top, in pictures of at
+// least a 1920 x 1080 frame. While the needs of every set alive fit the process budget each gets what it asks;
+// beyond it, each gets the same fraction of its need. So what one owner's output size asks
+// neither shrinks nor grows another's caches until the total would pass the one number, and
+// what it keeps goes with it. Thread-safe. Made shared, since reads finishing on the thread pool
+// keep it alive until they store their picture.
+class FrameCacheSet : public std::enable_shared_from_this<FrameCacheSet> {
+    struct Made { };
+
 public:
-    explicit FrameCacheSet(std::int64_t budgetBytes);
+    static std::shared_ptr<FrameCacheSet> make(std::int64_t frameBudgetBytes);
+    FrameCacheSet(Made, std::int64_t frameBudgetBytes);
+    ~FrameCacheSet();
     FrameCacheSet(const FrameCacheSet&) = delete;
     FrameCacheSet& operator=(const FrameCacheSet&) = delete;
 
-    FrameCache videoOverlay;
-    FrameCache imageOverlay;
-    FrameCache camera;
-    FrameCache background;
-    std::shared_ptr<LayerMotion::ShadowCache> shadows;
+    // The set's cache of `kind`, made on first use as Cache(maxCount, its share) and kept in a
+    // HeldCache<Cache>; one kind is always asked for with one Cache type.
+    template <typename Cache> Cache& kept(KeptCacheKind kind, std::size_t maxCount)
+    {
+        KeptCache* made = m_kept[std::size_t(kind)].load(std::memory_order_acquire);
+        if (!made)
+            made = &keep(kind, [maxCount](std::size_t bytes) -> std::unique_ptr<KeptCache> {
+                return std::make_unique<HeldCache<Cache>>(maxCount, bytes);
+            });
+        return static_cast<HeldCache<Cache>*>(made)->cache;
+    }
+
+    // The bytes the set would hold at most, as asked (need) and as the process budget grants.
+    std::int64_t neededBytes() const;
+    std::int64_t grantedBytes() const;
+    // The bytes its caches keep now, in all and of one kind.
+    std::size_t keptBytes() const;
+    std::size_t keptBytes(KeptCacheKind kind) const;
+    // A new frame budget; the process budget is shared out again.
+    void setFrameBudget(std::int64_t frameBudgetBytes);
+    // Empties what was read from files (see clearReadFrameCaches), or everything.
+    void clearRead();
+    void clear();
+
+private:
+    friend class RenderCacheBudget;
+    using Maker = std::function<std::unique_ptr<KeptCache>(std::size_t bytes)>;
+    KeptCache& keep(KeptCacheKind kind, const Maker& make);
+    // The process budget's share for the set (RenderCacheBudget holds its lock).
+    void grant(std::int64_t bytes);
+    // The caller holds m_mutex.
+    std::int64_t neededLocked() const;
+    double grantedFraction() const;
+    std::size_t shareOf(KeptCacheKind kind) const;
+    std::size_t reserveBytes() const;
+
+    mutable std::mutex m_mutex;
+    std::int64_t m_frameBudget; // guarded by m_mutex
+    std::int64_t m_granted = 0; // guarded by m_mutex
+    std::array<std::unique_ptr<KeptCache>, kKeptCacheKinds> m_owned; // guarded by m_mutex
+    std::array<std::atomic<KeptCache*>, kKeptCacheKinds> m_kept {}; // set once under m_mutex
 };
 
-// While alive, the caches above and the layers' shadows answer this thread from `caches` (none:
-// the shared ones); the scope before it comes back at its end. A render that moves to another
-// thread takes current() along.
+// While alive, the renderer keeps and finds this thread's pictures in `caches` (none: the
+// application's set); the scope before it comes back at its end. A render that moves to
+// another thread takes current() along (startWithCaches).
 class FrameCacheScope {
 public:
     explicit FrameCacheScope(FrameCacheSet* caches);
@@ -68,23 +116,29 @@ public:
     FrameCacheScope(const FrameCacheScope&) = delete;
     FrameCacheScope& operator=(const FrameCacheScope&) = delete;
     static FrameCacheSet* current();
+    // The set this thread draws with: current(), else the application's, made on first use
+    // and owned by the application object (it goes when the application does).
+    static FrameCacheSet& caches();
 
 private:
     FrameCacheSet* m_previous;
-    LayerMotion::ShadowCacheScope m_shadows;
 };
 
-// Empties what was read from files: the shared four, the decoders kept open, and what is drawn
-// from those pictures without their identity in its key (the frame underlays, the kept lower
-// layers, feathered pictures and webcam bubbles). Opening a project or a recording calls it,
-// since a file at a path read before may hold other pictures now. What is keyed by everything
-// it is drawn from stays within its own bounds: the laid-out texts and their shadows, the
-// gradients, the stroked paths and the layers' shadows, so the first frames of the next
-// project do not make again what the last one made.
+// Runs `work` on the global thread pool with the calling thread's caches, which it keeps alive
+// until it is done.
+void startWithCaches(std::function<void()> work);
+
+// Empties what was read from files in every set alive (the four above, the newest pictures
+// shown) and the decoders kept open, and what is drawn from those pictures without their
+// identity in its key (the frame underlays, the kept lower layers, scaled screens, kept and
+// graded overlays, feathered pictures and webcam bubbles). Opening a project or a recording
+// calls it, since a file at a path read before may hold other pictures now. What is keyed by
+// everything it is drawn from stays within its own bounds: the laid-out texts and their
+// shadows, the gradients, the stroked paths, the masks, the cursor pictures and the layers'
+// shadows, so the first frames of the next project do not make again what the last one made.
 void clearReadFrameCaches();
 
-// clearReadFrameCaches, and the kept texts, gradients and strokes too: every picture is made
-// again.
+// clearReadFrameCaches, and everything else every set keeps: every picture is made again.
 void clearFrameCaches();
 
 // The bytes an image holds, for the caches' budgets.

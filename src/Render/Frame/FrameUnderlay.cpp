@@ -1,8 +1,10 @@
 #include "Render/Frame/FrameUnderlay.h"
 
 #include "Core/Utilities/LruCache.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FramePixels.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -16,27 +18,44 @@ struct KeptUnderlay {
     std::shared_ptr<const PixelRowSpans> spans; // of image's pixels that are not 0
 };
 
-// A few canvases at once (the editor's stage, a presentation, an export): 4 entries, 128 MB.
-LruCache<QString, KeptUnderlay>& underlays()
+// A few canvases at once (a stage, a presentation, an export each own theirs): 4 entries. With
+// the keys of the last steady underlays asked for, kept or not, and the kept steady underlay of
+// each family by its sized key: a zoom that comes to rest again elsewhere makes the last one
+// useless, and an export would otherwise hold several full frames.
+class KeptUnderlays {
+public:
+    KeptUnderlays(std::size_t count, std::size_t bytes)
+        : pictures(count, picturesBytes(bytes))
+    {
+    }
+    std::size_t cost() const { return pictures.cost() + requests.cost() + steady.cost(); }
+    void setMaxCost(std::size_t bytes) { pictures.setMaxCost(picturesBytes(bytes)); }
+    void clear()
+    {
+        pictures.clear();
+        requests.clear();
+        steady.clear();
+    }
+
+    LruCache<QString, KeptUnderlay> pictures;
+    LruCache<QString, bool> requests { 8, kKeysBytes };
+    LruCache<QString, QString> steady { 8, kKeysBytes };
+
+private:
+    static constexpr std::size_t kKeysBytes = 8; // each key costs 1
+    static std::size_t picturesBytes(std::size_t bytes) { return bytes - std::min(bytes, 2 * kKeysBytes); }
+};
+
+KeptUnderlays& keptUnderlays()
 {
-    static LruCache<QString, KeptUnderlay> cache(4, std::size_t(128) << 20);
-    return cache;
+    return FrameCacheScope::caches().kept<KeptUnderlays>(KeptCacheKind::frameUnderlays, 4);
 }
 
-// The keys of the last steady underlays asked for, kept or not.
-LruCache<QString, bool>& steadyRequests()
-{
-    static LruCache<QString, bool> requests(8, 8);
-    return requests;
-}
+LruCache<QString, KeptUnderlay>& underlays() { return keptUnderlays().pictures; }
 
-// The kept steady underlay of each family, by its sized key: a zoom that comes to rest again
-// elsewhere makes the last one useless, and an export would otherwise hold several full frames.
-LruCache<QString, QString>& steadyKept()
-{
-    static LruCache<QString, QString> kept(8, 8);
-    return kept;
-}
+LruCache<QString, bool>& steadyRequests() { return keptUnderlays().requests; }
+
+LruCache<QString, QString>& steadyKept() { return keptUnderlays().steady; }
 
 QString sizedKey(const QString& key, const QImage& destination)
 {
@@ -126,11 +145,6 @@ std::size_t underlayCopiesLeavingOut() { return copiesLeavingOut.load(std::memor
 
 std::size_t underlaysSharingTheirPicture() { return sharingTheirPicture.load(std::memory_order_relaxed); }
 
-void clearUnderlays()
-{
-    underlays().clear();
-    steadyRequests().clear();
-    steadyKept().clear();
-}
+void clearUnderlays() { keptUnderlays().clear(); }
 
 } // namespace velotrine::ExportFrameRenderer

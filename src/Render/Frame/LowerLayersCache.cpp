@@ -1,6 +1,7 @@
 #include "Render/Frame/LowerLayersCache.h"
 
 #include "Render/Frame/ExportRenderItems.h"
+#include "Render/Frame/FrameCaches.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,6 @@ namespace velotrine::ExportFrameRenderer {
 namespace {
 
 constexpr std::size_t kMaximumDrawings = 4;
-constexpr std::size_t kMaximumBytes = std::size_t(192) << 20;
 
 struct KeptDrawing {
     std::uint64_t id = 0;
@@ -28,18 +28,44 @@ struct KeptDrawing {
     QImage upperFrame;
 };
 
+std::size_t keptBytes(const std::list<KeptDrawing>& drawings);
+void trimKeptDrawings(std::list<KeptDrawing>& drawings, std::size_t maxBytes);
+
+// The drawings of one cache set: kMaximumDrawings, their frames bounded by bytes.
 struct KeptDrawings {
-    std::mutex mutex;
+    KeptDrawings(std::size_t, std::size_t bytes)
+        : maxBytes(bytes)
+    {
+    }
+    std::size_t cost() const
+    {
+        const std::lock_guard lock(mutex);
+        return keptBytes(drawings);
+    }
+    void setMaxCost(std::size_t bytes)
+    {
+        const std::lock_guard lock(mutex);
+        maxBytes = bytes;
+        trimKeptDrawings(drawings, maxBytes);
+    }
+    void clear()
+    {
+        const std::lock_guard lock(mutex);
+        drawings.clear();
+    }
+
+    mutable std::mutex mutex;
     std::list<KeptDrawing> drawings; // guarded by mutex; most recent first
     std::uint64_t nextID = 1; // guarded by mutex
-    std::atomic<std::uint64_t> reused { 0 };
-    std::atomic<std::uint64_t> upperReused { 0 };
+    std::size_t maxBytes; // guarded by mutex
 };
+
+std::atomic<std::uint64_t> g_reused { 0 };
+std::atomic<std::uint64_t> g_upperReused { 0 };
 
 KeptDrawings& keptDrawings()
 {
-    static KeptDrawings drawings;
-    return drawings;
+    return FrameCacheScope::caches().kept<KeptDrawings>(KeptCacheKind::lowerLayers, kMaximumDrawings);
 }
 
 std::size_t keptBytes(const std::list<KeptDrawing>& drawings)
@@ -51,12 +77,12 @@ std::size_t keptBytes(const std::list<KeptDrawing>& drawings)
     return bytes;
 }
 
-void trimKeptDrawings(std::list<KeptDrawing>& drawings)
+void trimKeptDrawings(std::list<KeptDrawing>& drawings, std::size_t maxBytes)
 {
     while (drawings.size() > kMaximumDrawings)
         drawings.pop_back();
     // The oldest frames go first; their drawings stay to be compared with.
-    for (auto oldest = drawings.rbegin(); oldest != drawings.rend() && keptBytes(drawings) > kMaximumBytes; ++oldest) {
+    for (auto oldest = drawings.rbegin(); oldest != drawings.rend() && keptBytes(drawings) > maxBytes; ++oldest) {
         oldest->kept = QImage();
         oldest->upperBelow = QImage();
         oldest->upperFrame = QImage();
@@ -139,7 +165,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
     if (!closest->kept.isNull() && closest->keptBelow > 0 && closest->keptBelow <= unchanged) {
         plan.firstLayer = closest->keptBelow;
         plan.below = closest->kept;
-        keptDrawings().reused.fetch_add(1, std::memory_order_relaxed);
+        g_reused.fetch_add(1, std::memory_order_relaxed);
     }
     // Nothing changed: the stage keeps that picture itself, and keeping it here would cost a copy.
     if (unchanged > plan.firstLayer && unchanged < layers)
@@ -186,7 +212,7 @@ std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destin
         return std::nullopt;
     }
     m_reusing = true;
-    keptDrawings().upperReused.fetch_add(1, std::memory_order_relaxed);
+    g_upperReused.fetch_add(1, std::memory_order_relaxed);
     // Rows whose pixels below the kept layers changed; the kept frame below takes them.
     const std::size_t row = std::size_t(destination.width()) * 4;
     QRegion rows;
@@ -249,7 +275,7 @@ void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
             fresh.upperFrame = std::move(plan.upperFrame);
         }
         all.drawings.push_front(std::move(fresh));
-        trimKeptDrawings(all.drawings);
+        trimKeptDrawings(all.drawings, all.maxBytes);
         return;
     }
     entry->drawn = std::move(drawing);
@@ -265,21 +291,13 @@ void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
     entry->upperBelow = upperKept ? std::move(plan.upperBelow) : QImage();
     entry->upperFrame = upperKept ? std::move(plan.upperFrame) : QImage();
     all.drawings.splice(all.drawings.begin(), all.drawings, entry);
-    trimKeptDrawings(all.drawings);
+    trimKeptDrawings(all.drawings, all.maxBytes);
 }
 
-void LowerLayersCache::clear()
-{
-    KeptDrawings& all = keptDrawings();
-    const std::lock_guard lock(all.mutex);
-    all.drawings.clear();
-}
+void LowerLayersCache::clear() { keptDrawings().clear(); }
 
-std::uint64_t LowerLayersCache::framesReused() { return keptDrawings().reused.load(std::memory_order_relaxed); }
+std::uint64_t LowerLayersCache::framesReused() { return g_reused.load(std::memory_order_relaxed); }
 
-std::uint64_t LowerLayersCache::upperFramesReused()
-{
-    return keptDrawings().upperReused.load(std::memory_order_relaxed);
-}
+std::uint64_t LowerLayersCache::upperFramesReused() { return g_upperReused.load(std::memory_order_relaxed); }
 
 } // namespace velotrine::ExportFrameRenderer

@@ -1,18 +1,21 @@
 #include "Render/Frame/NewestPictures.h"
 
+#include <algorithm>
+
 namespace velotrine {
+
+NewestPictures::NewestPictures(std::size_t count, std::size_t bytes)
+    : m_newest(count, bytes)
+{
+}
 
 std::optional<QImage> NewestPictures::keepOrRecall(const QString& key, const std::optional<QImage>& read)
 {
-    const std::lock_guard lock(m_mutex);
     if (read) {
-        if (m_newest.size() > 16)
-            m_newest.clear();
-        m_newest.insert(key, *read);
+        m_newest.insert(key, *read, std::size_t(std::max<qsizetype>(read->sizeInBytes(), 1)));
         return read;
     }
-    const auto newest = m_newest.constFind(key);
-    return newest == m_newest.constEnd() ? std::nullopt : std::optional<QImage>(*newest);
+    return m_newest.get(key);
 }
 
 } // namespace velotrine

@@ -48,11 +48,7 @@ QRectF aspectFilled(const QImage& picture, const QRectF& rect)
 // next tick that shows the same camera frame in the same place: the camera runs at about half
 // the stage's rate, so each frame is drawn twice and is kept from its first drawing (keeping
 // it costs no copy). A few bubbles.
-KeptPictures& bubblePictures()
-{
-    static KeptPictures pictures(4, std::size_t(48) << 20);
-    return pictures;
-}
+KeptPictures& bubblePictures() { return FrameCacheScope::caches().kept<KeptPictures>(KeptCacheKind::cameraBubbles, 4); }
 
 } // namespace
 

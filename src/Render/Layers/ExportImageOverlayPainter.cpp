@@ -193,11 +193,7 @@ std::optional<QImage> overlayPicture(const OverlayEdgeRule& rule, const QString&
 
 // Pictures lie still on most frames, and smooth scaling through a rounded mask costs far more
 // than laying the kept pixels on. A few screens' worth.
-KeptPictures& keptOverlays()
-{
-    static KeptPictures pictures(32, std::size_t(64) << 20);
-    return pictures;
-}
+KeptPictures& keptOverlays() { return FrameCacheScope::caches().kept<KeptPictures>(KeptCacheKind::keptOverlays, 32); }
 
 QByteArray overlayPoseKey(const LayerTransform& pose, const QSizeF& canvasSize, const QImage& picture)
 {

@@ -10,6 +10,7 @@
 #include "Platform/Media/PreviewFrameGrabber.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameCaches.h"
+#include "Render/Frame/NewestPictures.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/KeptDrawing.h"
@@ -137,32 +138,19 @@ void drawPosedPictureKept(QPainter& painter, const QSizeF& canvasSize, const Lay
 // The newest picture each overlay clip showed on the canvas, kept while the next one is read
 // (a reversed clip steps from still to still instead of blinking) or while its track has no
 // frame in yet.
-struct LatestOverlayPictures {
-    std::mutex mutex;
-    QHash<QUuid, QImage> images;
-};
-
-LatestOverlayPictures& latestOverlayPictures()
+NewestPictures& latestOverlayPictures()
 {
-    static LatestOverlayPictures pictures;
-    return pictures;
+    return FrameCacheScope::caches().kept<NewestPictures>(KeptCacheKind::newestOverlays, 64);
 }
 
 void rememberOverlayPicture(const QUuid& clipID, const QImage& picture)
 {
-    LatestOverlayPictures& latest = latestOverlayPictures();
-    const std::lock_guard lock(latest.mutex);
-    if (latest.images.size() > 64)
-        latest.images.clear();
-    latest.images.insert(clipID, picture);
+    latestOverlayPictures().keepOrRecall(clipID.toString(QUuid::WithoutBraces), picture);
 }
 
 std::optional<QImage> latestOverlayPicture(const QUuid& clipID)
 {
-    LatestOverlayPictures& latest = latestOverlayPictures();
-    const std::lock_guard lock(latest.mutex);
-    const auto held = latest.images.constFind(clipID);
-    return held == latest.images.constEnd() ? std::nullopt : std::optional<QImage>(*held);
+    return latestOverlayPictures().keepOrRecall(clipID.toString(QUuid::WithoutBraces), std::nullopt);
 }
 
 // The canvas's graded pictures by the identity of the picture graded (QImage::cacheKey) and
@@ -175,8 +163,7 @@ struct LookedPicture {
 
 LruCache<qint64, LookedPicture>& lookedPictures()
 {
-    static LruCache<qint64, LookedPicture> pictures(16, std::size_t(48) << 20);
-    return pictures;
+    return FrameCacheScope::caches().kept<LruCache<qint64, LookedPicture>>(KeptCacheKind::gradedOverlays, 16);
 }
 
 std::atomic<std::uint64_t> canvasLooksMade { 0 };

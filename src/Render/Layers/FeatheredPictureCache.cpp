@@ -1,6 +1,7 @@
 #include "Render/Layers/FeatheredPictureCache.h"
 
 #include "Platform/Imaging/MaskedComposite.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/KeptPictures.h"
 #include "Render/Layers/PictureKey.h"
 #include "Render/Masks/LayerMasks.h"
@@ -19,8 +20,8 @@ constexpr qint64 kMaximumFeatheredPixels = qint64(4) << 20;
 
 KeptPictures& featheredPictures()
 {
-    static KeptPictures pictures(96, std::size_t(64) << 20);
-    return pictures;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<KeptPictures>(
+        ExportFrameRenderer::KeptCacheKind::featheredPictures, 96);
 }
 
 } // namespace

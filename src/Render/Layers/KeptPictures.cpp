@@ -3,9 +3,17 @@
 namespace velotrine {
 
 KeptPictures::KeptPictures(std::size_t count, std::size_t bytes)
-    : m_pictures(count, bytes)
-    , m_seen(count * 8, bytes / 4)
+    : m_pictures(count, bytes / 5 * 4)
+    , m_seen(count * 8, bytes / 5)
 {
+}
+
+std::size_t KeptPictures::cost() const { return m_pictures.cost() + m_seen.cost(); }
+
+void KeptPictures::setMaxCost(std::size_t bytes)
+{
+    m_pictures.setMaxCost(bytes / 5 * 4);
+    m_seen.setMaxCost(bytes / 5);
 }
 
 std::optional<QImage> KeptPictures::find(const QByteArray& key)

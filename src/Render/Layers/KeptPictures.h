@@ -13,7 +13,7 @@
 namespace velotrine {
 
 // Pictures kept by exact key, kept only from their second drawing: a shape that changes on
-// every frame is then not rendered twice. Thread-safe, any thread.
+// every frame is then not rendered twice. At most `bytes` in all. Thread-safe, any thread.
 class KeptPictures {
 public:
     KeptPictures(std::size_t count, std::size_t bytes);
@@ -24,6 +24,10 @@ public:
     bool seenBefore(const QByteArray& key);
     void keep(const QByteArray& key, const QImage& picture);
     void clear();
+    // The bytes kept (pictures and the keys seen), and a new bound on them: four fifths for the
+    // pictures, one for the keys.
+    std::size_t cost() const;
+    void setMaxCost(std::size_t bytes);
     // Pictures found since the process started.
     std::uint64_t reused() const { return m_reused.load(std::memory_order_relaxed); }
 

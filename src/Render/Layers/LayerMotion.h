@@ -126,25 +126,6 @@ struct LayerMotion {
     // thread pool and nothing is drawn until then; `arrived` runs there once it is in.
     static void fillDropShadowLater(const QPainterPath& path, QPainter& painter, const QColor& color, QPointF offset,
         double blur, const QColor& fill, const std::function<void()>& arrived);
-    // Bounds the shared shadows kept together (192 MB until set): each is a picture about the
-    // size of its layer.
-    static void setShadowCacheBytes(std::size_t bytes);
-    // Shadows kept apart from the shared ones, under their own bound: an export's, which gives
-    // them a share of its frame caches' budget. Thread-safe.
-    class ShadowCache;
-    static std::shared_ptr<ShadowCache> makeShadowCache(std::size_t bytes);
-    // While alive, this thread keeps and finds its shadows in `cache` (none: the shared ones);
-    // the scope before it comes back at its end.
-    class ShadowCacheScope {
-    public:
-        explicit ShadowCacheScope(ShadowCache* cache);
-        ~ShadowCacheScope();
-        ShadowCacheScope(const ShadowCacheScope&) = delete;
-        ShadowCacheScope& operator=(const ShadowCacheScope&) = delete;
-
-    private:
-        ShadowCache* m_previous;
-    };
     // min(w, h) x f x 0.5 with f = maskFeather clamped to 1 above 0.001, else 0.
     static double featherPoints(const LayerTransform& t, double boxW, double boxH);
     // A shape's feathered edge: the same rule over the style's feather and the drawn box.

@@ -14,7 +14,6 @@
 #include "Render/Text/StyledTextPainter.h"
 
 #include <QPolygonF>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +37,9 @@ QColor colourOr(const QString& hex, const QColor& fallback, double alpha)
     return ColorHex::drawingColor(hex, fallback, alpha);
 }
 
-// Shadows by everything that shapes them: a layer that stands still (the screen plate of
-// every export frame, a resting preview) casts its shadow from memory instead of blurring
-// again. Thread-safe; 32 entries, at most 192 MB unless set otherwise.
+// Shadows by everything that shapes them, in the caches of the drawing thread: a layer that
+// stands still (the screen plate of every export frame, a resting preview) casts its shadow
+// from memory instead of blurring again. Thread-safe; 32 entries.
 // A kept shadow and the rectangle inside it that is wholly transparent (where the layer
 // itself stands), which drawing it over anything leaves as it was.
 struct KeptShadow {
@@ -51,28 +50,11 @@ struct KeptShadow {
 using KeptShadows = LruCache<std::uint64_t, KeptShadow>;
 constexpr std::size_t kKeptShadowCount = 32;
 
-KeptShadows& sharedShadowCache()
+KeptShadows& shadowCache()
 {
-    static KeptShadows cache(kKeptShadowCount, std::size_t(192) * 1024 * 1024);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<KeptShadows>(
+        ExportFrameRenderer::KeptCacheKind::layerShadows, kKeptShadowCount);
 }
-
-} // namespace
-
-class LayerMotion::ShadowCache {
-public:
-    explicit ShadowCache(std::size_t bytes)
-        : kept(kKeptShadowCount, bytes)
-    {
-    }
-    KeptShadows kept;
-};
-
-namespace {
-
-thread_local LayerMotion::ShadowCache* t_scopedShadows = nullptr;
-
-KeptShadows& shadowCache() { return t_scopedShadows ? t_scopedShadows->kept : sharedShadowCache(); }
 
 // The largest band of rows around the middle one whose transparent run through the middle
 // column spans the typical row's run; empty when the middle pixel is not transparent or the
@@ -523,20 +505,6 @@ void LayerMotion::fillInvertMask(
     painter.restore();
 }
 
-void LayerMotion::setShadowCacheBytes(std::size_t bytes) { sharedShadowCache().setMaxCost(bytes); }
-
-std::shared_ptr<LayerMotion::ShadowCache> LayerMotion::makeShadowCache(std::size_t bytes)
-{
-    return std::make_shared<ShadowCache>(bytes);
-}
-
-LayerMotion::ShadowCacheScope::ShadowCacheScope(ShadowCache* cache)
-    : m_previous(std::exchange(t_scopedShadows, cache))
-{
-}
-
-LayerMotion::ShadowCacheScope::~ShadowCacheScope() { t_scopedShadows = m_previous; }
-
 namespace {
 
 // The shadow of `path` outside it, in a picture of `area` (LayerMotion::fillDropShadow).
@@ -652,7 +620,7 @@ void LayerMotion::fillDropShadowLater(const QPainterPath& path, QPainter& painte
             return; // being made: it arrives
         making.keys.insert(key);
     }
-    QThreadPool::globalInstance()->start([path, area, color, offset, blur, fill, key, arrived] {
+    ExportFrameRenderer::startWithCaches([path, area, color, offset, blur, fill, key, arrived] {
         bool made = false;
         try {
             const KeptShadow kept = madeShadow(path, area, color, offset, blur, fill);

@@ -1,5 +1,6 @@
 #include "Render/Layers/StrokePictureCache.h"
 
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/KeptPictures.h"
 #include "Render/Layers/PictureKey.h"
 
@@ -20,8 +21,8 @@ constexpr qint64 kMaximumPicturePixels = qint64(4) << 20;
 
 KeptPictures& strokePictures()
 {
-    static KeptPictures pictures(512, std::size_t(64) << 20);
-    return pictures;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<KeptPictures>(
+        ExportFrameRenderer::KeptCacheKind::strokes, 512);
 }
 
 // Everything the stroke's pixels follow from, bit for bit.

@@ -9,6 +9,7 @@
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include <algorithm>
@@ -21,12 +22,11 @@ namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
 constexpr std::size_t kCacheEntries = 64;
-constexpr std::size_t kCacheBytes = 256u << 20;
 
 LruCache<QString, QImage>& maskCache()
 {
-    static LruCache<QString, QImage> cache(kCacheEntries, kCacheBytes);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QString, QImage>>(
+        ExportFrameRenderer::KeptCacheKind::layerMasks, kCacheEntries);
 }
 
 // Truncated towards zero, as the key's whole numbers are.
@@ -399,8 +399,8 @@ namespace {
 
 LruCache<QString, QImage>& turnedMaskCache()
 {
-    static LruCache<QString, QImage> cache(16, std::size_t(96) << 20);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QString, QImage>>(
+        ExportFrameRenderer::KeptCacheKind::turnedMasks, 16);
 }
 
 // A box-local mask (covering `padded`) turned by `toDevice` (the pose, then the painter's

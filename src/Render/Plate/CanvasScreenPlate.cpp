@@ -10,6 +10,7 @@
 #include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Platform/Imaging/ZoomMotionBlur.h"
 #include "Render/Cursor/PlateCursorPainter.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/LayerMotion.h"
 
 #include <emmintrin.h>
@@ -127,8 +128,8 @@ bool isPlainRectangle(const SoftMaskShape& shape) { return shape.kind == SoftMas
 // video frame under the same camera again: two entries (a transition's two sides).
 LruCache<QString, QImage>& keptScaledScreens()
 {
-    static LruCache<QString, QImage> cache(2, std::size_t(96) << 20);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QString, QImage>>(
+        ExportFrameRenderer::KeptCacheKind::scaledScreens, 2);
 }
 
 // Makes every pixel of the image outside `kept` transparent.

@@ -76,8 +76,7 @@ std::optional<QImage> cachedScreenFrame(
 // a clip's picture is still being read, a scrub shows the previous frame rather than an empty plate.
 std::optional<QImage> shownScreenFrame(const QString& clipKey, const std::optional<QImage>& read)
 {
-    static NewestPictures shown;
-    return shown.keepOrRecall(clipKey, read);
+    return FrameCacheScope::caches().kept<NewestPictures>(KeptCacheKind::newestScreens, 16).keepOrRecall(clipKey, read);
 }
 
 } // namespace

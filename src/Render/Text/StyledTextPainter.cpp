@@ -7,6 +7,7 @@
 #include "Core/Utilities/NumberText.h"
 #include "Platform/Imaging/DropShadow.h"
 #include "Platform/Imaging/GaussianBlur.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Text/RecentlyComputed.h"
 #include "Render/Text/TextBoxLayout.h"
 
@@ -146,8 +147,8 @@ void notePicture(const QImage& image)
 // the box sprites below, and blurring its shadow again on every frame was most of its cost.
 LruCache<QByteArray, ShadowedLayer, ByteArrayHash>& shadowedLayers()
 {
-    static LruCache<QByteArray, ShadowedLayer, ByteArrayHash> cache(256, size_t(64) << 20);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QByteArray, ShadowedLayer, ByteArrayHash>>(
+        ExportFrameRenderer::KeptCacheKind::textShadows, 256);
 }
 
 // The pieces' outlines and paint, exactly.
@@ -416,8 +417,8 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
 
 LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
 {
-    static LruCache<QByteArray, QImage, ByteArrayHash> cache(64, size_t(128) << 20);
-    return cache;
+    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QByteArray, QImage, ByteArrayHash>>(
+        ExportFrameRenderer::KeptCacheKind::textSprites, 64);
 }
 
 // What names a text box's sprite and where it lies: laying the text out and writing its style

@@ -85,7 +85,7 @@ TEST(FrameCaches, theBudgetBoundsEachCacheByItsShareAndFollowsTheOutputSize)
 }
 
 // An export's caches: their own shares of their own budget, found only by the threads inside
-// their scope, and the shared caches neither fed nor resized by them.
+// their scope, and the application's caches neither fed nor resized by them.
 TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
 {
     ExportFrameRenderer::clearFrameCaches();
@@ -94,10 +94,10 @@ TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
     const std::size_t cost = ExportFrameRenderer::imageCost(picture);
     const std::size_t sharedVideoBudget = ExportFrameRenderer::videoOverlayFrameCache().maxCost();
     const std::size_t sharedBackgroundBudget = ExportFrameRenderer::backgroundFrameCache().maxCost();
-    ExportFrameRenderer::FrameCacheSet exportCaches(std::int64_t(cost) * 16);
+    const auto exportCaches = ExportFrameRenderer::FrameCacheSet::make(std::int64_t(cost) * 16);
     {
-        const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
-        EXPECT_EQ(ExportFrameRenderer::FrameCacheScope::current(), &exportCaches);
+        const ExportFrameRenderer::FrameCacheScope scope(exportCaches.get());
+        EXPECT_EQ(ExportFrameRenderer::FrameCacheScope::current(), exportCaches.get());
         for (int i = 0; i < 10; ++i) {
             ExportFrameRenderer::videoOverlayFrameCache().insert(QString::number(i), picture, cost);
             ExportFrameRenderer::backgroundFrameCache().insert(QString::number(i), picture, cost);
@@ -108,7 +108,7 @@ TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
             return std::pair(ExportFrameRenderer::videoOverlayFrameCache().count(),
                 ExportFrameRenderer::videoOverlayFrameCache().maxCost());
         });
-        EXPECT_EQ(elsewhere.get(), std::pair(std::size_t(0), sharedVideoBudget)) << "another thread: the shared one";
+        EXPECT_EQ(elsewhere.get(), std::pair(std::size_t(0), sharedVideoBudget)) << "another thread: the application's";
         {
             const ExportFrameRenderer::FrameCacheScope shared(nullptr);
             EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 0u);
@@ -120,7 +120,8 @@ TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
     EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().count(), 0u);
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().maxCost(), sharedVideoBudget);
     EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().maxCost(), sharedBackgroundBudget);
-    EXPECT_EQ(exportCaches.videoOverlay.count(), 6u);
+    const ExportFrameRenderer::FrameCacheScope again(exportCaches.get());
+    EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u);
 }
 
 // Opening a project empties what was read from files, which may hold other pictures at the

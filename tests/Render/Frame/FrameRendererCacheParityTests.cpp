@@ -119,15 +119,18 @@ TEST(FrameRendererCaches, aFrameDrawnUnderAnExportsCachesKeepsItsPicturesThereOn
         SCOPED_TRACE(onOnePoolThread);
         ExportFrameRenderer::clearFrameCaches();
         request.drawOnOnePoolThread = onOnePoolThread;
-        ExportFrameRenderer::FrameCacheSet exportCaches(ExportMemoryBudget::frameCacheBytes(kLayeredSize));
+        const auto exportCaches
+            = ExportFrameRenderer::FrameCacheSet::make(ExportMemoryBudget::frameCacheBytes(kLayeredSize));
         QImage drawn;
+        std::size_t keptByTheExport = 0;
         {
-            const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+            const ExportFrameRenderer::FrameCacheScope scope(exportCaches.get());
             drawn = FrameRenderer::render(request);
+            keptByTheExport = ExportFrameRenderer::imageOverlayCache().count();
         }
         EXPECT_EQ(largestChannelDifference(drawn, shared), 0);
-        EXPECT_GT(exportCaches.imageOverlay.count(), 0u);
-        EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 0u) << "nothing in the editor's caches";
+        EXPECT_GT(keptByTheExport, 0u);
+        EXPECT_EQ(ExportFrameRenderer::imageOverlayCache().count(), 0u) << "nothing in the application's caches";
     }
     ExportFrameRenderer::clearFrameCaches();
 }

@@ -164,8 +164,8 @@ TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareIsReadOnceAndDrawsAlik
         ASSERT_FALSE(expected.isNull());
 
         ExportFrameRenderer::clearFrameCaches();
-        ExportFrameRenderer::FrameCacheSet exportCaches(4096); // a share of 512 bytes for 4800
-        const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+        const auto exportCaches = ExportFrameRenderer::FrameCacheSet::make(4096); // a share of 512 bytes for 4800
+        const ExportFrameRenderer::FrameCacheScope scope(exportCaches.get());
         QImage reused = FrameRenderer::render(request(pictured, {}));
         EXPECT_EQ(reused, expected);
         // Another picture at that path now would show if a frame read the file again.
@@ -174,7 +174,7 @@ TEST_F(FrameUnderlay, aBackgroundPictureLargerThanItsShareIsReadOnceAndDrawsAlik
             FrameRenderer::renderReusing(request(pictured, {}), reused);
             EXPECT_EQ(reused, expected) << "frame " << frame;
         }
-        EXPECT_LE(exportCaches.background.count(), 1u) << "one picture per background";
+        EXPECT_LE(ExportFrameRenderer::backgroundFrameCache().count(), 1u) << "one picture per background";
     }
     ExportFrameRenderer::clearFrameCaches();
 }

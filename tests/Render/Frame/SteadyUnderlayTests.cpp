@@ -127,8 +127,9 @@ TEST(SteadyUnderlay, aShadowBakedIntoTheKeptUnderlayIsNotKeptBesideIt)
     request.camera = bench::standardCamera();
 
     ExportFrameRenderer::clearFrameCaches();
-    ExportFrameRenderer::FrameCacheSet exportCaches(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
-    const ExportFrameRenderer::FrameCacheScope scope(&exportCaches);
+    const auto exportCaches
+        = ExportFrameRenderer::FrameCacheSet::make(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080)));
+    const ExportFrameRenderer::FrameCacheScope scope(exportCaches.get());
     const std::size_t sharedBefore = ExportFrameRenderer::underlaysSharingTheirPicture();
     const QImage first = FrameRenderer::render(request);
     ASSERT_FALSE(first.isNull());

@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/PreviewStagePainter.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Preview/Chrome/CanvasCameraOutline.h"
 #include "Features/Editor/Preview/Chrome/CanvasGroupOutline.h"
@@ -31,6 +32,7 @@ PreviewStagePainter::PreviewStagePainter(PreviewPlayer& stage, PreviewStageParts
     : m_stage(stage)
     , m_parts(parts)
     , m_tools(tools)
+    , m_caches(ExportFrameRenderer::FrameCacheSet::make(ExportMemoryBudget::frameCacheBytes(QSize(1920, 1080))))
 {
 }
 
@@ -102,7 +104,8 @@ void PreviewStagePainter::renderElsewhere(const CanvasPictureKey& key, QSize dev
     m_pendingPictureKey = key;
     ++m_renderCount;
     QThreadPool::globalInstance()->start(
-        [request = std::move(*request), key, self = QPointer<PreviewStagePainter>(this)] {
+        [request = std::move(*request), key, caches = m_caches, self = QPointer<PreviewStagePainter>(this)] {
+            const ExportFrameRenderer::FrameCacheScope scope(caches.get());
             QImage picture;
             try {
                 picture = FrameRenderer::render(request);
@@ -156,6 +159,7 @@ CanvasPictureKey PreviewStagePainter::pictureKey(
 
 void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
 {
+    const ExportFrameRenderer::FrameCacheScope caches(m_caches.get());
     const QRectF fitted = m_parts.geometry.fitted;
     const double ratio = m_stage.devicePixelRatioF() * m_parts.viewScale();
     const QSize device(

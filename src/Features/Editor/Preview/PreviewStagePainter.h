@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Preview/Layers/CanvasPictureKey.h"
 #include "Features/Editor/Preview/StageFrameOutline.h"
+#include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameRenderer.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -73,6 +75,8 @@ private:
     std::optional<CanvasPictureKey> m_pictureKey; // what m_canvasImage was rendered from
     std::optional<CanvasPictureKey> m_pendingPictureKey; // being rendered off the main thread
     bool m_viewSettling = false;
+    // The pictures this window's canvas keeps, under the renderer's one budget.
+    std::shared_ptr<ExportFrameRenderer::FrameCacheSet> m_caches;
     QImage m_canvasImage;
     FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
     QRectF m_canvasImageRect;
