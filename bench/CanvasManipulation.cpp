@@ -5,7 +5,8 @@
 // move. On the 2,000-clip project with 20 image overlays active. Then, with 200 layers active
 // (texts, stroked shapes, pen paths, the overlays, groups with masks): picking per click (the
 // candidates and the pick bounds), mean and worst, and a bridge move step of three selected
-// layers (the move, the refresh and a paint), mean and p95. Last, a guide drag of 120 steps (the
+// layers (the move, the refresh and a paint), mean, p95 and its first step, on the whole project and
+// on the 200 layers alone. Last, a guide drag of 120 steps (the
 // live canvas handed back to the stage), 60 of them with the paint the window delivers for the
 // step (what the guide left and entered) and 60 with a whole-stage paint, mean and p95, with
 // the stage evaluations it caused, and both rulers with guides and snap lines painted at 1080p
@@ -348,30 +349,50 @@ int main(int argc, char** argv)
         QPainter painter(&target);
         stage.render(&painter);
     };
-    paintStage();
-    bridge.pick().onMoveBegin(moved.first());
-    const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
-    const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
-    std::vector<double> moveSteps;
-    for (int i = 1; i <= 120; ++i) {
-        const auto step = std::chrono::steady_clock::now();
-        const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
-        live(moved.first(), QSizeF(i * 2.0, i * 1.0));
+    // The move of the three layers, its first step apart: the cost should follow the layers
+    // moved, not the clips of the project.
+    const auto bridgeMove = [&](const char* project) {
         paintStage();
-        moveSteps.push_back(msSince(step));
-    }
-    bridge.pick().onMoveEnd(moved.first(), QSizeF(240, 120));
-    double moveTotal = 0;
-    for (const double ms : moveSteps)
-        moveTotal += ms;
-    std::printf("bridge move step with 3 selected, mean: %.3f ms\n", moveTotal / moveSteps.size());
-    std::printf("bridge move step with 3 selected, p95: %.3f ms\n", percentile95(moveSteps));
-    std::printf("bridge move steps over the kept frame below the moved layers: %llu of %zu\n",
-        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
-        moveSteps.size());
-    std::printf("bridge move steps with the layers above from kept frames: %llu of %zu\n",
-        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
-        moveSteps.size());
+        bridge.pick().onMoveBegin(moved.first());
+        const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+        const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+        std::vector<double> moveSteps;
+        for (int i = 1; i <= 120; ++i) {
+            const auto step = std::chrono::steady_clock::now();
+            const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
+            live(moved.first(), QSizeF(i * 2.0, i * 1.0));
+            paintStage();
+            moveSteps.push_back(msSince(step));
+        }
+        bridge.pick().onMoveEnd(moved.first(), QSizeF(240, 120));
+        double moveTotal = 0;
+        for (const double ms : moveSteps)
+            moveTotal += ms;
+        std::printf("bridge move step with 3 selected%s, mean: %.3f ms\n", project, moveTotal / moveSteps.size());
+        std::printf("bridge move step with 3 selected%s, p95: %.3f ms\n", project, percentile95(moveSteps));
+        std::printf("bridge move first step with 3 selected%s: %.3f ms\n", project, moveSteps.front());
+        std::printf("bridge move steps over the kept frame below the moved layers%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
+            moveSteps.size());
+        std::printf("bridge move steps with the layers above from kept frames%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(
+                ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
+            moveSteps.size());
+    };
+    bridgeMove("");
+    // The same layers alone: the 200 active layers are the project's only clips.
+    const VelotrineProject large = *inputs.project;
+    inputs.project->timeline.clips.erase(
+        std::remove_if(inputs.project->timeline.clips.begin(), inputs.project->timeline.clips.end(),
+            [](const TimelineClip& clip) { return clip.start.seconds > 0; }),
+        inputs.project->timeline.clips.end());
+    std::printf("clips in the small project: %lld\n", static_cast<long long>(inputs.project->timeline.clips.size()));
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    bridgeMove(" on 200 clips");
+    inputs.project = large;
+    stage.setInputs(inputs);
+    QApplication::processEvents();
 
     // A guide dragged across the canvas: each step's live canvas goes back into the stage as the
     // editor hands it (the guides changed, nothing else), then a paint.

@@ -1,8 +1,9 @@
 // A pen path's point drag on the preview stage: 240 steps of about a pixel, each a mouse move (the knob drag's
 // live path, the stage's refresh with the new snapshot, the renderer's frame and the chrome)
-// and a paint of the 1600 x 900 stage, mean and p95; the share of a step spent rebuilding the
-// render snapshot; and the knob hit test and hover per mouse move. On the 2,000-clip project
-// with 50 active shapes of every kind, ten of them pen paths of 40 points. One figure per line.
+// and a paint of the 1600 x 900 stage, mean, p95 and the first step, on the whole project and
+// on one of 200 clips; the share of a step spent rebuilding the render snapshot; and the knob
+// hit test and hover per mouse move. On the 2,000-clip project with 50 active shapes of every
+// kind, ten of them pen paths of 40 points. One figure per line.
 #include "BenchSession.h"
 #include "LargeProject.h"
 
@@ -182,50 +183,74 @@ int main(int argc, char** argv)
                 return geometry.localToWidget().map(knob.centre);
         return QPointF();
     };
-    const QPointF anchor = anchorOf(10);
-    sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
-    if (!stage.chromeHost().pointDrag().isRunning()) {
-        std::printf("the press did not start a point drag\n");
+    // A drag of the point, its first step apart: the cost should follow the path dragged, not the
+    // clips of the project.
+    const auto pointDrag = [&](const char* project) {
+        const QPointF anchor = anchorOf(10);
+        sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
+        if (!stage.chromeHost().pointDrag().isRunning()) {
+            std::printf("the press did not start a point drag\n");
+            return false;
+        }
+        std::vector<double> steps;
+        std::vector<double> unchanged;
+        const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+        const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+        // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
+        const int dragSteps = 240;
+        const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
+        for (int i = 1; i <= dragSteps; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
+            paint();
+            steps.push_back(msSince(start));
+            start = std::chrono::steady_clock::now();
+            stage.refresh();
+            paint();
+            unchanged.push_back(msSince(start));
+        }
+        sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
+        double total = 0;
+        double same = 0;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            total += steps[i];
+            same += unchanged[i];
+        }
+        total /= steps.size();
+        same /= unchanged.size();
+        std::printf("point drag step%s, mean: %.3f ms\n", project, total);
+        std::printf("point drag step%s, p95: %.3f ms\n", project, percentile95(steps));
+        std::printf("point drag first step%s: %.3f ms\n", project, steps.front());
+        std::printf("point drag steps%s: %zu\n", project, steps.size());
+        std::printf("paints over the kept frame below the dragged path%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
+            2 * steps.size());
+        std::printf("paints with the layers above from kept frames%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(
+                ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
+            2 * steps.size());
+        std::printf("same step with an unchanged path%s, mean: %.3f ms\n", project, same);
+        std::printf("share of a step rebuilding the render snapshot%s: %.1f %%\n", project,
+            total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);
+        return true;
+    };
+    if (!pointDrag(""))
         return 1;
-    }
-    std::vector<double> steps;
-    std::vector<double> unchanged;
-    const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
-    const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
-    // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
-    const int dragSteps = 240;
-    const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
-    for (int i = 1; i <= dragSteps; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
-        paint();
-        steps.push_back(msSince(start));
-        start = std::chrono::steady_clock::now();
-        stage.refresh();
-        paint();
-        unchanged.push_back(msSince(start));
-    }
-    sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
-    double total = 0;
-    double same = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        total += steps[i];
-        same += unchanged[i];
-    }
-    total /= steps.size();
-    same /= unchanged.size();
-    std::printf("point drag step, mean: %.3f ms\n", total);
-    std::printf("point drag step, p95: %.3f ms\n", percentile95(steps));
-    std::printf("point drag steps: %zu\n", steps.size());
-    std::printf("paints over the kept frame below the dragged path: %llu of %zu\n",
-        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
-        2 * steps.size());
-    std::printf("paints with the layers above from kept frames: %llu of %zu\n",
-        static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
-        2 * steps.size());
-    std::printf("same step with an unchanged path, mean: %.3f ms\n", same);
-    std::printf("share of a step rebuilding the render snapshot: %.1f %%\n",
-        total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);
+    // The same shapes in a project of 200 clips: 150 of the others are kept.
+    const VelotrineProject large = *inputs.project;
+    QList<TimelineClip>& clips = inputs.project->timeline.clips;
+    clips.erase(clips.begin() + 150, clips.end() - 50);
+    std::printf("clips in the small project: %lld\n", static_cast<long long>(clips.size()));
+    stage.setInputs(inputs);
+    stage.refresh();
+    QApplication::processEvents();
+    paint();
+    if (!pointDrag(" on 200 clips"))
+        return 1;
+    inputs.project = large;
+    stage.setInputs(inputs);
+    stage.refresh();
+    QApplication::processEvents();
 
     double refreshOnly = 0;
     double paintOnly = 0;

@@ -188,8 +188,48 @@ std::optional<bool> TimelineClipIndex::laneIsCompactGraphic(TrackKind track, std
     return compactGraphicByLane.value(LaneKey { track, layerIndex }, false);
 }
 
+bool TimelineClipIndex::indexesAlike(const TimelineClip& a, const TimelineClip& b)
+{
+    return a.id == b.id && a.start.seconds == b.start.seconds && a.duration.seconds == b.duration.seconds
+        && a.track == b.track && a.layerIndex == b.layerIndex && a.parentID == b.parentID && a.kind == b.kind
+        && a.mediaID == b.mediaID && a.textStyle.has_value() == b.textStyle.has_value()
+        && a.shapeStyle.has_value() == b.shapeStyle.has_value();
+}
+
+const TimelineClip* TimelineClipIndex::atRecord(const QList<TimelineClip>& clips, const QUuid& id) const
+{
+    // A later duplicate takes an earlier one's entry: the entries count the ids.
+    if (clips.size() != qsizetype(records.size()) || recordIndexByID.size() != clips.size())
+        return nullptr;
+    const auto found = recordIndexByID.constFind(id);
+    if (found == recordIndexByID.cend() || clips[*found].id != id)
+        return nullptr;
+    return &clips[*found];
+}
+
+const TimelineClip* TimelineClipIndex::find(const QList<TimelineClip>& clips, const QUuid& id) const
+{
+    if (const TimelineClip* clip = atRecord(clips, id))
+        return clip;
+    return timelineClip(clips, id);
+}
+
+QList<TimelineClip> TimelineClipIndex::clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const
+{
+    QList<TimelineClip> found;
+    found.reserve(ids.size());
+    for (const QUuid& id : ids) {
+        const TimelineClip* clip = atRecord(clips, id);
+        if (!clip)
+            return timelineClips(clips, ids); // some other list, or an id it lacks
+        found.append(*clip);
+    }
+    return found;
+}
+
 const TimelineClipIndex& TimelineClipIndexCache::resolve(const QList<TimelineClip>& clips)
 {
+    m_shared = {};
     const std::uint64_t fingerprint = TimelineClipIndex::fingerprint(clips);
     if (!m_built || fingerprint != m_fingerprint) {
         m_fingerprint = fingerprint;
@@ -197,6 +237,15 @@ const TimelineClipIndex& TimelineClipIndexCache::resolve(const QList<TimelineCli
         m_built = true;
     }
     return m_index;
+}
+
+const TimelineClipIndex& TimelineClipIndexCache::resolveShared(const QList<TimelineClip>& clips)
+{
+    if (m_built && !m_shared.isEmpty() && m_shared.constData() == clips.constData() && m_shared.size() == clips.size())
+        return m_index;
+    const TimelineClipIndex& index = resolve(clips);
+    m_shared = clips;
+    return index;
 }
 
 const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& id)

@@ -76,6 +76,16 @@ public:
     // firstIndex(lane, a − maxDurationByLane) up to firstIndex(lane, b) and have end > a.
     qsizetype firstIndex(const std::vector<qsizetype>& lane, double startAtLeast) const;
 
+    // The first clip with the id in `clips`, as timelineClip finds it; `clips` is the list the
+    // index was made from or one with the same ids in the same places (its live edits). While
+    // the ids are unique, found at its record's place instead of walking the list.
+    const TimelineClip* find(const QList<TimelineClip>& clips, const QUuid& id) const;
+    // As timelineClips(clips, ids) gives them, for such a list, found the same way.
+    QList<TimelineClip> clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const;
+
+    // Whether the index reads the two clips alike: the fields fingerprint summarises.
+    static bool indexesAlike(const TimelineClip& a, const TimelineClip& b);
+
     // The lane list of a lane; nothing when the lane has no clips.
     const std::vector<qsizetype>* lane(TrackKind track, std::int64_t layerIndex) const;
 
@@ -89,6 +99,8 @@ public:
     std::vector<LaneKey> laneOrder; // lanes in order of first appearance
 
 private:
+    // The clip at the id's record when the ids are unique and `clips` has one per record.
+    const TimelineClip* atRecord(const QList<TimelineClip>& clips, const QUuid& id) const;
     qsizetype firstIndexAfter(const std::vector<qsizetype>& lane, double startAbove) const;
 };
 
@@ -99,6 +111,9 @@ size_t qHash(const TimelineClipIndex::LaneKey& key, size_t seed = 0);
 class TimelineClipIndexCache {
 public:
     const TimelineClipIndex& resolve(const QList<TimelineClip>& clips);
+    // As resolve, for a list its owner shares unchanged: the list the last index was made from
+    // (held here, so it cannot change in place) is known by its buffer without reading a clip.
+    const TimelineClipIndex& resolveShared(const QList<TimelineClip>& clips);
 
     std::uint64_t fingerprint() const { return m_fingerprint; }
     const TimelineClipIndex& index() const { return m_index; }
@@ -107,6 +122,7 @@ private:
     bool m_built = false; // the first resolve always builds
     std::uint64_t m_fingerprint = std::numeric_limits<std::uint64_t>::min();
     TimelineClipIndex m_index;
+    QList<TimelineClip> m_shared; // the list given to resolveShared, else empty
 };
 
 // The first clip with the id, or nothing (a linear search from the front).

@@ -339,7 +339,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                                      stack->backgroundLook, stack->compoundEditGroupID, stack->readsAhead,
                                      backgroundKey, time, zoom, stack->pictures },
             stack->keptSnapshot, *stack->layers, nullptr };
-        lower = LowerLayersCache::plan(*drawing);
+        lower = LowerLayersCache::plan(*drawing, stack->anticipatedLayers);
         if (lower->firstLayer > 0)
             copyFramePixels(lower->below, destination);
     }

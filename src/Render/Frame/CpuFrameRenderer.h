@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QUuid>
 
 #include <functional>
@@ -54,6 +55,7 @@ struct LayerStackPlan {
     // request's pictures by track with their QImage::cacheKey.
     std::shared_ptr<const ExportRenderSnapshot> keptSnapshot;
     QList<std::pair<int, qint64>> pictures;
+    QSet<QUuid> anticipatedLayers; // see FrameRequest
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

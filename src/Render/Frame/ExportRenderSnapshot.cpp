@@ -4,6 +4,7 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/OverlayPlaybackSlot.h"
+#include "Core/Timeline/TimelineClipIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,15 +109,6 @@ ShapeExportItem shapeItem(const TimelineClip& clip)
     item.style = clip.shapeStyle.value_or(ShapeClipStyle::solid(ShapeClipStyle::Kind::roundedRectangle));
     item.track = clip.track;
     return item;
-}
-
-// What decides which lists a clip's item joins, where in layer order, whether it is hidden
-// (its lane and groups) and a webcam's run: equal, only the items' contents can differ.
-bool samePlacement(const TimelineClip& a, const TimelineClip& b)
-{
-    return a.id == b.id && a.kind == b.kind && a.track == b.track && a.layerIndex == b.layerIndex
-        && a.parentID == b.parentID && a.mediaID == b.mediaID && a.textStyle.has_value() == b.textStyle.has_value()
-        && a.shapeStyle.has_value() == b.shapeStyle.has_value() && a.start == b.start && a.duration == b.duration;
 }
 
 // Rebuilds the item of the clip's id in `items` from the old item; false when it holds
@@ -301,7 +293,10 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
             return std::nullopt;
         const TimelineClip& clip = clips[i];
         // The screen clips and a webcam's run are timeline-wide: those are made again.
-        if (!samePlacement(timelineClips[i], clip) || holds(screenClips, clip.id) || holds(cameraOverlays, clip.id))
+        // What the index reads decides which lists an item joins, where in layer order, whether it
+        // is hidden (its lane and groups) and a webcam's run: only the items' contents differ.
+        if (!TimelineClipIndex::indexesAlike(timelineClips[i], clip) || holds(screenClips, clip.id)
+            || holds(cameraOverlays, clip.id))
             return std::nullopt;
         const bool replaced = replaceItem(s.overlays, clip.id,
                                   [&](const OverlayExportItem& was) { return overlayItem(clip, was.relativePath); })

@@ -276,6 +276,7 @@ void keepLowerLayers(ExportFrameRenderer::LayerStackPlan& stack, const FrameRequ
     std::sort(pictures.begin(), pictures.end());
     stack.keptSnapshot = drawn;
     stack.pictures = std::move(pictures);
+    stack.anticipatedLayers = request.anticipatedLayers;
 }
 
 } // namespace

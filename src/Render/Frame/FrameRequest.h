@@ -82,6 +82,10 @@ struct FrameRequest : CompositionFrameRequest {
     // The editor's canvas while playing (with onPictureArrived): a video background's next
     // frames are read ahead on the thread pool, so each tick finds its frame in.
     bool isPlaying = false;
+    // With `layers`: the clips (or groups of clips) a gesture is likely to change next, the
+    // editor's selection while paused. The frames below and above their layers are kept from
+    // this drawing, so a gesture's first step draws only from those layers up.
+    QSet<QUuid> anticipatedLayers;
     // Makes the destination (the caller may hand out pooled images): a
     // Format_ARGB32_Premultiplied image whose size is the size drawn; a null image fails the
     // request. Unset: a new image of renderSize, or of the snapshot's size when renderSize is

@@ -128,9 +128,33 @@ void copyRows(const QImage& from, QImage& to, int first, int end)
     std::memcpy(to.scanLine(first), from.constScanLine(first), std::size_t(from.bytesPerLine()) * (end - first));
 }
 
+// Sets the frames to keep for a gesture on the anticipated layers, where the plan keeps none.
+void anticipate(LowerLayersCache::Plan& plan, const StackDrawing& drawing, const QSet<QUuid>& anticipated)
+{
+    if (anticipated.isEmpty() || !drawing.index)
+        return;
+    qsizetype lowest = -1;
+    qsizetype highest = -1;
+    for (qsizetype i = 0; i < drawing.layers.size(); ++i) {
+        const QUuid& id = drawing.layers[i].clipID;
+        if (!anticipated.contains(id) && !anticipated.contains(drawing.index->groupRoot(id)))
+            continue;
+        if (lowest < 0)
+            lowest = i;
+        highest = i;
+    }
+    if (lowest < 0)
+        return;
+    if (!plan.keepBelow && lowest > plan.firstLayer)
+        plan.keepBelow = lowest;
+    const qsizetype above = highest + 1;
+    if (!plan.upperFrom && above > plan.firstLayer && above < drawing.layers.size() && !drawnWholeOnly(drawing, above))
+        plan.upperFrom = above;
+}
+
 } // namespace
 
-LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
+LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing, const QSet<QUuid>& anticipated)
 {
     if (!drawing.index && drawing.snapshot)
         drawing.index = std::make_shared<const SnapshotClipIndex>(*drawing.snapshot);
@@ -154,8 +178,10 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
             closest = &candidate;
         }
     }
-    if (!closest)
+    if (!closest) {
+        anticipate(plan, drawing, anticipated);
         return plan;
+    }
     const qsizetype layers = drawing.layers.size();
     const qsizetype top = firstOfUnchangedTop(
         { closest->drawn.index.get(), &closest->drawn.layers }, { drawing.index.get(), &drawing.layers });
@@ -198,6 +224,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing)
                 plan.upperFrom = top;
         }
     }
+    anticipate(plan, drawing, anticipated);
     return plan;
 }
 

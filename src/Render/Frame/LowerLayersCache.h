@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRegion>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QUuid>
@@ -102,8 +103,10 @@ public:
     };
 
     // Compares the drawing with the kept drawings of equal inputs and takes the closest;
-    // indexes the drawing's render state first.
-    static Plan plan(StackDrawing& drawing);
+    // indexes the drawing's render state first. Where the drawing keeps no frames of its own,
+    // it keeps those below and above the layers of the `anticipated` clips and groups (by
+    // their outermost group): the first step of a gesture on them starts from those.
+    static Plan plan(StackDrawing& drawing, const QSet<QUuid>& anticipated = {});
     // After drawing by the plan: remembers the drawing for the next comparison, with `kept`
     // as the frame below plan.keepBelow (null when it was not kept).
     static void finish(Plan plan, StackDrawing drawing, QImage kept);

@@ -300,13 +300,18 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
         painter, *clip, time, snapshot.timelineClips, canvasSize,
         [&](QPainter& target) {
             // One picture through its mask: kept as drawn while nothing it follows from moves.
-            drawKept(target, keptOverlays(), overlayPoseKey(pose, canvasSize, looked), [&](QPainter& into) {
-                LayerMotion::drawPosed(
-                    into, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
-                        posed.setRenderHint(QPainter::SmoothPixmapTransform);
-                        LayerMotion::drawImageContent(posed, box, looked, pose);
-                    });
-            });
+            // Made on a picture of its reach alone: the first kept drawing of many overlays
+            // (a gesture's first step) would otherwise clear and scan the whole frame for each.
+            drawKept(
+                target, keptOverlays(), overlayPoseKey(pose, canvasSize, looked),
+                [&](QPainter& into) {
+                    LayerMotion::drawPosed(
+                        into, canvasSize, pose, exportFilterContext(), [&](QPainter& posed, const QRectF& box) {
+                            posed.setRenderHint(QPainter::SmoothPixmapTransform);
+                            LayerMotion::drawImageContent(posed, box, looked, pose);
+                        });
+                },
+                posedPictureReach(canvasSize, pose, pose));
         },
         options.compoundEditGroupID);
 }

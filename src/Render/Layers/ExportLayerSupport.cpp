@@ -4,6 +4,9 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Render/Frame/FrameCaches.h"
+#include "Render/Masks/LayerMasks.h"
+
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,15 @@ double effectiveOpacity(
         return true;
     });
     return std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, const LayerTransform& styled)
+{
+    const QRectF box = LayerMotion::box(styled, canvasSize);
+    const LayerMotion::Corners corners = LayerMotion::projectedCorners(box, styled);
+    const double feather = LayerMotion::featherPoints(pose, box.width(), box.height());
+    const double pad = (MaskFeather::isSoft(feather) ? FeatherMaskBitmap::pad(feather) : 0.0) + 1;
+    return QPolygonF({ corners.tl, corners.tr, corners.br, corners.bl }).boundingRect().adjusted(-pad, -pad, pad, pad);
 }
 
 const FilterContext* exportFilterContext()

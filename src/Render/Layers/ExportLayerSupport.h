@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QUuid>
 
 #include <functional>
@@ -52,6 +54,11 @@ double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double 
 // The same for a clip already found.
 double effectiveOpacity(
     const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips);
+
+// Where a picture posed by LayerMotion::drawPosed in the box of `styled`, placed by the content
+// fit and clipped to its mask and the feather of `pose`, can touch the canvas: the posed box,
+// the soft edge's pad and a pixel.
+QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, const LayerTransform& styled);
 
 // The filter context the posed drawing of export layers runs with, so tilted layers take the
 // perspective road.

@@ -106,16 +106,6 @@ void drawPosedPicture(QPainter& painter, const QSizeF& canvasSize, const LayerTr
         });
 }
 
-// Where drawPosedPicture can touch the canvas: the posed box, its soft edge's pad and a pixel.
-QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, const LayerTransform& styled)
-{
-    const QRectF box = LayerMotion::box(styled, canvasSize);
-    const LayerMotion::Corners corners = LayerMotion::projectedCorners(box, styled);
-    const double feather = LayerMotion::featherPoints(pose, box.width(), box.height());
-    const double pad = (MaskFeather::isSoft(feather) ? FeatherMaskBitmap::pad(feather) : 0.0) + 1;
-    return QPolygonF({ corners.tl, corners.tr, corners.br, corners.bl }).boundingRect().adjusted(-pad, -pad, pad, pad);
-}
-
 // drawPosedPicture on the paused canvas, laid on as kept while its frame, pose and look stay
 // (the canvas drawn again for an edit elsewhere, a hover, the chrome); a frame colour under
 // the picture blends twice, so it draws directly.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -123,33 +124,73 @@ TEST(TimelineClipIndex, recordIsTextLike_followsKindThenStyles)
     EXPECT_TRUE(shapedTitle.isTextLike()) << "drawn as its text and its shape, as the export draws it";
 }
 
-TEST(TimelineClipIndex, fingerprint_changesWithIndexedFieldsOnly)
+// The fingerprint and indexesAlike read the same fields: a change either both see or neither.
+TEST(TimelineClipIndex, fingerprintAndIndexesAlike_changeWithIndexedFieldsOnly)
 {
     TimelineClip base = timelineClip(1, TrackKind::overlays, 2, 3, 0, ClipKind::overlay);
     const QList<TimelineClip> clips { base, timelineClip(2, TrackKind::captions, 0, 1) };
     const std::uint64_t original = TimelineClipIndex::fingerprint(clips);
 
-    const auto fingerprintWith = [&](auto&& change) {
-        QList<TimelineClip> changed = clips;
-        change(changed[0]);
-        return TimelineClipIndex::fingerprint(changed);
+    struct Change {
+        std::function<void(TimelineClip&)> change;
+        bool indexed;
     };
-    EXPECT_EQ(fingerprintWith([](TimelineClip& c) { c.volume = 0.2; }), original);
-    EXPECT_EQ(fingerprintWith([](TimelineClip& c) { c.transform.x = 0.1; }), original);
-    EXPECT_EQ(fingerprintWith([](TimelineClip& c) { c.label = QStringLiteral("Intro"); }), original);
-    EXPECT_EQ(fingerprintWith([](TimelineClip& c) { c.sourceIn = MediaTime(4); }), original);
-
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.start = MediaTime(2.001); }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.duration = MediaTime(2); }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.layerIndex = 1; }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.track = TrackKind::images; }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.parentID = clipId(7); }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.kind = ClipKind::image; }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.mediaID = clipId(8); }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.shapeStyle = ShapeClipStyle {}; }), original);
-    EXPECT_NE(fingerprintWith([](TimelineClip& c) { c.id = clipId(9); }), original);
+    const QList<Change> changes {
+        { [](TimelineClip& c) { c.volume = 0.2; }, false },
+        { [](TimelineClip& c) { c.transform.x = 0.1; }, false },
+        { [](TimelineClip& c) { c.label = QStringLiteral("Intro"); }, false },
+        { [](TimelineClip& c) { c.sourceIn = MediaTime(4); }, false },
+        { [](TimelineClip& c) { c.start = MediaTime(2.001); }, true },
+        { [](TimelineClip& c) { c.duration = MediaTime(2); }, true },
+        { [](TimelineClip& c) { c.layerIndex = 1; }, true },
+        { [](TimelineClip& c) { c.track = TrackKind::images; }, true },
+        { [](TimelineClip& c) { c.parentID = clipId(7); }, true },
+        { [](TimelineClip& c) { c.kind = ClipKind::image; }, true },
+        { [](TimelineClip& c) { c.mediaID = clipId(8); }, true },
+        { [](TimelineClip& c) { c.shapeStyle = ShapeClipStyle {}; }, true },
+        { [](TimelineClip& c) { c.textStyle = TextClipStyle::titleDefault(QStringLiteral("T")); }, true },
+        { [](TimelineClip& c) { c.id = clipId(9); }, true },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        QList<TimelineClip> changed = clips;
+        changes[i].change(changed[0]);
+        EXPECT_EQ(TimelineClipIndex::fingerprint(changed) != original, changes[i].indexed) << "change " << i;
+        EXPECT_EQ(!TimelineClipIndex::indexesAlike(clips[0], changed[0]), changes[i].indexed) << "change " << i;
+    }
     // Order matters: the same clips swapped are another list.
     EXPECT_NE(TimelineClipIndex::fingerprint({ clips[1], clips[0] }), original);
+}
+
+// The lookups by record find what the walks find: on the index's own list, on a posed copy of
+// it, and on lists they cannot serve (repeated ids, another order, missing ids).
+TEST(TimelineClipIndex, findAndClips_giveWhatTheWalksGive)
+{
+    const QList<TimelineClip> own { timelineClip(1, TrackKind::music, 0, 1), timelineClip(2, TrackKind::music, 5, 1),
+        timelineClip(3, TrackKind::overlays, 9, 1) };
+    QList<TimelineClip> posed = own;
+    posed[1].transform.x = 0.4;
+    QList<TimelineClip> repeated = own;
+    repeated.append(timelineClip(2, TrackKind::music, 7, 1));
+    const QList<TimelineClip> reordered { own[2], own[0], own[1] };
+    const QList<QUuid> ids { clipId(3), clipId(2), clipId(4), clipId(1), clipId(2) };
+
+    struct Case {
+        const char* name;
+        QList<TimelineClip> indexed;
+        QList<TimelineClip> searched;
+    };
+    for (const Case& c :
+        { Case { "own list", own, own }, Case { "posed copy", own, posed }, Case { "repeated ids", repeated, repeated },
+            Case { "another order", own, reordered }, Case { "fewer clips", own, { own[0] } } }) {
+        const TimelineClipIndex index(c.indexed);
+        for (int id = 1; id <= 4; ++id) {
+            EXPECT_EQ(index.find(c.searched, clipId(id)), timelineClip(c.searched, clipId(id)))
+                << c.name << ", clip " << id;
+        }
+        EXPECT_EQ(index.clips(c.searched, ids), timelineClips(c.searched, ids)) << c.name;
+        EXPECT_EQ(index.clips(c.searched, { clipId(2) }), timelineClips(c.searched, { clipId(2) })) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(TimelineClipIndex(own).find(posed, clipId(2))->transform.x, 0.4) << "the searched list's clip";
 }
 
 TEST(TimelineClipIndexCache, resolve_rebuildsWhenTheFingerprintChanges)
@@ -169,6 +210,29 @@ TEST(TimelineClipIndexCache, resolve_rebuildsWhenTheFingerprintChanges)
     EXPECT_EQ(cache.resolve(clips).records[0].start, 4);
     EXPECT_EQ(cache.resolve(clips).ids(5, 0), QList<QUuid> { clipId(1) });
     EXPECT_NE(cache.fingerprint(), fingerprint);
+}
+
+// A shared list is known by its buffer; a change to it makes another buffer and another index.
+TEST(TimelineClipIndexCache, resolveShared_knowsTheHeldListAndFollowsAnyChange)
+{
+    TimelineClipIndexCache cache;
+    QList<TimelineClip> clips { timelineClip(1, TrackKind::overlays, 0, 3),
+        timelineClip(2, TrackKind::overlays, 4, 3) };
+    const TimelineClipIndex* index = &cache.resolveShared(clips);
+    EXPECT_EQ(index->ids(1, 0), QList<QUuid> { clipId(1) });
+    const std::uint64_t fingerprint = cache.fingerprint();
+    EXPECT_EQ(&cache.resolveShared(clips), index);
+
+    clips[0].start = MediaTime(5); // in place: the cache's copy keeps the old clips
+    EXPECT_EQ(cache.resolveShared(clips).ids(1, 0), QList<QUuid> {});
+    EXPECT_EQ(cache.resolveShared(clips).ids(5.5, 0), (QList<QUuid> { clipId(2), clipId(1) })); // by start
+    EXPECT_NE(cache.fingerprint(), fingerprint);
+
+    // resolve lets the shared list go and reads the clips again.
+    QList<TimelineClip> other = clips;
+    other[1].start = MediaTime(10);
+    EXPECT_EQ(cache.resolve(other).ids(5.5, 0), QList<QUuid> { clipId(1) });
+    EXPECT_EQ(cache.resolveShared(clips).ids(5.5, 0), (QList<QUuid> { clipId(2), clipId(1) })); // by start
 }
 
 TEST(TimelineClipLookup, timelineClipsFollowTheOrderOfTheIds)

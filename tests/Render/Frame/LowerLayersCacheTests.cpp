@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,60 @@ TEST_F(LowerLayersTest, aPartlyRedrawnFrameEqualsItsWholeDrawing)
         if (keepsBelow) {
             EXPECT_GT(ExportFrameRenderer::LowerLayersCache::framesReused(), reusedBefore)
                 << "the last step draws over a kept frame";
+        }
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            ExportFrameRenderer::clearFrameCaches();
+            const QImage whole = FrameRenderer::render(requests[i]);
+            ASSERT_EQ(whole.size(), kStackCanvas);
+            EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+        }
+    }
+}
+
+// A drawing that anticipates a gesture on some layers (the selection) keeps the frames below and
+// above them, and the gesture's first step draws over those; each frame still equals its whole
+// drawing, also when another layer than the anticipated one moves.
+TEST_F(LowerLayersTest, theFirstStepOnAnAnticipatedLayerDrawsOverTheFramesKeptForIt)
+{
+    struct Case {
+        const char* name;
+        QStringList anticipated;
+        StackStep step;
+        bool keepsBelow;
+        bool keepsAbove;
+    };
+    const QList<Case> cases {
+        { "a middle layer", { QStringLiteral("star") }, moving("star", 0.03), true, true },
+        { "a group and its members", { QStringLiteral("group") }, moving("group", 0.02), true, true },
+        { "the title under the veil", { QStringLiteral("title") }, moving("title", 0.02), true, true },
+        { "the bottom layer", { QStringLiteral("picture") }, moving("picture", 0.02), false, true },
+        { "the uppermost layer", { QStringLiteral("veil") }, moving("veil", 0.02), true, false },
+        { "another layer moves", { QStringLiteral("title") }, moving("star", 0.03), false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFrameRenderer::clearFrameCaches();
+        StackScene scene = stackScene(picture());
+        QSet<QUuid> anticipated;
+        for (const QString& name : c.anticipated)
+            anticipated.insert(scene.clip(name).id);
+        QList<FrameRequest> requests { request(scene) };
+        c.step(scene);
+        requests.append(request(scene));
+        c.step(scene);
+        requests.append(request(scene));
+        QList<QImage> gesture;
+        for (FrameRequest& r : requests) {
+            r.anticipatedLayers = anticipated;
+            const std::uint64_t belowBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+            const std::uint64_t aboveBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+            gesture.append(FrameRenderer::render(r));
+            if (gesture.size() == 2) {
+                EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::framesReused() > belowBefore, c.keepsBelow)
+                    << "the first step draws over the frame kept below";
+                EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::upperFramesReused() > aboveBefore, c.keepsAbove)
+                    << "the first step takes the layers above from the kept frames";
+            }
         }
         for (qsizetype i = 0; i < requests.size(); ++i) {
             ExportFrameRenderer::clearFrameCaches();

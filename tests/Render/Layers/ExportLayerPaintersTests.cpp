@@ -147,6 +147,80 @@ TEST_F(ExportLayerPainters, imageOverlayPoseGroupsOpacityAndVisibility)
     EXPECT_TRUE(changedArea(white, Qt::white).isEmpty()) << "an unreadable picture dimmed the canvas";
 }
 
+// An image overlay drawn a third time is laid on from the picture kept of its reach on the
+// second, and every drawing equals the direct one, whatever the pose reaches.
+TEST_F(ExportLayerPainters, anImageOverlayLaidOnAsKeptEqualsItsDirectDrawing)
+{
+    QImage pattern(160, 120, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgba((x * 7) % 256, (y * 11) % 256, (x + y) % 256, 255));
+    pattern.save(m_package.filePath("Media/pattern.png"));
+    const MediaReference picture = exportMedia("Media/pattern.png", QSize(160, 120));
+    QImage backdrop(480, 270, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < backdrop.height(); ++y)
+        for (int x = 0; x < backdrop.width(); ++x)
+            backdrop.setPixel(x, y, qRgb(x % 190, 70, y % 230));
+    using Mask = LayerTransform::MaskShape;
+    const QList<std::pair<const char*, std::function<void(LayerTransform&)>>> poses {
+        { "plain", [](LayerTransform&) {} },
+        { "turned and flipped",
+            [](LayerTransform& t) {
+                t.rotation = 33;
+                t.flipHorizontal = true;
+            } },
+        { "feathered", [](LayerTransform& t) { t.maskFeather = 0.4; } },
+        { "tilted", [](LayerTransform& t) { t.rotateY = 28; } },
+        { "filled past its box, panned",
+            [](LayerTransform& t) {
+                t.contentFit = LayerTransform::ContentFit::fill;
+                t.contentOffsetX = 0.6;
+            } },
+        { "a rounded mask at half opacity",
+            [](LayerTransform& t) {
+                t.maskShape = Mask::rounded;
+                t.cornerRadius = 0.3;
+                t.opacity = 0.5;
+            } },
+        { "a circle at the canvas edge",
+            [](LayerTransform& t) {
+                t.maskShape = Mask::circle;
+                t.x = 0.97;
+            } },
+    };
+    for (const auto& [name, pose] : poses) {
+        SCOPED_TRACE(name);
+        VelotrineProject project;
+        project.canvas.width = 480;
+        project.canvas.height = 270;
+        project.media = { picture };
+        TimelineClip clip = exportClip(ClipKind::image, TrackKind::overlays, 0, 10, picture.id);
+        clip.transform.x = 0.45;
+        clip.transform.y = 0.55;
+        clip.transform.width = 0.35;
+        clip.transform.height = 0.4;
+        pose(clip.transform);
+        project.timeline.clips = { clip };
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(480, 270));
+        ASSERT_EQ(snapshot.overlays.size(), 1);
+        const auto draw = [&] {
+            QImage frame = backdrop.copy();
+            QPainter painter(&frame);
+            drawOverlayItem(painter, 1, snapshot, QSizeF(480, 270), snapshot.overlays.first(), {});
+            painter.end();
+            return frame;
+        };
+        clearFrameCaches();
+        const QImage direct = draw();
+        ASSERT_NE(direct, backdrop);
+        clearFrameCaches();
+        const std::uint64_t before = keptOverlaysReused();
+        for (int drawing = 1; drawing <= 3; ++drawing)
+            EXPECT_EQ(test::largestChannelDifference(draw(), direct), 0) << "drawing " << drawing;
+        EXPECT_EQ(keptOverlaysReused() - before, 1u) << "the third laid on as kept";
+    }
+}
+
 // A picture is kept at the size it is drawn, not at the size of its file: small on the canvas
 // it costs a fraction of the whole, the next frame reads nothing again, and drawn over the
 // whole canvas it is the whole picture.

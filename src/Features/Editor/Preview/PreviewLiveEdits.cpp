@@ -41,11 +41,15 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
         // Nothing is live: the lists made for the last gesture are let go.
         m_made = {};
         m_spare = {};
+        m_keepsCommittedIndex = true;
         return base;
     }
     // The held copies keep both lists' buffers: an equal identity is an unchanged list.
-    if (m_made.isFrom(base) && m_made.overrides == m_state.liveClipOverrides)
+    if (m_made.isFrom(base) && m_made.overrides == m_state.liveClipOverrides) {
+        m_keepsCommittedIndex = m_made.indexedAlike;
         return m_made.clips;
+    }
+    bool alike = true;
     if (m_spare.isFrom(base) && m_spare.clips.isDetached()) {
         // The list before the last one, no longer held by anyone: only the clips either
         // replaces are set, not all of them copied again.
@@ -59,19 +63,28 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
             if (!changed.contains(id))
                 continue;
             const auto found = m_state.liveClipOverrides.constFind(id);
-            m_spare.clips[i] = found != m_state.liveClipOverrides.cend() ? *found : base[i];
+            if (found == m_state.liveClipOverrides.cend()) {
+                m_spare.clips[i] = base[i];
+                continue;
+            }
+            alike = alike && TimelineClipIndex::indexesAlike(base[i], *found);
+            m_spare.clips[i] = *found;
         }
         m_spare.overrides = m_state.liveClipOverrides;
+        m_spare.indexedAlike = alike;
     } else {
         QList<TimelineClip> clips = base;
         for (TimelineClip& clip : clips) {
             const auto found = m_state.liveClipOverrides.constFind(clip.id);
-            if (found != m_state.liveClipOverrides.cend())
-                clip = *found;
+            if (found == m_state.liveClipOverrides.cend())
+                continue;
+            alike = alike && TimelineClipIndex::indexesAlike(clip, *found);
+            clip = *found;
         }
-        m_spare = { base, m_state.liveClipOverrides, clips };
+        m_spare = { base, m_state.liveClipOverrides, clips, alike };
     }
     std::swap(m_made, m_spare);
+    m_keepsCommittedIndex = m_made.indexedAlike;
     return m_made.clips;
 }
 

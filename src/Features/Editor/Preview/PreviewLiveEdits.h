@@ -27,6 +27,9 @@ public:
     // while there is no override, else the base list with each overridden clip replaced:
     // the same (shared) list again while neither the base nor the overrides changed.
     QList<TimelineClip> previewClips() const;
+    // Whether the last previewClips differs from the committed list only in what the clip
+    // index does not read (TimelineClipIndex::indexesAlike): the committed list's index serves it.
+    bool keepsCommittedIndex() const { return m_keepsCommittedIndex; }
     // The list previewClips replaces clips in (shared), and the ids it replaces.
     const QList<TimelineClip>& committedClips() const { return baseClips(); }
     QSet<QUuid> liveClipIDs() const;
@@ -63,6 +66,7 @@ private:
         QList<TimelineClip> base;
         QHash<QUuid, TimelineClip> overrides;
         QList<TimelineClip> clips;
+        bool indexedAlike = true; // each replaced clip reads alike to the index
 
         bool isFrom(const QList<TimelineClip>& list) const
         {
@@ -71,6 +75,7 @@ private:
     };
     mutable MadeList m_made;
     mutable MadeList m_spare;
+    mutable bool m_keepsCommittedIndex = true;
 };
 
 } // namespace velotrine

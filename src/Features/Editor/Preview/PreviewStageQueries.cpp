@@ -93,13 +93,14 @@ bool PreviewStageQueries::parentGroupIsActive(
             return true;
         if (m_inputs.scopeCompoundClip && *current->parentID == m_inputs.scopeCompoundClip->id)
             return true;
-        const TimelineClip* parent = timelineClip(ancestors, *current->parentID);
+        // The ancestors are the committed list the preview list replaces clips in.
+        const TimelineClip* parent = frame.index->find(ancestors, *current->parentID);
         if (!parent)
             return false;
         QList<TimelineClip> peers;
         const auto groups = frame.index->groupIDsByParent.find(parent->parentID);
         if (groups != frame.index->groupIDsByParent.end())
-            peers = timelineClips(ancestors, groups->second);
+            peers = frame.index->clips(ancestors, groups->second);
         if (!OverlayPlaybackSlot::containsPlayhead(time, *parent, peers))
             return false;
         current = parent;
@@ -147,7 +148,7 @@ bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const
 QList<TimelineClip> PreviewStageQueries::candidates(
     const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const
 {
-    return timelineClips(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
+    return frame.index->clips(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
 }
 
 QList<TimelineClip> PreviewStageQueries::activeLayerClips(const PreviewFrameContext& frame,
@@ -178,8 +179,11 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     frame.previewClips = m_liveEdits.previewClips();
     frame.committedClips = m_liveEdits.committedClips();
     frame.liveClipIDs = m_liveEdits.liveClipIDs();
-    frame.index = &m_state.clipIndexCache.resolve(frame.previewClips);
-    for (const TimelineClip& clip : timelineClips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
+    // A canvas drag poses clips and leaves what the index reads: the committed list's index,
+    // known by its buffer, serves every step without reading the clips.
+    frame.index = m_liveEdits.keepsCommittedIndex() ? &m_state.clipIndexCache.resolveShared(frame.committedClips)
+                                                    : &m_state.clipIndexCache.resolve(frame.previewClips);
+    for (const TimelineClip& clip : frame.index->clips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
         if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
             frame.primaryMainPictureClips.append(clip);
     }

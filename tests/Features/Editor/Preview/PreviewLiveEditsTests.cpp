@@ -2,6 +2,7 @@
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Timeline/CompositionTestClips.h"
+#include "Core/Timeline/TimelineClipIndex.h"
 #include "Features/Editor/Playback/FakeHostClock.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
@@ -106,6 +107,15 @@ TEST_F(PreviewLiveEditsTest, everyStepShowsTheBaseWithTheLiveClipsAndAHeldListSt
         { "the second moved", [&] { edits.setCanvasLive(posed(5, 0.5)); } },
         { "a third", [&] { edits.setCanvasLive(posed(7, 0.6)); } },
         { "the first back", [&] { edits.setCanvasLive(posed(2, 0.7)); } },
+        { "one lengthened",
+            [&] {
+                TimelineClip longer = base[3];
+                longer.duration = MediaTime(9);
+                state.liveClipOverrides.insert(longer.id, longer);
+            } },
+        { "moved beside it", [&] { edits.setCanvasLive(posed(2, 0.8)); } },
+        { "the lengthened one dropped", [&] { edits.dropCanvasLive(base[3].id); } },
+        { "moved once more", [&] { edits.setCanvasLive(posed(5, 0.9)); } },
     };
     QList<TimelineClip> held;
     QList<TimelineClip> heldAsShown;
@@ -116,6 +126,10 @@ TEST_F(PreviewLiveEditsTest, everyStepShowsTheBaseWithTheLiveClipsAndAHeldListSt
         step.apply();
         const QList<TimelineClip> shown = edits.previewClips();
         EXPECT_EQ(shown, expected()) << step.name;
+        // The committed list's index serves exactly while the shown list indexes as it does.
+        EXPECT_EQ(
+            edits.keepsCommittedIndex(), TimelineClipIndex::fingerprint(shown) == TimelineClipIndex::fingerprint(base))
+            << step.name;
         reused = reused || shown.constData() == twoStepsAgo;
         twoStepsAgo = oneStepAgo;
         oneStepAgo = shown.constData();

@@ -440,7 +440,7 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::groupLayers(
         fillClipFields(fields, clip, m_liveEdits.layerPreviewTime(clip), stack, frame);
         if (const auto children = frame.index->childIDsByParent.constFind(clip.id);
             children != frame.index->childIDsByParent.constEnd())
-            fields.childClips = timelineClips(frame.previewClips, *children);
+            fields.childClips = frame.index->clips(frame.previewClips, *children);
         fields.childCount = int(fields.childClips.size());
         if (m_inputs.scopeCompoundClip)
             fields.compoundEditGroupID = m_inputs.scopeCompoundClip->id;

@@ -174,6 +174,9 @@ std::optional<FrameRequest> PreviewVisualStack::frameRequest(const PreviewFrameC
     // The plate follows the live camera then, and a blur would smear every tick.
     request.suppressZoomMotionBlur = m_session.state().isPlaying || m_clock.isScrubbing();
     request.isPlaying = m_session.state().isPlaying;
+    // A drag starts on the selection: its first step draws from the frames kept around it.
+    if (!request.isPlaying && !m_clock.isScrubbing())
+        request.anticipatedLayers = m_inputs.selectedClipIDs;
     if (m_overlayTrackSizing && m_inputs.project)
         m_overlayTrackSizing(overlayTrackSizes(*m_snapshot, m_inputs.project->media, frame.time, deviceSize));
     return request;
