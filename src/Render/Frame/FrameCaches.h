@@ -74,10 +74,12 @@ private:
     LayerMotion::ShadowCacheScope m_shadows;
 };
 
-// Empties what was read from files: the shared four, the decoders kept open, and what is drawn
-// from those pictures without their identity in its key (the frame underlays, the kept lower
-// layers, feathered pictures and webcam bubbles). Opening a project or a recording calls it,
-// since a file at a path read before may hold other pictures now. What is keyed by everything
+// Empties what was read from files: the shared four, the stills' decoders kept open, and what
+// is drawn from those pictures without their identity in its key (the frame underlays, the kept
+// lower layers, feathered pictures and webcam bubbles). Opening a project or a recording calls
+// it, since a file at a path read before may hold other pictures now. The canvas background's
+// few decoders stay open (reopening would cost a scrub more than its decode): each is opened
+// afresh when its file changed. What is keyed by everything
 // it is drawn from stays within its own bounds: the laid-out texts and their shadows, the
 // gradients, the stroked paths and the layers' shadows, so the first frames of the next
 // project do not make again what the last one made.
