@@ -14,9 +14,11 @@
 // application can open it.
 //
 // Then the same stage over a 1080p project whose background is a 1080p video blurred at 0.5
-// (a child run with --background): 10 s of playing at 60 ticks a second, with the paints
-// that drew an older background frame than that of their time; and 100 scrubs to random
-// times, each timed for its paint and until the stage shows the frame of the time; then 30
+// (a child run with --background), with its 720 edit proxy beside it: 10 s of playing at 60
+// ticks a second, with the paints that drew an older background frame than that of their
+// time; and 100 scrubs to random times, each timed for its paint, until the stage shows the
+// frame of the time or the proxy's frame of it standing in, and until it shows the frame of
+// the time itself; then 30
 // such scrubs cold, with the frame caches emptied before each as opening a project empties
 // them, so that the frame is decoded anew; with the blocking decodes and file reads made inside
 // the stage's paint, while the project opened and first painted and over the scrubs (0 when the
@@ -49,6 +51,7 @@
 #include "Features/EditorSession/PlaybackFrameClock.h"
 #include "Features/EditorSession/PlaybackTicker.h"
 #include "Features/EditorSession/PlayheadClock.h"
+#include "Platform/Media/ProxyGenerator.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Backgrounds/BackgroundMediaReads.h"
 #include "Render/Frame/FrameCaches.h"
@@ -284,10 +287,16 @@ struct BackgroundFigures {
     double scrubPaintMean = 0;
     double scrubPaintP95 = 0;
     double scrubShownMean = 0; // ms until the frame of the time shows
+    double scrubShownP95 = 0;
     double scrubShownMax = 0;
+    double scrubStandInMean = 0; // ms until the frame of the time or its edit proxy's shows
+    double scrubStandInP95 = 0;
     double coldScrubPaintP95 = 0; // scrubs with the frame caches emptied first
     double coldScrubShownMean = 0;
+    double coldScrubShownP95 = 0;
     double coldScrubShownMax = 0;
+    double coldScrubStandInMean = 0;
+    double coldScrubStandInP95 = 0;
     std::uint64_t openingPaintReads = 0; // blocking reads inside the paint while opening
     std::uint64_t scrubPaintReads = 0; // blocking reads inside the paint over all the scrubs
 };
@@ -314,18 +323,30 @@ VelotrineProject backgroundVideoProject()
 struct Scrubs {
     std::vector<double> paints; // ms of the paint right after the scrub
     std::vector<double> shown; // ms until a paint drew the background frame of the time
+    // ms until a paint drew that frame or the edit proxy's frame of the time standing in
+    std::vector<double> standIns;
 };
+
+// What a paint drew of the background.
+enum class Drawn { older, standIn, frame };
 
 // `count` scrubs to random times over the paused stage; `cold` empties the frame caches before
 // each as opening a project does, so that its frame is decoded anew.
 Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
 {
-    // Whether `step` rendered the canvas and drew the background frame of its time.
+    // What `step` drew when it rendered the canvas: the background frame of its time, the edit
+    // proxy's frame of it, or an older picture (or nothing new). A step may render twice (the
+    // stand-in, then the frame): once in, the frame of the time is what the stage keeps.
     const auto shows = [&stage](const std::function<void()>& step) {
         const std::uint64_t renders = stage.renderCount();
-        const std::uint64_t held = ExportFrameRenderer::backgroundReadCounts().heldPaints;
+        const ExportFrameRenderer::BackgroundReadCounts before = ExportFrameRenderer::backgroundReadCounts();
         step();
-        return stage.renderCount() != renders && ExportFrameRenderer::backgroundReadCounts().heldPaints == held;
+        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+        if (stage.renderCount() == renders)
+            return Drawn::older;
+        if (after.framePaints != before.framePaints)
+            return Drawn::frame;
+        return after.standInPaints != before.standInPaints ? Drawn::standIn : Drawn::older;
     };
     const auto paint = [&stage] { stage.repaint(); };
     const auto events = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); };
@@ -336,12 +357,21 @@ Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
         const double time = 0.5 + (std::rand() % 10000) / 1000.0;
         const double begin = HostClock::now();
         session.setPlayhead(time);
-        bool shown = shows(paint);
+        Drawn drawn = shows(paint);
         scrubs.paints.push_back((HostClock::now() - begin) * 1000);
+        std::optional<double> standIn;
+        if (drawn != Drawn::older)
+            standIn = (HostClock::now() - begin) * 1000;
         // The frame's arrival asks for a paint; until then paints keep the picture they have.
-        while (!shown && HostClock::now() < begin + 5)
-            shown = shows(events) || shows(paint);
+        while (drawn != Drawn::frame && HostClock::now() < begin + 5) {
+            drawn = shows(events);
+            if (drawn == Drawn::older)
+                drawn = shows(paint);
+            if (drawn != Drawn::older && !standIn)
+                standIn = (HostClock::now() - begin) * 1000;
+        }
         scrubs.shown.push_back((HostClock::now() - begin) * 1000);
+        scrubs.standIns.push_back(standIn.value_or(scrubs.shown.back()));
     }
     return scrubs;
 }
@@ -394,11 +424,17 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     figures.scrubPaintMean = meanOf(warm.paints);
     figures.scrubPaintP95 = percentile95(warm.paints);
     figures.scrubShownMean = meanOf(warm.shown);
+    figures.scrubShownP95 = percentile95(warm.shown);
     figures.scrubShownMax = *std::max_element(warm.shown.begin(), warm.shown.end());
+    figures.scrubStandInMean = meanOf(warm.standIns);
+    figures.scrubStandInP95 = percentile95(warm.standIns);
     const Scrubs cold = scrub(stage, session, 30, true);
     figures.coldScrubPaintP95 = percentile95(cold.paints);
     figures.coldScrubShownMean = meanOf(cold.shown);
+    figures.coldScrubShownP95 = percentile95(cold.shown);
     figures.coldScrubShownMax = *std::max_element(cold.shown.begin(), cold.shown.end());
+    figures.coldScrubStandInMean = meanOf(cold.standIns);
+    figures.coldScrubStandInP95 = percentile95(cold.standIns);
     figures.scrubPaintReads = PaintPathReads::count() - readsBeforeScrubs;
     return figures;
 }
@@ -415,12 +451,14 @@ int main(int argc, char** argv)
         const std::optional<BackgroundFigures> figures = measureBackground(QString::fromLocal8Bit(argv[2]));
         if (!figures)
             return 1;
-        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu\n", figures->playMean,
-            figures->playP95, static_cast<unsigned long long>(figures->playHeld), figures->scrubPaintMean,
-            figures->scrubPaintP95, figures->scrubShownMean, figures->scrubShownMax, figures->coldScrubPaintP95,
-            figures->coldScrubShownMean, figures->coldScrubShownMax,
+        std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.3f %.3f %.3f %.3f %llu %llu %.3f %.3f %.3f %.3f %.3f %.3f\n",
+            figures->playMean, figures->playP95, static_cast<unsigned long long>(figures->playHeld),
+            figures->scrubPaintMean, figures->scrubPaintP95, figures->scrubShownMean, figures->scrubShownMax,
+            figures->coldScrubPaintP95, figures->coldScrubShownMean, figures->coldScrubShownMax,
             static_cast<unsigned long long>(figures->openingPaintReads),
-            static_cast<unsigned long long>(figures->scrubPaintReads));
+            static_cast<unsigned long long>(figures->scrubPaintReads), figures->scrubShownP95,
+            figures->scrubStandInMean, figures->scrubStandInP95, figures->coldScrubShownP95,
+            figures->coldScrubStandInMean, figures->coldScrubStandInP95);
         return 0;
     }
     if (child) {
@@ -449,6 +487,8 @@ int main(int argc, char** argv)
     background.size = QSize(1920, 1080);
     QDir(packageURL).mkpath(QStringLiteral("Media/Imported"));
     writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/Imported/background.mov")), background);
+    // Its edit proxy, as the application makes one for an imported video.
+    ProxyGenerator().ensureMediaProxy(packageURL, QStringLiteral("Media/Imported/background.mov"), 720);
     if (writeOnly) {
         // The scrubbed project, so that the application opens the package too.
         ProjectPackageStore::writeProjectAtomically(backgroundVideoProject(), packageURL);
@@ -498,13 +538,25 @@ int main(int argc, char** argv)
             std::printf(
                 "preview_stage_background_video_scrub_paint_p95: %s ms (target under 12)\n", qPrintable(f.value(4)));
             std::printf("preview_stage_background_video_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(5)));
+            std::printf("preview_stage_background_video_scrub_right_frame_p95: %s ms (target at most 50)\n",
+                qPrintable(f.value(12)));
             std::printf("preview_stage_background_video_scrub_right_frame_max: %s ms (target within 100)\n",
                 qPrintable(f.value(6)));
+            std::printf("preview_stage_background_video_scrub_proxy_frame_or_right_frame_mean: %s ms\n",
+                qPrintable(f.value(13)));
+            std::printf("preview_stage_background_video_scrub_proxy_frame_or_right_frame_p95: %s ms\n",
+                qPrintable(f.value(14)));
             std::printf("preview_stage_background_video_cold_scrub_paint_p95: %s ms (target under 12)\n",
                 qPrintable(f.value(7)));
             std::printf("preview_stage_background_video_cold_scrub_right_frame_mean: %s ms\n", qPrintable(f.value(8)));
+            std::printf("preview_stage_background_video_cold_scrub_right_frame_p95: %s ms (target at most 100)\n",
+                qPrintable(f.value(15)));
             std::printf("preview_stage_background_video_cold_scrub_right_frame_max: %s ms (target within 100)\n",
                 qPrintable(f.value(9)));
+            std::printf("preview_stage_background_video_cold_scrub_proxy_frame_or_right_frame_mean: %s ms\n",
+                qPrintable(f.value(16)));
+            std::printf("preview_stage_background_video_cold_scrub_proxy_frame_or_right_frame_p95: %s ms\n",
+                qPrintable(f.value(17)));
             std::printf(
                 "preview_stage_background_video_opening_paint_path_reads: %s (target 0)\n", qPrintable(f.value(10)));
             std::printf("preview_stage_background_video_scrub_paint_path_reads: %s of 130 scrubs (target 0)\n",

@@ -1,11 +1,15 @@
 #include "Render/Backgrounds/BackgroundMediaReads.h"
 
+#include "Core/Timeline/TimelineCompositionBuilder.h"
+#include "Core/Utilities/PackagePath.h"
 #include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/NewestPictures.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -41,13 +45,33 @@ struct BackgroundWish {
     QColor areaColour;
 };
 
+// Beyond this many frame indexes from the frame decoded last, a wished frame is a jump: the
+// decoder seeks and decodes on from a keyframe, and the edit proxy's frame stands in meanwhile.
+constexpr long long kJumpFrames = kFramesAhead;
+
+// What a background's readers learnt of its medium.
+struct DecodedSoFar {
+    int naturalEdge = 0; // the medium's long edge
+    long long lastIndex = 0; // the frame decoded last
+};
+
+// The edit proxy's frame of a wished index, shown until that frame itself is in.
+struct StandIn {
+    long long index = 0;
+    QImage picture;
+};
+
 // Everything below by reader identity, guarded by `mutex`.
 struct BackgroundReaders {
     std::mutex mutex;
     QHash<QString, BackgroundWish> wishes;
     QSet<QString> running; // a reader is on the pool (it follows the wish)
     QHash<QString, FileState> undecodable; // the file's state when not one frame decoded
+    QHash<QString, DecodedSoFar> decoded;
+    QHash<QString, StandIn> standIns;
     std::atomic<std::uint64_t> heldPaints { 0 };
+    std::atomic<std::uint64_t> standInPaints { 0 };
+    std::atomic<std::uint64_t> framePaints { 0 };
     std::atomic<std::uint64_t> decodedFrames { 0 };
     std::atomic<std::uint64_t> readerRuns { 0 };
 };
@@ -110,14 +134,64 @@ std::optional<long long> firstMissing(const BackgroundWish& wish)
     return std::nullopt;
 }
 
+// The background's edit proxy when the package has one (the preview's qualities, the default
+// first): its frames are smaller and its keyframes closer, so any frame of it decodes soon.
+std::optional<QString> editProxyFile(const BackgroundWish& wish)
+{
+    if (!wish.packageURL)
+        return std::nullopt;
+    for (const int edge : { 720, 1080, 540 }) {
+        const std::optional<QString> proxy = resolvePackagePath(
+            *wish.packageURL, TimelineCompositionBuilder::editProxyRelativePath(wish.relativePath, edge));
+        if (proxy && QFileInfo(*proxy).isFile() && QDir::cleanPath(*proxy) != QDir::cleanPath(wish.path))
+            return proxy;
+    }
+    return std::nullopt;
+}
+
+QImage laidOut(const BackgroundWish& wish, const QImage& frame, double scale)
+{
+    QImage picture = blurBackgroundImage(frame, wish.blur, scale);
+    if (!wish.areaSize.isEmpty())
+        picture = CanvasBackgroundPainter::mediaArea(wish.areaColour, wish.areaSize, picture);
+    return picture;
+}
+
+// Decodes the proxy's frame of `index` and keeps it as the stand-in while that index is still
+// the one wished, blurred as the medium's own frame would be (`naturalEdge` is the medium's).
+void readStandIn(
+    const QString& identity, const BackgroundWish& wish, long long index, const QString& proxy, int naturalEdge)
+{
+    std::optional<ScaledVideoFrame> frame;
+    try {
+        frame = grabVideoFrameAtMost(proxy, indexSeconds(wish, index), wish.edge);
+    } catch (...) {
+    }
+    if (!frame)
+        return;
+    const int edge = std::max(frame->image.width(), frame->image.height());
+    const QImage picture = laidOut(wish, frame->image, std::min(double(edge) / naturalEdge, 1.0));
+    BackgroundReaders& readers = backgroundReaders();
+    {
+        const std::lock_guard lock(readers.mutex);
+        if (readers.wishes.value(identity).wanted != index || videoOverlayFrameCache().contains(frameKey(wish, index)))
+            return;
+        readers.standIns.insert(identity, StandIn { index, picture });
+    }
+    if (wish.arrived)
+        wish.arrived();
+}
+
 // The reader of one background: decodes the wished window in order until it is all in,
-// following the wish as the paint moves it. When not one frame decodes, the file is not read
-// again until it changes.
+// following the wish as the paint moves it. A jump while paused starts the edit proxy's frame
+// of the time beside it. When not one frame decodes, the file is not read again until it
+// changes.
 void readBackgroundFrames(const QString& identity)
 {
     BackgroundReaders& readers = backgroundReaders();
     ++readers.readerRuns;
     bool decodedAny = false;
+    std::optional<std::optional<QString>> proxy; // looked up at the first jump
     for (;;) {
         BackgroundWish wish;
         std::optional<long long> missing;
@@ -130,6 +204,24 @@ void readBackgroundFrames(const QString& identity)
             if (!missing) {
                 readers.running.remove(identity);
                 return;
+            }
+        }
+        std::optional<DecodedSoFar> known;
+        {
+            const std::lock_guard lock(readers.mutex);
+            if (readers.decoded.contains(identity))
+                known = readers.decoded.value(identity);
+        }
+        const bool jump = known && wish.ahead == 0 && *missing == wish.wanted
+            && std::abs(*missing - known->lastIndex) > kJumpFrames;
+        if (jump) {
+            if (!proxy)
+                proxy = editProxyFile(wish);
+            if (*proxy) {
+                QThreadPool::globalInstance()->start(
+                    [identity, wish, index = *missing, file = **proxy, edge = known->naturalEdge] {
+                        readStandIn(identity, wish, index, file, edge);
+                    });
             }
         }
         const FileState state = fileState(wish.path);
@@ -147,14 +239,15 @@ void readBackgroundFrames(const QString& identity)
         }
         decodedAny = true;
         ++readers.decodedFrames;
-        QImage picture = blurBackgroundImage(frame->image, wish.blur, frame->scale);
-        if (!wish.areaSize.isEmpty())
-            picture = CanvasBackgroundPainter::mediaArea(wish.areaColour, wish.areaSize, picture);
+        const QImage picture = laidOut(wish, frame->image, frame->scale);
         videoOverlayFrameCache().insert(frameKey(wish, *missing), picture, imageCost(picture));
         bool stillWanted = false;
         {
             const std::lock_guard lock(readers.mutex);
             readers.undecodable.remove(identity);
+            const int edge = std::max(frame->image.width(), frame->image.height());
+            readers.decoded.insert(
+                identity, DecodedSoFar { std::max(int(std::lround(edge / frame->scale)), 1), *missing });
             stillWanted = readers.wishes.value(identity).wanted == *missing;
         }
         if (stillWanted && wish.arrived)
@@ -196,6 +289,29 @@ std::optional<QImage> shownPicture(const QString& identity, const std::optional<
         .keepOrRecall(identity, asked);
 }
 
+// The same for a video background, where the edit proxy's frame of the wished index stands in
+// until the frame itself is in; the frame itself, once in, ends the stand-in.
+std::optional<QImage> shownFrame(const QString& identity, long long wanted, const std::optional<QImage>& asked)
+{
+    BackgroundReaders& readers = backgroundReaders();
+    {
+        const std::lock_guard lock(readers.mutex);
+        const auto standIn = readers.standIns.constFind(identity);
+        if (standIn != readers.standIns.constEnd()) {
+            if (!asked && standIn->index == wanted) {
+                ++readers.heldPaints;
+                ++readers.standInPaints;
+                return standIn->picture;
+            }
+            if (asked)
+                readers.standIns.erase(standIn);
+        }
+    }
+    if (asked)
+        ++readers.framePaints;
+    return shownPicture(identity, asked);
+}
+
 // The video background's frame of the time from the cache, its reader started or moved on
 // when it is not in (or, playing, the frames ahead are not); else the newest one.
 std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double time, const ExportRenderSnapshot& snapshot,
@@ -226,8 +342,11 @@ std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double tim
         bool start = false;
         {
             const std::lock_guard lock(readers.mutex);
-            if (readers.wishes.size() > 16 && !readers.wishes.contains(identity) && readers.running.isEmpty())
+            if (readers.wishes.size() > 16 && !readers.wishes.contains(identity) && readers.running.isEmpty()) {
                 readers.wishes.clear();
+                readers.decoded.clear();
+                readers.standIns.clear();
+            }
             readers.wishes.insert(identity, wish);
             const auto failed = readers.undecodable.constFind(identity);
             const bool refused = failed != readers.undecodable.constEnd() && *failed == fileState(absolutePath);
@@ -238,7 +357,7 @@ std::optional<QImage> videoPictureLater(const CanvasSettings& canvas, double tim
         if (start)
             startWithCaches([identity] { readBackgroundFrames(identity); });
     }
-    return shownPicture(identity, picture);
+    return shownFrame(identity, wish.wanted, picture);
 }
 
 } // namespace
@@ -284,7 +403,8 @@ std::optional<QImage> backgroundVideoAreaLater(const CanvasSettings& canvas, dou
 BackgroundReadCounts backgroundReadCounts()
 {
     BackgroundReaders& readers = backgroundReaders();
-    return { readers.heldPaints.load(), readers.decodedFrames.load(), readers.readerRuns.load() };
+    return { readers.heldPaints.load(), readers.decodedFrames.load(), readers.readerRuns.load(),
+        readers.standInPaints.load(), readers.framePaints.load() };
 }
 
 } // namespace velotrine::ExportFrameRenderer

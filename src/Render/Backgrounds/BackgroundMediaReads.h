@@ -37,12 +37,16 @@ std::optional<QImage> backgroundVideoAreaLater(const CanvasSettings& canvas, dou
     const ExportRenderSnapshot& snapshot, const QString& absolutePath, const std::function<void()>& arrived,
     bool readAhead, QSizeF size, const QColor& colour);
 
-// Tests and benchmarks: the paints that drew an older picture than the one of their time
-// (or none), the frames the readers decoded and the readers started.
+// Tests and benchmarks: the paints that drew another picture than the frame of their time
+// (or none), the frames the readers decoded, the readers started; of the held paints those
+// that drew the edit proxy's frame of their time, and the video background's paints that
+// drew the frame of their time.
 struct BackgroundReadCounts {
     std::uint64_t heldPaints = 0;
     std::uint64_t decodedFrames = 0;
     std::uint64_t readerRuns = 0;
+    std::uint64_t standInPaints = 0;
+    std::uint64_t framePaints = 0;
 };
 BackgroundReadCounts backgroundReadCounts();
 

@@ -32,10 +32,12 @@ VideoDecoderPool& decoderPool()
 }
 
 // The editor canvas's background reader decodes one frame at a time, often after a seek: frame
-// threads decode the run from the keyframe to a scrubbed time side by side.
+// threads decode the run from the keyframe to a scrubbed time side by side. A background and
+// its edit proxy, and the one before: emptying the frame caches keeps them open, since
+// reopening a file costs a scrub more than its decode (a rewritten file is opened afresh).
 VideoDecoderPool& canvasDecoderPool()
 {
-    static VideoDecoderPool pool(2, 3);
+    static VideoDecoderPool pool(4, 3);
     return pool;
 }
 
@@ -343,7 +345,6 @@ void clearReadFrameCaches()
 {
     RenderCacheBudget::forEachSet([](FrameCacheSet& caches) { caches.clearRead(); });
     decoderPool().clear();
-    canvasDecoderPool().clear();
 }
 
 void clearFrameCaches()

@@ -129,13 +129,15 @@ private:
 void startWithCaches(std::function<void()> work);
 
 // Empties what was read from files in every set alive (the four above, the newest pictures
-// shown) and the decoders kept open, and what is drawn from those pictures without their
-// identity in its key (the frame underlays, the kept lower layers, scaled screens, kept and
-// graded overlays, feathered pictures and webcam bubbles). Opening a project or a recording
-// calls it, since a file at a path read before may hold other pictures now. What is keyed by
-// everything it is drawn from stays within its own bounds: the laid-out texts and their
-// shadows, the gradients, the stroked paths, the masks, the cursor pictures and the layers'
-// shadows, so the first frames of the next project do not make again what the last one made.
+// shown) and the stills' decoders kept open, and what is drawn from those pictures without
+// their identity in its key (the frame underlays, the kept lower layers, scaled screens, kept
+// and graded overlays, feathered pictures and webcam bubbles). Opening a project or a
+// recording calls it, since a file at a path read before may hold other pictures now. The
+// canvas background's few decoders stay open (reopening would cost a scrub more than its
+// decode): each is opened afresh when its file changed. What is keyed by everything it is
+// drawn from stays within its own bounds: the laid-out texts and their shadows, the
+// gradients, the stroked paths, the masks, the cursor pictures and the layers' shadows, so the
+// first frames of the next project do not make again what the last one made.
 void clearReadFrameCaches();
 
 // clearReadFrameCaches, and everything else every set keeps: every picture is made again.

@@ -1,6 +1,7 @@
 #include "Render/Frame/FrameRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Platform/Media/PreviewFrameGrabCache.h"
 #include "Platform/Media/PreviewFrameGrabber.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -404,6 +406,82 @@ TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChan
             QSizeF(kRendererCanvas), *exported));
     QThreadPool::globalInstance()->waitForDone(20000);
     QFile::remove(path);
+}
+
+// A scrub far from the frame decoded last has the edit proxy's frame of the time stand in while
+// the frame itself decodes from its keyframe; it ends on the frame itself, the one the export
+// decodes anew, and the stand-in never shows again.
+TEST_F(FrameRendererCanvasTest, aScrubbedVideoBackgroundEndsOnItsOwnFrameAfterTheProxysStandsIn)
+{
+    const QString relative = QStringLiteral("Media/Imported/long.mov");
+    const QDir package(s_package->path());
+    TestPatternOptions original;
+    original.size = kRendererCanvas;
+    original.durationSeconds = 8;
+    original.keyframeInterval = 240; // a long run to decode from the keyframe
+    writeTestPattern(package.filePath(relative), original);
+    TestPatternOptions proxy = original;
+    proxy.size = QSize(160, 120); // its pictures differ from the medium's, its frames do not
+    proxy.keyframeInterval = 15;
+    const QString proxyRelative = TimelineCompositionBuilder::editProxyRelativePath(relative, 720);
+    package.mkpath(QFileInfo(package.filePath(proxyRelative)).path());
+    writeTestPattern(package.filePath(proxyRelative), proxy);
+    const MediaReference medium = exportMedia(relative, kRendererCanvas, 8);
+    project.media.append(medium);
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+    project.canvas.backgroundMediaID = medium.id;
+    project.canvas.backgroundVideoLoop = true;
+    std::atomic<int> arrived { 0 };
+    FrameRequest canvas = request(0.5);
+    canvas.onPictureArrived = [&arrived] { ++arrived; };
+    const auto area = [&](double seconds) {
+        return ExportFrameRenderer::backgroundVideoArea(canvas.snapshot->canvas, seconds, *canvas.snapshot,
+            canvas.onPictureArrived, false, QSizeF(kRendererCanvas), GradientLook::onScreen);
+    };
+    area(0.5);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() >= 1; }));
+    QThreadPool::globalInstance()->waitForDone(20000);
+    ASSERT_EQ(shownPatternFrame(*area(0.5)), 15);
+
+    const std::optional<QImage> first = area(6.5);
+    ASSERT_TRUE(first);
+    std::optional<QImage> standIn;
+    QImage shown = *first;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
+        const std::optional<QImage> drawn = area(6.5);
+        ASSERT_TRUE(drawn);
+        shown = *drawn;
+        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+        if (after.heldPaints == now.heldPaints)
+            break; // the frame itself
+        if (after.standInPaints != now.standInPaints)
+            standIn = shown;
+        QThread::msleep(1);
+    }
+    QThreadPool::globalInstance()->waitForDone(20000);
+    // Once the frame itself showed, its stand-in never shows again, even read from the cache anew.
+    const std::optional<QImage> again = area(6.5);
+    ASSERT_TRUE(again);
+    ExportFrameRenderer::clearFrameCaches();
+    const std::optional<QImage> exported
+        = ExportFrameRenderer::backgroundPicture(canvas.snapshot->canvas, 6.5, *canvas.snapshot);
+    ASSERT_TRUE(exported);
+    const QImage decodedAnew = CanvasBackgroundPainter::mediaArea(
+        CanvasBackgroundPainter::backgroundColour(canvas.snapshot->canvas, GradientLook::onScreen),
+        QSizeF(kRendererCanvas), *exported);
+    EXPECT_EQ(shown, decodedAnew) << "the scrub ends on the frame decoded from scratch";
+    EXPECT_NE(shownPatternFrame(*first), 195) << "the paint did not wait for the decode";
+    if (standIn) {
+        EXPECT_EQ(shownPatternFrame(*standIn), 195) << "the proxy's frame of the time";
+        EXPECT_NE(*standIn, decodedAnew);
+    }
+    EXPECT_EQ(*again, decodedAnew);
+    QThreadPool::globalInstance()->waitForDone(20000);
+    QFile::remove(package.filePath(relative));
+    QFile::remove(package.filePath(proxyRelative));
 }
 
 // A video overlay whose track did not load (no composition picture of it) shows stills read off
