@@ -328,23 +328,15 @@ void AppState::performAsOneRedraw(const std::function<void()>& edits)
 
 void AppState::undo()
 {
-    if (!m_currentProject)
-        return;
-    flushPendingEdits();
-    m_liveEdits->interruptLiveEdit();
-    VelotrineProject copy = *m_currentProject;
-    try {
-        m_commandStack.undo(copy);
-    } catch (const std::exception& error) {
-        setErrorMessage(userErrorText(error));
-        return;
-    }
-    setCurrentProject(std::move(copy));
-    advancePreviewRevision();
-    scheduleAutosave();
+    stepHistory([this](VelotrineProject& project) { m_commandStack.undo(project); });
 }
 
 void AppState::redo()
+{
+    stepHistory([this](VelotrineProject& project) { redoOnStack(m_commandStack, project); });
+}
+
+void AppState::stepHistory(const std::function<void(VelotrineProject&)>& step)
 {
     if (!m_currentProject)
         return;
@@ -352,7 +344,7 @@ void AppState::redo()
     m_liveEdits->interruptLiveEdit();
     VelotrineProject copy = *m_currentProject;
     try {
-        redoOnStack(m_commandStack, copy);
+        step(copy);
     } catch (const std::exception& error) {
         setErrorMessage(userErrorText(error));
         return;

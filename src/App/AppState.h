@@ -192,9 +192,10 @@ private:
     friend class AppProjectMedia;
     friend class AppRecordingHandOff;
 
-    // After every applied edit, undo, redo, the end of a live edit and a cleared cache: only the
-    // state and its collaborators say the preview must draw again.
+    // After every edit, undo, redo, live edit's end and cleared cache; by nobody else.
     void advancePreviewRevision();
+    // Undo or redo: `step` moves a copy of the project along the history.
+    void stepHistory(const std::function<void(VelotrineProject&)>& step);
 
     // The one setter of the observed properties: stores silently when equal.
     template <typename T> void assign(T& field, T value, void (AppState::*changed)());
