@@ -6,6 +6,7 @@
 // over an idle 1.5 s first gives the stalls of the machine and the state alone.
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/GenerateVoiceoverSheetModel.h"
 #include "Features/Editor/Voiceover/VoiceLists.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
@@ -118,8 +119,10 @@ int main(int argc, char** argv)
     bool placed = false;
     GenerateVoiceoverSheetModel::Services services;
     services.speech = VoiceoverSpeech::platform(QUrl());
+    // A window's session of the bench's own, its playhead at 0.
+    EditorSession session(harness.state->editorSettings());
     GenerateVoiceoverSheetModel model(
-        *harness.state, { 0, std::nullopt, [&](const QUuid&) { placed = true; } }, std::move(services));
+        session, *harness.state, { [&](const QUuid&) { placed = true; } }, std::move(services));
     model.appear();
     model.setSelectedMacVoiceID(MacSpeechSynthesizer::defaultVoiceID(QStringLiteral("fr_FR")));
     model.setScript(twoThousandWords());

@@ -170,7 +170,6 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
     inputs.project = project;
     inputs.projectRevision = 1;
     inputs.packageURL = shot->package;
-    inputs.editorSettings = &settings;
     if (shot->voiceoverSeconds) {
         inputs.isRecordingVoiceover = true;
         inputs.voiceoverStartedAt = now.addMSecs(-qint64(std::llround(*shot->voiceoverSeconds * 1000)));

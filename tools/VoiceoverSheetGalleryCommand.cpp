@@ -6,6 +6,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/GenerateVoiceoverSheet.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
 #include "Platform/Keychain/VelotrineKeychain.h"
@@ -157,7 +158,10 @@ int runVoiceoverSheetGallery(const QStringList& arguments, QTextStream& out, QTe
             GenerateVoiceoverSheet::Services sheetServices;
             sheetServices.model.speech = speech;
             // Generating needs a package: the sheet's state is set as a run would.
-            GenerateVoiceoverSheet sheet(state, { 4.0, std::nullopt, {} }, std::move(sheetServices));
+            // A window's session of the gallery's own, its playhead at 4 s.
+            EditorSession session(state.editorSettings());
+            session.setPlayhead(4.0);
+            GenerateVoiceoverSheet sheet(session, state, {}, std::move(sheetServices));
             sheet.show();
             settleEvents(30);
             if (stage.name != QLatin1String("key-hint") && stage.name != QLatin1String("key-refused"))

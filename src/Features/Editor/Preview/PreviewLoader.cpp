@@ -352,7 +352,7 @@ void PreviewLoader::install(const Request& request, PreviewPlayerItem item, bool
                 self->m_transport.loopOrStopAtEnd(true);
         },
         Qt::QueuedConnection);
-    // While playing the bindings' playhead stands where playing began; the clock has the time.
+    // While playing the session's playhead stands where playing began; the clock has the time.
     const double resumeAt = m_clock.isPlaying() ? m_clock.seconds() : request.playhead;
     m_transport.seekTo(m_transport.displaySampleTime(resumeAt));
     const bool play = request.wasPlaying || m_state.resumePlaybackAfterLoad;

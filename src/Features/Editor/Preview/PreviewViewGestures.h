@@ -19,12 +19,12 @@ struct PreviewPlayerState;
 // touchpad gestures. They change only the view zoom and pan, never the layout. The stage turns
 // them off in presentation.
 //
-// The gestures work on their own scale and offset and publish the pair to the bindings at
+// The gestures work on their own scale and offset and publish the pair to the session at
 // most once per display frame: the first change starts a single-shot timer of one frame
 // interval, each frame with a change publishes and waits another frame, and a frame without
-// one ends the gesture. While a gesture runs, changes of the bindings from elsewhere do not
-// overwrite the working values; when idle, the next gesture starts from the bindings' values
-// (so the editor's reset applies at once). Main thread.
+// one ends the gesture. While a gesture runs, changes of the session's pair from elsewhere do
+// not overwrite the working values; when idle, the next gesture starts from the session's
+// values (so the editor's reset applies at once). Main thread.
 class PreviewViewGestures {
 public:
     // `frameSeconds` gives the display's frame interval.
@@ -60,11 +60,11 @@ public:
     // Runs when a gesture ends (the stage renders the picture at the zoom reached).
     void setEnded(std::function<void()> ended) { m_ended = std::move(ended); }
 
-    // The working values (the bindings' while idle).
+    // The working values (the session's while idle).
     double scale() const;
     QSizeF offset() const;
     bool isGestureRunning() const { return m_running; }
-    // How many times the pair was handed to the bindings.
+    // How many times the pair was handed to the session.
     int publishCount() const { return m_publishes; }
 
     static constexpr double kMinimumScale = 0.25;

@@ -216,7 +216,6 @@ void EditorController::refreshInputs()
     inputs.voiceoverStartedAt = m_voiceover->startedAt();
     inputs.voiceoverTimelineStart = m_voiceover->timelineStart();
     inputs.blocksExternalScroll = state().showExport;
-    inputs.editorSettings = &m_app.editorSettings();
     if (inputs == m_inputs)
         return;
     m_inputs = std::move(inputs);

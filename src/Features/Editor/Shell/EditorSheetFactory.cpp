@@ -27,16 +27,15 @@ QDialog* DefaultEditorSheetFactory::exportSheet(ExportSheetModel::Inputs inputs,
     return new ExportSheet(std::move(inputs), std::move(services), parent);
 }
 
-QDialog* DefaultEditorSheetFactory::voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
-    std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
+QDialog* DefaultEditorSheetFactory::voiceoverSheet(
+    const EditorSession& session, std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
 {
     if (!m_services.speech)
         m_services.speech = VoiceoverSpeech::platform(ElevenLabsRequests::serviceBaseURL());
     GenerateVoiceoverSheet::Services services;
     services.model.speech = m_services.speech;
     services.openSettings = m_services.openSettings;
-    return new GenerateVoiceoverSheet(
-        m_app, { playheadSeconds, std::move(editingCompoundID), std::move(onPlaced) }, std::move(services), parent);
+    return new GenerateVoiceoverSheet(session, m_app, { std::move(onPlaced) }, std::move(services), parent);
 }
 
 QDialog* DefaultEditorSheetFactory::pasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,

@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QDialog;
 class QWidget;
@@ -19,6 +18,7 @@ class QWidget;
 namespace velotrine {
 
 class AppState;
+class EditorSession;
 class VoiceoverSpeech;
 
 // Makes the editor's sheets from what the editor hands each. The editor presents what it
@@ -29,9 +29,10 @@ public:
     virtual ~EditorSheetFactory() = default;
 
     virtual QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) = 0;
-    // Places a generated voiceover at the playhead, calls `onPlaced` with its clip, closes.
-    virtual QDialog* voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
-        std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
+    // Places a generated voiceover at the playhead of the window's `session`, inside its open
+    // compound group, calls `onPlaced` with its clip, closes.
+    virtual QDialog* voiceoverSheet(
+        const EditorSession& session, std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent)
         = 0;
     // `channels` is bound: every change of the ticks goes to `setChannels`.
     virtual QDialog* pasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,
@@ -70,8 +71,8 @@ public:
     ~DefaultEditorSheetFactory() override;
 
     QDialog* exportSheet(ExportSheetModel::Inputs inputs, QWidget* parent) override;
-    QDialog* voiceoverSheet(double playheadSeconds, std::optional<QUuid> editingCompoundID,
-        std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent) override;
+    QDialog* voiceoverSheet(
+        const EditorSession& session, std::function<void(const QUuid& clipID)> onPlaced, QWidget* parent) override;
     QDialog* pasteClipPropertiesSheet(ClipPropertyChannels channels, int targetCount,
         std::function<void(ClipPropertyChannels)> setChannels, std::function<void()> onPaste,
         std::function<void()> onCancel, QWidget* parent) override;

@@ -80,7 +80,7 @@ void EditorSheetHost::sync()
         [&] {
             QPointer<EditorController> self(&c);
             return m_factory.voiceoverSheet(
-                state.playhead, state.editingCompoundID(),
+                c.session(),
                 [self](const QUuid& clip) {
                     if (self)
                         self->sheets().placedVoiceover(clip);

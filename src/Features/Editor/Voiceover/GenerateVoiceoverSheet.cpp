@@ -101,8 +101,8 @@ protected:
 
 } // namespace
 
-GenerateVoiceoverSheet::GenerateVoiceoverSheet(
-    AppState& app, GenerateVoiceoverSheetModel::Inputs inputs, Services services, QWidget* parent)
+GenerateVoiceoverSheet::GenerateVoiceoverSheet(const EditorSession& session, AppState& app,
+    GenerateVoiceoverSheetModel::Inputs inputs, Services services, QWidget* parent)
     : QDialog(parent)
     , m_openSettings(std::move(services.openSettings))
 {
@@ -114,7 +114,7 @@ GenerateVoiceoverSheet::GenerateVoiceoverSheet(
         if (self)
             self->accept();
     };
-    m_model = new GenerateVoiceoverSheetModel(app, std::move(inputs), std::move(services.model), this);
+    m_model = new GenerateVoiceoverSheetModel(session, app, std::move(inputs), std::move(services.model), this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace velotrine {
 
+class EditorSession;
 class InspectorSegmentedPicker;
 class LucideLabel;
 class VelotrineMenuPicker;
@@ -37,8 +38,9 @@ public:
         std::function<void()> openSettings;
     };
 
-    GenerateVoiceoverSheet(
-        AppState& app, GenerateVoiceoverSheetModel::Inputs inputs, Services services, QWidget* parent = nullptr);
+    // `session` is the window's and outlives the sheet.
+    GenerateVoiceoverSheet(const EditorSession& session, AppState& app, GenerateVoiceoverSheetModel::Inputs inputs,
+        Services services, QWidget* parent = nullptr);
 
     GenerateVoiceoverSheetModel& model() const { return *m_model; }
     QPushButton* closeButton() const { return m_close; }

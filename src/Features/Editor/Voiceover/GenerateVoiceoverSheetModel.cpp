@@ -6,6 +6,7 @@
 #include "App/UserErrorText.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/ScriptFile.h"
 #include "Features/Editor/Voiceover/VoiceoverGeneration.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
@@ -21,8 +22,9 @@ QString missingKeyText() { return ElevenLabsClientError::missingAPIKey().userMes
 } // namespace
 
 GenerateVoiceoverSheetModel::GenerateVoiceoverSheetModel(
-    AppState& app, Inputs inputs, Services services, QObject* parent)
+    const EditorSession& session, AppState& app, Inputs inputs, Services services, QObject* parent)
     : QObject(parent)
+    , m_session(session)
     , m_app(app)
     , m_inputs(std::move(inputs))
     , m_services(std::move(services))
@@ -321,8 +323,8 @@ void GenerateVoiceoverSheetModel::generate()
     run.perform = m_services.perform;
     run.packageURL = *package;
     run.openProjectGeneration = m_app.openProjectGeneration();
-    run.playheadSeconds = m_inputs.playheadSeconds;
-    run.editingCompoundID = m_inputs.editingCompoundID;
+    run.playheadSeconds = m_session.playhead();
+    run.editingCompoundID = m_session.state().editingCompoundID();
     run.engine = m_engine;
     run.script = m_script;
     run.voiceID = m_engine == VoiceoverEngine::elevenLabs ? m_selectedVoiceID : m_selectedMacVoiceID;

@@ -18,10 +18,13 @@ namespace velotrine {
 
 class AppState;
 class EditorCommand;
+class EditorSession;
 class VoiceoverSpeech;
 
 // The voiceover sheet without its widgets: the script, the engine and voice choice, the
-// status line, and the actions (voice loads, import, paste, key save, generate).
+// status line, and the actions (voice loads, import, paste, key save, generate). A take starts
+// at the window session's playhead inside its open compound group, as they are when Generate
+// is pressed.
 //
 // Each value's setter compares, stores and then runs the value's change handler (never for
 // the initial value): the engine is remembered and clears the status, a selection is
@@ -37,8 +40,6 @@ class GenerateVoiceoverSheetModel : public QObject {
 
 public:
     struct Inputs {
-        double playheadSeconds = 0;
-        std::optional<QUuid> editingCompoundID;
         // Called once with the placed clip's id; the host guards it.
         std::function<void(const QUuid&)> onPlaced;
     };
@@ -50,7 +51,9 @@ public:
         std::function<void()> dismiss;
     };
 
-    GenerateVoiceoverSheetModel(AppState& app, Inputs inputs, Services services, QObject* parent = nullptr);
+    // `session` outlives the model.
+    GenerateVoiceoverSheetModel(
+        const EditorSession& session, AppState& app, Inputs inputs, Services services, QObject* parent = nullptr);
     ~GenerateVoiceoverSheetModel() override;
 
     AppState& app() const { return m_app; }
@@ -115,6 +118,7 @@ private:
     void setImportedFileName(std::optional<QString> name);
     void setLoadingVoices(bool loading);
 
+    const EditorSession& m_session;
     AppState& m_app;
     Inputs m_inputs;
     Services m_services;

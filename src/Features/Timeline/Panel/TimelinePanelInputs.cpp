@@ -16,7 +16,7 @@ bool TimelinePanelInputs::operator==(const TimelinePanelInputs& other) const
         && timeOrigin == other.timeOrigin && scopedDuration == other.scopedDuration
         && hideUtilityLanes == other.hideUtilityLanes && isRecordingVoiceover == other.isRecordingVoiceover
         && voiceoverStartedAt == other.voiceoverStartedAt && voiceoverTimelineStart == other.voiceoverTimelineStart
-        && blocksExternalScroll == other.blocksExternalScroll && editorSettings == other.editorSettings;
+        && blocksExternalScroll == other.blocksExternalScroll;
 }
 
 } // namespace velotrine

@@ -13,7 +13,6 @@
 
 namespace velotrine {
 
-class EditorSettingsStore;
 struct VelotrineProject;
 
 // One level of the chain of opened compound clips.
@@ -57,9 +56,6 @@ struct TimelinePanelInputs {
     double voiceoverTimelineStart = 0;
     // The lane pane does not scroll (the editor's export sheet is up).
     bool blocksExternalScroll = false;
-
-    // The editor preferences (hidden toolbar sections); not owned, may be null in tests.
-    EditorSettingsStore* editorSettings = nullptr;
 
     const QList<TimelineClip>& sourceClipList() const;
     // Projects compare by pointer and revision, never by content.

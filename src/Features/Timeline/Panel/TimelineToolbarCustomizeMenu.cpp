@@ -44,26 +44,21 @@ TimelineToolbarCustomizeMenu::TimelineToolbarCustomizeMenu(TimelinePanelModel& m
         // "&" would mark a mnemonic.
         QAction* item = addAction(label(section).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, section](bool visible) {
-            if (EditorSettingsStore* store = m_model.inputs().editorSettings)
-                store->setTimelineToolbarSectionVisible(section, visible);
-        });
+        connect(item, &QAction::triggered, this,
+            [this, section](bool visible) { m_model.settings().setTimelineToolbarSectionVisible(section, visible); });
         m_items.append(item);
     }
     m_showAll = addAction(tr("Show all toolbar icons"));
-    connect(m_showAll, &QAction::triggered, this, [this] {
-        if (EditorSettingsStore* store = m_model.inputs().editorSettings)
-            store->setHiddenTimelineToolbarSections({});
-    });
+    connect(m_showAll, &QAction::triggered, this, [this] { m_model.settings().setHiddenTimelineToolbarSections({}); });
     connect(this, &QMenu::aboutToShow, this, &TimelineToolbarCustomizeMenu::sync);
     sync();
 }
 
 void TimelineToolbarCustomizeMenu::sync()
 {
-    const EditorSettingsStore* store = m_model.inputs().editorSettings;
+    const std::set<TimelineToolbarSection>& hidden = m_model.settings().hiddenTimelineToolbarSections();
     for (TimelineToolbarSection section : sections())
-        sectionItem(section)->setChecked(!store || !store->hiddenTimelineToolbarSections().contains(section));
+        sectionItem(section)->setChecked(!hidden.contains(section));
 }
 
 } // namespace velotrine

@@ -197,6 +197,8 @@ TimelineToolbarLeading::TimelineToolbarLeading(TimelinePanelModel& model, QWidge
         { &EditorSession::selectionChanged, &EditorSession::playAreaChanged, &EditorSession::addingZoomChanged })
         connect(&session, signal, this, &TimelineToolbarLeading::sync);
     connect(&m_model, &TimelinePanelModel::preferencesChanged, this, &TimelineToolbarLeading::sync);
+    connect(&m_model.settings(), &EditorSettingsStore::hiddenTimelineToolbarSectionsChanged, this,
+        &TimelineToolbarLeading::sync);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         sync();
         for (QWidget* child : findChildren<QWidget*>())
@@ -506,28 +508,13 @@ TimelineToolbarButton* TimelineToolbarLeading::button(const QString& help) const
     return nullptr;
 }
 
-void TimelineToolbarLeading::watchSettings()
-{
-    EditorSettingsStore* store = m_model.inputs().editorSettings;
-    if (store == m_watchedSettings)
-        return;
-    disconnect(m_settingsConnection);
-    m_watchedSettings = store;
-    if (store)
-        m_settingsConnection = connect(
-            store, &EditorSettingsStore::hiddenTimelineToolbarSectionsChanged, this, &TimelineToolbarLeading::sync);
-}
-
 void TimelineToolbarLeading::sync()
 {
-    watchSettings();
     const TimelinePanelInputs& inputs = m_model.inputs();
     const EditorState& state = m_model.session().state();
     const EditorSelection& selection = state.selection;
     const EditorSettingsStore& settings = m_model.settings();
-    static const std::set<TimelineToolbarSection> kNoneHidden;
-    const std::set<TimelineToolbarSection>& hidden
-        = inputs.editorSettings ? inputs.editorSettings->hiddenTimelineToolbarSections() : kNoneHidden;
+    const std::set<TimelineToolbarSection>& hidden = settings.hiddenTimelineToolbarSections();
     for (int index = 0; index < m_sections.size(); ++index)
         m_sections.at(index)->setVisible(!hidden.contains(TimelineToolbarSection(index)));
 

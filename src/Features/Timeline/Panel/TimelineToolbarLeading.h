@@ -13,7 +13,6 @@ class QMenu;
 
 namespace velotrine {
 
-class EditorSettingsStore;
 class TimelineLinkageControl;
 class TimelinePanelModel;
 class TimelinePlayAreaButton;
@@ -71,7 +70,6 @@ private:
     void buildRippleTools();
     QWidget* addSection(TimelineToolbarSection section, QWidget* content);
     TimelineToolbarButton* keep(TimelineToolbarButton* button);
-    void watchSettings();
     // The toolbar's own rules beside the actions' gates: Delete needs a clip, zoom block or
     // keyframe selected, Remove Gaps a clip.
     bool deleteHasTarget() const;
@@ -102,8 +100,6 @@ private:
     TimelineToolbarButton* m_snap = nullptr;
     QPointer<QWidget> m_bookmarkPopup;
     BookmarkBrowserFactory m_browserFactory;
-    EditorSettingsStore* m_watchedSettings = nullptr; // only compared
-    QMetaObject::Connection m_settingsConnection;
 };
 
 } // namespace velotrine

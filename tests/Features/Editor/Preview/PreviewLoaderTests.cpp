@@ -202,7 +202,7 @@ TEST_F(PreviewLoaderTest, aLoadFinishingNearTheEndWhilePlayingRestartsAtTheStart
     EXPECT_EQ(player()->pendingSeeks().back().seconds, 0.0);
 }
 
-// The bindings' playhead is not written while playing, and a new item starts at 0: a load that
+// The session's playhead is not written while playing, and a new item starts at 0: a load that
 // lands mid-play (an edit of the sound mix, a slow first load) must take up the playing clock's
 // time, or the player's time pulls the stage back to where playing began.
 TEST_F(PreviewLoaderTest, aLoadFinishingWhilePlayingGoesOnFromThePlayingTime)

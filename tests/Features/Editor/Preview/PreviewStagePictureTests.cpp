@@ -500,7 +500,7 @@ TEST_F(PreviewStagePictureTest, theKeptPictureIsRenderedAgainOnlyWhenTheFrameCha
     shot = stage.grab().toImage();
     EXPECT_NE(shot.pixelColor(onNewGuide), beforeGuide) << "the moved guide is painted over the kept picture";
 
-    // Ctrl-scroll: the bindings change once a frame, the picture is drawn scaled meanwhile.
+    // Ctrl-scroll: the session's view changes once a frame, the picture is drawn scaled meanwhile.
     const std::uint64_t beforeGesture = stage.renderCount();
     const int width = stage.canvasImage().width();
     const QPointF pointer = fitted.center();

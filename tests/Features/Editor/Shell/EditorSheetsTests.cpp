@@ -40,10 +40,10 @@ public:
         m_notes->exportInputs = inputs;
         return m_real.exportSheet(std::move(inputs), parent);
     }
-    QDialog* voiceoverSheet(double playhead, std::optional<QUuid> compound, std::function<void(const QUuid&)> placed,
-        QWidget* parent) override
+    QDialog* voiceoverSheet(
+        const EditorSession& session, std::function<void(const QUuid&)> placed, QWidget* parent) override
     {
-        return m_real.voiceoverSheet(playhead, compound, std::move(placed), parent);
+        return m_real.voiceoverSheet(session, std::move(placed), parent);
     }
     QDialog* pasteClipPropertiesSheet(ClipPropertyChannels channels, int targets,
         std::function<void(ClipPropertyChannels)> set, std::function<void()> paste, std::function<void()> cancel,

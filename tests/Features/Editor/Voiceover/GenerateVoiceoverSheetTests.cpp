@@ -262,7 +262,7 @@ struct GroupedProject {
     }
 };
 
-TEST(GenerateVoiceoverSheet, generate_placesOneTakeAtThePlayhead_inOneUndoStep_andCloses)
+TEST(GenerateVoiceoverSheet, generate_placesOneTakeAtTheSessionsPlayhead_inOneUndoStep_andCloses)
 {
     const struct {
         const char* name;
@@ -276,7 +276,9 @@ TEST(GenerateVoiceoverSheet, generate_placesOneTakeAtThePlayhead_inOneUndoStep_a
         const qsizetype mediaBefore = app.currentProject()->media.size();
         const qsizetype clipsBefore = app.currentProject()->timeline.clips.size();
         const qsizetype undoBefore = app.commandStack().undoStack().size();
-        auto sheet = h.sheet(4.0, group);
+        auto sheet = h.sheet(9.0, group);
+        // Where the playhead stands when Generate is pressed.
+        h.session.setPlayhead(MediaTime(4.0));
         sheet->scriptEditor()->setPlainText(QStringLiteral("Welcome to the tour."));
         sheet->model().setSelectedMacVoiceID(QStringLiteral("espeak/de"));
         h.store().setPreferredMacVoiceID(QStringLiteral("flite/slt"));

@@ -6,6 +6,7 @@
 #include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppStateTestHarness.h"
 #include "Core/EditorSettingsStore.h"
+#include "Features/Timeline/Panel/TimelineTestSession.h"
 #include "Support/FakeKeychain.h"
 
 #include <QDir>
@@ -117,9 +118,11 @@ inline ElevenLabsVoices::Voice sheetAccountVoice(const char* id, const char* nam
     return voice;
 }
 
-// The application state over an in-memory keyring, an open project and the held speech.
+// The application state over an in-memory keyring, an open project and the held speech, and a
+// window's session for the sheets.
 struct VoiceoverSheetHarness {
     AppStateHarness harness;
+    TimelineTestSession session;
     std::shared_ptr<FakeKeychain> keychain = std::make_shared<FakeKeychain>();
     std::shared_ptr<HeldVoiceoverSpeech> speech = std::make_shared<HeldVoiceoverSpeech>();
     QList<QUuid> placed;
@@ -154,15 +157,17 @@ struct VoiceoverSheetHarness {
         result.openSettings = std::move(settings);
         return result;
     }
-    // A shown sheet at the playhead, inside `group` when given.
+    // A shown sheet over the session, its playhead and open group set first (the group when given).
     std::unique_ptr<GenerateVoiceoverSheet> sheet(
         double playhead = 4.0, std::optional<QUuid> group = std::nullopt, GenerateVoiceoverSheet::Services given = {})
     {
         if (!given.model.speech)
             given = services();
-        auto made = std::make_unique<GenerateVoiceoverSheet>(state(),
-            GenerateVoiceoverSheetModel::Inputs { playhead, group, [this](const QUuid& id) { placed.append(id); } },
-            std::move(given));
+        session.setPlayhead(MediaTime(playhead));
+        session.session().mutate(
+            [&group](EditorState& s) { s.compoundEditStack = group ? QList<QUuid> { *group } : QList<QUuid> {}; });
+        auto made = std::make_unique<GenerateVoiceoverSheet>(session.session(), state(),
+            GenerateVoiceoverSheetModel::Inputs { [this](const QUuid& id) { placed.append(id); } }, std::move(given));
         made->show();
         return made;
     }

@@ -33,6 +33,8 @@ public:
     EditorSession& session() { return *m_session; }
     operator EditorSession&() { return *m_session; }
     EditorSettingsStore& settings() { return m_settings; }
+    // The file the preferences are stored in.
+    const UserDefaults& defaults() const { return m_defaults; }
     const EditorSelection& selection() const { return m_session->selection(); }
     const EditorState& state() const { return m_session->state(); }
 

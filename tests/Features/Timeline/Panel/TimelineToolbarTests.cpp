@@ -37,12 +37,10 @@ using test::clipId;
 using test::timelineClip;
 using Section = TimelineToolbarSection;
 
-// A toolbar over a model of its own, with its preferences in a private file, the modifier
-// source and the wall clock under the test's control, and every action recorded.
+// A toolbar over a model of its own, with the session's preferences in a private file, the
+// modifier source and the wall clock under the test's control, and every action recorded.
 struct ToolbarFixture : test::PanelModelFixture {
-    QTemporaryDir dir;
-    UserDefaults defaults { dir.filePath(QStringLiteral("prefs.json")) };
-    std::unique_ptr<EditorSettingsStore> store = std::make_unique<EditorSettingsStore>(defaults);
+    EditorSettingsStore& store = session.settings();
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QDateTime wallNow = QDateTime::fromMSecsSinceEpoch(1700000000000LL, Qt::UTC);
     QStringList actions;
@@ -66,9 +64,6 @@ struct ToolbarFixture : test::PanelModelFixture {
             [this] { actions << QStringLiteral("onAddSubtitle"); });
         QObject::connect(&model.events(), &TimelinePanelEvents::imageOverlayAddRequested,
             [this] { actions << QStringLiteral("onAddImageOverlay"); });
-        TimelinePanelInputs inputs = model.inputs();
-        inputs.editorSettings = store.get();
-        model.setInputs(inputs);
         toolbar = std::make_unique<TimelineToolbar>(model);
         toolbar->resize(size);
         toolbar->show();
@@ -90,7 +85,8 @@ struct ToolbarFixture : test::PanelModelFixture {
     }
     QStringList hiddenStored() const
     {
-        return defaults.stringArrayValue(QString::fromLatin1(EditorSettingsStore::hiddenTimelineToolbarKey))
+        return session.defaults()
+            .stringArrayValue(QString::fromLatin1(EditorSettingsStore::hiddenTimelineToolbarKey))
             .value_or(QStringList { QStringLiteral("<absent>") });
     }
     // The object names of what the leading row shows, in row order.
@@ -145,7 +141,8 @@ TEST(TimelineToolbar, theCustomiseMenuStoresTheHiddenSectionsSortedAndShowAllEmp
         EXPECT_FALSE(f.leading().section(section)->isHidden()) << enumName(section).toStdString();
 }
 
-TEST(TimelineToolbar, theRowReadsTheStoredSectionsAtStartAndWhenTheyChange)
+// (The row following a change of the store: hiddenSectionsLeaveTheRowWithTheirDividers.)
+TEST(TimelineToolbar, theRowReadsTheStoredSectionsAtStart)
 {
     struct Case {
         const char* name;
@@ -157,18 +154,22 @@ TEST(TimelineToolbar, theRowReadsTheStoredSectionsAtStartAndWhenTheyChange)
              Case { "not an array", QStringLiteral("voiceover"), {} },
              Case { "absent", QVariant(), {} },
          }) {
-        ToolbarFixture f;
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
         if (c.stored.isValid())
-            f.defaults.setValue(QString::fromLatin1(EditorSettingsStore::hiddenTimelineToolbarKey), c.stored);
-        // A store read from the file at start, as the next run of the application reads it.
-        auto store = std::make_unique<EditorSettingsStore>(f.defaults);
-        f.setInputs([&](TimelinePanelInputs& in) { in.editorSettings = store.get(); });
+            defaults.setValue(QString::fromLatin1(EditorSettingsStore::hiddenTimelineToolbarKey), c.stored);
+        // A session over a store read from the file at start, as the next run of the
+        // application reads it.
+        EditorSettingsStore store(defaults);
+        EditorSession session(store);
+        TimelinePanelModel model(session);
+        TimelineToolbar toolbar(model);
+        toolbar.show();
         QStringList hidden;
         for (Section section : TimelineToolbarCustomizeMenu::sections())
-            if (f.leading().section(section)->isHidden())
-                hidden << f.leading().section(section)->objectName();
+            if (toolbar.leading()->section(section)->isHidden())
+                hidden << toolbar.leading()->section(section)->objectName();
         EXPECT_EQ(hidden, c.hidden) << c.name;
-        f.setInputs([&](TimelinePanelInputs& in) { in.editorSettings = f.store.get(); });
     }
 }
 
@@ -184,20 +185,20 @@ TEST(TimelineToolbar, hiddenSectionsLeaveTheRowWithTheirDividers)
             f.leading().findChild<QWidget*>(QString::fromLatin1(name))->findChild<QWidget*>(QStringLiteral("divider")))
             << name;
 
-    f.store->setHiddenTimelineToolbarSections({ Section::voiceover, Section::playback });
+    f.store.setHiddenTimelineToolbarSections({ Section::voiceover, Section::playback });
     EXPECT_EQ(f.shownRow(),
         (QStringList { "zoomGroup", "layerGroup", "bookmarkGroup", "editTools", "rippleMagnet", "trailingSpace" }));
 
-    f.store->setHiddenTimelineToolbarSections({ Section::rippleMagnet });
+    f.store.setHiddenTimelineToolbarSections({ Section::rippleMagnet });
     EXPECT_FALSE(f.leading().linkageControl()->isVisibleTo(f.toolbar.get()));
-    f.store->setHiddenTimelineToolbarSections({});
+    f.store.setHiddenTimelineToolbarSections({});
     EXPECT_TRUE(f.leading().linkageControl()->isVisibleTo(f.toolbar.get()));
 }
 
 TEST(TimelineToolbar, everythingHiddenKeepsTheMenuButtonAndTheRightClickMenu)
 {
     ToolbarFixture f;
-    f.store->setHiddenTimelineToolbarSections(std::set<Section>(
+    f.store.setHiddenTimelineToolbarSections(std::set<Section>(
         TimelineToolbarCustomizeMenu::sections().begin(), TimelineToolbarCustomizeMenu::sections().end()));
     EXPECT_EQ(f.shownRow(), QStringList { "trailingSpace" });
     EXPECT_TRUE(f.toolbar->trailing()->menuButton()->isVisible());

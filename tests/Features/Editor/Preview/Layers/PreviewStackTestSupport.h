@@ -23,8 +23,8 @@
 
 namespace velotrine::test {
 
-// A stage's stack without its widget: inputs, bindings, state, the live edits, the queries,
-// a local clock and an optional fake player, on a small canvas in a temporary package.
+// A stage's stack without its widget: inputs, a session of its own (and its clock), state, the
+// live edits, the queries and an optional fake player, on a small canvas in a temporary package.
 class PreviewStackTest : public ::testing::Test {
 protected:
     PreviewStackTest()
