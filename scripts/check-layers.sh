@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
 # App's design system <- App's floor <- the editor session's floor <- the panels and App's roof),
-# on an include above the editor's floor or a new include cycle between feature folders, on an include of the renderer's inside from above it,
-# and on an FFmpeg header that leaks out of the media layer: only the FFmpeg wrapper headers of
-# Platform/Media include FFmpeg, and only Platform's own files (and its tests) include those.
+# on an include above the editor's floor or a new include cycle between feature folders, on an
+# include of the renderer's inside from above it, and on an FFmpeg header that leaks out of the
+# media layer: only the FFmpeg wrapper headers of Platform/Media include FFmpeg, and only
+# Platform's own files (and its tests) include those.
 # Prints every offending line.
 set -euo pipefail
 # The tree to check: this checkout, or the one named (the script's own tests plant faults in a copy).

@@ -114,7 +114,8 @@ struct EditorActionTrigger {
 // toolbars and context menus), the key table, the hot keys and the keyboard-shortcuts sheet
 // all read it, so none of them can disagree with another. What the entry does is its run, the
 // only code that does the verb: the editor installs the runs into its window's actions
-// (EditorActionExecutor), so this table needs nothing of the panels above it.
+// (EditorActionExecutor), so this table needs nothing of the panels above it. A new entry takes
+// its run in the editor's table of runs (Features/Editor/Actions/EditorActionRuns.cpp).
 struct EditorActionEntry {
     EditorActionID id;
     QString title; // the menu item's text
