@@ -13,7 +13,7 @@
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/PreviewMediaPlayer.h"

@@ -11,12 +11,12 @@
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/CanvasEditorBridge.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 

@@ -3,10 +3,10 @@
 // of the plot, the overlay, the handles and the marks), and a keyframe list of 1,000 keys in
 // a 280 × 600 scroll area: a row click's selection refresh and repaint, and a new key list
 // shown. Median and 95th percentile of each, in milliseconds.
-#include "Features/Editor/Motion/CubicBezierCurveEditor.h"
-#include "Features/Editor/Motion/CubicBezierHandle.h"
-#include "Features/Editor/Motion/KeyframeBulkList.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
+#include "App/DesignSystem/Motion/CubicBezierCurveEditor.h"
+#include "App/DesignSystem/Motion/CubicBezierHandle.h"
+#include "App/DesignSystem/Motion/KeyframeBulkList.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

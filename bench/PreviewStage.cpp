@@ -11,7 +11,7 @@
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 

@@ -6,10 +6,10 @@
 // over an idle 1.5 s first gives the stalls of the machine and the state alone.
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
-#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/GenerateVoiceoverSheetModel.h"
 #include "Features/Editor/Voiceover/VoiceLists.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 
 #include "BenchAppState.h"

@@ -36,13 +36,34 @@ function(velotrine_precompile target)
 endfunction()
 
 # Each library publishes only its own folders of src/ (through links in the build tree), so
-# an include of a higher layer, a Core file including Features/..., does not compile.
+# an include of a higher layer, a Core file including Features/..., does not compile. A folder
+# may be a subfolder (Features/EditorSession): the library publishes that one alone.
 function(velotrine_include_root target)
   set(root "${CMAKE_BINARY_DIR}/include-roots/${target}")
   file(MAKE_DIRECTORY "${root}")
+  # Folders the library no longer publishes go.
+  set(tops)
   foreach(folder IN LISTS ARGN)
-    if(NOT EXISTS "${root}/${folder}")
-      file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    list(APPEND tops "${top}")
+  endforeach()
+  file(GLOB published RELATIVE "${root}" "${root}/*")
+  foreach(entry IN LISTS published)
+    if(NOT entry IN_LIST tops)
+      file(REMOVE_RECURSE "${root}/${entry}")
+    endif()
+  endforeach()
+  foreach(folder IN LISTS ARGN)
+    set(link "${root}/${folder}")
+    # A link left by an earlier layout (a whole folder where now only some of it is published)
+    # goes first.
+    get_filename_component(parent "${link}" DIRECTORY)
+    if(IS_SYMLINK "${parent}")
+      file(REMOVE "${parent}")
+    endif()
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT EXISTS "${link}")
+      file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${link}" SYMBOLIC)
     endif()
   endforeach()
   target_include_directories(${target} PUBLIC "${root}")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an include that goes up the layers (Core <- Platform, Services and AI <- Render <-
-# App's design system <- App and Features), on an include above the editor's floor or a new
-# include cycle between feature folders, on an include of the renderer's inside from above it,
-# and on an FFmpeg header that leaks out of the media layer: only the FFmpeg wrapper headers of
-# Platform/Media include FFmpeg, and only Platform's own files (and its tests) include those.
+# App's design system <- App's floor <- the editor session's floor <- the panels and App's roof),
+# on an include above the editor's floor or a new include cycle between feature folders, on an
+# include of the renderer's inside from above it, and on an FFmpeg header that leaks out of the
+# media layer: only the FFmpeg wrapper headers of Platform/Media include FFmpeg, and only
+# Platform's own files (and its tests) include those.
 # Prints every offending line.
 set -euo pipefail
 # The tree to check: this checkout, or the one named (the script's own tests plant faults in a copy).
@@ -94,40 +95,37 @@ while IFS=: read -r file line text; do
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z]+/' src/App/DesignSystem --include='*.h' --include='*.cpp' || true)
 
-# The application's two floors. Below the features: the design system, the service interfaces,
-# AppState, and every file of src/App that one of them or a feature includes (with its .cpp).
-# Above the features, the roof: the rest of src/App (the entry, the composition root that makes
-# the running program's services, the windows and the menus). No file of the lower floor includes
-# a feature; the two named below still do, through the recording controller's types.
-floor_exceptions=" src/App/Services/RecordingSession.h src/App/Services/RecordingSession.cpp "
-app_includes() {
-  sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"(App\/[^"]+)".*/src\/\1/p' "$@" 2>/dev/null | sort -u
-}
-floor="$( (find src/App/DesignSystem src/App/Services -name '*.h' -o -name '*.cpp'
-  ls src/App/AppState*.h src/App/AppState*.cpp 2>/dev/null
-  grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"App/[^"]+"' src/Features \
-    | sed -E 's/.*"(App\/[^"]+)".*/src\/\1/') | sort -u)"
-while :; do
-  grown="$( (echo "$floor"
-    app_includes $floor
-    for file in $floor; do
-      [ -f "${file%.h}.cpp" ] && echo "${file%.h}.cpp"
-    done) | sort -u)"
-  [ "$grown" = "$floor" ] && break
-  floor="$grown"
+# The application's floors (src/CMakeLists.txt builds each as a library). Below the features:
+# the design system, the service interfaces, AppState and every other file of src/App but the
+# roof, which src/CMakeLists.txt lists (APP_ROOF): the entry, the composition root that makes the
+# running program's services, the windows and the menus. No file of the floor includes a feature
+# or the roof, and no feature includes the roof.
+app_roof="$(sed -n '/^set(APP_ROOF /,/)/p' src/CMakeLists.txt | sed -E 's/^set\(APP_ROOF //; s/\).*//' | tr -s ' \n' ' ')"
+[ -n "${app_roof// /}" ] || report "src/CMakeLists.txt names no roof of the application (APP_ROOF)"
+roof_pattern=""
+for name in $app_roof; do
+  [ -f "src/App/$name.cpp" ] || [ -f "src/App/$name.h" ] || report "the application's roof names $name, which is not in src/App"
+  roof_pattern="$roof_pattern|App/$name\\.h"
 done
-for file in $floor; do
-  [ -f "$file" ] || continue
-  case "$floor_exceptions" in *" $file "*) continue ;; esac
+roof_include="^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(${roof_pattern#|})\""
+while IFS= read -r file; do
+  case " $app_roof " in *" $(basename "${file%.*}") "*) [ "$(dirname "$file")" = src/App ] && continue ;; esac
   while IFS=: read -r line text; do
     report "$file:$line: the floor below the features includes a feature: $text"
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "$file" || true)
-done
+  while IFS=: read -r line text; do
+    report "$file:$line: the floor below the features includes the application's roof: $text"
+  done < <(grep -nE "$roof_include" "$file" || true)
+done < <(find src/App -name '*.h' -o -name '*.cpp' | sort)
+while IFS=: read -r file line text; do
+  report "$file:$line: a feature includes the application's roof: $text"
+done < <(grep -rnE "$roof_include" src/Features --include='*.h' --include='*.cpp' || true)
 
-# The floors among the features include no feature folder but their own: the editor's (the
-# session's clock, playback hub, ticker and scrub overlay, below every panel) and the shared
-# media previews (the media items' previews, tiles, preview panel and waveform drawing, and the
-# project cover, below the media bin, the library, the timeline and the export).
+# The floors among the features include no feature folder but their own: the editor's session
+# (each editor window's model, its clock, playback hub, ticker and scrub overlay, the action table
+# and the window's actions, below every panel, a library of its own) and the shared media
+# previews (the media items' previews, tiles, preview panel and waveform drawing, and the project
+# cover, below the media bin, the library, the timeline and the export).
 for feature_floor in EditorSession MediaPreviews; do
   while IFS=: read -r file line text; do
     case "$text" in
@@ -137,20 +135,14 @@ for feature_floor in EditorSession MediaPreviews; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/' "src/Features/$feature_floor" --include='*.h' --include='*.cpp' 2>/dev/null || true)
 done
 
-# The timeline takes the editor's floor from Features/EditorSession; of the editor's panels it
-# includes only these, until they move down too.
-timeline_editor_headers=" Features/Editor/Actions/EditorActionCatalog.h Features/Editor/Actions/EditorWindowActions.h Features/Editor/Motion/KeyframeBulkList.h Features/Editor/Motion/MotionEasingEditor.h Features/Editor/Shell/EditorSession.h "
+# The timeline takes the editor's floor from Features/EditorSession and none of the editor's panels.
 while IFS=: read -r file line text; do
-  target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")"
-  case "$timeline_editor_headers" in
-    *" $target "*) ;;
-    *) report "$file:$line: the timeline includes an editor panel (the session's floor is Features/EditorSession): $text" ;;
-  esac
+  report "$file:$line: the timeline includes an editor panel (the session's floor is Features/EditorSession): $text"
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/Editor/' src/Features/Timeline --include='*.h' --include='*.cpp' 2>/dev/null || true)
 
 # No include cycle between feature folders. The edges of the cycles that remain are listed, so
 # that none grows and a new one fails; each goes once its cycle is opened.
-known_cycle_edges=" Editor>Timeline Timeline>Editor "
+known_cycle_edges=" "
 feature_edges="$(for folder_dir in src/Features/*/; do
   folder="$(basename "$folder_dir")"
   grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"Features/[A-Za-z]+/' "$folder_dir" --include='*.h' --include='*.cpp' 2>/dev/null \
@@ -223,6 +215,6 @@ done < <(grep -rsnE "$ffmpeg_include" src tools bench tests --include='*.h' --in
   | grep -vE '^(src|tests)/Platform/' || true)
 
 if [ "$status" -eq 0 ]; then
-  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features, the feature floors below the panels, no new include cycle between feature folders, only the renderer's public headers above it, no FFmpeg header outside the media layer"
+  echo "check-layers: no upward include, Core's folders in order, the design system and AppState below the features and the roof, the feature floors below the panels, no new include cycle between feature folders, only the renderer's public headers above it, no FFmpeg header outside the media layer"
 fi
 exit "$status"

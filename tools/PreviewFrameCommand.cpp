@@ -9,7 +9,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "tools/StyleEditorsGallery.h"
 
+#include "App/DesignSystem/Motion/KeyframeBulkList.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Core/Models/CanvasGradientPresets.h"
-#include "Features/Editor/Motion/KeyframeBulkList.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Style/CanvasGradientEditor.h"
 #include "Features/Editor/Style/CombineOpControl.h"
 #include "Features/Editor/Style/CustomColorSheet.h"

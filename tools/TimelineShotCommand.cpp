@@ -5,7 +5,7 @@
 #include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"

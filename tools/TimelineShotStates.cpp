@@ -1,7 +1,7 @@
 #include "tools/TimelineShotStates.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/Timeline/Blocks/TransitionCutHandles.h"
 #include "Features/Timeline/FilmstripCache.h"
 #include "Features/Timeline/Menus/ZoomContextMenu.h"

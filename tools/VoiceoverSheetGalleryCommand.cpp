@@ -6,9 +6,9 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/GenerateVoiceoverSheet.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Platform/Keychain/VelotrineKeychain.h"
 #include "tools/WidgetPng.h"
 

@@ -25,7 +25,7 @@ namespace velotrine {
 
 namespace {
 
-using PhaseKind = RecordingController::Phase::Kind;
+using PhaseKind = RecordingPhase::Kind;
 
 constexpr const char* kRecordPanelTitle = "Zephyrcut Record";
 // Long enough to be read by someone who has just stopped a take and is looking for it.
@@ -48,12 +48,10 @@ RecordingSession& AppRecordingHandOff::ensureRecordingSession()
         m_recordingSession = m_services.makeRecordingSession(m_state.recordingSettings(), m_state.editorSettings());
         // A take that ends in a failure may still have been kept (one stopped by a full disk):
         // the library lists what is there.
-        if (RecordingController* controller = m_recordingSession->controller()) {
-            QObject::connect(controller, &RecordingController::phaseChanged, &m_state, [this] {
-                if (m_recordingSession && m_recordingSession->phase().kind == PhaseKind::error)
-                    m_state.refreshLibrary();
-            });
-        }
+        m_recordingSession->whenPhaseChanges(m_state, [this] {
+            if (m_recordingSession && m_recordingSession->phase().kind == PhaseKind::error)
+                m_state.refreshLibrary();
+        });
     }
     return *m_recordingSession;
 }

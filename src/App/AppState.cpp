@@ -129,8 +129,7 @@ void AppState::startUp()
             if (!session)
                 return false;
             const auto kind = session->phase().kind;
-            return kind == RecordingController::Phase::Kind::recording
-                || kind == RecordingController::Phase::Kind::finishing;
+            return kind == RecordingPhase::Kind::recording || kind == RecordingPhase::Kind::finishing;
         });
     }
     if (m_services.ensureDropAssetDirectories)

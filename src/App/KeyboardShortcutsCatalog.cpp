@@ -1,7 +1,7 @@
 #include "App/KeyboardShortcutsCatalog.h"
 
 #include "App/ApplicationActionCatalog.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 #include <optional>
 

@@ -6,12 +6,12 @@
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/ProjectMediaJanitorAdapter.h"
 #include "App/Services/ProxyGeneratorAdapter.h"
-#include "App/Services/RecordingSession.h"
 #include "App/Services/TransientOverlayCenter.h"
 #include "App/Services/WindowSystem.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/PickerOverlayCenter.h"
+#include "Features/Recording/PlatformRecordingSession.h"
 #include "Features/Recording/RecordBar/RecordingPanelController.h"
 #include "Features/Recording/RecordingStopHotkey.h"
 #include "Features/Recording/WebcamPreviewController.h"
@@ -42,7 +42,7 @@ AppStateServices AppStateServices::platform()
     services.overlays = PickerOverlayCenter::shared();
     services.syncAppearance = VelotrineAppearance::syncAppearanceHook();
     services.windows = WindowSystem::qt();
-    services.makeRecordingSession = &RecordingSession::platform;
+    services.makeRecordingSession = &makePlatformRecordingSession;
     services.armStopHotkey
         = [](std::function<void()> onStop) { RecordingStopHotkey::shared().start(std::move(onStop)); };
     services.disarmStopHotkey = [] { RecordingStopHotkey::shared().stop(); };

@@ -12,6 +12,7 @@
 #include "App/OutsidePackageOpener.h"
 #include "App/ProductIdentity.h"
 #include "App/QuitWithoutSavingPrompt.h"
+#include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
 #include "App/VelotrineAppDelegate.h"

@@ -6,7 +6,7 @@
 #include "App/ProductIdentity.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/RecordingSettingsStore.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +18,7 @@ WorkspaceMenuBar::WorkspaceMenuBar(AppState& state, EditorCommandHub& hub, Servi
     , m_state(state)
     , m_hub(hub)
     , m_services(std::move(services))
-    , m_standIns(new EditorWindowActions(nullptr, this))
+    , m_standIns(new EditorWindowActions(this))
 {
     setNativeMenuBar(false);
     const auto call = [](const std::function<void()>& function) {

@@ -2,8 +2,8 @@
 
 #include "App/ApplicationActionCatalog.h"
 #include "Core/UI/AppearanceMode.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include <QMenuBar>
 

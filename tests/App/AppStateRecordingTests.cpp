@@ -53,12 +53,12 @@ public:
 
 class FakeSession : public RecordingSession {
 public:
-    RecordingController::Phase current;
+    RecordingPhase current;
     int pickerDismissals = 0;
     int stops = 0;
     std::optional<RecordingResult> result;
 
-    RecordingController::Phase phase() const override { return current; }
+    RecordingPhase phase() const override { return current; }
     void dismissPickers() override { ++pickerDismissals; }
     QFuture<std::optional<RecordingResult>> stop() override
     {
@@ -66,8 +66,8 @@ public:
         QPromise<std::optional<RecordingResult>> promise;
         promise.start();
         // As the controller does: only a running recording yields a result.
-        promise.addResult(current.kind == RecordingController::Phase::Kind::recording ? result : std::nullopt);
-        current = RecordingController::Phase::finishing();
+        promise.addResult(current.kind == RecordingPhase::Kind::recording ? result : std::nullopt);
+        current = RecordingPhase::finishing();
         promise.finish();
         return promise.future();
     }
@@ -202,7 +202,7 @@ TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
         windows.add(QStringLiteral("fullscreen-preview"), false);
         fixture.setInclude(include);
         fixture.state().recording().presentRecordingBar();
-        fixture.session->current = RecordingController::Phase::recording();
+        fixture.session->current = RecordingPhase::recording();
         fixture.state().recording().hideAppForActiveRecording();
         fixture.state().recording().hideAppForActiveRecording();
         EXPECT_EQ(fixture.arms, 2);
@@ -225,7 +225,7 @@ TEST(AppStateRecording, hidingWindows_followsTheIncludeChoice_andListsEachOnce)
 
 TEST(AppStateRecording, hidingWindows_onlyWhileTheBarIsUpAndRecording)
 {
-    using Phase = RecordingController::Phase;
+    using Phase = RecordingPhase;
     for (const Phase& phase : { Phase::idle(), Phase { Phase::Kind::countdown, {}, 3 }, Phase::pickingWindow(),
              Phase::pickingRegion(), Phase::finishing(), Phase::error(QStringLiteral("x")) }) {
         RecordingFixture fixture;
@@ -253,7 +253,7 @@ TEST(AppStateRecording, presentAndRestore_bringWindowsBack)
     const auto first = windows.add(QStringLiteral("a"));
     const auto second = windows.add(QStringLiteral("b"));
     fixture.state().recording().presentRecordingBar();
-    fixture.session->current = RecordingController::Phase::recording();
+    fixture.session->current = RecordingPhase::recording();
     fixture.state().recording().hideAppForActiveRecording();
     windows.calls.clear();
     // Showing the bar again brings both back, neither made key.
@@ -290,7 +290,7 @@ TEST(AppStateRecording, stopDuringFinishing_disarmsAndOpensNothing_dismissBefore
     fixture.state().recording().stopActiveRecording(); // no session: nothing
     EXPECT_EQ(fixture.disarms, 0);
     fixture.state().recording().presentRecordingBar();
-    fixture.session->current = RecordingController::Phase::finishing();
+    fixture.session->current = RecordingPhase::finishing();
     fixture.session->result = RecordingResult { QStringLiteral("/nonexistent.zephyrcut"), {} };
     fixture.state().recording().stopActiveRecording();
     EXPECT_TRUE(waitUntil([&] { return fixture.disarms > 0; }, 30000));
@@ -327,7 +327,7 @@ TEST(AppStateRecording, endToEnd_aFinishedRecordingOpensWithDefaultsIsListedFirs
     const QString package = fixture.harness.writePackage(QStringLiteral("Recording.zephyrcut"), recorded);
 
     state.recording().presentRecordingBar();
-    fixture.session->current = RecordingController::Phase::recording();
+    fixture.session->current = RecordingPhase::recording();
     fixture.session->result = RecordingResult { package, recorded };
     state.recording().hideAppForActiveRecording();
     ASSERT_EQ(state.recording().windowsHiddenForRecording(), QList<std::uint64_t> { workspace });
@@ -450,7 +450,7 @@ TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPut
 
         state.recording().presentRecordingBar();
         ASSERT_TRUE(session);
-        session->current = RecordingController::Phase::recording();
+        session->current = RecordingPhase::recording();
         session->result = RecordingResult { package, recorded };
         state.recording().hideAppForActiveRecording();
         ASSERT_TRUE(RecordingStopHotkey::shared().isArmed()) << "the chord is grabbed on the display";

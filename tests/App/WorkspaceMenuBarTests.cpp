@@ -4,8 +4,8 @@
 #include "App/WorkspaceWindow.h"
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/RecordingSettingsStore.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
 #include "AppStateTestHarness.h"

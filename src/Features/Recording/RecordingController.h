@@ -1,8 +1,9 @@
 #pragma once
 
+#include "App/Services/RecordingPhase.h"
+#include "App/Services/RecordingResult.h"
 #include "Core/Models/CaptureQuality.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Recording/RecordingResult.h"
 #include "Features/Recording/RecordingServices.h"
 #include "Platform/Capture/CaptureCoordinateSpace.h"
 #include "Platform/Capture/CaptureStreamConfiguration.h"
@@ -33,20 +34,7 @@ class RecordingController : public QObject {
     Q_OBJECT
 
 public:
-    struct Phase {
-        enum class Kind { idle, pickingWindow, pickingRegion, recording, finishing, error, countdown };
-        Kind kind = Kind::idle;
-        QString message; // error only
-        int seconds = 0; // countdown only
-
-        static Phase idle() { return {}; }
-        static Phase pickingWindow() { return { Kind::pickingWindow, {}, 0 }; }
-        static Phase pickingRegion() { return { Kind::pickingRegion, {}, 0 }; }
-        static Phase recording() { return { Kind::recording, {}, 0 }; }
-        static Phase finishing() { return { Kind::finishing, {}, 0 }; }
-        static Phase error(QString message) { return { Kind::error, std::move(message), 0 }; }
-        bool operator==(const Phase&) const = default;
-    };
+    using Phase = RecordingPhase;
 
     // What a capture filter and its stream configuration come to.
     struct CaptureSetup {

@@ -9,9 +9,9 @@
 #include "Core/Commands/ReorderStackedLayerCommand.h"
 #include "Core/Commands/ReorderVisualTrackCommand.h"
 #include "Core/Commands/SetLaneLockedCommand.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Panel/TimelinePanelEvents.h"
 
 #include <QPointer>

@@ -9,12 +9,12 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Captions/TimedLineList.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanelModel.h"
 #include "Features/Editor/Captions/TranscriptPanelTexts.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackTicker.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "Features/Editor/Fullscreen/FullscreenPreviewWindow.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Shell/EditorPreviewColumn.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 
 #include <QGuiApplication>

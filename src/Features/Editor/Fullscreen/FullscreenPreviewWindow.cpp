@@ -8,7 +8,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Models/ZoomBlock.h"
-#include "Features/Editor/Shell/EditorState.h"
+#include "Features/EditorSession/EditorState.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Core/Models/LayerKeyframe.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QPointer>
 #include <QWidget>

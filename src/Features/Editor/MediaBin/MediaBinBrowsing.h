@@ -3,7 +3,7 @@
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/MediaReference.h"
 #include "Core/UI/Lucide.h"
-#include "Features/Editor/Shell/EditorState.h"
+#include "Features/EditorSession/EditorState.h"
 
 #include <QHash>
 #include <QList>

@@ -5,8 +5,8 @@
 #include "Core/Models/CanvasRulerMetrics.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -9,7 +9,6 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/EnumNames.h"
 #include "Features/Editor/Preview/CanvasPickGeometry.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeGeometry.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
@@ -21,7 +20,8 @@
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QTransform>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Models/TimelineClip.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
+#include "Features/EditorSession/CanvasEditorBridge.h"
 
 #include <QSizeF>
 

@@ -7,7 +7,7 @@
 #include "Features/Editor/Preview/PreviewSessionWatch.h"
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "Features/Editor/Preview/PreviewSignatures.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportSourceResolver.h"

@@ -4,7 +4,7 @@
 #include "Core/Models/ShapeClipStyle.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,7 +5,7 @@
 #include "Core/Models/LayerKeyframe.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Preview/EditorEditSurface.h"
+#include "Features/EditorSession/EditorEditSurface.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "Features/Editor/Preview/PreviewSessionWatch.h"
 
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 namespace velotrine {
 

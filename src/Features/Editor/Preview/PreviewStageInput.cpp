@@ -6,7 +6,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewStageParts.h"
 #include "Features/Editor/Preview/PreviewStageTools.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>

@@ -12,7 +12,7 @@
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/Preview/StageCanvasCopy.h"
 #include "Features/Editor/Preview/StageSurround.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/PreviewStageParts.h"
 
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QScreen>
 

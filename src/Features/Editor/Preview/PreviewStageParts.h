@@ -2,7 +2,6 @@
 
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
 #include "Features/Editor/Preview/Chrome/TextPathSlide.h"
@@ -22,6 +21,7 @@
 #include "Features/Editor/Preview/PreviewViewGestures.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
 #include "Features/Editor/Preview/TextEditing/CanvasTextEditSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 #include <QList>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Export/ExportSourceResolver.h"
 #include "Render/Layers/LayerMotion.h"

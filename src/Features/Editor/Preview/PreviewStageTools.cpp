@@ -4,7 +4,7 @@
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewStageParts.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <QPainter>

@@ -9,11 +9,12 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Timeline/SmartZoomEngine.h"
 #include "Core/Utilities/UserDefaults.h"
+#include "Features/Editor/Actions/EditorActionRuns.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/MediaBin/MediaBinController.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 #include "Services/PermissionService.h"
 
@@ -40,7 +41,7 @@ const TimelineClip* findClip(const VelotrineProject& project, const QUuid& id)
 EditorController::EditorController(AppState& app, Services services, QObject* parent)
     : QObject(parent)
     , m_app(app)
-    , m_session(std::make_unique<EditorSession>(*this))
+    , m_session(std::make_unique<EditorSession>(app.editorSettings(), *this))
     , m_hooks(std::move(services.playbackHooks))
     , m_voiceover(std::make_unique<VoiceoverRecorder>(std::move(services.openMicrophone)))
     , m_post(std::move(services.post))
@@ -59,6 +60,7 @@ EditorController::EditorController(AppState& app, Services services, QObject* pa
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         };
     m_verbs = std::make_unique<EditorVerbs>(*this, m_session->engine());
+    m_session->actions().install(std::make_unique<EditorActionRuns>(*this));
     if (std::optional<QString> shape = m_defaults->stringValue(QString::fromLatin1(kLastShapeKindKey)))
         m_session->mutate([&shape](EditorState& state) { state.lastShapeKindRaw = *shape; });
     // First of the session's observers: the panels hear a change after the editor's follow-up.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorKeyRouter.h"
 #include "Features/Editor/Shell/EditorLifecycle.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
-#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/EditorSheetRoutes.h"
-#include "Features/Editor/Shell/EditorState.h"
 #include "Features/Editor/Shell/EditorTimelineInputs.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorSession.h"
+#include "Features/EditorSession/EditorState.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "Features/Editor/Shell/EditorKeyRouter.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 #include <QApplication>
 #include <QLineEdit>

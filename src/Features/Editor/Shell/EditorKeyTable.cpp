@@ -1,6 +1,6 @@
 #include "Features/Editor/Shell/EditorKeyTable.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 namespace velotrine {
 

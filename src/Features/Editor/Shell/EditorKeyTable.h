@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Editor/Shell/EditorState.h"
+#include "Features/EditorSession/EditorState.h"
 
 #include <QList>
 #include <Qt>

@@ -3,9 +3,9 @@
 #include "App/AppState.h"
 #include "App/EditorCommandHub.h"
 #include "Core/EditorSettingsStore.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 #include <algorithm>
 

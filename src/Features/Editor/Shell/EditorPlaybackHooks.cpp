@@ -3,7 +3,7 @@
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <QCursor>

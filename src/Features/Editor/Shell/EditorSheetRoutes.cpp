@@ -6,10 +6,10 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Features/Editor/Actions/CropRouteActions.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 
 #include <QPointer>
 

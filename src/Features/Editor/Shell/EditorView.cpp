@@ -4,13 +4,13 @@
 #include "App/DesignSystem/EditorChromeSplit.h"
 #include "App/DesignSystem/ProcessingBanner.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelinePanelActions.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorPanePlaceholders.h"
 #include "Features/Editor/Shell/EditorSheetFactory.h"
 #include "Features/Editor/Shell/EditorSheetHost.h"
 #include "Features/Editor/Shell/EditorToolbar.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineViewPanel.h"
 
 #include <QKeyEvent>

@@ -6,9 +6,9 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/Timeline/ClipSelectionExtent.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineToolbarButtons.h"
 
 #include <QFontDatabase>

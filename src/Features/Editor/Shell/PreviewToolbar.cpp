@@ -14,10 +14,8 @@
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Actions/CropRouteActions.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/PreviewToolActions.h"
 #include "Features/Editor/Shell/EditorController.h"
-#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Shell/FrameAspectThumb.h"
 #include "Features/Editor/Shell/LayoutPresetThumb.h"
 #include "Features/Editor/Shell/ThumbIconEngine.h"
@@ -25,6 +23,8 @@
 #include "Features/Editor/Sidebar/ProjectPanel.h"
 #include "Features/Editor/Style/CombineOpControl.h"
 #include "Features/Editor/Style/CombineOpIcon.h"
+#include "Features/EditorSession/EditorSession.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Editor/Sidebar/EditorLeftPanel.h"
 #include "Features/Editor/Sidebar/EditorSidebarHost.h"
+#include "Features/EditorSession/EditorLeftPanel.h"
 
 #include <QMap>
 #include <QMessageBox>

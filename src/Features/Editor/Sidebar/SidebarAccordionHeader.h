@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Editor/Sidebar/EditorLeftPanel.h"
+#include "Features/EditorSession/EditorLeftPanel.h"
 
 #include <QAbstractButton>
 

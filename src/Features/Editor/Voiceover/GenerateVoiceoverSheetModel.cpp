@@ -6,10 +6,10 @@
 #include "App/UserErrorText.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/VelotrineError.h"
-#include "Features/Editor/Shell/EditorSession.h"
 #include "Features/Editor/Voiceover/ScriptFile.h"
 #include "Features/Editor/Voiceover/VoiceoverGeneration.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QFileInfo>
 

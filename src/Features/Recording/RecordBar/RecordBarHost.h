@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Recording/RecordingResult.h"
+#include "App/Services/RecordingResult.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,6 @@
 #include "Features/Timeline/Gestures/KeyChipGesture.h"
 
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 

@@ -1,7 +1,7 @@
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Gestures/ClipLaneTargeting.h"
 #include "Features/Timeline/Panel/TimelinePanelMetrics.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"

@@ -7,7 +7,7 @@
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/TimelineClipIndex.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Gestures/TimelineSelection.h"
 #include "Features/Timeline/Menus/TransitionHandleMenu.h"
 #include "Features/Timeline/Panel/TimelineClipMedia.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/ZoomLayout.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QMenu>

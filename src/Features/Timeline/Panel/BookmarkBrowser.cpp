@@ -4,7 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineMarkerMenu.h"
 #include "Features/Timeline/Panel/TimelineMarkerNavigation.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"

@@ -2,14 +2,14 @@
 
 #include "Core/EditorSettingsStore.h"
 
+#include "App/DesignSystem/Motion/KeyframeBulkList.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/EditorNotifications.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Motion/KeyframeBulkList.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QCheckBox>

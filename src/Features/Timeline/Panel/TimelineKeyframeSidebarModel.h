@@ -1,8 +1,8 @@
 #pragma once
 
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Core/Models/LayerKeyframe.h"
 #include "Core/Models/TimelineClip.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QList>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Features/Timeline/FilmstripCache.h"
@@ -37,7 +37,7 @@ TimelinePanelModel::TimelinePanelModel(EditorSession& session, QObject* parent)
     , m_modifierSource(&QGuiApplication::queryKeyboardModifiers)
     , m_previewSource(std::make_shared<TimelineClipPreviewSource>())
 {
-    m_windowActions = session.editor()
+    m_windowActions = session.actions().hasExecutor()
         ? &session.actions()
         : new EditorWindowActions(
             [events = m_events](EditorActionID id, EditorActionTrigger&) { emit events->actionTriggered(id); }, this);

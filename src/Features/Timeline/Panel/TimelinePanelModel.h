@@ -5,7 +5,7 @@
 #include "Core/Models/TimelineMarker.h"
 #include "Core/Models/TrackKind.h"
 #include "Core/Timeline/TimelineClipIndex.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineEdgeSnapping.h"
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
 #include "Features/Timeline/Panel/TimelineMagnetTargets.h"

@@ -6,7 +6,7 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 #include "Features/Timeline/Panel/TimelinePlayAreaButton.h"

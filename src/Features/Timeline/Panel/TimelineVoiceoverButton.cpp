@@ -3,7 +3,7 @@
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelModel.h"
 
 #include <QFontDatabase>

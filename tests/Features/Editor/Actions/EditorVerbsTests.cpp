@@ -5,10 +5,10 @@
 #include "Core/Commands/DeleteClipsCommand.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Features/Editor/Actions/CutActions.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Actions/TimelineActions.h"
 #include "Features/Editor/Shell/EditorView.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"

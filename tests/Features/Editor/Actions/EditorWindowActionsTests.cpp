@@ -1,4 +1,4 @@
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include "App/AppState.h"
 #include "Core/Commands/CommandStack.h"

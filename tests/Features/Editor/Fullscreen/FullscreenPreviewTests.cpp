@@ -13,7 +13,7 @@
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/EventLoopWait.h"

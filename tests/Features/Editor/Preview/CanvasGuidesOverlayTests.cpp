@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,6 @@
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Models/CompoundLayer.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
@@ -11,7 +10,8 @@
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
 

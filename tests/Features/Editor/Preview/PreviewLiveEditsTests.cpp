@@ -7,7 +7,7 @@
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 
 #include <gtest/gtest.h>

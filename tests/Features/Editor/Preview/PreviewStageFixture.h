@@ -12,7 +12,7 @@
 #include "Features/Editor/Preview/PreviewSessionWatch.h"
 #include "Features/Editor/Preview/PreviewTransport.h"
 #include "Features/Editor/Preview/SingleShotScheduler.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Support/FakeMediaProbe.h"

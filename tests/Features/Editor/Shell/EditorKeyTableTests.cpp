@@ -1,8 +1,8 @@
 #include "Features/Editor/Shell/EditorKeyTable.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
 #include "Features/Editor/Shell/EditorHotkeyFilter.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Support/EventLoopWait.h"
 
 #include <QKeyEvent>

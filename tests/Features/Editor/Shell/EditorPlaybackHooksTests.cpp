@@ -1,5 +1,5 @@
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Actions/EditorVerbs.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/AppStateTestHarness.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorPlaybackHooks.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "Core/EditorSettingsStore.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 
 #include "Support/EventLoopWait.h"
 

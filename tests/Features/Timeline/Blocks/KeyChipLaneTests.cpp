@@ -1,6 +1,6 @@
 #include "Features/Timeline/Blocks/KeyChipLane.h"
 
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Gestures/KeyChipGesture.h"
 #include "Features/Timeline/Panel/TimelineLaneArea.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Commands/BatchTrimClipsCommand.h"
 #include "Core/Models/ClipMove.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Blocks/ClipLaneAreaFixture.h"
 
 #include <QMouseEvent>

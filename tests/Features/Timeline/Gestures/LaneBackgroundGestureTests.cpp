@@ -1,4 +1,4 @@
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Gestures/LaneBackgroundGesture.h"
 
 #include "ClipGestureFixture.h"

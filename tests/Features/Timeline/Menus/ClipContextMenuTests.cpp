@@ -1,7 +1,7 @@
 #include "Features/Timeline/Menus/ClipContextMenu.h"
 
 #include "Core/Commands/ClipPropertyChannels.h"
-#include "Features/Editor/Actions/EditorWindowActions.h"
+#include "Features/EditorSession/EditorWindowActions.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Support/EventLoopWait.h"
 

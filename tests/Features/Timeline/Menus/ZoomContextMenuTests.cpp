@@ -1,7 +1,7 @@
 #include "Features/Timeline/Menus/ZoomContextMenu.h"
 
 #include "Core/Timeline/ZoomLayout.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Blocks/ZoomLaneRows.h"
 #include "Features/Timeline/Menus/ClipContextMenu.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"

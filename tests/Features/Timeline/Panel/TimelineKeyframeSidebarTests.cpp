@@ -1,8 +1,8 @@
 #include "Features/Timeline/Panel/TimelineKeyframeSidebar.h"
 
+#include "App/DesignSystem/Motion/KeyframeBulkList.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "App/EditorNotifications.h"
-#include "Features/Editor/Motion/KeyframeBulkList.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/Models/MediaTime.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 
 #include <QTemporaryDir>
 

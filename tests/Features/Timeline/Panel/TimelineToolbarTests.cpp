@@ -5,7 +5,7 @@
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Actions/EditorActionCatalog.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/Timeline/Panel/TimelineLinkageControl.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 #include "Features/Timeline/Panel/TimelinePlayAreaButton.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/LiveClipGesture.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QSet>
 #include <QUuid>

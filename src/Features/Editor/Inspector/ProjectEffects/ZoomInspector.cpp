@@ -10,11 +10,11 @@
 #include "App/DesignSystem/Inspector/InspectorToggleRow.h"
 #include "App/DesignSystem/InspectorChipGrid.h"
 #include "App/DesignSystem/InspectorChipRow.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
 #include "Features/Editor/Inspector/InspectorSliderGesture.h"
 #include "Features/Editor/Inspector/ProjectEffects/ZoomInspectorEdits.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -6,10 +6,10 @@
 #include "App/DesignSystem/Inspector/InspectorMenuField.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
 #include "App/DesignSystem/Inspector/InspectorToggleRow.h"
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
 #include "Features/Editor/Inspector/InspectorSliderGesture.h"
 #include "Features/Editor/Inspector/ProjectEffects/ProjectEffectInspector.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QPointer>
 

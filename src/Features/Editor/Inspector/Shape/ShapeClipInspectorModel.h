@@ -1,9 +1,9 @@
 #pragma once
 
+#include "App/DesignSystem/Motion/MotionEasingEditor.h"
 #include "Features/Editor/Inspector/InspectorFactory.h"
 #include "Features/Editor/Inspector/LiveClipEditSession.h"
 #include "Features/Editor/Inspector/LiveClipGesture.h"
-#include "Features/Editor/Motion/MotionEasingEditor.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,11 +3,11 @@
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/InstantTooltipPanel.h"
 #include "App/DesignSystem/VelotrineCursors.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromePainter.h"
 #include "Features/Editor/Preview/Chrome/PathPointKnobPainter.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+#include "Features/EditorSession/CanvasEditorBridge.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

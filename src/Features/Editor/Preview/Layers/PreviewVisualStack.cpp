@@ -4,7 +4,7 @@
 #include "Features/Editor/Preview/Layers/OverlayTrackSizes.h"
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewStageQueries.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Platform/Media/PreviewMediaPlayer.h"
 

@@ -1,8 +1,8 @@
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+#include "Features/EditorSession/CanvasEditorBridge.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Features/Editor/Preview/Chrome/CanvasLayerResizeChrome.h"
 
-#include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "Features/Editor/Preview/CanvasManipulationContext.h"
 
 #include "Core/Models/CanvasSettings.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 #include <gtest/gtest.h>
 

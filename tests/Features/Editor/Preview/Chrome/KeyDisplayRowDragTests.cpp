@@ -1,6 +1,6 @@
 #include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
 
-#include "Features/Editor/Preview/CanvasSnapSession.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 #include "Render/Layers/ExportKeyDisplayPainter.h"
 
 #include <gtest/gtest.h>

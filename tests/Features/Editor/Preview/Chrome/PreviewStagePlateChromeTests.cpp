@@ -4,10 +4,10 @@
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Features/Editor/Preview/CanvasEditorBridge.h"
 #include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
-#include "Features/Editor/Shell/EditorSession.h"
+#include "Features/EditorSession/CanvasEditorBridge.h"
+#include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"

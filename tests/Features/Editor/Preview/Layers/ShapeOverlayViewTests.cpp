@@ -1,11 +1,11 @@
 #include "PreviewStackTestSupport.h"
 
 #include "Core/Models/LayerKeyframeSampler.h"
-#include "Features/Editor/Preview/CanvasSnapSession.h"
 #include "Features/Editor/Preview/Chrome/CanvasLayerResizeChrome.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
+#include "Features/EditorSession/CanvasSnapSession.h"
 
 namespace velotrine::test {
 namespace {
