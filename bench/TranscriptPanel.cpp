@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         { TranscriptCaptionsPanelModel::Mode::transcript, TranscriptCaptionsPanelModel::Mode::captions }) {
         const bool transcript = mode == TranscriptCaptionsPanelModel::Mode::transcript;
         const auto begin = std::chrono::steady_clock::now();
-        auto* model = new TranscriptCaptionsPanelModel(state, controller.session(), controller.transcriptionRun());
+        auto* model = new TranscriptCaptionsPanelModel(state, controller, controller.transcriptionRun());
         model->setMode(mode);
         TranscriptCaptionsPanel panel(model);
         panel.resize(240, 900);

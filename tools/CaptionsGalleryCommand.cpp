@@ -120,8 +120,7 @@ int runCaptionsGallery(const QStringList& arguments, QTextStream& out, QTextStre
             controller.setPlayhead(5.6);
             const QString kind = package == full ? QStringLiteral("content") : QStringLiteral("empty");
             for (const int width : { 220, 240, 480 }) {
-                auto* model
-                    = new TranscriptCaptionsPanelModel(state, controller.session(), controller.transcriptionRun());
+                auto* model = new TranscriptCaptionsPanelModel(state, controller, controller.transcriptionRun());
                 TranscriptCaptionsPanel panel(model);
                 panel.resize(width, 420);
                 const QString suffix = QStringLiteral("-%1-%2").arg(width).arg(look);

@@ -30,15 +30,6 @@ EditorSession::EditorSession(EditorSettingsStore& settings)
 {
 }
 
-EditorSession::EditorSession(EditorSettingsStore& settings, EditorController& editor)
-    : m_settings(settings)
-    , m_engine(m_clock)
-    , m_bridge(m_typing)
-    , m_actions(std::make_unique<EditorWindowActions>())
-    , m_editor(&editor)
-{
-}
-
 EditorSession::~EditorSession() = default;
 
 void EditorSession::mutate(const std::function<void(EditorState&)>& change)

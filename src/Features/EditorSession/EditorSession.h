@@ -13,7 +13,6 @@
 
 namespace velotrine {
 
-class EditorController;
 class EditorSettingsStore;
 class EditorWindowActions;
 
@@ -36,11 +35,9 @@ class EditorSession : public QObject {
     Q_OBJECT
 
 public:
-    // A session of its own (a panel alone): the actions do nothing; `settings` outlives it.
+    // `settings` (the program's preferences) outlive the session. Its actions do nothing until an
+    // editor installs its verbs into them.
     explicit EditorSession(EditorSettingsStore& settings);
-    // The session of `editor`, which outlives the session's use and installs its verbs into the
-    // actions; `settings` are its program's preferences.
-    EditorSession(EditorSettingsStore& settings, EditorController& editor);
     ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
@@ -67,9 +64,6 @@ public:
     // One QAction per entry of the editor's table, which this window's menus, toolbars and
     // context menus add.
     EditorWindowActions& actions() const { return *m_actions; }
-    // The editor that owns the session, above this floor (its project, its verbs); the session
-    // only hands it on. None for a session made without an editor.
-    EditorController* editor() const { return m_editor; }
 
     // The selection the canvas shows.
     const QSet<QUuid>& selectedClipIDs() const { return m_state.selection.clipIDs(); }
@@ -93,7 +87,6 @@ private:
     EditorTypingSession m_typing;
     CanvasEditorBridge m_bridge; // over m_typing
     std::unique_ptr<EditorWindowActions> m_actions;
-    EditorController* m_editor = nullptr; // outlives the session's use
 };
 
 } // namespace velotrine

@@ -145,8 +145,7 @@ TranscriptCaptionsPanel::TranscriptCaptionsPanel(TranscriptCaptionsPanelModel* m
     connect(m_list, &TimedLineList::editingFocusChanged, m_model, &TranscriptCaptionsPanelModel::setContentFocused);
     connect(m_model, &TranscriptCaptionsPanelModel::stateChanged, this, &TranscriptCaptionsPanel::refresh);
     connect(m_model, &TranscriptCaptionsPanelModel::rowsChanged, this, &TranscriptCaptionsPanel::refreshRows);
-    if (EditorController* editor = m_model->session().editor())
-        connect(editor, &EditorController::playheadChanged, this, &TranscriptCaptionsPanel::updateActiveRows);
+    connect(&m_model->editor(), &EditorController::playheadChanged, this, &TranscriptCaptionsPanel::updateActiveRows);
     // While playing the rows follow the clock on each display tick.
     m_tickListener = PlaybackTicker::shared().addTickListener([this] {
         if (m_model->session().clock().isPlaying())

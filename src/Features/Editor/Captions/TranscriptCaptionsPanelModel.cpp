@@ -25,13 +25,13 @@
 namespace velotrine {
 
 TranscriptCaptionsPanelModel::TranscriptCaptionsPanelModel(
-    AppState& app, EditorSession& session, TranscriptionRun& runs, QObject* parent)
+    AppState& app, EditorController& editor, TranscriptionRun& runs, QObject* parent)
     : QObject(parent)
     , m_app(app)
-    , m_session(session)
+    , m_editor(editor)
+    , m_session(editor.session())
     , m_runs(runs)
 {
-    Q_ASSERT(session.editor());
     m_languages = TranscriptLanguages::languagePickerItems(m_runs.services().supportedLocales());
     connect(&app, &AppState::currentProjectChanged, this, &TranscriptCaptionsPanelModel::projectChanged);
     connect(&app, &AppState::currentPackageURLChanged, this, &TranscriptCaptionsPanelModel::projectChanged);
@@ -44,7 +44,7 @@ TranscriptCaptionsPanelModel::TranscriptCaptionsPanelModel(
         &TranscriptCaptionsPanelModel::refreshDerived);
     connect(&app.elevenLabsSettings(), &ElevenLabsSettingsStore::hasAPIKeyChanged, this,
         &TranscriptCaptionsPanelModel::stateChanged);
-    connect(&editor().voiceoverRecorder(), &VoiceoverRecorder::recordingChanged, this,
+    connect(&m_editor.voiceoverRecorder(), &VoiceoverRecorder::recordingChanged, this,
         &TranscriptCaptionsPanelModel::stateChanged);
     // A save (leaving for the library, quitting) writes what is being typed first.
     connect(&app, &AppState::pendingEditsFlushRequested, this, [this] {
@@ -59,8 +59,6 @@ TranscriptCaptionsPanelModel::TranscriptCaptionsPanelModel(
 }
 
 TranscriptCaptionsPanelModel::~TranscriptCaptionsPanelModel() = default;
-
-EditorController& TranscriptCaptionsPanelModel::editor() const { return *m_session.editor(); }
 
 bool TranscriptCaptionsPanelModel::hasPackage() const { return m_app.currentPackageURL().has_value(); }
 

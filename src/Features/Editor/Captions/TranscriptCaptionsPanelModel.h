@@ -44,10 +44,11 @@ public:
 
     // Loads the transcript of the open project (the panel appears).
     TranscriptCaptionsPanelModel(
-        AppState& app, EditorSession& session, TranscriptionRun& runs, QObject* parent = nullptr);
+        AppState& app, EditorController& editor, TranscriptionRun& runs, QObject* parent = nullptr);
     ~TranscriptCaptionsPanelModel() override;
 
     AppState& app() const { return m_app; }
+    EditorController& editor() const { return m_editor; }
     EditorSession& session() const { return m_session; }
 
     // View state.
@@ -126,7 +127,6 @@ signals:
     void rowsChanged();
 
 private:
-    EditorController& editor() const;
     void projectChanged();
     void refreshDerived();
     void refreshCaptionClips();
@@ -135,7 +135,8 @@ private:
     void saveOnFocusLoss();
 
     AppState& m_app;
-    EditorSession& m_session;
+    EditorController& m_editor;
+    EditorSession& m_session; // the editor's
     TranscriptionRun& m_runs;
 
     Mode m_mode = Mode::captions;

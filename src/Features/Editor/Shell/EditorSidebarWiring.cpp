@@ -85,7 +85,7 @@ QWidget* makeEditorLeftSidebar(EditorController& controller, QWidget* parent, As
     };
     host.makeCaptionsPanel = [ec](QWidget* parent) -> QWidget* {
         return new TranscriptCaptionsPanel(
-            new TranscriptCaptionsPanelModel(ec->app(), ec->session(), ec->transcriptionRun()), parent);
+            new TranscriptCaptionsPanelModel(ec->app(), *ec, ec->transcriptionRun()), parent);
     };
     host.assetStore = store;
     auto* sidebar = new EditorLeftSidebar(controller.app(), std::move(host), parent);

@@ -170,8 +170,7 @@ public:
     void makeModel()
     {
         model.reset();
-        model = std::make_unique<TranscriptCaptionsPanelModel>(
-            app(), controller->session(), controller->transcriptionRun());
+        model = std::make_unique<TranscriptCaptionsPanelModel>(app(), *controller, controller->transcriptionRun());
         statuses.clear();
         QObject::connect(model.get(), &TranscriptCaptionsPanelModel::stateChanged, model.get(), [this] {
             const QString now = model->status().value_or(QString());

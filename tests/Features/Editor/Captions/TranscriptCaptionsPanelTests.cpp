@@ -32,7 +32,7 @@ struct PanelUnderTest {
     {
         f.model.reset(); // the panel owns a model of its own
         panel = std::make_unique<TranscriptCaptionsPanel>(
-            new TranscriptCaptionsPanelModel(f.app(), f.controller->session(), f.controller->transcriptionRun()));
+            new TranscriptCaptionsPanelModel(f.app(), *f.controller, f.controller->transcriptionRun()));
         panel->resize(width, height);
         panel->show();
         test::runUntilIdle();
