@@ -367,9 +367,10 @@ bool drawFast(
         under.clear();
         for (int i = f.firstSpan; i < f.endSpan; ++i) {
             const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
-            if (span.coverage != 255)
-                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
-                    under.push_back(out[x]);
+            const int from = std::max(span.x, f.x);
+            const int to = std::min(span.x + span.length, f.x + f.length);
+            if (span.coverage != 255 && from < to)
+                under.insert(under.end(), out + from, out + to);
         }
         fetch(f.x, f.y, f.length, out + f.x);
         const std::uint32_t* below = under.data();
