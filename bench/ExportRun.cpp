@@ -133,10 +133,10 @@ int main(int argc, char** argv)
     if (ran && reencodedWithSound.wallSeconds > 0) {
         std::printf("ffmpeg re-encode with the sound encoded (the earlier reference) cpu: %.2f s\n",
             reencodedWithSound.cpuSeconds);
-        std::printf("export / ffmpeg with the sound encoded: %.2f\n",
-            exported.wallSeconds / reencodedWithSound.wallSeconds);
-        std::printf("export / ffmpeg with the sound encoded cpu: %.2f\n",
-            exported.cpuSeconds / reencodedWithSound.cpuSeconds);
+        std::printf(
+            "export / ffmpeg with the sound encoded: %.2f\n", exported.wallSeconds / reencodedWithSound.wallSeconds);
+        std::printf(
+            "export / ffmpeg with the sound encoded cpu: %.2f\n", exported.cpuSeconds / reencodedWithSound.cpuSeconds);
     }
     // The export's own account of its pipeline: each stage's busy time and share.
     QFile stageFile(stages);
