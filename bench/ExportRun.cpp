@@ -7,7 +7,8 @@
 // or at VELOTRINE_TOOL. Arguments: the length in seconds (60) and the recording's and export's
 // size (1920x1080), for the memory checks of long and 4K exports. Also ffmpeg encoding the
 // recording's sound alone, the like-for-like reference of the export's sound stage, and the
-// machine's load.
+// machine's load, and ffmpeg re-encoding the export's own output, whose pictures cost the
+// encoder more than the recording's.
 // The export's sound is the recording's own (the project's click and typing sounds off), so it
 // is copied as it stands, and ffmpeg copies it too; `--click-sounds` mixes the click soundtrack
 // in, which takes the road that mixes and encodes the sound (AAC 192 kbit/s), and ffmpeg
@@ -98,17 +99,22 @@ int main(int argc, char** argv)
     const QStringList encodedSound { QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
         QStringLiteral("192k") };
     const QStringList copiedSound { QStringLiteral("-c:a"), QStringLiteral("copy") };
-    const auto reencode = [&](const QStringList& sound) {
+    const auto reencode = [&](const QStringList& sound, const QString& input) {
         return bench::runMeasured(QStringLiteral("ffmpeg"),
             QStringList { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
-                recording, QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                input, QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
                 QStringLiteral("veryfast"), QStringLiteral("-profile:v"), QStringLiteral("high"),
                 QStringLiteral("-b:v"), QString::number(bitRate), QStringLiteral("-g"), QStringLiteral("30"),
                 QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p") }
                 + sound + QStringList { dir.filePath(QStringLiteral("ffmpeg.mp4")) });
     };
-    const bench::RunCost reencoded = reencode(clickSounds ? encodedSound : copiedSound);
-    const bench::RunCost reencodedWithSound = clickSounds ? bench::RunCost {} : reencode(encodedSound);
+    const QStringList& soundRoad = clickSounds ? encodedSound : copiedSound;
+    const bench::RunCost reencoded = reencode(soundRoad, recording);
+    const bench::RunCost reencodedWithSound = clickSounds ? bench::RunCost {} : reencode(encodedSound, recording);
+    // The export's own pictures through the same encoder: the zoomed, framed frames cost the
+    // encoder more than the recording's still pattern does, which the reference above leaves
+    // on the export's side.
+    const bench::RunCost samePictures = reencode(soundRoad, dir.filePath(QStringLiteral("out.mp4")));
     // The same sound through the same encoder alone: the reference for the export's sound
     // stage, whose cost is mostly FFmpeg's AAC encoder on both sides.
     const bench::RunCost sound = bench::runMeasured(QStringLiteral("ffmpeg"),
@@ -137,6 +143,12 @@ int main(int argc, char** argv)
             "export / ffmpeg with the sound encoded: %.2f\n", exported.wallSeconds / reencodedWithSound.wallSeconds);
         std::printf(
             "export / ffmpeg with the sound encoded cpu: %.2f\n", exported.cpuSeconds / reencodedWithSound.cpuSeconds);
+    }
+    if (ran && samePictures.wallSeconds > 0) {
+        std::printf("ffmpeg re-encode of the export's own output (its pictures, same settings) cpu: %.2f s\n",
+            samePictures.cpuSeconds);
+        std::printf(
+            "export / ffmpeg on the export's own output cpu: %.2f\n", exported.cpuSeconds / samePictures.cpuSeconds);
     }
     // The export's own account of its pipeline: each stage's busy time and share.
     QFile stageFile(stages);
