@@ -7,8 +7,8 @@
 // or at VELOTRINE_TOOL. Arguments: the length in seconds (60) and the recording's and export's
 // size (1920x1080), for the memory checks of long and 4K exports. Also ffmpeg encoding the
 // recording's sound alone, the like-for-like reference of the export's sound stage, and the
-// machine's load, and ffmpeg re-encoding the export's own output, whose pictures cost the
-// encoder more than the recording's.
+// machine's load, and ffmpeg re-encoding the export's own output: the same job on the
+// export's own pictures, which move and are framed where the recording's stand still.
 // The export's sound is the recording's own (the project's click and typing sounds off), so it
 // is copied as it stands, and ffmpeg copies it too; `--click-sounds` mixes the click soundtrack
 // in, which takes the road that mixes and encodes the sound (AAC 192 kbit/s), and ffmpeg
@@ -111,9 +111,8 @@ int main(int argc, char** argv)
     const QStringList& soundRoad = clickSounds ? encodedSound : copiedSound;
     const bench::RunCost reencoded = reencode(soundRoad, recording);
     const bench::RunCost reencodedWithSound = clickSounds ? bench::RunCost {} : reencode(encodedSound, recording);
-    // The export's own pictures through the same encoder: the zoomed, framed frames cost the
-    // encoder more than the recording's still pattern does, which the reference above leaves
-    // on the export's side.
+    // The export's own pictures through the same encoder: whether its zoomed, framed frames
+    // cost the encoder more than the recording's still pattern.
     const bench::RunCost samePictures = reencode(soundRoad, dir.filePath(QStringLiteral("out.mp4")));
     // The same sound through the same encoder alone: the reference for the export's sound
     // stage, whose cost is mostly FFmpeg's AAC encoder on both sides.
