@@ -1,15 +1,20 @@
 // `velotrine-tool export` of a 60 s 1080p project with smart zoom, cursor and a gradient
 // background (the real export service, headless), against `ffmpeg` re-encoding the same
 // recording with the same encoder settings (libx264 veryfast, High, 12 Mbit/s, a key frame
-// a second, no B-frames, the encoder's own choice of threads, AAC 192 kbit/s). Wall and processor seconds
-// and the peak memory of both sides, their ratios, and the share of the export's time in each
-// pipeline stage. The tool is found beside the build's bench folder, or at VELOTRINE_TOOL.
-// Arguments: the length in seconds (60) and the recording's and export's size (1920x1080), for
-// the memory checks of long and 4K exports. Also ffmpeg encoding the recording's sound alone,
-// the like-for-like reference of the export's sound stage, and the machine's load.
-// The export's sound is the recording's own, as ffmpeg's is (the project's click and typing
-// sounds off), so it is copied as it stands; `--click-sounds` mixes the click soundtrack in,
-// which takes the road that mixes and encodes the sound.
+// a second, no B-frames, the encoder's own choice of threads) and the same road for the sound.
+// Wall and processor seconds and the peak memory of both sides, their ratios, and the share of
+// the export's time in each pipeline stage. The tool is found beside the build's bench folder,
+// or at VELOTRINE_TOOL. Arguments: the length in seconds (60) and the recording's and export's
+// size (1920x1080), for the memory checks of long and 4K exports. Also ffmpeg encoding the
+// recording's sound alone, the like-for-like reference of the export's sound stage, and the
+// machine's load, and ffmpeg re-encoding the export's own output: the same job on the
+// export's own pictures, which move and are framed where the recording's stand still.
+// The export's sound is the recording's own (the project's click and typing sounds off), so it
+// is copied as it stands, and ffmpeg copies it too; `--click-sounds` mixes the click soundtrack
+// in, which takes the road that mixes and encodes the sound (AAC 192 kbit/s), and ffmpeg
+// encodes its sound alike. A reference that encodes the sound while the export copies it does
+// some 5 s of work more than the export: without click sounds, that earlier reference is
+// printed too, for comparison with older figures.
 #include "BenchProcess.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "LargeProject.h"
@@ -91,13 +96,24 @@ int main(int argc, char** argv)
     const bench::RunCost exported = bench::runMeasured(tool,
         { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
             stages });
-    const bench::RunCost reencoded = bench::runMeasured(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), recording,
-            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-            QStringLiteral("-profile:v"), QStringLiteral("high"), QStringLiteral("-b:v"), QString::number(bitRate),
-            QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-bf"), QStringLiteral("0"),
-            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-            QStringLiteral("-b:a"), QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.mp4")) });
+    const QStringList encodedSound { QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+        QStringLiteral("192k") };
+    const QStringList copiedSound { QStringLiteral("-c:a"), QStringLiteral("copy") };
+    const auto reencode = [&](const QStringList& sound, const QString& input) {
+        return bench::runMeasured(QStringLiteral("ffmpeg"),
+            QStringList { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                input, QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("veryfast"), QStringLiteral("-profile:v"), QStringLiteral("high"),
+                QStringLiteral("-b:v"), QString::number(bitRate), QStringLiteral("-g"), QStringLiteral("30"),
+                QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p") }
+                + sound + QStringList { dir.filePath(QStringLiteral("ffmpeg.mp4")) });
+    };
+    const QStringList& soundRoad = clickSounds ? encodedSound : copiedSound;
+    const bench::RunCost reencoded = reencode(soundRoad, recording);
+    const bench::RunCost reencodedWithSound = clickSounds ? bench::RunCost {} : reencode(encodedSound, recording);
+    // The export's own pictures through the same encoder: whether its zoomed, framed frames
+    // cost the encoder more than the recording's still pattern.
+    const bench::RunCost samePictures = reencode(soundRoad, dir.filePath(QStringLiteral("out.mp4")));
     // The same sound through the same encoder alone: the reference for the export's sound
     // stage, whose cost is mostly FFmpeg's AAC encoder on both sides.
     const bench::RunCost sound = bench::runMeasured(QStringLiteral("ffmpeg"),
@@ -109,7 +125,8 @@ int main(int argc, char** argv)
         size.width(), size.height(), clickSounds ? " and click sounds" : "", exported.wallSeconds);
     std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
     std::printf("velotrine-tool export peak memory: %.1f MB\n", exported.peakMegabytes);
-    std::printf("ffmpeg re-encode of the same recording, same encoder settings: %.2f s\n", reencoded.wallSeconds);
+    std::printf("ffmpeg re-encode of the same recording, same encoder settings, sound %s: %.2f s\n",
+        clickSounds ? "encoded" : "copied", reencoded.wallSeconds);
     std::printf("ffmpeg re-encode cpu: %.2f s\n", reencoded.cpuSeconds);
     std::printf("ffmpeg re-encode peak memory: %.1f MB\n", reencoded.peakMegabytes);
     std::printf("ffmpeg sound alone (AAC 192 kbit/s, 48 kHz stereo) cpu: %.2f s\n", sound.cpuSeconds);
@@ -117,6 +134,20 @@ int main(int argc, char** argv)
     if (ran) {
         std::printf("export / ffmpeg: %.2f\n", exported.wallSeconds / reencoded.wallSeconds);
         std::printf("export / ffmpeg cpu: %.2f\n", exported.cpuSeconds / reencoded.cpuSeconds);
+    }
+    if (ran && reencodedWithSound.wallSeconds > 0) {
+        std::printf("ffmpeg re-encode with the sound encoded (the earlier reference) cpu: %.2f s\n",
+            reencodedWithSound.cpuSeconds);
+        std::printf(
+            "export / ffmpeg with the sound encoded: %.2f\n", exported.wallSeconds / reencodedWithSound.wallSeconds);
+        std::printf(
+            "export / ffmpeg with the sound encoded cpu: %.2f\n", exported.cpuSeconds / reencodedWithSound.cpuSeconds);
+    }
+    if (ran && samePictures.wallSeconds > 0) {
+        std::printf("ffmpeg re-encode of the export's own output (its pictures, same settings) cpu: %.2f s\n",
+            samePictures.cpuSeconds);
+        std::printf(
+            "export / ffmpeg on the export's own output cpu: %.2f\n", exported.cpuSeconds / samePictures.cpuSeconds);
     }
     // The export's own account of its pipeline: each stage's busy time and share.
     QFile stageFile(stages);

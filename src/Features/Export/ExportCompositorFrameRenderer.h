@@ -34,13 +34,33 @@ public:
         // The export draws at its snapshot's size; the encoder scales anything else.
         frame.renderSize = QSize();
         frame.snapshot = m_snapshot;
-        frame.allocateDestination = [this] {
-            const QSize size = outputSize();
-            return m_frames->image(size, qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-        };
+        const QSize size = outputSize();
+        QImage destination = m_frames->image(size, qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        // The buffer's note says what it holds from its last frame: the underlay is laid again
+        // only where that frame drew above it.
+        const std::shared_ptr<UnderlayNote> note = m_frames->note(destination);
+        const uchar* noted = destination.constBits();
+        if (note)
+            note->laidKey = 0;
+        frame.underlayNote = note.get();
+        // Handed over alone, so the drawing never detaches a copy.
+        frame.allocateDestination = [destination = std::move(destination)]() mutable { return std::move(destination); };
         const ExportFrameRenderer::FrameCacheScope caches(m_caches.get());
-        return m_compositor.render(frame);
+        QImage drawn;
+        try {
+            drawn = m_compositor.render(frame);
+        } catch (...) {
+            if (note)
+                note->forget();
+            throw;
+        }
+        // Only a drawing that said what it left (the plain frame over a kept underlay) is known.
+        if (note && (note->laidKey == 0 || drawn.constBits() != noted))
+            note->forget();
+        return drawn;
     }
+
+    std::shared_ptr<UnderlayNote> underlayNote(const QImage& frame) override { return m_frames->note(frame); }
 
     ExportCompositor::Statistics statistics() const { return m_compositor.statistics(); }
 

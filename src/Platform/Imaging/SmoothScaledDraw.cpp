@@ -364,12 +364,16 @@ bool drawFast(
     thread_local std::vector<std::uint32_t> under;
     for (const ImageDrawSpans::Fetch& f : fetches) {
         std::uint32_t* out = line(f.y);
-        under.clear();
+        // Never more than the fetch's own pixels: sized once, written without growing.
+        if (under.size() < std::size_t(f.length))
+            under.resize(std::size_t(f.length));
+        std::uint32_t* kept = under.data();
         for (int i = f.firstSpan; i < f.endSpan; ++i) {
             const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
-            if (span.coverage != 255)
-                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
-                    under.push_back(out[x]);
+            if (span.coverage == 255)
+                continue;
+            for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
+                *kept++ = out[x];
         }
         fetch(f.x, f.y, f.length, out + f.x);
         const std::uint32_t* below = under.data();

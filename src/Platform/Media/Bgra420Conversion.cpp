@@ -212,4 +212,25 @@ void convertBgraToYuv420Bt709(
     QtConcurrent::blockingMap(indices, [&](int chunk) { convertChunk(chunk); });
 }
 
+void convertBgraToYuv420Bt709Within(
+    const VideoFrameView& source, AVFrame* target, const RowSpans& pairs, Bgra420Instructions instructions)
+{
+    const RowPairConversion convertRows = rowPairConversion(instructions);
+    const int count = std::min(source.height / 2, int(pairs.size()));
+    for (int pair = 0; pair < count; ++pair) {
+        const int first = std::max(pairs[std::size_t(pair)].first & ~1, 0);
+        const int end = std::min((pairs[std::size_t(pair)].second + 1) & ~1, source.width & ~1);
+        if (end <= first)
+            continue;
+        const int row = pair * 2;
+        const qsizetype offset = qsizetype(first) * 4;
+        convertRows(source.data + qsizetype(row) * source.bytesPerLine + offset,
+            source.data + qsizetype(row + 1) * source.bytesPerLine + offset,
+            target->data[0] + qsizetype(row) * target->linesize[0] + first,
+            target->data[0] + qsizetype(row + 1) * target->linesize[0] + first,
+            target->data[1] + qsizetype(pair) * target->linesize[1] + first / 2,
+            target->data[2] + qsizetype(pair) * target->linesize[2] + first / 2, end - first);
+    }
+}
+
 } // namespace velotrine

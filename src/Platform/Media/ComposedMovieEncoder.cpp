@@ -557,7 +557,9 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
                 request.sourceFrames.clear(); // the decoded sources are done with
                 const double converting = encoderThreadCpuSeconds();
                 result.seconds = converting - sourcesReady;
-                result.picture = pictures->convert(image);
+                // A frame noted with its underlay converts only where it differs from it.
+                const std::shared_ptr<UnderlayNote> note = renderer->underlayNote(image);
+                result.picture = pictures->convert(image, note.get());
                 result.convertSeconds = encoderThreadCpuSeconds() - converting;
             } catch (...) {
                 result.error = std::current_exception();

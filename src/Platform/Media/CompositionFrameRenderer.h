@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/Media/CompositionVideoReader.h"
+#include "Platform/Media/UnderlayNote.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velotrine {
@@ -43,6 +45,15 @@ public:
     // The frame at the request's render size, Format_ARGB32_Premultiplied. A picture of
     // another size is scaled to fit by the encoder.
     virtual QImage render(const CompositionFrameRequest& request) = 0;
+
+    // The note of a frame render() gave (UnderlayNote.h): what it holds beyond the underlay it
+    // was drawn over, so the encoder's conversion converts only that. Null when the renderer
+    // keeps none. Called on the thread holding the frame, before the frame is released.
+    virtual std::shared_ptr<UnderlayNote> underlayNote(const QImage& frame)
+    {
+        Q_UNUSED(frame);
+        return nullptr;
+    }
 };
 
 // Draws the picture of one track as it is (or black when it has none): encode-only exports,

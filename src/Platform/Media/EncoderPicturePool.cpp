@@ -1,7 +1,9 @@
 #include "Platform/Media/EncoderPicturePool.h"
 
+#include "Platform/Media/Bgra420Conversion.h"
 #include "Platform/Media/MediaFailure.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace velotrine {
@@ -11,6 +13,48 @@ namespace {
 // Frames kept for reuse: enough for every picture in flight, so the pool never grows without
 // bound when the encoder falls behind.
 constexpr std::size_t kKeptFrames = 32;
+
+// What an encoder frame holds, carried with it (its opaque_ref, which travels with the frame
+// and its copies): the conversion of the underlay of this QImage::cacheKey except within one
+// span of each pair of rows. 0: unknown.
+struct HeldConversion {
+    qint64 underlayKey = 0;
+    RowSpans pairs;
+};
+
+void releaseHeld(void*, uint8_t* data) { delete reinterpret_cast<HeldConversion*>(data); }
+
+// The frame's record, made empty when it has none; null when memory runs out.
+HeldConversion* heldConversion(AVFrame* frame)
+{
+    if (!frame->opaque_ref) {
+        auto* held = new HeldConversion;
+        frame->opaque_ref
+            = av_buffer_create(reinterpret_cast<uint8_t*>(held), sizeof(HeldConversion), releaseHeld, nullptr, 0);
+        if (!frame->opaque_ref) {
+            delete held;
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<HeldConversion*>(frame->opaque_ref->data);
+}
+
+// The spans of each pair of rows of `rows` together.
+RowSpans pairSpans(const RowSpans& rows)
+{
+    RowSpans pairs(rows.size() / 2, { 0, 0 });
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        const auto& a = rows[2 * pair];
+        const auto& b = rows[2 * pair + 1];
+        if (a.first >= a.second)
+            pairs[pair] = b;
+        else if (b.first >= b.second)
+            pairs[pair] = a;
+        else
+            pairs[pair] = { std::min(a.first, b.first), std::max(a.second, b.second) };
+    }
+    return pairs;
+}
 
 } // namespace
 
@@ -56,28 +100,77 @@ ffmpeg::Frame EncoderPicturePool::takeFrame()
     return frame;
 }
 
+std::unique_ptr<VideoFrameConverter> EncoderPicturePool::takeConverter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_converters.empty()) {
+            std::unique_ptr<VideoFrameConverter> converter = std::move(m_converters.back());
+            m_converters.pop_back();
+            return converter;
+        }
+    }
+    // One thread per converter: the parallelism is the threads converting at once.
+    return std::make_unique<VideoFrameConverter>(m_width, m_height, m_format, 1);
+}
+
+void EncoderPicturePool::giveBack(std::unique_ptr<VideoFrameConverter> converter)
+{
+    std::lock_guard lock(m_mutex);
+    m_converters.push_back(std::move(converter));
+}
+
 ffmpeg::Frame EncoderPicturePool::convert(const VideoFrameView& picture)
 {
     const auto started = std::chrono::steady_clock::now();
     ffmpeg::Frame frame = takeFrame();
-    std::unique_ptr<VideoFrameConverter> converter;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_converters.empty()) {
-            converter = std::move(m_converters.back());
-            m_converters.pop_back();
-        }
-    }
-    // One thread per converter: the parallelism is the threads converting at once.
-    if (!converter)
-        converter = std::make_unique<VideoFrameConverter>(m_width, m_height, m_format, 1);
+    if (HeldConversion* held = heldConversion(frame.get()))
+        *held = {};
+    std::unique_ptr<VideoFrameConverter> converter = takeConverter();
     const bool converted = converter->convert(picture, frame.get());
-    {
-        std::lock_guard lock(m_mutex);
-        m_converters.push_back(std::move(converter));
-    }
+    giveBack(std::move(converter));
     if (!converted)
         throw mediaFailure(m_failureKind, QStringLiteral("Cannot convert the picture"));
+    m_convertNanoseconds
+        += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    return frame;
+}
+
+ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, const UnderlayNote* note)
+{
+    const bool direct = note && note->knows(image.height()) && image.format() == QImage::Format_ARGB32_Premultiplied
+        && m_format == AV_PIX_FMT_YUV420P && image.width() == m_width && image.height() == m_height;
+    if (!direct)
+        return convert(image);
+    const auto started = std::chrono::steady_clock::now();
+    ffmpeg::Frame frame = takeFrame();
+    HeldConversion* held = heldConversion(frame.get());
+    RowSpans pairs = pairSpans(note->rows);
+    const VideoFrameView view { image.constBits(), image.width(), image.height(), image.bytesPerLine(), true };
+    if (held && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
+        // Where the frame differed before it holds that picture: converted again too.
+        RowSpans converting = pairs;
+        for (std::size_t pair = 0; pair < converting.size(); ++pair) {
+            const auto& before = held->pairs[pair];
+            auto& now = converting[pair];
+            if (before.first >= before.second)
+                continue;
+            now = now.first >= now.second
+                ? before
+                : std::pair { std::min(now.first, before.first), std::max(now.second, before.second) };
+        }
+        convertBgraToYuv420Bt709Within(view, frame.get(), converting);
+    } else {
+        std::unique_ptr<VideoFrameConverter> converter = takeConverter();
+        const bool converted = converter->convert(view, frame.get());
+        giveBack(std::move(converter));
+        if (!converted)
+            throw mediaFailure(m_failureKind, QStringLiteral("Cannot convert the picture"));
+    }
+    if (held) {
+        held->underlayKey = note->underlayKey;
+        held->pairs = std::move(pairs);
+    }
     m_convertNanoseconds
         += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     return frame;

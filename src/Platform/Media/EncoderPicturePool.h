@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpeg.h"
+#include "Platform/Media/UnderlayNote.h"
 #include "Platform/Media/VideoFrameConverter.h"
 
 #include <QImage>
@@ -30,6 +31,11 @@ public:
     // kind for an empty picture or when memory runs out. Any thread.
     ffmpeg::Frame convert(const VideoFrameView& picture);
     ffmpeg::Frame convert(const QImage& image);
+    // The same for a drawn frame with its buffer's note (UnderlayNote.h): an encoder frame
+    // that holds the conversion of the same underlay converts again only the rows' spans the
+    // note names now and those it held before. The bytes are those of the whole conversion. A
+    // null note, or one that knows nothing, converts the whole frame.
+    ffmpeg::Frame convert(const QImage& image, const UnderlayNote* note);
     // Gives a frame back once the encoder is done with it. Any thread.
     void recycle(ffmpeg::Frame frame);
 
@@ -38,6 +44,8 @@ public:
 
 private:
     ffmpeg::Frame takeFrame();
+    std::unique_ptr<VideoFrameConverter> takeConverter();
+    void giveBack(std::unique_ptr<VideoFrameConverter> converter);
 
     int m_width;
     int m_height;

@@ -33,6 +33,12 @@ PixelBufferPool::~PixelBufferPool()
         std::free(data);
 }
 
+void PixelBufferPool::freeBuffer(void* data)
+{
+    m_notes.erase(data);
+    std::free(data);
+}
+
 QImage PixelBufferPool::image(QSize size, qsizetype rowBytes, QImage::Format format, std::size_t slack)
 {
     if (size.isEmpty() || rowBytes <= 0)
@@ -44,13 +50,14 @@ QImage PixelBufferPool::image(QSize size, qsizetype rowBytes, QImage::Format for
         std::lock_guard lock(m_mutex);
         if (bytes != m_bytes) {
             for (void* old : m_free)
-                std::free(old);
+                freeBuffer(old);
             m_free.clear();
             m_bytes = bytes;
         }
         if (!m_free.empty()) {
             data = m_free.back();
             m_free.pop_back();
+            m_leased.insert(data);
         }
     }
     if (!data) {
@@ -59,6 +66,7 @@ QImage PixelBufferPool::image(QSize size, qsizetype rowBytes, QImage::Format for
             return {};
         std::lock_guard lock(m_mutex);
         ++m_allocated;
+        m_leased.insert(data);
     }
     auto* lease = new Lease { shared_from_this(), data, bytes };
     return QImage(
@@ -73,14 +81,25 @@ void PixelBufferPool::release(void* info)
 
 void PixelBufferPool::giveBack(void* data, std::size_t bytes)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (bytes == m_bytes && m_free.size() < m_keep) {
-            m_free.push_back(data);
-            return;
-        }
+    std::lock_guard lock(m_mutex);
+    m_leased.erase(data);
+    if (bytes == m_bytes && m_free.size() < m_keep) {
+        m_free.push_back(data);
+        return;
     }
-    std::free(data);
+    freeBuffer(data);
+}
+
+std::shared_ptr<UnderlayNote> PixelBufferPool::note(const QImage& image)
+{
+    const void* data = image.constBits();
+    std::lock_guard lock(m_mutex);
+    if (!data || !m_leased.contains(data))
+        return nullptr;
+    std::shared_ptr<UnderlayNote>& note = m_notes[data];
+    if (!note)
+        note = std::make_shared<UnderlayNote>();
+    return note;
 }
 
 std::size_t PixelBufferPool::keptBuffers() const

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Platform/Media/UnderlayNote.h"
+
 #include <QImage>
 #include <QSize>
 
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velotrine {
@@ -26,6 +30,12 @@ public:
     // last row; the bytes are whatever the buffer held before. Null when memory runs out.
     QImage image(QSize size, qsizetype rowBytes, QImage::Format format, std::size_t slack = 0);
 
+    // The note kept with the buffer behind `image` (one of this pool's images), empty the first
+    // time it is asked for; it goes with the buffer when the pool frees it, so a buffer made
+    // later never reads another's. Null for an image that is not this pool's. Any thread; the
+    // note itself is for the thread holding the image.
+    std::shared_ptr<UnderlayNote> note(const QImage& image);
+
     // Buffers waiting to be reused, and buffers ever allocated (for tests).
     std::size_t keptBuffers() const;
     std::size_t allocatedBuffers() const;
@@ -33,6 +43,7 @@ public:
 private:
     explicit PixelBufferPool(std::size_t keep);
     void giveBack(void* data, std::size_t bytes);
+    void freeBuffer(void* data); // with m_mutex held
     static void release(void* lease);
 
     const std::size_t m_keep;
@@ -40,6 +51,8 @@ private:
     std::size_t m_bytes = 0; // the size of the buffers kept; guarded by m_mutex
     std::vector<void*> m_free; // guarded by m_mutex
     std::size_t m_allocated = 0; // guarded by m_mutex
+    std::unordered_map<const void*, std::shared_ptr<UnderlayNote>> m_notes; // guarded by m_mutex
+    std::unordered_set<const void*> m_leased; // buffers handed out now; guarded by m_mutex
 };
 
 } // namespace velotrine

@@ -115,7 +115,7 @@ bool VideoFrameConverter::convert(const VideoFrameView& source, AVFrame* target)
 {
     if (!source.data || source.width <= 0 || source.height <= 0)
         return false;
-    if (m_outputFormat == AV_PIX_FMT_YUV420P && source.width == m_outputWidth && source.height == m_outputHeight) {
+    if (convertsDirectly(source.width, source.height)) {
         convertBgraToYuv420Bt709(source, target, m_threads);
         return true;
     }

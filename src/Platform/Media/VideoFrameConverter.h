@@ -21,6 +21,13 @@ public:
     // Returns false when the source is empty.
     bool convert(const VideoFrameView& source, AVFrame* target);
 
+    // Whether a source of this size is converted straight to 4:2:0 (convertBgraToYuv420Bt709),
+    // which may then convert only part of it (convertBgraToYuv420Bt709Within).
+    bool convertsDirectly(int sourceWidth, int sourceHeight) const
+    {
+        return m_outputFormat == AV_PIX_FMT_YUV420P && sourceWidth == m_outputWidth && sourceHeight == m_outputHeight;
+    }
+
 private:
     void prepare(int sourceWidth, int sourceHeight);
 

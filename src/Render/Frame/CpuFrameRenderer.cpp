@@ -230,6 +230,38 @@ QRect coveredByPlate(const std::optional<CanvasScreenPlate::PosedDrawing>& plate
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & destination.rect();
 }
 
+// The device pixels the plain frame's drawing above its underlay reaches, when only the plate
+// resting at the bottom draws there (its pointer is cut to the plate): the plate's box, grown to
+// whole pixels and one more for antialiasing. Nothing when a layer, a shadow drawn on the frame
+// or cut corners may draw as well, or when the plate's drawing is not held inside its box.
+std::optional<QRect> reachAboveUnderlay(const std::optional<CanvasScreenPlate::PosedDrawing>& plate, bool shadowDrawn,
+    bool cutsCorners, double time, const ExportRenderSnapshot& s, const QImage& destination)
+{
+    if (!plate || shadowDrawn || cutsCorners || destination.devicePixelRatio() != 1)
+        return std::nullopt;
+    if (!s.overlays.isEmpty() || !s.cameraOverlays.isEmpty() || !s.videoOverlays.isEmpty() || !s.textOverlays.isEmpty()
+        || !s.shapeOverlays.isEmpty())
+        return std::nullopt;
+    if (s.keyDisplay.visible && !s.interactions.keyDisplaySamples(time, s.keyDisplay, s.screenClips).isEmpty())
+        return std::nullopt;
+    // The pointer is cut to the plate only when the plate has an area.
+    if (!(plate->plate.width() > 1) || !(plate->plate.height() > 1))
+        return std::nullopt;
+    const std::optional<QRectF> inside = CanvasScreenPlate::drawnInside(*plate);
+    if (!inside)
+        return std::nullopt;
+    return inside->toAlignedRect().adjusted(-1, -1, 1, 1) & destination.rect();
+}
+
+// The rows of a rectangle, as a note keeps them: its columns on each row it crosses.
+RowSpans rowsOf(const QRect& rect, int height)
+{
+    RowSpans rows(std::size_t(std::max(height, 0)), { 0, 0 });
+    for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), height - 1); ++y)
+        rows[std::size_t(y)] = { rect.left(), rect.right() + 1 };
+    return rows;
+}
+
 // How a frame's underlay is drawn, beside the canvas's background settings.
 struct UnderlayPlan {
     bool fills = false;
@@ -370,6 +402,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // shadow on the underlay alone: while both stand still, the underlay is kept with the
     // shadow on it, instead of blending the shadow over it again each frame.
     bool shadowUnder = false;
+    // A pooled destination's note (the plain frame only): what this frame draws above its
+    // underlay, once known.
+    UnderlayNote* note = stack && !stack->layers && bleed.isNull() && !clipsToFrame && !stack->heldPixels
+        ? stack->underlayNote
+        : nullptr;
+    std::optional<QRect> reach;
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
         // plain frame's plate.
@@ -410,14 +448,17 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     shadow.setRenderHint(QPainter::Antialiasing);
                     LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
                 },
-                covered, held);
+                covered, held, note);
             // Baked into the kept underlay, the shadow is not drawn on its own again while
             // the plate rests: a full frame less held.
             if (shadowUnder)
                 LayerMotion::forgetDropShadow(shadowKey);
         }
         if (!shadowUnder)
-            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held, gradient);
+            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held, gradient, note);
+        if (note && !stack->layers)
+            reach = reachAboveUnderlay(bottom, cast && !shadowUnder, !roundsBackgroundOnly && backgroundRadius > 0.5,
+                time, snapshot, destination);
     }
     QPainter painter(&destination);
     placeOnCanvas(painter);
@@ -491,6 +532,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 
     if (!roundsBackgroundOnly && backgroundRadius > 0.5)
         cutFrameCorners(painter, QRectF(QPointF(bleed.left(), bleed.top()), size), backgroundRadius);
+    if (note) {
+        // The destination now equals the underlay laid except within the plate's reach.
+        if (reach && note->laidKey != 0) {
+            note->underlayKey = note->laidKey;
+            note->rows = rowsOf(*reach, destination.height());
+        } else {
+            note->forget();
+        }
+    }
 }
 
 } // namespace velotrine::ExportFrameRenderer

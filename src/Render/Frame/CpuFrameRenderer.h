@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Timeline/ZoomLayout.h"
+#include "Platform/Media/UnderlayNote.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
@@ -56,6 +57,7 @@ struct LayerStackPlan {
     std::shared_ptr<const ExportRenderSnapshot> keptSnapshot;
     QList<std::pair<int, qint64>> pictures;
     QSet<QUuid> anticipatedLayers; // see FrameRequest
+    UnderlayNote* underlayNote = nullptr; // see FrameRequest
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

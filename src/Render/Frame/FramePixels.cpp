@@ -49,6 +49,32 @@ void copyFramePixelsAround(const QImage& from, QImage& to, const QRect& kept)
     copyRows(hole.bottom() + 1, from.height());
 }
 
+void copyFramePixelsWithin(
+    const QImage& from, const std::vector<std::pair<int, int>>& rows, QImage& to, const QRect& kept)
+{
+    const QRect hole = kept & from.rect();
+    const int height = std::min(from.height(), int(rows.size()));
+    for (int y = 0; y < height; ++y) {
+        const int begin = std::max(rows[std::size_t(y)].first, 0);
+        const int end = std::min(rows[std::size_t(y)].second, from.width());
+        if (begin >= end)
+            continue;
+        uchar* target = to.scanLine(y);
+        const uchar* source = from.constScanLine(y);
+        const auto part = [&](int first, int last) {
+            if (first < last)
+                std::memcpy(
+                    target + std::size_t(first) * 4, source + std::size_t(first) * 4, std::size_t(last - first) * 4);
+        };
+        if (hole.isEmpty() || y < hole.top() || y > hole.bottom()) {
+            part(begin, end);
+            continue;
+        }
+        part(begin, std::min(end, hole.left()));
+        part(std::max(begin, hole.right() + 1), end);
+    }
+}
+
 PixelRowSpans nonZeroRowSpans(const QImage& frame)
 {
     PixelRowSpans spans;

@@ -25,6 +25,12 @@ PixelRowSpans nonZeroRowSpans(const QImage& frame);
 void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
     const std::optional<QRect>& held = std::nullopt);
 
+// Copies `from` into `to` only within one span of each row (`rows`, one a row of the frame),
+// leaving the pixels inside `kept` as they are in `to`: a frame that holds `from` everywhere
+// else made whole again.
+void copyFramePixelsWithin(
+    const QImage& from, const std::vector<std::pair<int, int>>& rows, QImage& to, const QRect& kept);
+
 // The smallest rectangle holding every pixel of a 32-bit frame that is not 0 (transparent),
 // the pixels inside `counted` taken as such without reading them; empty for none.
 QRect nonZeroBounds(const QImage& frame, const QRect& counted);

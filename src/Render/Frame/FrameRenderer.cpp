@@ -363,6 +363,9 @@ bool renderHere(const FrameRequest& request, QImage& destination, const std::opt
             request.isPlaying, held };
         if (request.layers)
             keepLowerLayers(stack, request, drawn);
+        // Ghosts draw over the frame after it: what it holds is not the drawing's to say.
+        if (request.ghosts.isEmpty())
+            stack.underlayNote = request.underlayNote;
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);
     }
     if (!request.ghosts.isEmpty())

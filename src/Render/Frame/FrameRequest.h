@@ -2,6 +2,7 @@
 
 #include "Core/Timeline/ZoomLayout.h"
 #include "Platform/Media/CompositionFrameRenderer.h"
+#include "Platform/Media/UnderlayNote.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 #include "Render/Frame/FrameLayer.h"
@@ -96,6 +97,10 @@ struct FrameRequest : CompositionFrameRequest {
     // there: a frame redrawn every tick (the editor's canvas) spends more waking them than
     // drawing. The picture is the same; the calling thread waits for it.
     bool drawOnOnePoolThread = false;
+    // A pooled destination's note (the export's frames): the destination equals the underlay it
+    // names except within its rows, so laying that underlay again writes only those rows; the
+    // drawing sets the underlay it lays in `laid`. Unset: the underlay is laid whole.
+    UnderlayNote* underlayNote = nullptr;
 };
 
 } // namespace velotrine

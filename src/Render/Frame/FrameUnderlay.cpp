@@ -64,6 +64,7 @@ QString sizedKey(const QString& key, const QImage& destination)
 
 std::atomic<std::size_t> copiesLeavingOut { 0 };
 std::atomic<std::size_t> sharingTheirPicture { 0 };
+std::atomic<std::size_t> rowCopies { 0 };
 
 bool sameLayout(const QImage& a, const QImage& b)
 {
@@ -94,7 +95,7 @@ QImage sharedWhenEqual(const QImage& drawn, const QImage& picture)
 } // namespace
 
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
-    const QRect& covered, const std::optional<QRect>& held, const QImage& drawnAs)
+    const QRect& covered, const std::optional<QRect>& held, const QImage& drawnAs, UnderlayNote* note)
 {
     if (key.isEmpty() || destination.format() != QImage::Format_ARGB32_Premultiplied) {
         draw(destination);
@@ -103,9 +104,16 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     const QString fullKey = sizedKey(key, destination);
     if (const std::optional<KeptUnderlay> kept = underlays().get(fullKey);
         kept && sameLayout(kept->image, destination)) {
-        copyFramePixelsAround(kept->image, *kept->spans, destination, covered, held);
+        if (note && !held && note->knows(destination.height()) && note->underlayKey == kept->image.cacheKey()) {
+            copyFramePixelsWithin(kept->image, note->rows, destination, covered);
+            rowCopies.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            copyFramePixelsAround(kept->image, *kept->spans, destination, covered, held);
+        }
         if (!(covered & destination.rect()).isEmpty())
             copiesLeavingOut.fetch_add(1, std::memory_order_relaxed);
+        if (note)
+            note->laidKey = kept->image.cacheKey();
         return;
     }
     draw(destination);
@@ -120,11 +128,14 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     }
     auto spans = std::make_shared<const PixelRowSpans>(nonZeroRowSpans(kept));
     const std::size_t cost = std::size_t(kept.sizeInBytes());
+    if (note)
+        note->laidKey = kept.cacheKey();
     underlays().insert(fullKey, KeptUnderlay { std::move(kept), std::move(spans) }, cost);
 }
 
 bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
-    const std::function<void(QImage&)>& draw, const QRect& covered, const std::optional<QRect>& held)
+    const std::function<void(QImage&)>& draw, const QRect& covered, const std::optional<QRect>& held,
+    UnderlayNote* note)
 {
     if (!steadyRequests().get(key)) {
         steadyRequests().insert(key, true, 1);
@@ -137,13 +148,15 @@ bool drawSteadyUnderlay(QImage& destination, const QString& family, const QStrin
     if (const std::optional<QString> last = steadyKept().get(family); last && *last != fullKey)
         underlays().remove(*last);
     steadyKept().insert(family, fullKey, 1);
-    drawUnderlay(destination, key, draw, covered, held);
+    drawUnderlay(destination, key, draw, covered, held, {}, note);
     return true;
 }
 
 std::size_t underlayCopiesLeavingOut() { return copiesLeavingOut.load(std::memory_order_relaxed); }
 
 std::size_t underlaysSharingTheirPicture() { return sharingTheirPicture.load(std::memory_order_relaxed); }
+
+std::size_t underlayCopiesOfDifferingRows() { return rowCopies.load(std::memory_order_relaxed); }
 
 void clearUnderlays() { keptUnderlays().clear(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Media/UnderlayNote.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -18,9 +20,13 @@ namespace velotrine::ExportFrameRenderer {
 // every one of them opaque; and, given `held` (a destination drawn before, clear outside it), it
 // writes none of its clear pixels outside `held`. `drawnAs` is a picture the drawing may be
 // byte for byte (the cached gradient of a plain frame): then that picture is kept, shared, in
-// place of a copy. Thread-safe; a few entries, bounded by bytes.
+// place of a copy. With a `note` (a pooled destination, UnderlayNote.h) that names the kept
+// picture, a copy from memory writes only the rows' spans it names, and the note's `laidKey`
+// is set to the kept picture's key (left as it is when nothing kept is laid). Thread-safe; a
+// few entries, bounded by bytes.
 void drawUnderlay(QImage& destination, const QString& key, const std::function<void(QImage&)>& draw,
-    const QRect& covered = {}, const std::optional<QRect>& held = std::nullopt, const QImage& drawnAs = {});
+    const QRect& covered = {}, const std::optional<QRect>& held = std::nullopt, const QImage& drawnAs = {},
+    UnderlayNote* note = nullptr);
 
 // The same for an underlay that may change from frame to frame (a background with the
 // shadow of a plate that moves): it is drawn and kept only from its second request on, so a
@@ -29,7 +35,7 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
 // held, instead of its plain underlay.
 bool drawSteadyUnderlay(QImage& destination, const QString& family, const QString& key,
     const std::function<void(QImage&)>& draw, const QRect& covered = {},
-    const std::optional<QRect>& held = std::nullopt);
+    const std::optional<QRect>& held = std::nullopt, UnderlayNote* note = nullptr);
 
 // Forgets every kept underlay.
 void clearUnderlays();
@@ -38,5 +44,8 @@ void clearUnderlays();
 std::size_t underlayCopiesLeavingOut();
 // For tests: how many kept underlays share the picture given as `drawnAs`, in this process.
 std::size_t underlaysSharingTheirPicture();
+// For tests and benchmarks: how many copies from memory have written only the rows a note
+// names, in this process.
+std::size_t underlayCopiesOfDifferingRows();
 
 } // namespace velotrine::ExportFrameRenderer

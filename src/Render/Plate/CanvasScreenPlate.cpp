@@ -480,6 +480,25 @@ std::optional<QRectF> opaqueInterior(const PosedDrawing& d)
     return covered;
 }
 
+std::optional<QRectF> drawnInside(const PosedDrawing& d)
+{
+    const QSizeF plateSize = d.plate.size();
+    if (!(plateSize.width() > 0) || !(plateSize.height() > 0) || !d.clipToFrame)
+        return std::nullopt;
+    const LayerTransform& pose = d.pose;
+    if (LayerMotion::isTilted(pose) || std::abs(pose.rotation) > LayerMotion::kAngleThreshold || pose.flipHorizontal
+        || pose.flipVertical)
+        return std::nullopt;
+    // A soft edge draws through a mask grown beyond the outline.
+    const double feather = plateFeather(pose, plateSize);
+    if (MaskFeather::isSoft(feather) || feather > MaskFeather::kHardEdge)
+        return std::nullopt;
+    // The pose draws in its box, the content cut to the outline placed there.
+    const PlateOutline o = plateOutline(d);
+    const QRectF box = LayerMotion::box(o.posed, d.canvasSize);
+    return box | o.path.boundingRect().translated(box.topLeft()) | o.outline.boundingRect() | d.plate;
+}
+
 void drawPosed(QPainter& painter, const PosedDrawing& d)
 {
     const QSizeF plateSize = d.plate.size();

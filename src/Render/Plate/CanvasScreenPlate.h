@@ -105,6 +105,12 @@ std::optional<PlateShadowCast> shadowCast(const PosedDrawing& drawing);
 // zoom could let what lies below show through, or when unsure.
 std::optional<QRectF> opaqueInterior(const PosedDrawing& drawing);
 
+// A rectangle in the painter's space that holds everything drawPosed draws apart from the
+// drop shadow, on a painter with no transform of its own: the plate's box, when the picture and
+// the frame fill are cut to the plate's hard outline and the pose neither turns, mirrors nor
+// tilts it. Its antialiased edges lie inside. Nothing otherwise.
+std::optional<QRectF> drawnInside(const PosedDrawing& drawing);
+
 // Draws one frame. Back to front: the drop shadow (polished canvas with shadowOpacity above
 // 0.01, while unzoomed or clipped to the frame), then in the pose the frame fill, the screen
 // image and the cursor. The screen image is cut to the part that can show before it is

@@ -134,5 +134,46 @@ TEST(Bgra420Conversion, noisePicturesGiveTheFormulaExactlyAtEveryPixelAndWidth)
         }
 }
 
+// Converting part of a picture writes exactly the bytes the whole conversion writes there, and
+// nothing elsewhere: spans at odd and even columns (widened to whole blocks), empty spans, a
+// span over the whole row, and spans past either edge, with both instruction sets.
+TEST(Bgra420Conversion, convertingWithinSpansWritesTheWholeConversionsBytesThereAndNothingElse)
+{
+    const int width = 70, height = 8;
+    std::mt19937 random(3);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 4; ++x)
+            image.scanLine(y)[x] = uchar(random());
+    ffmpeg::Frame whole = yuvFrame(width, height);
+    convertBgraToYuv420Bt709(view(image), whole.get(), 1);
+    const RowSpans pairs { { 3, 40 }, { 0, 0 }, { -5, 90 }, { 17, 18 } };
+    for (const Bgra420Instructions instructions : { Bgra420Instructions::best, Bgra420Instructions::portable }) {
+        ffmpeg::Frame part = yuvFrame(width, height);
+        for (int plane = 0; plane < 3; ++plane)
+            std::fill_n(part->data[plane], part->linesize[plane] * (plane == 0 ? height : height / 2), uint8_t(7));
+        convertBgraToYuv420Bt709Within(view(image), part.get(), pairs, instructions);
+        int wrong = 0;
+        for (int pair = 0; pair < height / 2; ++pair) {
+            const int first = std::max(pairs[std::size_t(pair)].first & ~1, 0);
+            const int end = std::min((pairs[std::size_t(pair)].second + 1) & ~1, width);
+            const auto expect = [&](int plane, int row, int x, bool inside) {
+                const uint8_t got = part->data[plane][row * part->linesize[plane] + x];
+                wrong += got != (inside ? whole->data[plane][row * whole->linesize[plane] + x] : 7);
+            };
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= first && x < end;
+                expect(0, 2 * pair, x, inside);
+                expect(0, 2 * pair + 1, x, inside);
+                if (x % 2 == 0) {
+                    expect(1, pair, x / 2, inside);
+                    expect(2, pair, x / 2, inside);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << (instructions == Bgra420Instructions::best ? "best" : "portable");
+    }
+}
+
 } // namespace
 } // namespace velotrine

@@ -55,5 +55,31 @@ TEST(PixelBufferPool, imagesOutliveThePoolAndEmptySizesGiveNull)
     EXPECT_EQ(image.pixelColor(7, 7), QColor(Qt::blue));
 }
 
+// A buffer's note stays with the buffer while the pool keeps it, and goes when the pool frees
+// it: a buffer made later (often at the same address) starts with an empty note. An image
+// that is not the pool's has none.
+TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
+{
+    const QSize size(64, 4);
+    const auto noteKnown = [](const std::shared_ptr<UnderlayNote>& note) {
+        note->underlayKey = 42;
+        note->rows = RowSpans(4, { 1, 3 });
+    };
+    const auto keeping = PixelBufferPool::make(1);
+    noteKnown(keeping->note(keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied)));
+    const QImage kept = keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(keeping->note(kept)->knows(4));
+    EXPECT_FALSE(keeping->note(QImage(size, QImage::Format_ARGB32_Premultiplied)));
+
+    const auto freeing = PixelBufferPool::make(0);
+    for (int i = 0; i < 8; ++i) {
+        const QImage image = freeing->image(size, 256, QImage::Format_ARGB32_Premultiplied);
+        const std::shared_ptr<UnderlayNote> note = freeing->note(image);
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->knows(4)) << i;
+        noteKnown(note);
+    }
+}
+
 } // namespace
 } // namespace velotrine

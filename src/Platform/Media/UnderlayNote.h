@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <utility>
+#include <vector>
+
+namespace velotrine {
+
+// For each row of a picture, the first pixel of a run and one past its last; (0, 0) for none.
+using RowSpans = std::vector<std::pair<int, int>>;
+
+// What a pooled frame buffer holds beyond the underlay it was last drawn over, so that the next
+// frame drawn into it lays the underlay again only where the last one drew above it, and its
+// encoder picture converts only those parts. Kept with the buffer (PixelBufferPool::note); used
+// by the one thread that holds the buffer's image.
+struct UnderlayNote {
+    // The buffer equals the underlay picture of this QImage::cacheKey except within `rows`
+    // (one span a row); 0, or rows of another count than the buffer's height: unknown, the
+    // whole buffer may differ.
+    qint64 underlayKey = 0;
+    RowSpans rows;
+    // The drawing's own, while it draws: the cacheKey of the underlay it laid, 0 for none.
+    qint64 laidKey = 0;
+
+    bool knows(int height) const { return underlayKey != 0 && rows.size() == std::size_t(height); }
+    void forget()
+    {
+        underlayKey = 0;
+        rows.clear();
+        laidKey = 0;
+    }
+};
+
+} // namespace velotrine
