@@ -172,7 +172,8 @@ CaptureStatistics CaptureSession::statistics() const
     statistics.encoderFasterSteps = m_counters->encoderFasterSteps.load();
     std::lock_guard lock(m_counters->sourceMutex);
     statistics.source = m_counters->source ? m_counters->source->statistics() : m_counters->lastSourceStatistics;
-    statistics.dropped += statistics.source.ticksWithoutBuffer + statistics.source.ticksMissed;
+    statistics.dropped
+        += statistics.source.ticksWithoutBuffer + statistics.source.ticksMissed + statistics.source.ticksServerBehind;
     return statistics;
 }
 

@@ -454,6 +454,28 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
 }
 
+// Every grab time the source lost counts as a dropped frame of the take, whatever lost it, and
+// its late pictures as late ones.
+TEST(CaptureSession, theGrabTimesTheSourceLostAreDroppedFramesAndItsLateOnesLate)
+{
+    test::FakeBackend fakes;
+    fakes.screen.frameCount = 3; // too few to fill the encoder's queue
+    fakes.screen.reported.ticksMissed = 2;
+    fakes.screen.reported.ticksWithoutBuffer = 1;
+    fakes.screen.reported.ticksServerBehind = 4;
+    fakes.screen.reported.ticksLate = 3;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    session.start(request(dir));
+    ASSERT_TRUE(test::waitUntil([&] { return session.statistics().source.framesDelivered >= 3; }));
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    EXPECT_EQ(outcome.result->dropped, 7);
+    const CaptureFrameCounts counts = session.frameCounts();
+    EXPECT_EQ(counts.dropped, 7);
+    EXPECT_EQ(counts.late, 3);
+}
+
 // Frames that arrive faster than the encoder takes them fill its queue: the encoder steps to a
 // faster setting, the keep-up handler hears it once however often it steps, the movie stays one
 // playable stream of every frame written, and the take's log gives its counts.

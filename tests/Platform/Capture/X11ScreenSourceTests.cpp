@@ -1,9 +1,14 @@
 #include "Core/Utilities/SystemError.h"
+#include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QImage>
+#include <QScopeGuard>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,7 @@
 
 #include <atomic>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -252,6 +258,45 @@ TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
     for (size_t i = 1; i < times.size(); ++i)
         EXPECT_GT(times[i], times[i - 1]);
     EXPECT_EQ(source.statistics().framesDelivered, std::int64_t(times.size()));
+}
+
+// A server kept from running (as a busy machine keeps it from a core) answers late: the grab
+// times it owes come back as late pictures stamped with their own times, and only the grab times
+// past the requests it may owe are lost, each one counted.
+TEST(X11ScreenSource, aServerThatAnswersLateGivesLatePicturesAndCountsOnlyTheTimesPastItsDebt)
+{
+    test::XvfbServer server(QSize(320, 200));
+    REQUIRE_XVFB(server);
+    CaptureStreamConfiguration configuration;
+    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
+    X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
+    FrameCollector collector;
+    source.start(collector.frameHandler(), collector.errorHandler());
+    ASSERT_FALSE(collector.nextAfter(3).isNull());
+
+    const auto pid = pid_t(server.processId());
+    const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    const std::int64_t stalledNs = test::steadyNowNs();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    EXPECT_TRUE(test::waitWithoutEvents([&] { return source.statistics().ticksServerBehind >= 2; }));
+    const std::int64_t resumedNs = test::steadyNowNs();
+    ::kill(pid, SIGCONT);
+    EXPECT_FALSE(collector.nextAfter(3).isNull());
+    source.stop();
+
+    const auto times = collector.timestamps();
+    const ScreenSourceStatistics statistics = source.statistics();
+    EXPECT_EQ(statistics.framesDelivered, std::int64_t(times.size()));
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT(times[i], times[i - 1]);
+    // What was asked for while the server stood still, and no more than it may owe.
+    const auto asked = std::count_if(
+        times.cbegin(), times.cend(), [&](std::int64_t time) { return time > stalledNs && time < resumedNs; });
+    EXPECT_GE(asked, std::ptrdiff_t(kX11GrabsInFlight) - 1);
+    EXPECT_LE(asked, std::ptrdiff_t(kX11GrabsInFlight));
+    // Each was answered after the grab time that followed it.
+    EXPECT_GE(statistics.ticksLate, asked);
+    EXPECT_GE(statistics.ticksServerBehind, 2);
 }
 
 TEST(CaptureArea, pinsRegionsToTheDisplay)
