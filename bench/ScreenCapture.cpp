@@ -5,7 +5,8 @@
 // server, the encoder's steps to a faster setting, and the time the stop takes, with the
 // machine's load. `--under-load` records only 1080p at each quality for 20 s while stress-ng
 // keeps twice as many threads busy as there are cores, as a take beside a build does.
-// `--only NAME` (1080p, 1440p, 2160p) records that screen alone.
+// `--only NAME` (1080p, 1440p, 2160p) records that screen alone. `--x-server-session own` starts
+// the Xvfb in a session of its own, as a desktop's X server runs (BenchXvfb.h).
 
 #include "Core/Models/CaptureQuality.h"
 #include "Platform/Capture/CaptureSession.h"
@@ -118,10 +119,10 @@ private:
     std::thread m_thread;
 };
 
-void measure(const char* label, QSize size, CaptureQuality quality, double seconds)
+void measure(const char* label, QSize size, CaptureQuality quality, double seconds, bench::ServerSession serverSession)
 {
     bench::Server server;
-    if (!server.start(size)) {
+    if (!server.start(size, serverSession)) {
         std::printf("%s: Xvfb unavailable, skipped\n", label);
         return;
     }
@@ -231,11 +232,17 @@ int main(int argc, char** argv)
     const bool underLoad = arguments.contains(QStringLiteral("--under-load"));
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
     const QString onlyScreen = only >= 0 ? arguments.value(only + 1) : QString();
+    const qsizetype sessionArgument = arguments.indexOf(QStringLiteral("--x-server-session"));
+    const bench::ServerSession session = sessionArgument >= 0 && arguments.value(sessionArgument + 1) == u"own"
+        ? bench::ServerSession::own
+        : bench::ServerSession::benchmarks;
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
         : (underLoad ? 20.0 : 60.0);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("machine: %u cores, %.0f s per take, load %s\n", cores, seconds, qPrintable(bench::machineLoad(3)));
+    std::printf("machine: %u cores, %.0f s per take, load %s; X server in %s session, recorder as uid %u\n", cores,
+        seconds, qPrintable(bench::machineLoad(3)),
+        session == bench::ServerSession::own ? "its own" : "the benchmark's", unsigned(::getuid()));
     const struct {
         const char* name;
         QSize size;
@@ -247,7 +254,7 @@ int main(int argc, char** argv)
             if (stress.running())
                 std::printf("load: stress-ng --cpu %u, pid %lld\n", 2 * cores, static_cast<long long>(stress.pid()));
             const QByteArray label = QByteArray("1080p under load ") + enumName(quality).toLatin1();
-            measure(label.constData(), screens[0].size, quality, seconds);
+            measure(label.constData(), screens[0].size, quality, seconds, session);
         }
         return 0;
     }
@@ -256,7 +263,7 @@ int main(int argc, char** argv)
             continue;
         for (CaptureQuality quality : qualities) {
             const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
-            measure(label.constData(), screen.size, quality, seconds);
+            measure(label.constData(), screen.size, quality, seconds, session);
         }
     }
     return 0;
