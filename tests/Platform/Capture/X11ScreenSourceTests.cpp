@@ -292,11 +292,34 @@ TEST(X11ScreenSource, aServerThatAnswersLateGivesLatePicturesAndCountsOnlyTheTim
     // What was asked for while the server stood still, and no more than it may owe.
     const auto asked = std::count_if(
         times.cbegin(), times.cend(), [&](std::int64_t time) { return time > stalledNs && time < resumedNs; });
-    EXPECT_GE(asked, std::ptrdiff_t(kX11GrabsInFlight) - 1);
-    EXPECT_LE(asked, std::ptrdiff_t(kX11GrabsInFlight));
+    EXPECT_GE(asked, std::ptrdiff_t(source.grabsInFlight()) - 1);
+    EXPECT_LE(asked, std::ptrdiff_t(source.grabsInFlight()));
     // Each was answered after the grab time that followed it.
     EXPECT_GE(statistics.ticksLate, asked);
     EXPECT_GE(statistics.ticksServerBehind, 2);
+}
+
+TEST(X11GrabsInFlight, coverAFifthOfASecondWithinTheMemoryBudgetAndNeverFewerThanThree)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        int fps;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        { "1080p30 owes a fifth of a second", QSize(1920, 1080), 30, 6 },
+        { "1080p60 stops at the memory budget", QSize(1920, 1080), 60, 8 },
+        { "1440p30 stops at the memory budget", QSize(2560, 1440), 30, 4 },
+        { "2160p30 keeps the fewest", QSize(3840, 2160), 30, 3 },
+        { "a small region at 15 fps", QSize(320, 200), 15, 3 },
+        { "a small region at 240 grabs a second", QSize(320, 200), 240, 48 },
+    };
+    for (const Case& test : cases) {
+        const std::size_t bytes = std::size_t(test.size.width()) * std::size_t(test.size.height()) * 4;
+        EXPECT_EQ(x11GrabsInFlight(bytes, std::chrono::nanoseconds(1'000'000'000 / test.fps)), test.expected)
+            << test.name;
+    }
 }
 
 TEST(CaptureArea, pinsRegionsToTheDisplay)

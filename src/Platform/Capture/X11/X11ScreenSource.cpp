@@ -63,12 +63,24 @@ struct HeapPixels {
     std::vector<std::uint8_t> bytes;
 };
 
+constexpr std::size_t kGrabsInFlightBytes = 64u << 20;
+constexpr std::size_t kFewestGrabsInFlight = 3;
+constexpr std::chrono::milliseconds kGrabsInFlightSpan { 200 };
+
 } // namespace
+
+std::size_t x11GrabsInFlight(std::size_t pictureBytes, std::chrono::nanoseconds interval)
+{
+    const auto span = std::size_t(kGrabsInFlightSpan / std::max(interval, std::chrono::nanoseconds(1)));
+    const std::size_t affordable = kGrabsInFlightBytes / std::max<std::size_t>(pictureBytes, 1);
+    return std::max(kFewestGrabsInFlight, std::min(span, affordable));
+}
 
 struct X11ScreenSource::PendingGrab {
     unsigned int sequence = 0;
     std::shared_ptr<X11SharedMemoryPool::Segment> segment; // null for a plain GetImage
     std::int64_t timestampNs = 0;
+    TimePoint slot; // the grab time it is for
     TimePoint due; // the next grab time: a picture answered after it is late
     bool late = false; // sent after its own grab time had passed
     int width = 0;
@@ -123,11 +135,13 @@ void X11ScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         }
         if (!thirtyTwoBitsPerPixel(connection, m_depth))
             throw x11Error(QStringLiteral("Only 24- and 32-bit displays can be recorded"));
+        const std::size_t pictureBytes = std::size_t(m_area.width()) * std::size_t(m_area.height()) * 4;
+        m_grabsInFlight = x11GrabsInFlight(pictureBytes, captureGrabInterval(m_configuration));
         if (m_useSharedMemory) {
             m_pool = X11SharedMemoryPool::make(
-                connection, std::max(2, m_configuration.queueDepth) + 2 + int(kX11GrabsInFlight));
-            if (!m_area.isEmpty())
-                m_pool->reserve(std::size_t(m_area.width()) * std::size_t(m_area.height()) * 4, int(kX11GrabsInFlight));
+                connection, std::max(2, m_configuration.queueDepth) + 2 + int(m_grabsInFlight));
+            if (pictureBytes > 0)
+                m_pool->reserve(pictureBytes, int(m_grabsInFlight));
         }
     } catch (...) {
         shutDown();
@@ -326,7 +340,7 @@ bool X11ScreenSource::sendGrab(TimePoint slot, std::int64_t timestampNs, std::ch
     xcb_connection_t* connection = m_connection.get();
     if (!m_drawable || (m_filter.kind == CaptureContentFilter::Kind::window && !m_windowVisible))
         return true; // an unmapped window shows nothing; frames resume when it is mapped again
-    if (m_pending.size() >= kX11GrabsInFlight) {
+    if (m_pending.size() >= m_grabsInFlight) {
         ++m_ticksServerBehind;
         qCDebug(lcCaptureGrab, "Grab time lost: the server still owes %d answers, the oldest sent %.1f ms ago",
             int(m_pending.size()), double(timestampNs - m_pending.front().timestampNs) / 1e6);
@@ -334,6 +348,7 @@ bool X11ScreenSource::sendGrab(TimePoint slot, std::int64_t timestampNs, std::ch
     }
     PendingGrab grab;
     grab.timestampNs = timestampNs;
+    grab.slot = slot;
     grab.due = slot + interval;
     grab.late = late;
     grab.width = m_area.width();
@@ -411,13 +426,15 @@ bool X11ScreenSource::finishGrab(PendingGrab& grab, void* reply)
     }
     if (m_depth != 32)
         makeOpaque(pixels, pixelCount);
-    const std::int64_t answeredNs = nowNs() - grab.timestampNs;
-    if (grab.late || Clock::now() > grab.due) {
+    const auto answered = Clock::now();
+    const std::int64_t waitedNs = nowNs() - grab.timestampNs;
+    if (grab.late || answered > grab.due) {
         ++m_ticksLate;
-        qCDebug(lcCaptureGrab, "Late picture: %s, answered %.1f ms after it was asked for",
-            grab.late ? "asked for after its time" : "answered after the next grab time", double(answeredNs) / 1e6);
+        const double lateMs = std::chrono::duration<double, std::milli>(answered - grab.slot).count();
+        qCDebug(lcCaptureGrab, "Late picture: answered %.1f ms after its grab time, asked for %.1f ms after it", lateMs,
+            lateMs - double(waitedNs) / 1e6);
     }
-    m_grabNanoseconds += answeredNs;
+    m_grabNanoseconds += waitedNs;
     frame.pixels = VideoFrameView { pixels, grab.width, grab.height, qsizetype(grab.width) * 4, true };
     frame.timestampNs = grab.timestampNs;
     ++m_framesDelivered;

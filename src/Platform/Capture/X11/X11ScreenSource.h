@@ -15,7 +15,9 @@
 
 namespace velotrine {
 
-inline constexpr std::size_t kX11GrabsInFlight = 3;
+// The grab requests an X server may owe a source at once: a fifth of a second of grab times,
+// at least 3, within 64 MB of pictures waiting for it (each has its shared memory kept ready).
+std::size_t x11GrabsInFlight(std::size_t pictureBytes, std::chrono::nanoseconds interval);
 
 // Screen pictures from an X server: the root window cropped to a display or a region, or
 // one window through XComposite (its pixmap named again after every resize), grabbed with
@@ -26,7 +28,7 @@ inline constexpr std::size_t kX11GrabsInFlight = 3;
 // Each grab time sends its request at once, without waiting for the answers to earlier ones:
 // a server kept from a core by a busy machine answers late, and its pictures are then late
 // (answered after the next grab time) rather than lost, as long as no more than
-// kX11GrabsInFlight requests wait for it. A grab time that finds that many waiting is never
+// x11GrabsInFlight requests wait for it. A grab time that finds that many waiting is never
 // grabbed and is counted in ticksServerBehind. Pictures are delivered in the order of their
 // grab times, each stamped with the time its request was sent.
 class X11ScreenSource final : public ScreenSource {
@@ -42,6 +44,8 @@ public:
     // The area of the root window a display or region capture reads, after clamping to the
     // display and the screen; set by start().
     QRect captureArea() const { return m_area; }
+    // The requests the server may owe (x11GrabsInFlight); set by start().
+    std::size_t grabsInFlight() const { return m_grabsInFlight; }
 
 private:
     void openWindow();
@@ -91,6 +95,7 @@ private:
     std::thread m_thread;
     FileDescriptor m_stopSignal; // an eventfd stop() writes to
     std::deque<PendingGrab> m_pending; // grab thread only, oldest first
+    std::size_t m_grabsInFlight = 3; // set by start()
 
     std::atomic<std::int64_t> m_framesDelivered { 0 };
     std::atomic<std::int64_t> m_ticksMissed { 0 };
