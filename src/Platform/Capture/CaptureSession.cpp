@@ -73,6 +73,12 @@ std::vector<VideoEncoderSettings> captureEncoderRungs(const VideoEncoderSettings
     return rungs;
 }
 
+int captureQueueDepth(int requestedFps, CaptureThreadScheduling scheduling)
+{
+    const int depth = requestedFps >= 50 ? 6 : 4;
+    return scheduling == CaptureThreadScheduling::realTime ? depth : 2 * depth;
+}
+
 CaptureFrameCounts CaptureStatistics::frameCounts() const
 {
     return CaptureFrameCounts { framesWritten, dropped, source.ticksLate };
@@ -159,6 +165,8 @@ void CaptureSession::setState(State state)
     else
         QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
 }
+
+CaptureThreadScheduling CaptureSession::threadScheduling() const { return m_queue->scheduling(); }
 
 CaptureStatistics CaptureSession::statistics() const
 {
@@ -282,7 +290,7 @@ void CaptureSession::prepareFiles(
     configuration.width = next.size.width();
     configuration.height = next.size.height();
     configuration.minimumFrameIntervalSeconds = 1.0 / fps;
-    configuration.queueDepth = request.targetFps >= 50 ? 6 : 4;
+    configuration.queueDepth = captureQueueDepth(request.targetFps, m_queue->scheduling());
     configuration.showsCursor = false;
     configuration.capturesAudio = request.recordSystemAudio;
     if (request.recordSystemAudio) {
