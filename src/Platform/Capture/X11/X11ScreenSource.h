@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Core/Utilities/FileDescriptor.h"
 #include "Platform/Capture/ScreenSource.h"
 #include "Platform/Capture/X11/X11SharedMemoryPool.h"
 #include "Platform/Capture/X11/Xcb.h"
 
 #include <QRect>
-
-#include "Core/Utilities/FileDescriptor.h"
 
 #include <atomic>
 #include <chrono>
@@ -48,11 +47,11 @@ public:
     std::size_t grabsInFlight() const { return m_grabsInFlight; }
 
 private:
-    void openWindow();
-    bool nameWindowPixmap();
     struct PendingGrab;
     using TimePoint = std::chrono::steady_clock::time_point;
 
+    void openWindow();
+    bool nameWindowPixmap();
     void run();
     void grabUntilStopped();
     // Grab thread. False when grabbing has to end (the error was reported).
