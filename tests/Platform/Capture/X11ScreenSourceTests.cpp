@@ -21,6 +21,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -111,6 +112,17 @@ bool allPixels(const QImage& image, QRgb colour)
         }
     }
     return true;
+}
+
+// The whole 320×200 display of `server`, grabbed twenty times a second into `collector`.
+std::unique_ptr<X11ScreenSource> startTwentyGrabsASecond(const test::XvfbServer& server, FrameCollector& collector)
+{
+    CaptureStreamConfiguration configuration;
+    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
+    auto source
+        = std::make_unique<X11ScreenSource>(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
+    source->start(collector.frameHandler(), collector.errorHandler());
+    return source;
 }
 
 #define REQUIRE_XVFB(server)                                                                                           \
@@ -242,11 +254,9 @@ TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
 {
     test::XvfbServer server(QSize(320, 200));
     REQUIRE_XVFB(server);
-    CaptureStreamConfiguration configuration;
-    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
-    X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
     FrameCollector collector;
-    source.start(collector.frameHandler(), collector.errorHandler());
+    const std::unique_ptr<X11ScreenSource> started = startTwentyGrabsASecond(server, collector);
+    X11ScreenSource& source = *started;
     // Ten grabs, however long a busy machine takes for them: the pace is read from their times.
     EXPECT_FALSE(collector.nextAfter(10, 30s).isNull());
     source.stop();
@@ -267,11 +277,9 @@ TEST(X11ScreenSource, aServerThatAnswersLateGivesLatePicturesAndCountsOnlyTheTim
 {
     test::XvfbServer server(QSize(320, 200));
     REQUIRE_XVFB(server);
-    CaptureStreamConfiguration configuration;
-    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
-    X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
     FrameCollector collector;
-    source.start(collector.frameHandler(), collector.errorHandler());
+    const std::unique_ptr<X11ScreenSource> started = startTwentyGrabsASecond(server, collector);
+    X11ScreenSource& source = *started;
     ASSERT_FALSE(collector.nextAfter(3).isNull());
 
     const auto pid = pid_t(server.processId());
