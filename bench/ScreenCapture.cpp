@@ -5,7 +5,8 @@
 // server, the encoder's steps to a faster setting, and the time the stop takes, with the
 // machine's load. `--under-load` records only 1080p at each quality for 20 s while stress-ng
 // keeps twice as many threads busy as there are cores, as a take beside a build does.
-// `--only NAME` (1080p, 1440p, 2160p) records that screen alone.
+// `--only NAME` (1080p, 1440p, 2160p) records that screen alone. `--x-server-session own` starts
+// the Xvfb in a session of its own, as a desktop's X server runs (BenchXvfb.h).
 
 #include "Core/Models/CaptureQuality.h"
 #include "Platform/Capture/CaptureSession.h"
@@ -16,6 +17,7 @@
 #include "BenchXvfb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -53,6 +55,20 @@ double childCpuSeconds(qint64 pid)
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Seconds the process's threads have waited on a run queue, ready but not running
+// (the second field of /proc/PID/schedstat, summed over its threads).
+double runQueueWaitSeconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(1).toDouble() / 1e9;
+    }
+    return total;
 }
 
 // Repaints a third of the screen with random rectangles 30 times a second, so the encoder
@@ -103,10 +119,10 @@ private:
     std::thread m_thread;
 };
 
-void measure(const char* label, QSize size, CaptureQuality quality, double seconds)
+void measure(const char* label, QSize size, CaptureQuality quality, double seconds, bench::ServerSession serverSession)
 {
     bench::Server server;
-    if (!server.start(size)) {
+    if (!server.start(size, serverSession)) {
         std::printf("%s: Xvfb unavailable, skipped\n", label);
         return;
     }
@@ -130,6 +146,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
 
     const double cpuBefore = processCpuSeconds();
     const double serverBefore = childCpuSeconds(server.process.processId());
+    const double serverWaitBefore = runQueueWaitSeconds(server.process.processId());
     const auto started = Clock::now();
     const CaptureStreamConfiguration written = session.start(request);
     const auto end = started + std::chrono::milliseconds(int(seconds * 1000));
@@ -142,6 +159,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     const double wall = std::chrono::duration<double>(stopping - started).count();
     const double cpu = processCpuSeconds() - cpuBefore;
     const double serverCpu = childCpuSeconds(server.process.processId()) - serverBefore;
+    const double serverWait = runQueueWaitSeconds(server.process.processId()) - serverWaitBefore;
     const CaptureStopOutcome outcome = stopped.result();
     const CaptureStatistics statistics = session.statistics();
     if (outcome.error) {
@@ -154,12 +172,14 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     std::printf("%s: sustained %.2f fps\n", label, double(statistics.framesWritten) / wall);
     const CaptureFrameCounts counts = statistics.frameCounts();
     std::printf("%s: delivered %lld frames\n", label, static_cast<long long>(counts.delivered));
+    const ScreenSourceStatistics& source = statistics.source;
     std::printf("%s: dropped %lld frames (%lld refused by the queue or writer, %lld grab times skipped, %lld "
-                "without a buffer)\n",
+                "without a buffer, %lld with the X server behind)\n",
         label, static_cast<long long>(counts.dropped),
-        static_cast<long long>(counts.dropped - statistics.source.ticksMissed - statistics.source.ticksWithoutBuffer),
-        static_cast<long long>(statistics.source.ticksMissed),
-        static_cast<long long>(statistics.source.ticksWithoutBuffer));
+        static_cast<long long>(
+            counts.dropped - source.ticksMissed - source.ticksWithoutBuffer - source.ticksServerBehind),
+        static_cast<long long>(source.ticksMissed), static_cast<long long>(source.ticksWithoutBuffer),
+        static_cast<long long>(source.ticksServerBehind));
     std::printf("%s: late %lld frames\n", label, static_cast<long long>(counts.late));
     std::printf("%s: encoder stepped faster %d times, ended on rung %d\n", label, statistics.encoderFasterSteps,
         statistics.encoderRung);
@@ -168,6 +188,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     std::printf("%s: encode %.2f ms/frame\n", label, statistics.encodeMilliseconds / frames);
     std::printf("%s: recorder CPU %.2f cores\n", label, cpu / wall);
     std::printf("%s: X server CPU %.2f cores\n", label, serverCpu / wall);
+    std::printf("%s: X server waited for a core %.2f ms/frame\n", label, serverWait * 1e3 / grabbed);
     std::printf("%s: stop %.0f ms\n", label, std::chrono::duration<double, std::milli>(finished - stopping).count());
     std::printf("%s: load %s\n", label, qPrintable(bench::machineLoad()));
     std::fflush(stdout);
@@ -211,11 +232,17 @@ int main(int argc, char** argv)
     const bool underLoad = arguments.contains(QStringLiteral("--under-load"));
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
     const QString onlyScreen = only >= 0 ? arguments.value(only + 1) : QString();
+    const qsizetype sessionArgument = arguments.indexOf(QStringLiteral("--x-server-session"));
+    const bench::ServerSession session = sessionArgument >= 0 && arguments.value(sessionArgument + 1) == u"own"
+        ? bench::ServerSession::own
+        : bench::ServerSession::benchmarks;
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
         : (underLoad ? 20.0 : 60.0);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("machine: %u cores, %.0f s per take, load %s\n", cores, seconds, qPrintable(bench::machineLoad(3)));
+    std::printf("machine: %u cores, %.0f s per take, load %s; X server in %s session, recorder as uid %u\n", cores,
+        seconds, qPrintable(bench::machineLoad(3)),
+        session == bench::ServerSession::own ? "its own" : "the benchmark's", unsigned(::getuid()));
     const struct {
         const char* name;
         QSize size;
@@ -227,7 +254,7 @@ int main(int argc, char** argv)
             if (stress.running())
                 std::printf("load: stress-ng --cpu %u, pid %lld\n", 2 * cores, static_cast<long long>(stress.pid()));
             const QByteArray label = QByteArray("1080p under load ") + enumName(quality).toLatin1();
-            measure(label.constData(), screens[0].size, quality, seconds);
+            measure(label.constData(), screens[0].size, quality, seconds, session);
         }
         return 0;
     }
@@ -236,7 +263,7 @@ int main(int argc, char** argv)
             continue;
         for (CaptureQuality quality : qualities) {
             const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
-            measure(label.constData(), screen.size, quality, seconds);
+            measure(label.constData(), screen.size, quality, seconds, session);
         }
     }
     return 0;

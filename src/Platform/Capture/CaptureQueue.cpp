@@ -1,5 +1,4 @@
 #include "Platform/Capture/CaptureQueue.h"
-#include "Platform/Capture/CaptureThreadPriority.h"
 
 #include <pthread.h>
 
@@ -9,6 +8,7 @@ CaptureQueue::CaptureQueue(const char* threadName, GuardedFailureHandler onTaskF
     : m_onTaskFailure(std::move(onTaskFailure))
     , m_thread([this, threadName] { run(threadName); })
 {
+    sync([] {}); // the thread has its scheduling once it runs a task
 }
 
 CaptureQueue::~CaptureQueue()
@@ -76,7 +76,7 @@ void CaptureQueue::sync(const std::function<void()>& task)
 void CaptureQueue::run(const char* threadName)
 {
     pthread_setname_np(pthread_self(), threadName);
-    raiseCaptureThreadPriority();
+    m_scheduling = raiseCaptureThreadPriority();
     for (;;) {
         Entry entry;
         {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Core/Utilities/GuardedCall.h"
+#include "Platform/Capture/CaptureThreadPriority.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,6 +34,8 @@ public:
     // Bounded tasks waiting to run (the one running not counted). Any thread.
     int boundedWaiting() const;
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // The scheduling the queue's thread got, known from construction. Any thread.
+    CaptureThreadScheduling scheduling() const { return m_scheduling.load(); }
 
 private:
     struct Entry {
@@ -46,6 +50,7 @@ private:
     std::deque<Entry> m_entries; // guarded by m_mutex
     int m_boundedWaiting = 0; // guarded by m_mutex
     bool m_closing = false; // guarded by m_mutex
+    std::atomic<CaptureThreadScheduling> m_scheduling { CaptureThreadScheduling::normal };
     std::thread m_thread;
 };
 

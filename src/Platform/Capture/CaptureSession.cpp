@@ -73,6 +73,12 @@ std::vector<VideoEncoderSettings> captureEncoderRungs(const VideoEncoderSettings
     return rungs;
 }
 
+int captureQueueDepth(int requestedFps, CaptureThreadScheduling scheduling)
+{
+    const int depth = requestedFps >= 50 ? 6 : 4;
+    return scheduling == CaptureThreadScheduling::realTime ? depth : 2 * depth;
+}
+
 CaptureFrameCounts CaptureStatistics::frameCounts() const
 {
     return CaptureFrameCounts { framesWritten, dropped, source.ticksLate };
@@ -160,6 +166,8 @@ void CaptureSession::setState(State state)
         QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
 }
 
+CaptureThreadScheduling CaptureSession::threadScheduling() const { return m_queue->scheduling(); }
+
 CaptureStatistics CaptureSession::statistics() const
 {
     CaptureStatistics statistics;
@@ -172,7 +180,8 @@ CaptureStatistics CaptureSession::statistics() const
     statistics.encoderFasterSteps = m_counters->encoderFasterSteps.load();
     std::lock_guard lock(m_counters->sourceMutex);
     statistics.source = m_counters->source ? m_counters->source->statistics() : m_counters->lastSourceStatistics;
-    statistics.dropped += statistics.source.ticksWithoutBuffer + statistics.source.ticksMissed;
+    statistics.dropped
+        += statistics.source.ticksWithoutBuffer + statistics.source.ticksMissed + statistics.source.ticksServerBehind;
     return statistics;
 }
 
@@ -281,7 +290,7 @@ void CaptureSession::prepareFiles(
     configuration.width = next.size.width();
     configuration.height = next.size.height();
     configuration.minimumFrameIntervalSeconds = 1.0 / fps;
-    configuration.queueDepth = request.targetFps >= 50 ? 6 : 4;
+    configuration.queueDepth = captureQueueDepth(request.targetFps, m_queue->scheduling());
     configuration.showsCursor = false;
     configuration.capturesAudio = request.recordSystemAudio;
     if (request.recordSystemAudio) {

@@ -8,6 +8,7 @@
 #include "Platform/Capture/CaptureEngine.h"
 #include "Platform/Capture/CaptureFrameCounts.h"
 #include "Platform/Capture/CaptureStreamConfiguration.h"
+#include "Platform/Capture/CaptureThreadPriority.h"
 #include "Platform/Capture/InteractionSource.h"
 #include "Platform/Capture/ScreenSource.h"
 #include "Platform/Media/EncoderSettings.h"
@@ -104,6 +105,11 @@ struct CaptureStatistics {
     CaptureFrameCounts frameCounts() const;
 };
 
+// The frames that may wait for a take's encoder: 4 (6 from 50 requested frames a second) while
+// the capture's threads run at real-time priority; twice that otherwise, since they then wait
+// their turn among every other busy thread, and a queue that is full while they wait loses frames.
+int captureQueueDepth(int requestedFps, CaptureThreadScheduling scheduling);
+
 // Records one screen source into Media/<videoFileName> of a project package, with the
 // system audio muxed into the movie and written again to Audio/system.m4a, the microphone
 // into Audio/microphone.m4a and the mouse and keyboard input into an InteractionTrack. One
@@ -134,13 +140,12 @@ public:
     ~CaptureSession() override;
 
     // Starts a recording and returns the stream configuration as written: the size made even
-    // and capped by the quality, the frame rate clamped to 15…60, a queue depth of 4 (6 from
-    // 50 requested frames a second), no pointer, and 48 kHz stereo when system audio is
-    // recorded. Returns once frames flow. Main thread. Throws VelotrineError:
-    // recordingFailed("Already recording") while a recording runs; recordingFailed with the
-    // reason when a folder or the movie cannot be made; recordingFailed("X11 capture: " +
-    // detail) when the screen or system audio cannot be captured. Microphone problems never
-    // fail the start: they are logged and the recording has no microphone file.
+    // and capped by the quality, the frame rate clamped to 15…60, the queue depth of
+    // captureQueueDepth, no pointer, and 48 kHz stereo when system audio is recorded. Returns once frames flow. Main
+    // thread. Throws VelotrineError: recordingFailed("Already recording") while a recording runs; recordingFailed with
+    // the reason when a folder or the movie cannot be made; recordingFailed("X11 capture: " + detail) when the screen
+    // or system audio cannot be captured. Microphone problems never fail the start: they are logged and the recording
+    // has no microphone file.
     CaptureStreamConfiguration start(const CaptureStartRequest& request) override;
 
     // Ends the recording, finishes its files and judges them; the future holds the result or
@@ -152,6 +157,9 @@ public:
     void setInterruptionHandler(std::function<void(const VelotrineError& reason)> handler) override;
     CaptureFrameCounts frameCounts() const override { return statistics().frameCounts(); }
     void setKeepUpHandler(std::function<void()> handler) override;
+
+    // The scheduling the capture's threads got (CaptureThreadPriority.h). Any thread.
+    CaptureThreadScheduling threadScheduling() const;
 
     State state() const { return m_state; }
     bool isRecording() const { return m_state == State::recording; }

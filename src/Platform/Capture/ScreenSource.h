@@ -15,10 +15,14 @@ namespace velotrine {
 // Timing of a source's grabs, for logs and benchmarks.
 struct ScreenSourceStatistics {
     std::int64_t framesDelivered = 0;
-    // Grab times the previous grab ran past (advanceGrabTick): skipped, or grabbed at once, late.
+    // Grab times the grab thread woke past (advanceGrabTick): skipped, or grabbed at once, late.
     std::int64_t ticksMissed = 0;
+    // Pictures delivered late: grabbed at once after their time, or answered by the server
+    // after the next grab time.
     std::int64_t ticksLate = 0;
     std::int64_t ticksWithoutBuffer = 0; // grab times with every buffer still on its way to the encoder
+    // Grab times that found the server still owing every answer a source lets it owe: never grabbed.
+    std::int64_t ticksServerBehind = 0;
     double grabMilliseconds = 0; // total time spent grabbing (including the pad fix)
 };
 

@@ -74,7 +74,7 @@ void FakeScreenSource::stop()
 
 ScreenSourceStatistics FakeScreenSource::statistics() const
 {
-    ScreenSourceStatistics statistics;
+    ScreenSourceStatistics statistics = m_script.reported;
     statistics.framesDelivered = m_delivered.load();
     return statistics;
 }

@@ -32,6 +32,8 @@ struct FakeScreenScript {
     bool failStart = false;
     bool failStop = false;
     std::optional<QString> errorAfterFrames; // reported after `frameCount` frames
+    // The late and lost grab times the source reports beside its deliveries.
+    ScreenSourceStatistics reported;
 };
 
 class FakeScreenSource final : public ScreenSource {

@@ -85,15 +85,14 @@ TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
         CaptureQuality quality;
         bool systemAudio;
         int expectedFps;
-        int expectedDepth;
         QSize expectedSize;
     };
     const Case cases[] = {
-        { 10, QSize(64, 48), CaptureQuality::balanced, false, 15, 4, QSize(64, 48) },
-        { 120, QSize(64, 48), CaptureQuality::balanced, false, 60, 6, QSize(64, 48) },
-        { 49, QSize(1, 1), CaptureQuality::balanced, true, 49, 4, QSize(2, 2) },
-        { 50, QSize(1921, 1081), CaptureQuality::compact, false, 50, 6, QSize(1920, 1080) },
-        { 30, QSize(5121, 2881), CaptureQuality::max, false, 30, 4, QSize(3840, 2160) },
+        { 10, QSize(64, 48), CaptureQuality::balanced, false, 15, QSize(64, 48) },
+        { 120, QSize(64, 48), CaptureQuality::balanced, false, 60, QSize(64, 48) },
+        { 49, QSize(1, 1), CaptureQuality::balanced, true, 49, QSize(2, 2) },
+        { 50, QSize(1921, 1081), CaptureQuality::compact, false, 50, QSize(1920, 1080) },
+        { 30, QSize(5121, 2881), CaptureQuality::max, false, 30, QSize(3840, 2160) },
     };
     for (const Case& entry : cases) {
         test::FakeBackend fakes;
@@ -108,7 +107,8 @@ TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
         start.configuration.showsCursor = true;
         const CaptureStreamConfiguration written = session.start(start);
         EXPECT_NEAR(1 / written.minimumFrameIntervalSeconds, entry.expectedFps, 1e-9) << entry.fps;
-        EXPECT_EQ(written.queueDepth, entry.expectedDepth) << entry.fps;
+        // The depth for the scheduling this machine grants (captureQueueDepth's own cases follow).
+        EXPECT_EQ(written.queueDepth, captureQueueDepth(entry.fps, session.threadScheduling())) << entry.fps;
         EXPECT_EQ(QSize(written.width, written.height), entry.expectedSize);
         EXPECT_FALSE(written.showsCursor);
         EXPECT_EQ(written.capturesAudio, entry.systemAudio);
@@ -119,6 +119,28 @@ TEST(CaptureSession, startWritesTheStreamConfigurationByItsOwnRules)
         ASSERT_TRUE(waitForFrames(session, 1));
         EXPECT_TRUE(stopAndWait(session).result.has_value());
     }
+}
+
+// Threads that wait their turn among every other busy thread get a deeper queue.
+TEST(CaptureSession, theQueueDepthFollowsTheFrameRateAndDoublesWithoutRealTimePriority)
+{
+    struct Case {
+        int requestedFps;
+        CaptureThreadScheduling scheduling;
+        int expectedDepth;
+    };
+    const Case cases[] = {
+        { 30, CaptureThreadScheduling::realTime, 4 },
+        { 49, CaptureThreadScheduling::realTime, 4 },
+        { 50, CaptureThreadScheduling::realTime, 6 },
+        { 120, CaptureThreadScheduling::realTime, 6 },
+        { 30, CaptureThreadScheduling::raisedNiceness, 8 },
+        { 30, CaptureThreadScheduling::normal, 8 },
+        { 60, CaptureThreadScheduling::normal, 12 },
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(captureQueueDepth(entry.requestedFps, entry.scheduling), entry.expectedDepth)
+            << entry.requestedFps << " fps, scheduling " << int(entry.scheduling);
 }
 
 TEST(CaptureSession, videoSettingsScaleTheBitRateByQualityWithAFloor)
@@ -452,6 +474,28 @@ TEST(CaptureSession, framesTheEncoderCannotTakeAreDroppedAndCounted)
     const auto movie = test::inspectMovie(outcome.result->videoPath);
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->videoPackets.size(), statistics.framesWritten);
+}
+
+// Every grab time the source lost counts as a dropped frame of the take, whatever lost it, and
+// its late pictures as late ones.
+TEST(CaptureSession, theGrabTimesTheSourceLostAreDroppedFramesAndItsLateOnesLate)
+{
+    test::FakeBackend fakes;
+    fakes.screen.frameCount = 3; // too few to fill the encoder's queue
+    fakes.screen.reported.ticksMissed = 2;
+    fakes.screen.reported.ticksWithoutBuffer = 1;
+    fakes.screen.reported.ticksServerBehind = 4;
+    fakes.screen.reported.ticksLate = 3;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    session.start(request(dir));
+    ASSERT_TRUE(test::waitUntil([&] { return session.statistics().source.framesDelivered >= 3; }));
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    EXPECT_EQ(outcome.result->dropped, 7);
+    const CaptureFrameCounts counts = session.frameCounts();
+    EXPECT_EQ(counts.dropped, 7);
+    EXPECT_EQ(counts.late, 3);
 }
 
 // Frames that arrive faster than the encoder takes them fill its queue: the encoder steps to a

@@ -1,9 +1,14 @@
 #include "Core/Utilities/SystemError.h"
+#include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QImage>
+#include <QScopeGuard>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -11,10 +16,12 @@
 
 #include <atomic>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -105,6 +112,17 @@ bool allPixels(const QImage& image, QRgb colour)
         }
     }
     return true;
+}
+
+// The whole 320×200 display of `server`, grabbed twenty times a second into `collector`.
+std::unique_ptr<X11ScreenSource> startTwentyGrabsASecond(const test::XvfbServer& server, FrameCollector& collector)
+{
+    CaptureStreamConfiguration configuration;
+    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
+    auto source
+        = std::make_unique<X11ScreenSource>(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
+    source->start(collector.frameHandler(), collector.errorHandler());
+    return source;
 }
 
 #define REQUIRE_XVFB(server)                                                                                           \
@@ -236,11 +254,9 @@ TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
 {
     test::XvfbServer server(QSize(320, 200));
     REQUIRE_XVFB(server);
-    CaptureStreamConfiguration configuration;
-    configuration.minimumFrameIntervalSeconds = 1.0 / 20;
-    X11ScreenSource source(displayFilter(QRectF(0, 0, 320, 200)), configuration, server.displayName());
     FrameCollector collector;
-    source.start(collector.frameHandler(), collector.errorHandler());
+    const std::unique_ptr<X11ScreenSource> started = startTwentyGrabsASecond(server, collector);
+    X11ScreenSource& source = *started;
     // Ten grabs, however long a busy machine takes for them: the pace is read from their times.
     EXPECT_FALSE(collector.nextAfter(10, 30s).isNull());
     source.stop();
@@ -252,6 +268,66 @@ TEST(X11ScreenSource, pacesGrabsOnTheFrameInterval)
     for (size_t i = 1; i < times.size(); ++i)
         EXPECT_GT(times[i], times[i - 1]);
     EXPECT_EQ(source.statistics().framesDelivered, std::int64_t(times.size()));
+}
+
+// A server kept from running (as a busy machine keeps it from a core) answers late: the grab
+// times it owes come back as late pictures stamped with their own times, and only the grab times
+// past the requests it may owe are lost, each one counted.
+TEST(X11ScreenSource, aServerThatAnswersLateGivesLatePicturesAndCountsOnlyTheTimesPastItsDebt)
+{
+    test::XvfbServer server(QSize(320, 200));
+    REQUIRE_XVFB(server);
+    FrameCollector collector;
+    const std::unique_ptr<X11ScreenSource> started = startTwentyGrabsASecond(server, collector);
+    X11ScreenSource& source = *started;
+    ASSERT_FALSE(collector.nextAfter(3).isNull());
+
+    const auto pid = pid_t(server.processId());
+    const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    const std::int64_t stalledNs = test::steadyNowNs();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    EXPECT_TRUE(test::waitWithoutEvents([&] { return source.statistics().ticksServerBehind >= 2; }));
+    const std::int64_t resumedNs = test::steadyNowNs();
+    ::kill(pid, SIGCONT);
+    EXPECT_FALSE(collector.nextAfter(3).isNull());
+    source.stop();
+
+    const auto times = collector.timestamps();
+    const ScreenSourceStatistics statistics = source.statistics();
+    EXPECT_EQ(statistics.framesDelivered, std::int64_t(times.size()));
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT(times[i], times[i - 1]);
+    // What was asked for while the server stood still, and no more than it may owe.
+    const auto asked = std::count_if(
+        times.cbegin(), times.cend(), [&](std::int64_t time) { return time > stalledNs && time < resumedNs; });
+    EXPECT_GE(asked, std::ptrdiff_t(source.grabsInFlight()) - 1);
+    EXPECT_LE(asked, std::ptrdiff_t(source.grabsInFlight()));
+    // Each was answered after the grab time that followed it.
+    EXPECT_GE(statistics.ticksLate, asked);
+    EXPECT_GE(statistics.ticksServerBehind, 2);
+}
+
+TEST(X11GrabsInFlight, coverAFifthOfASecondWithinTheMemoryBudgetAndNeverFewerThanThree)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        int fps;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        { "1080p30 owes a fifth of a second", QSize(1920, 1080), 30, 6 },
+        { "1080p60 stops at the memory budget", QSize(1920, 1080), 60, 8 },
+        { "1440p30 stops at the memory budget", QSize(2560, 1440), 30, 4 },
+        { "2160p30 keeps the fewest", QSize(3840, 2160), 30, 3 },
+        { "a small region at 15 fps", QSize(320, 200), 15, 3 },
+        { "a small region at 240 grabs a second", QSize(320, 200), 240, 48 },
+    };
+    for (const Case& test : cases) {
+        const std::size_t bytes = std::size_t(test.size.width()) * std::size_t(test.size.height()) * 4;
+        EXPECT_EQ(x11GrabsInFlight(bytes, std::chrono::nanoseconds(1'000'000'000 / test.fps)), test.expected)
+            << test.name;
+    }
 }
 
 TEST(CaptureArea, pinsRegionsToTheDisplay)

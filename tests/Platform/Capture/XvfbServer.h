@@ -30,6 +30,8 @@ public:
     // False when openbox is missing or does not come up.
     bool startWindowManager();
     const QByteArray& displayName() const { return m_displayName; }
+    // The server's process, for a test that stops and continues it as a busy machine would.
+    qint64 processId() const { return m_process.processId(); }
     xcb_connection_t* connection() const { return m_connection.get(); }
     xcb_window_t root() const { return m_root; }
 

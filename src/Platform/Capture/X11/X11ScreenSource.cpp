@@ -6,17 +6,28 @@
 #include "Platform/Capture/CaptureThreadPriority.h"
 
 #include <xcb/composite.h>
+#include <xcb/xcbext.h>
 
+#include <QLoggingCategory>
+
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace velotrine {
 
 namespace {
+
+// One line per grab time that was late or lost, with the server's delay (debug level).
+Q_LOGGING_CATEGORY(lcCaptureGrab, "com.quillhaven.Velotrine.Capture.Grab")
 
 using Clock = std::chrono::steady_clock;
 
@@ -52,13 +63,36 @@ struct HeapPixels {
     std::vector<std::uint8_t> bytes;
 };
 
+constexpr std::size_t kGrabsInFlightBytes = 64u << 20;
+constexpr std::size_t kFewestGrabsInFlight = 3;
+constexpr std::chrono::milliseconds kGrabsInFlightSpan { 200 };
+
 } // namespace
+
+std::size_t x11GrabsInFlight(std::size_t pictureBytes, std::chrono::nanoseconds interval)
+{
+    const auto span = std::size_t(kGrabsInFlightSpan / std::max(interval, std::chrono::nanoseconds(1)));
+    const std::size_t affordable = kGrabsInFlightBytes / std::max<std::size_t>(pictureBytes, 1);
+    return std::max(kFewestGrabsInFlight, std::min(span, affordable));
+}
+
+struct X11ScreenSource::PendingGrab {
+    unsigned int sequence = 0;
+    std::shared_ptr<X11SharedMemoryPool::Segment> segment; // null for a plain GetImage
+    std::int64_t timestampNs = 0;
+    TimePoint slot; // the grab time it is for
+    TimePoint due; // the next grab time: a picture answered after it is late
+    bool late = false; // sent after its own grab time had passed
+    int width = 0;
+    int height = 0;
+};
 
 X11ScreenSource::X11ScreenSource(
     const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration, QByteArray displayName)
     : m_filter(filter)
     , m_configuration(configuration)
     , m_displayName(std::move(displayName))
+    , m_stopSignal(::eventfd(0, EFD_CLOEXEC))
 {
 }
 
@@ -101,19 +135,25 @@ void X11ScreenSource::start(FrameHandler onFrame, ErrorHandler onError)
         }
         if (!thirtyTwoBitsPerPixel(connection, m_depth))
             throw x11Error(QStringLiteral("Only 24- and 32-bit displays can be recorded"));
-        if (m_useSharedMemory)
-            m_pool = X11SharedMemoryPool::make(connection, std::max(2, m_configuration.queueDepth) + 3);
+        const std::size_t pictureBytes = std::size_t(m_area.width()) * std::size_t(m_area.height()) * 4;
+        m_grabsInFlight = x11GrabsInFlight(pictureBytes, captureGrabInterval(m_configuration));
+        if (m_useSharedMemory) {
+            m_pool = X11SharedMemoryPool::make(
+                connection, std::max(2, m_configuration.queueDepth) + 2 + int(m_grabsInFlight));
+            if (pictureBytes > 0)
+                m_pool->reserve(pictureBytes, int(m_grabsInFlight));
+        }
     } catch (...) {
         shutDown();
         throw;
     }
 
+    if (!m_stopSignal.isOpen()) {
+        shutDown();
+        throw x11Error(QStringLiteral("Cannot start the grab thread"));
+    }
     m_onFrame = std::move(onFrame);
     m_onError = std::move(onError);
-    {
-        std::lock_guard lock(m_wakeMutex);
-        m_stopping = false;
-    }
     m_thread = std::thread([this] { run(); });
 }
 
@@ -160,11 +200,9 @@ bool X11ScreenSource::nameWindowPixmap()
 void X11ScreenSource::stop()
 {
     if (m_thread.joinable()) {
-        {
-            std::lock_guard lock(m_wakeMutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
+        const std::uint64_t one = 1;
+        if (::write(m_stopSignal.get(), &one, sizeof one) != sizeof one)
+            throw x11Error(QStringLiteral("Cannot stop the grab thread"), errno);
         m_thread.join();
     }
     shutDown();
@@ -195,6 +233,7 @@ ScreenSourceStatistics X11ScreenSource::statistics() const
     statistics.ticksMissed = m_ticksMissed.load();
     statistics.ticksLate = m_ticksLate.load();
     statistics.ticksWithoutBuffer = m_ticksWithoutBuffer.load();
+    statistics.ticksServerBehind = m_ticksServerBehind.load();
     statistics.grabMilliseconds = double(m_grabNanoseconds.load()) / 1e6;
     return statistics;
 }
@@ -204,6 +243,10 @@ void X11ScreenSource::run()
     pthread_setname_np(pthread_self(), "capture.grab");
     raiseCaptureThreadPriority();
     guardedCall([this] { grabUntilStopped(); }, [this](const QString& message) { reportError(message); });
+    // A segment goes back to the pool only once the server has answered the request writing into it.
+    for (const PendingGrab& grab : m_pending)
+        std::free(xcb_wait_for_reply(m_connection.get(), grab.sequence, nullptr));
+    m_pending.clear();
 }
 
 void X11ScreenSource::reportError(const QString& message)
@@ -224,22 +267,29 @@ void X11ScreenSource::grabUntilStopped()
 {
     const auto interval = captureGrabInterval(m_configuration);
     auto next = Clock::now();
+    bool late = false;
     for (;;) {
-        {
-            std::unique_lock lock(m_wakeMutex);
-            if (m_wake.wait_until(lock, next, [this] { return m_stopping; }))
-                return;
+        if (!takeReplies(false))
+            return;
+        if (Clock::now() < next) {
+            if (waitForTickOrReply(next))
+                continue;
+            takeReplies(true); // grabs already asked for belong to the take
+            return;
         }
         if (m_filter.kind == CaptureContentFilter::Kind::window && !handleWindowEvents())
             return;
-        const std::int64_t started = nowNs();
-        if (!grab(started))
+        const TimePoint slot = next;
+        if (!sendGrab(slot, nowNs(), interval, late))
             return;
-        m_grabNanoseconds += nowNs() - started;
-
+        // Only a thread kept from its core long past a grab time gets here late now.
         const GrabTickAdvance advance = advanceGrabTick(next, interval);
         m_ticksMissed += advance.skipped;
-        m_ticksLate += advance.late ? 1 : 0;
+        late = advance.late;
+        if (advance.skipped)
+            qCDebug(lcCaptureGrab, "%lld grab times lost: the grab thread woke %.1f ms after its time",
+                static_cast<long long>(advance.skipped),
+                std::chrono::duration<double, std::milli>(Clock::now() - slot).count());
     }
 }
 
@@ -285,61 +335,122 @@ bool X11ScreenSource::handleWindowEvents()
     return true;
 }
 
-bool X11ScreenSource::grab(std::int64_t timestampNs)
+bool X11ScreenSource::sendGrab(TimePoint slot, std::int64_t timestampNs, std::chrono::nanoseconds interval, bool late)
 {
     xcb_connection_t* connection = m_connection.get();
     if (!m_drawable || (m_filter.kind == CaptureContentFilter::Kind::window && !m_windowVisible))
         return true; // an unmapped window shows nothing; frames resume when it is mapped again
-    const int x = m_area.x() + (m_windowPixmap ? m_windowBorder : 0);
-    const int y = m_area.y() + (m_windowPixmap ? m_windowBorder : 0);
-    const int width = m_area.width();
-    const int height = m_area.height();
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-
-    CaptureFrame frame;
-    std::uint8_t* pixels = nullptr;
+    if (m_pending.size() >= m_grabsInFlight) {
+        ++m_ticksServerBehind;
+        qCDebug(lcCaptureGrab, "Grab time lost: the server still owes %d answers, the oldest sent %.1f ms ago",
+            int(m_pending.size()), double(timestampNs - m_pending.front().timestampNs) / 1e6);
+        return true;
+    }
+    PendingGrab grab;
+    grab.timestampNs = timestampNs;
+    grab.slot = slot;
+    grab.due = slot + interval;
+    grab.late = late;
+    grab.width = m_area.width();
+    grab.height = m_area.height();
+    const auto x = std::int16_t(m_area.x() + (m_windowPixmap ? m_windowBorder : 0));
+    const auto y = std::int16_t(m_area.y() + (m_windowPixmap ? m_windowBorder : 0));
+    const auto width = std::uint16_t(grab.width);
+    const auto height = std::uint16_t(grab.height);
     if (m_useSharedMemory) {
-        auto segment = m_pool->acquire(bytes);
-        if (!segment) {
+        grab.segment = m_pool->acquire(std::size_t(grab.width) * std::size_t(grab.height) * 4);
+        if (!grab.segment) {
             ++m_ticksWithoutBuffer;
             return true;
         }
-        const auto image = xcb::reply(xcb_shm_get_image_reply, connection,
-            xcb_shm_get_image(connection, m_drawable, std::int16_t(x), std::int16_t(y), std::uint16_t(width),
-                std::uint16_t(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0));
-        if (!image) {
-            if (xcb_connection_has_error(connection)) {
-                reportError(QStringLiteral("The connection to the X server was lost"));
-                return false;
-            }
-            return true; // a window mid-resize or unmapped: the next tick tries again
-        }
-        pixels = segment->address;
-        frame.storage = std::move(segment);
+        grab.sequence = xcb_shm_get_image(
+            connection, m_drawable, x, y, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, grab.segment->id, 0)
+                            .sequence;
     } else {
-        const auto image = xcb::reply(xcb_get_image_reply, connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_drawable, std::int16_t(x), std::int16_t(y),
-                std::uint16_t(width), std::uint16_t(height), ~0u));
-        if (!image) {
-            if (xcb_connection_has_error(connection)) {
-                reportError(QStringLiteral("The connection to the X server was lost"));
-                return false;
-            }
-            return true;
+        grab.sequence
+            = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_drawable, x, y, width, height, ~0u).sequence;
+    }
+    xcb_flush(connection);
+    m_pending.push_back(std::move(grab));
+    return true;
+}
+
+bool X11ScreenSource::takeReplies(bool wait)
+{
+    xcb_connection_t* connection = m_connection.get();
+    while (!m_pending.empty()) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (wait) {
+            reply = xcb_wait_for_reply(connection, m_pending.front().sequence, &error);
+        } else if (!xcb_poll_for_reply(connection, m_pending.front().sequence, &reply, &error)) {
+            if (!xcb_connection_has_error(connection))
+                return true; // not answered yet
         }
-        if (std::size_t(xcb_get_image_data_length(image.get())) < bytes)
+        std::free(error);
+        // Only now may the segment be reused: until its answer the server can still write into it.
+        PendingGrab grab = std::move(m_pending.front());
+        m_pending.pop_front();
+        const xcb::Owned<void> owned(reply);
+        if (!finishGrab(grab, reply))
+            return false;
+    }
+    return true;
+}
+
+bool X11ScreenSource::finishGrab(PendingGrab& grab, void* reply)
+{
+    xcb_connection_t* connection = m_connection.get();
+    if (!reply) {
+        if (xcb_connection_has_error(connection)) {
+            m_pending.clear();
+            reportError(QStringLiteral("The connection to the X server was lost"));
+            return false;
+        }
+        return true; // a window mid-resize or unmapped: the next tick tries again
+    }
+    const std::size_t pixelCount = std::size_t(grab.width) * std::size_t(grab.height);
+    CaptureFrame frame;
+    std::uint8_t* pixels = nullptr;
+    if (grab.segment) {
+        pixels = grab.segment->address;
+        frame.storage = std::move(grab.segment);
+    } else {
+        const auto* image = static_cast<const xcb_get_image_reply_t*>(reply);
+        if (std::size_t(xcb_get_image_data_length(image)) < pixelCount * 4)
             return true;
         auto heap = std::make_shared<HeapPixels>();
-        heap->bytes.assign(xcb_get_image_data(image.get()), xcb_get_image_data(image.get()) + bytes);
+        heap->bytes.assign(xcb_get_image_data(image), xcb_get_image_data(image) + pixelCount * 4);
         pixels = heap->bytes.data();
         frame.storage = std::move(heap);
     }
     if (m_depth != 32)
-        makeOpaque(pixels, std::size_t(width) * std::size_t(height));
-    frame.pixels = VideoFrameView { pixels, width, height, qsizetype(width) * 4, true };
-    frame.timestampNs = timestampNs;
+        makeOpaque(pixels, pixelCount);
+    const auto answered = Clock::now();
+    const std::int64_t waitedNs = nowNs() - grab.timestampNs;
+    if (grab.late || answered > grab.due) {
+        ++m_ticksLate;
+        const double lateMs = std::chrono::duration<double, std::milli>(answered - grab.slot).count();
+        qCDebug(lcCaptureGrab, "Late picture: answered %.1f ms after its grab time, asked for %.1f ms after it", lateMs,
+            lateMs - double(waitedNs) / 1e6);
+    }
+    m_grabNanoseconds += waitedNs;
+    frame.pixels = VideoFrameView { pixels, grab.width, grab.height, qsizetype(grab.width) * 4, true };
+    frame.timestampNs = grab.timestampNs;
     ++m_framesDelivered;
     return deliver(std::move(frame));
+}
+
+bool X11ScreenSource::waitForTickOrReply(TimePoint until)
+{
+    pollfd watched[2]
+        = { { m_stopSignal.get(), POLLIN, 0 }, { xcb_get_file_descriptor(m_connection.get()), POLLIN, 0 } };
+    const auto left = std::max(until - Clock::now(), Clock::duration::zero());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout { seconds.count(), long(std::chrono::nanoseconds(left - seconds).count()) };
+    // The connection is watched only while an answer is owed: events wait for the next grab time.
+    const int ready = ::ppoll(watched, m_pending.empty() ? 1 : 2, &timeout, nullptr);
+    return !(ready > 0 && (watched[0].revents & POLLIN));
 }
 
 } // namespace velotrine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Utilities/FileDescriptor.h"
 #include "Platform/Capture/ScreenSource.h"
 #include "Platform/Capture/X11/X11SharedMemoryPool.h"
 #include "Platform/Capture/X11/Xcb.h"
@@ -7,17 +8,28 @@
 #include <QRect>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <deque>
 #include <thread>
 
 namespace velotrine {
+
+// The grab requests an X server may owe a source at once: a fifth of a second of grab times,
+// at least 3, within 64 MB of pictures waiting for it (each has its shared memory kept ready).
+std::size_t x11GrabsInFlight(std::size_t pictureBytes, std::chrono::nanoseconds interval);
 
 // Screen pictures from an X server: the root window cropped to a display or a region, or
 // one window through XComposite (its pixmap named again after every resize), grabbed with
 // MIT-SHM (plain GetImage when the server lacks it) on the thread "capture.grab" at the
 // configuration's frame interval. The pad byte of depth-24 pictures is set to 255. The X
 // server never puts the pointer into a grabbed picture.
+//
+// Each grab time sends its request at once, without waiting for the answers to earlier ones:
+// a server kept from a core by a busy machine answers late, and its pictures are then late
+// (answered after the next grab time) rather than lost, as long as no more than
+// x11GrabsInFlight requests wait for it. A grab time that finds that many waiting is never
+// grabbed and is counted in ticksServerBehind. Pictures are delivered in the order of their
+// grab times, each stamped with the time its request was sent.
 class X11ScreenSource final : public ScreenSource {
 public:
     X11ScreenSource(const CaptureContentFilter& filter, const CaptureStreamConfiguration& configuration,
@@ -31,15 +43,26 @@ public:
     // The area of the root window a display or region capture reads, after clamping to the
     // display and the screen; set by start().
     QRect captureArea() const { return m_area; }
+    // The requests the server may owe (x11GrabsInFlight); set by start().
+    std::size_t grabsInFlight() const { return m_grabsInFlight; }
 
 private:
+    struct PendingGrab;
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     void openWindow();
     bool nameWindowPixmap();
     void run();
     void grabUntilStopped();
     // Grab thread. False when grabbing has to end (the error was reported).
     bool handleWindowEvents();
-    bool grab(std::int64_t timestampNs);
+    // Sends the request for the grab time `slot`, stamped `timestampNs`.
+    bool sendGrab(TimePoint slot, std::int64_t timestampNs, std::chrono::nanoseconds interval, bool late);
+    // Delivers the pictures whose answers have come, in order; with `wait`, waits for all of them.
+    bool takeReplies(bool wait);
+    bool finishGrab(PendingGrab& grab, void* reply);
+    // Until `until`, an answer to a waiting request, or stop(); false on stop().
+    bool waitForTickOrReply(TimePoint until);
     // Grab thread: the handlers, never letting an exception out. A frame handler that throws
     // ends grabbing with the failure reported as the source's error.
     bool deliver(CaptureFrame&& frame);
@@ -69,14 +92,15 @@ private:
     bool m_redirected = false;
 
     std::thread m_thread;
-    std::mutex m_wakeMutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false; // guarded by m_wakeMutex
+    FileDescriptor m_stopSignal; // an eventfd stop() writes to
+    std::deque<PendingGrab> m_pending; // grab thread only, oldest first
+    std::size_t m_grabsInFlight = 3; // set by start()
 
     std::atomic<std::int64_t> m_framesDelivered { 0 };
     std::atomic<std::int64_t> m_ticksMissed { 0 };
     std::atomic<std::int64_t> m_ticksLate { 0 };
     std::atomic<std::int64_t> m_ticksWithoutBuffer { 0 };
+    std::atomic<std::int64_t> m_ticksServerBehind { 0 };
     std::atomic<std::int64_t> m_grabNanoseconds { 0 };
 };
 

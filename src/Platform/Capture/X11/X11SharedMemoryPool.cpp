@@ -84,6 +84,16 @@ std::shared_ptr<X11SharedMemoryPool::Segment> X11SharedMemoryPool::acquire(std::
     });
 }
 
+void X11SharedMemoryPool::reserve(std::size_t bytes, int count)
+{
+    std::vector<std::shared_ptr<Segment>> held; // back to the pool as it ends
+    for (int i = 0; i < count; ++i) {
+        held.push_back(acquire(bytes));
+        if (!held.back())
+            return;
+    }
+}
+
 void X11SharedMemoryPool::release(Segment* segment)
 {
     std::unique_ptr<Segment> owned(segment);

@@ -29,6 +29,10 @@ public:
     // Grab thread. A segment of at least `bytes`, or null when every segment is in use or
     // the server refuses a new one.
     std::shared_ptr<Segment> acquire(std::size_t bytes);
+    // Before grabbing: up to `count` segments of `bytes` made ready (as many as the server
+    // grants), so that grabs sent while the server is slow to answer find one without waiting
+    // for it to attach a new one.
+    void reserve(std::size_t bytes, int count);
     // Grab thread, before the connection closes.
     void close();
 
