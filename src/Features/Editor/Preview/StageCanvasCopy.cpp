@@ -21,8 +21,8 @@ std::uint64_t laid = 0; // main thread only
 bool covers(const QRegion& region, const QRect& rect) { return QRegion(rect).subtracted(region).isEmpty(); }
 
 // Whether every one of `count` pixels (premultiplied ARGB, 32 bits) has alpha 255. Read just
-// after the row was copied, so from the nearest cache: the copy itself is a plain memcpy, which
-// outruns any copy that tests the pixels on the way.
+// after the row was copied with a plain memcpy, so from the nearest cache: cheaper than a copy
+// that tests each word on its way.
 bool allOpaque(const uchar* pixels, int count)
 {
     using Words = std::uint32_t __attribute__((vector_size(16)));
