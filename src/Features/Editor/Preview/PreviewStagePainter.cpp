@@ -183,17 +183,17 @@ void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
     const bool waiting = shown && m_pendingPictureKey
         && (*m_pendingPictureKey == key || (gesture && m_pendingPictureKey->sameContent(key)));
     // Where the picture will lie, when it is laid straight into the device (StageCanvasCopy):
-    // the surround leaves it out then.
+    // the surround leaves out its canvas then, and lies under its band before it is laid.
     bool surrounded = false;
     std::optional<QRect> straight;
-    const auto surround = [&](const QRectF& imageRect, QSize pictureSize) {
+    const auto surround = [&](const QRectF& imageRect, QSize pictureSize, const QMargins& bleed) {
         const std::optional<QPoint> origin = pictureSize.isEmpty()
             ? std::nullopt
             : StageCanvasCopy::straightOrigin(
                 painter, m_stage.rect(), region, painter.deviceTransform().mapRect(imageRect), pictureSize);
         if (origin)
             straight = QRect(*origin, pictureSize);
-        paintSurround(painter, straight);
+        paintSurround(painter, straight ? std::optional(straight->marginsRemoved(bleed)) : std::nullopt);
         surrounded = true;
     };
     if (!kept && waiting) {
@@ -209,8 +209,8 @@ void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
             try {
                 // The surround is laid while the frame draws on its pool thread.
                 const QSize pictureSize = device.grownBy(framing.bleed);
-                FrameRenderer::renderReusing(
-                    *request, m_canvasImage, m_canvasContent, [&] { surround(key.imageRect, pictureSize); });
+                FrameRenderer::renderReusing(*request, m_canvasImage, m_canvasContent,
+                    [&] { surround(key.imageRect, pictureSize, framing.bleed); });
             } catch (const std::exception&) {
                 m_canvasImage = QImage(); // nothing to show; the surround stays
             }
@@ -221,7 +221,7 @@ void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
         m_pictureKey = key;
     }
     if (!surrounded)
-        surround(m_canvasImageRect, m_canvasImage.size());
+        surround(m_canvasImageRect, m_canvasImage.size(), m_pictureKey ? m_pictureKey->bleed : QMargins());
     if (straight) {
         if (!m_canvasImage.isNull() && m_pictureKey && m_canvasImage.size() == straight->size()) {
             StageCanvasCopy::lay(painter, m_canvasImage, straight->topLeft(), m_pictureKey->bleed,

@@ -20,45 +20,52 @@ std::uint64_t laid = 0; // main thread only
 // QRegion::contains(QRect) tells only whether they overlap.
 bool covers(const QRegion& region, const QRect& rect) { return QRegion(rect).subtracted(region).isEmpty(); }
 
-// Copies `count` pixels (premultiplied ARGB, 32 bits) from `from` to `to` and tells whether
-// every one has alpha 255: one pass, two pixels a word.
-bool copyTellingOpaque(const uchar* from, uchar* to, int count)
+// Whether every one of `count` pixels (premultiplied ARGB, 32 bits) has alpha 255. Read just
+// after the row was copied with a plain memcpy, so from the nearest cache: cheaper than a copy
+// that tests each word on its way.
+bool allOpaque(const uchar* pixels, int count)
 {
-    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
-    std::uint64_t all[4] = { ~0ull, ~0ull, ~0ull, ~0ull };
-    const int words = count / 2;
-    int word = 0;
-    for (; word + 4 <= words; word += 4) {
-        std::uint64_t block[4];
-        std::memcpy(block, from + std::size_t(word) * 8, sizeof block);
-        std::memcpy(to + std::size_t(word) * 8, block, sizeof block);
-        for (int i = 0; i < 4; ++i)
-            all[i] &= block[i];
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    constexpr int kPerWords = int(sizeof(Words) / 4);
+    const auto load = [&](int pixel) {
+        Words words;
+        std::memcpy(&words, pixels + std::size_t(pixel) * 4, sizeof words);
+        return words;
+    };
+    // Four running folds, so that the loads need not wait for one another.
+    Words a = Words {} + ~0u;
+    Words b = a;
+    Words c = a;
+    Words d = a;
+    int pixel = 0;
+    for (; pixel + 4 * kPerWords <= count; pixel += 4 * kPerWords) {
+        a &= load(pixel);
+        b &= load(pixel + kPerWords);
+        c &= load(pixel + 2 * kPerWords);
+        d &= load(pixel + 3 * kPerWords);
     }
-    std::uint64_t rest = ~0ull;
-    for (; word < words; ++word) {
-        std::uint64_t pair;
-        std::memcpy(&pair, from + std::size_t(word) * 8, 8);
-        std::memcpy(to + std::size_t(word) * 8, &pair, 8);
-        rest &= pair;
+    const Words folded = a & b & c & d;
+    std::uint32_t alphas = ~0u;
+    for (int i = 0; i < kPerWords; ++i)
+        alphas &= folded[i];
+    for (; pixel < count; ++pixel) {
+        std::uint32_t one;
+        std::memcpy(&one, pixels + std::size_t(pixel) * 4, 4);
+        alphas &= one;
     }
-    std::uint32_t last = ~0u;
-    if (count % 2) {
-        std::memcpy(&last, from + std::size_t(words) * 8, 4);
-        std::memcpy(to + std::size_t(words) * 8, &last, 4);
-    }
-    const std::uint64_t folded = all[0] & all[1] & all[2] & all[3] & rest;
-    return (folded & kAlphas) == kAlphas && (last >> 24) == 0xffu;
+    return (alphas >> 24) == 0xffu;
 }
 
 // The picture's rectangle `part` blended over the surround at `origin`, as the whole picture
-// would be there: the surround filled, then the picture's pixels of `content` over it.
-void blendOverSurround(QPainter& painter, const QImage& picture, QPoint origin, const QRect& part, const QRect& content,
-    const QColor& surround)
+// would be there: the surround filled (on `fill`, the part of it not filled yet), then the
+// picture's pixels of `content` over it.
+void blendOverSurround(QPainter& painter, const QImage& picture, QPoint origin, const QRect& part, const QRect& fill,
+    const QRect& content, const QColor& surround)
 {
     if (part.isEmpty())
         return;
-    painter.fillRect(part.translated(origin), surround);
+    if (!fill.isEmpty())
+        painter.fillRect(fill.translated(origin), surround);
     const QRect shown = part & content;
     if (!shown.isEmpty())
         painter.drawImage(origin + shown.topLeft(), picture, shown);
@@ -132,10 +139,11 @@ void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins
     painter.setWorldTransform(painter.deviceTransform().inverted());
     const QRect canvas = picture.rect().marginsRemoved(bleed);
     const int width = picture.width();
-    // The band above and below the canvas.
-    blendOverSurround(painter, picture, origin, QRect(0, 0, width, canvas.top()), content, surround);
-    blendOverSurround(painter, picture, origin,
-        QRect(0, canvas.bottom() + 1, width, picture.height() - canvas.bottom() - 1), content, surround);
+    // The band lies on the surround already: only its content is blended.
+    const auto blendBand
+        = [&](const QRect& part) { blendOverSurround(painter, picture, origin, part, {}, content, surround); };
+    blendBand(QRect(0, 0, width, canvas.top()));
+    blendBand(QRect(0, canvas.bottom() + 1, width, picture.height() - canvas.bottom() - 1));
     // Runs of rows: copied (opaque across the canvas) or blended whole.
     int runStart = canvas.top();
     bool runOpaque = false;
@@ -144,18 +152,19 @@ void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins
             return;
         if (runOpaque) {
             // The band beside the copied rows.
-            blendOverSurround(
-                painter, picture, origin, QRect(0, runStart, canvas.left(), end - runStart), content, surround);
-            blendOverSurround(painter, picture, origin,
-                QRect(canvas.right() + 1, runStart, width - canvas.right() - 1, end - runStart), content, surround);
+            blendBand(QRect(0, runStart, canvas.left(), end - runStart));
+            blendBand(QRect(canvas.right() + 1, runStart, width - canvas.right() - 1, end - runStart));
         } else {
-            blendOverSurround(painter, picture, origin, QRect(0, runStart, width, end - runStart), content, surround);
+            blendOverSurround(painter, picture, origin, QRect(0, runStart, width, end - runStart),
+                QRect(canvas.left(), runStart, canvas.width(), end - runStart), content, surround);
         }
     };
     for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
         // Copied at once; a row that is not opaque is laid again over the surround below.
-        const bool opaque = copyTellingOpaque(picture.constScanLine(y) + std::size_t(canvas.left()) * 4,
-            device.scanLine(origin.y() + y) + std::size_t(origin.x() + canvas.left()) * 4, canvas.width());
+        const uchar* row = picture.constScanLine(y) + std::size_t(canvas.left()) * 4;
+        std::memcpy(device.scanLine(origin.y() + y) + std::size_t(origin.x() + canvas.left()) * 4, row,
+            std::size_t(canvas.width()) * 4);
+        const bool opaque = allOpaque(row, canvas.width());
         if (opaque != runOpaque) {
             endRun(y);
             runStart = y;

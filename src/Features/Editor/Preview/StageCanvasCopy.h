@@ -35,9 +35,10 @@ std::optional<QPoint> straightOrigin(
 // device rectangle `hole`.
 void fillAround(QPainter& painter, const QRect& widget, const QRect& hole, const QColor& colour);
 
-// Lays `picture` at `origin` (from straightOrigin) over the hole fillAround left: its canvas
-// (the picture inside `bleed`) row by row where opaque, the rest over `surround`; of the band,
-// only `content` (the picture's pixels that are not clear) is blended.
+// Lays `picture` at `origin` (from straightOrigin) over the surround fillAround laid around its
+// canvas (the picture inside `bleed`; the band lies on the surround already, so that it can be
+// laid while the picture draws): the canvas row by row where opaque, the rest over `surround`;
+// of the band, only `content` (the picture's pixels that are not clear) is blended.
 void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins& bleed, const QRect& content,
     const QColor& surround);
 

@@ -221,16 +221,20 @@ TEST_F(PreviewPlayerWidget, aPictureLaidStraightPaintsWhatTheWholeDrawingPaints)
         const char* name;
         bool clips;
         QString background;
+        double cornerRadius = 0;
     } cases[] = {
         { "a band and an opaque canvas", false, QStringLiteral("#1C1C1E") },
         { "clipped to the rounded frame", true, QStringLiteral("#1C1C1E") },
         { "a translucent canvas", false, QStringLiteral("#1C1C1E80") },
+        // Opaque rows between rows with clear corners, beside a band.
+        { "a band and rounded background corners", false, QStringLiteral("#1C1C1E"), 90 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         inputs.project->canvas.clipContent = c.clips;
         inputs.project->canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
         inputs.project->canvas.backgroundColorHex = c.background;
+        inputs.project->canvas.backgroundCornerRadius = c.cornerRadius;
         inputs.project->timeline.clips = { shape };
         stage.setInputs(inputs);
         for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
