@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cmath>
+
 namespace velotrine::bench {
 
 // Runs the event loop for `seconds` of host time.
@@ -19,25 +21,23 @@ inline void runStageEventsFor(double seconds)
 }
 
 // Runs the event loop asleep until `hostTime`, as the ticker's timer waits, so the process's
-// processor time holds no spinning; the last part of a millisecond is spun. A tick that is
-// already late still runs the events posted since the last one, as the application's loop
-// does between two paints: a stage whose ticks all run late would otherwise never hear that
-// its player's seek landed.
+// processor time holds no spinning: the wait is rounded up to the timer's whole millisecond,
+// and the ticks' times stay absolute, so none drifts. A tick that is already late still runs the
+// events posted since the last one, as the application's loop does between two paints: a stage
+// whose ticks all run late would otherwise never hear that its player's seek landed.
 inline void sleepUntilStageTick(double hostTime)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const int sleepMs = int((hostTime - HostClock::now()) * 1000);
-    if (sleepMs > 0) {
+    const double waitMs = (hostTime - HostClock::now()) * 1000;
+    if (waitMs > 0) {
         QEventLoop loop;
         QTimer wake;
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
         QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(sleepMs);
+        wake.start(int(std::ceil(waitMs)));
         loop.exec();
     }
-    while (HostClock::now() < hostTime)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // Shows `stage` at `size` over `inputs` and waits (30 s at most) for its player to load.
