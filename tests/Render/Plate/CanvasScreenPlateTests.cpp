@@ -87,6 +87,17 @@ protected:
         return sum / (4.0 * area.width() * area.height());
     }
 
+    // A drawing made without a road and then with it (render(false), render(true)): the road is
+    // taken (its count grows) and gives the very same pixels.
+    template <typename Render> static void expectTheSameByTheRoad(const Render& render, std::size_t (*count)())
+    {
+        const QImage without = render(false);
+        const std::size_t before = count();
+        const QImage with = render(true);
+        EXPECT_GT(count(), before) << "the road was not taken";
+        EXPECT_TRUE(with == without);
+    }
+
     static inline QImage* s_frame = nullptr;
 };
 
@@ -331,11 +342,7 @@ TEST_F(CanvasScreenPlateTest, levelScaledInPlace_givesThePixelsOfTheLevelLaidThr
             painter.end();
             return image;
         };
-        const QImage laid = render(false);
-        const std::size_t before = SmoothScaledDraw::levelsInPlaceCount();
-        const QImage inPlace = render(true);
-        EXPECT_GT(SmoothScaledDraw::levelsInPlaceCount(), before) << "not scaled in place";
-        EXPECT_TRUE(inPlace == laid);
+        expectTheSameByTheRoad(render, SmoothScaledDraw::levelsInPlaceCount);
     }
 }
 
@@ -397,11 +404,7 @@ TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_th
             SmoothScaledDraw::setEnabled(true);
             return image;
         };
-        const QImage qt = render(false);
-        const std::size_t before = SmoothScaledDraw::drawCount();
-        const QImage fast = render(true);
-        EXPECT_GT(SmoothScaledDraw::drawCount(), before) << "the fast road was not taken";
-        EXPECT_TRUE(fast == qt);
+        expectTheSameByTheRoad(render, SmoothScaledDraw::drawCount);
     }
 }
 
