@@ -1,6 +1,8 @@
 // Single-thread CPU time to draw one frame of the screen plate from a 4K recording into a 1080p
 // canvas, and to scale a 1080p frame smoothly onto a 1080p canvas (the fast road against Qt's
-// drawImage), one figure per line.
+// drawImage), one figure per line. Then the stage's tick at device ratio 2: a 720p frame into a
+// rounded, zoomed plate on a 2000 x 1400 canvas, each frame shown on two ticks, its scaled level
+// made and laid on against scaled straight onto the canvas's rows.
 #include "BenchLoad.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Platform/Imaging/OpaquePictures.h"
@@ -153,6 +155,47 @@ int main(int argc, char** argv)
             std::printf("1080p frame scaled smoothly by %.2f, %s: %.2f ms per draw (wall, best), %.2f ms CPU\n", zoom,
                 fast ? "fast road" : "Qt's drawImage", wall, cpu);
         }
+    }
+    {
+        // Three pictures in turn: the kept levels (two) never serve a new frame.
+        const QSize stage(2000, 1400);
+        QImage pictures[3];
+        for (int i = 0; i < 3; ++i) {
+            pictures[i] = screenPicture(1280, 720);
+            OpaquePictures::mark(pictures[i]);
+        }
+        CanvasScreenPlate::PosedDrawing tick = still;
+        tick.skipLanczos = true;
+        tick.keepScaledScreen = true;
+        tick.drawCursorOverlay = false;
+        tick.canvasSize = stage / 2;
+        const CanvasPresentationLayout::Result stageLayout = CanvasPresentationLayout::make(
+            canvas, QRectF(QPointF(0, 0), QSizeF(tick.canvasSize)), QSizeF(pictures[0].size()));
+        tick.layout = stageLayout;
+        tick.plate = stageLayout.screenRect;
+        tick.contentDrawRect = stageLayout.screenRect;
+        tick.zoom.scale = 1.2;
+        tick.zoom.windowMinX = 0.1;
+        tick.zoom.windowMinY = 0.05;
+        QImage canvasImage(stage, QImage::Format_ARGB32_Premultiplied);
+        canvasImage.fill(QColor(28, 28, 30));
+        int next = 0;
+        const auto twoTicks = [&] {
+            tick.screenImage = pictures[next++ % 3];
+            for (int shown = 0; shown < 2; ++shown) {
+                QPainter painter(&canvasImage);
+                painter.scale(2, 2);
+                CanvasScreenPlate::drawPosed(painter, tick);
+            }
+        };
+        for (int round = 0; round < 3; ++round)
+            for (const bool inPlace : { false, true }) {
+                SmoothScaledDraw::setLevelsInPlace(inPlace);
+                const double cpu = cpuMsPerRun(twoTicks, 60) / 2;
+                std::printf("stage tick at ratio 2, 720p into a rounded zoomed plate, %s: %.2f ms CPU per tick\n",
+                    inPlace ? "scaled onto the canvas" : "level laid on", cpu);
+            }
+        SmoothScaledDraw::setLevelsInPlace(true);
     }
     std::printf("load average: %s\n", bench::machineLoad(3).toUtf8().constData());
     return 0;

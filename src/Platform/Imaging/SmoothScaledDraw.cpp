@@ -32,6 +32,8 @@ constexpr int kFetchChunk = 2048;
 
 std::atomic<bool> g_enabled { true };
 std::atomic<std::size_t> g_draws { 0 };
+std::atomic<bool> g_levelsInPlace { true };
+std::atomic<std::size_t> g_levelsDrawnInPlace { 0 };
 
 bool hasAvx2()
 {
@@ -400,7 +402,87 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
     return true;
 }
 
+bool drawLevelInPlace(
+    QPainter& painter, const QRect& pixels, const std::function<void(QImage&)>& paint, const PathClip* pathClip)
+{
+    if (!g_levelsInPlace.load(std::memory_order_relaxed) || !painter.isActive() || pixels.isEmpty())
+        return false;
+    QPaintDevice* device = painter.device();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QImage& canvas = *static_cast<const QImage*>(device);
+    if (canvas.format() != QImage::Format_ARGB32_Premultiplied || canvas.devicePixelRatio() != 1
+        || !canvas.rect().contains(pixels) || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    std::shared_ptr<const ImageDrawSpans::ClipSpans> cut;
+    if (painter.hasClipping()) {
+        if (!pathClip)
+            return false;
+        cut = ImageDrawSpans::pathClipSpans(
+            pathClip->path, pathClip->transform, painter.renderHints() & QPainter::Antialiasing, canvas);
+    }
+    // The engine's own buffer: scanLine() could detach the image from it.
+    const auto line
+        = [&](int y) { return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constScanLine(y))); };
+
+    // The pixels the clip does not cover whole, with their coverage and what lay there: cleared,
+    // they receive what the picture between would hold.
+    struct Edge {
+        int x, y, coverage;
+        std::uint32_t below;
+    };
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    if (cut) {
+        const auto keep = [&](int y, int from, int to, int coverage) {
+            std::uint32_t* out = line(y);
+            for (int x = std::max(from, pixels.left()); x < std::min(to, pixels.right() + 1); ++x) {
+                edges.push_back(Edge { x, y, coverage, out[x] });
+                out[x] = 0;
+            }
+        };
+        const int rows = int(cut->rowStarts.size()) - 1;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const int row = y - cut->top;
+            int x = pixels.left();
+            if (row >= 0 && row < rows) {
+                for (int c = cut->rowStarts[std::size_t(row)]; c < cut->rowStarts[std::size_t(row) + 1]; ++c) {
+                    const ImageDrawSpans::Span& span = cut->spans[std::size_t(c)];
+                    keep(y, x, span.x, 0);
+                    if (span.coverage != 255)
+                        keep(y, span.x, span.x + span.length, span.coverage);
+                    x = std::max(x, span.x + span.length);
+                }
+            }
+            keep(y, x, pixels.right() + 1, 0);
+        }
+    }
+    {
+        QImage rows(reinterpret_cast<uchar*>(line(pixels.top()) + pixels.left()), pixels.width(), pixels.height(),
+            canvas.bytesPerLine(), canvas.format());
+        paint(rows);
+    }
+    // Laid through the clip as the raster engine lays an image at a coverage.
+    for (const Edge& e : edges) {
+        std::uint32_t& out = line(e.y)[e.x];
+        if (e.coverage == 0) {
+            out = e.below;
+            continue;
+        }
+        const std::uint32_t laid = byteMultiplied(out, std::uint32_t(e.coverage));
+        out = laid + byteMultiplied(e.below, qAlpha(~laid));
+    }
+    g_levelsDrawnInPlace.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
 void setEnabled(bool enabled) { g_enabled.store(enabled); }
+
+void setLevelsInPlace(bool enabled) { g_levelsInPlace.store(enabled); }
+
+std::size_t levelsInPlaceCount() { return g_levelsDrawnInPlace.load(); }
 
 std::size_t drawCount() { return g_draws.load(); }
 

@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <functional>
 
 namespace velotrine::SmoothScaledDraw {
 
@@ -34,10 +35,23 @@ struct PathClip {
 bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha,
     const PathClip* pathClip = nullptr);
 
+// Gives the painter's device (an ARGB32 premultiplied image, scanned lines untransformed) the
+// very pixels that `paint`, drawing one picture source-over onto a transparent image of
+// `pixels`' size, would give once that image is laid unscaled at pixels.topLeft() through the
+// painter's clip (none, or `pathClip`) at full opacity, source-over. `paint` draws straight onto
+// the device's rows there (an image of that size over them), so no picture between is written
+// and read; only the pixels the clip does not cover whole are cleared first and then laid
+// through it. False, with nothing drawn, for any other painter or clip. The caller's thread.
+bool drawLevelInPlace(QPainter& painter, const QRect& pixels, const std::function<void(QImage&)>& paint,
+    const PathClip* pathClip = nullptr);
+
 // Turns the fast road off (every draw() returns false) or on again, so that tests and
 // benchmarks can set it against Qt's own drawing. On by default; thread-safe.
 void setEnabled(bool enabled);
 // How many draws the fast road has made since the program started; thread-safe.
 std::size_t drawCount();
+// The same for drawLevelInPlace: off, it returns false; how many it has drawn.
+void setLevelsInPlace(bool enabled);
+std::size_t levelsInPlaceCount();
 
 } // namespace velotrine::SmoothScaledDraw

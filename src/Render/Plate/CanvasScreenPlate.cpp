@@ -160,7 +160,7 @@ void clearAround(QImage& image, const QRect& kept)
 // and everything done to it before the scaling; `source` gives it on a miss; `opaqueSource`
 // says every pixel it gives has alpha 255. False when no level can be made.
 bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& source, const QRectF& partRect,
-    const QTransform& toDevice, const QString& identity, bool opaqueSource)
+    const QTransform& toDevice, const QString& identity, bool opaqueSource, const SmoothScaledDraw::PathClip* clip)
 {
     const QPaintDevice* device = painter.device();
     if (!device)
@@ -178,11 +178,25 @@ bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& so
         + QString::number(pixels.width()) + u',' + QString::number(pixels.height()) + u'#'
         + QString::number(int(painter.renderHints()));
     std::optional<QImage> level = keptScaledScreens().get(key);
+    const QTransform toLevel = toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    const auto scaleOnto = [&](QImage& target) {
+        QPainter scaler(&target);
+        scaler.setRenderHints(painter.renderHints());
+        scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        scaler.setTransform(toLevel);
+        const QImage picture = source();
+        if (!SmoothScaledDraw::draw(scaler, partRect, picture,
+                opaqueSource ? SmoothScaledDraw::SourceAlpha::opaque : SmoothScaledDraw::SourceAlpha::unknown))
+            scaler.drawImage(partRect, picture);
+    };
+    // Scaling the picture straight onto the device's rows costs less than laying a level made
+    // for one tick: a playing video shows each frame once or twice.
+    if (!level && SmoothScaledDraw::drawLevelInPlace(painter, pixels, scaleOnto, clip))
+        return true;
     if (!level) {
         QImage made(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         if (made.isNull())
             return false;
-        const QTransform toLevel = toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y());
         if (opaqueSource) {
             // Drawn source-over, an opaque picture replaces each pixel it covers whole: only the
             // rest, with a pixel to spare inside each edge, needs clearing first.
@@ -193,16 +207,7 @@ bool drawThroughScaledLevel(QPainter& painter, const std::function<QImage()>& so
         } else {
             made.fill(Qt::transparent);
         }
-        {
-            QPainter scaler(&made);
-            scaler.setRenderHints(painter.renderHints());
-            scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            scaler.setTransform(toLevel);
-            const QImage picture = source();
-            if (!SmoothScaledDraw::draw(scaler, partRect, picture,
-                    opaqueSource ? SmoothScaledDraw::SourceAlpha::opaque : SmoothScaledDraw::SourceAlpha::unknown))
-                scaler.drawImage(partRect, picture);
-        }
+        scaleOnto(made);
         keptScaledScreens().insert(key, made, std::size_t(made.sizeInBytes()));
         level = std::move(made);
     }
@@ -300,7 +305,7 @@ void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect,
         };
         // A blur spreads the transparency beyond the picture's edges into it.
         const bool opaque = blur == 0 && OpaquePictures::isOpaque(image);
-        if (drawThroughScaledLevel(painter, blurredSource, partRect, m, identity, opaque))
+        if (drawThroughScaledLevel(painter, blurredSource, partRect, m, identity, opaque, clip))
             return;
     }
     const QImage blurred = ZoomMotionBlur::apply(source, blur);

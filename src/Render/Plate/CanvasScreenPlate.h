@@ -52,7 +52,8 @@ struct PosedDrawing {
     std::optional<QString> packageURL; // the project package, for custom cursor images
     const FilterContext* filterContext = nullptr; // for the perspective road of a tilt
     bool skipLanczos = false; // the preview draws the image with smooth scaling instead
-    // The stage's ticks: the screen picture's scaled level is kept for the next tick that
+    // The stage's ticks: the screen picture is drawn as its scaled level laid on, scaled
+    // straight onto the canvas's rows where the painter allows, else kept for the next tick that
     // shows the same frame under the same camera (the export draws each frame once).
     bool keepScaledScreen = false;
 };
@@ -67,9 +68,11 @@ SoftMaskShape plateShape(const PosedDrawing& drawing);
 // around it) is processed, and when downscaling the blur runs after the resampling with its
 // radius scaled alike. Nothing for a picture under 2 pixels or a rect of a side of 1 or less.
 // Both render paths draw the screen picture through here. With keepScaled, a smooth draw
-// through a scale goes by way of the picture's scaled device pixels, kept for the next call
-// that draws the same picture in the same place. `clip` describes the painter's clip when it is
-// a path (SmoothScaledDraw::PathClip), so that a smooth draw can take the fast road through it.
+// through a scale gives the pixels of the picture's scaled device pixels laid on: scaled straight
+// onto the device's rows where the painter's clip is known (SmoothScaledDraw::drawLevelInPlace),
+// else made once and kept for the next call that draws the same picture in the same place.
+// `clip` describes the painter's clip when it is a path (SmoothScaledDraw::PathClip), so that a
+// smooth draw can take the fast road through it.
 void drawScreenImage(QPainter& painter, const QImage& image, const QRectF& rect, double blurRadius, bool skipLanczos,
     bool keepScaled = false, const SmoothScaledDraw::PathClip* clip = nullptr);
 // The plate's outline for a pose on a plate of `plateSize` under the layout: a rectangle mask

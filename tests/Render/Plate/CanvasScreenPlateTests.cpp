@@ -87,6 +87,17 @@ protected:
         return sum / (4.0 * area.width() * area.height());
     }
 
+    // A drawing made without a road and then with it (render(false), render(true)): the road is
+    // taken (its count grows) and gives the very same pixels.
+    template <typename Render> static void expectTheSameByTheRoad(const Render& render, std::size_t (*count)())
+    {
+        const QImage without = render(false);
+        const std::size_t before = count();
+        const QImage with = render(true);
+        EXPECT_GT(count(), before) << "the road was not taken";
+        EXPECT_TRUE(with == without);
+    }
+
     static inline QImage* s_frame = nullptr;
 };
 
@@ -267,6 +278,74 @@ TEST_F(CanvasScreenPlateTest, keptScaledScreen_ofAPictureKnownOpaqueEqualsThatOf
     }
 }
 
+TEST_F(CanvasScreenPlateTest, levelScaledInPlace_givesThePixelsOfTheLevelLaidThroughTheClip)
+{
+    // A stage's tick scales the screen picture straight onto the canvas's rows instead of
+    // into a level it then lays on: over a striped canvas, through rounded or square corners
+    // and their partly covered edge pixels, under a camera that zooms and pans, with the
+    // picture's own soft edges inside the plate and the plate partly off the canvas, the
+    // pixels are those of the level laid on.
+    struct Step {
+        const char* name;
+        LayerTransform::MaskShape shape;
+        double cornerRadius;
+        bool zoomed;
+        double pan; // moves the camera's window
+        bool clipToFrame;
+        QRectF content; // the picture's place on the canvas; empty: the plate
+        double scale; // the painter's (device) scale
+        QPointF offset; // of the painter, in canvas points
+    };
+    const QRectF inside = kPlate.adjusted(10.3, 7.6, -12.45, -9.2);
+    const Step steps[] = {
+        { "rounded, zoomed", LayerTransform::MaskShape::rounded, 0.1, true, 0, true, {}, 1, QPointF(0.37, 0.61) },
+        { "rounded, zoomed and panned at ratio 2", LayerTransform::MaskShape::rounded, 0.1, true, 0.013, true, {}, 2,
+            QPointF(0.25, 0.1) },
+        { "square, zoomed at 1.5", LayerTransform::MaskShape::rectangle, 0, true, 0.021, true, {}, 1.5,
+            QPointF(0.5, 0.5) },
+        { "rounded, the picture's soft edges inside", LayerTransform::MaskShape::rounded, 0.05, false, 0, true, inside,
+            2, QPointF(0.3, 0.7) },
+        { "square and unclipped, soft edges", LayerTransform::MaskShape::rectangle, 0, false, 0, false, inside, 2,
+            QPointF(0.15, 0.45) },
+        { "the camera growing the plate", LayerTransform::MaskShape::rounded, 0.1, true, 0.007, false, {}, 2,
+            QPointF(0.6, 0.2) },
+        { "partly off the canvas", LayerTransform::MaskShape::rounded, 0.1, true, 0.013, true, {}, 2,
+            QPointF(-530.3, -410.8) },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        PosedDrawing d = plainDrawing();
+        d.pose.maskShape = step.shape;
+        d.pose.cornerRadius = step.cornerRadius;
+        if (step.zoomed)
+            d.zoom = cameraAtTarget();
+        d.zoom.windowMinX += step.pan;
+        d.clipToFrame = step.clipToFrame;
+        if (!step.content.isEmpty())
+            d.contentDrawRect = step.content;
+        d.keepScaledScreen = true;
+        const auto render = [&](bool inPlace) {
+            // A picture of its own each time, so that no kept level is laid instead.
+            PosedDrawing drawing = d;
+            drawing.screenImage = d.screenImage.copy();
+            OpaquePictures::mark(drawing.screenImage);
+            QImage image(kPlateCanvas * step.scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(30, 160, 90));
+            QPainter painter(&image);
+            for (int x = 0; x < image.width(); x += 7)
+                painter.fillRect(QRect(x, 0, 3, image.height()), QColor(200, 40, 120, 140));
+            painter.scale(step.scale, step.scale);
+            painter.translate(step.offset);
+            SmoothScaledDraw::setLevelsInPlace(inPlace);
+            CanvasScreenPlate::drawPosed(painter, drawing);
+            SmoothScaledDraw::setLevelsInPlace(true);
+            painter.end();
+            return image;
+        };
+        expectTheSameByTheRoad(render, SmoothScaledDraw::levelsInPlaceCount);
+    }
+}
+
 TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_throughEveryClipThePlateSets)
 {
     // The plate's rounded corners clip the screen picture by a path, a square plate by a
@@ -325,11 +404,7 @@ TEST_F(CanvasScreenPlateTest, smoothScaling_takesTheFastRoadWithQtsVeryPixels_th
             SmoothScaledDraw::setEnabled(true);
             return image;
         };
-        const QImage qt = render(false);
-        const std::size_t before = SmoothScaledDraw::drawCount();
-        const QImage fast = render(true);
-        EXPECT_GT(SmoothScaledDraw::drawCount(), before) << "the fast road was not taken";
-        EXPECT_TRUE(fast == qt);
+        expectTheSameByTheRoad(render, SmoothScaledDraw::drawCount);
     }
 }
 
