@@ -1,0 +1,109 @@
+#pragma once
+
+// One gesture's steps on a large and on a small project, in drags that alternate between the
+// two so that a change in the shared machine's load falls on both sizes alike: the p50 and p95
+// of each size and their ratio, printed from the same run.
+//
+// Instructions per step, repeatable on a busy machine: the two sizes step through their own
+// function, so that
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*stepOnLargeProject*' BENCH --rounds 1
+//   --sizes-only
+// counts the large project's steps alone (and '*stepOnSmallProject*' the small one's).
+#include "BenchTiming.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace velotrine::bench {
+
+// The wall time of one step (ms).
+using TimedStep = double (*)(const std::function<void()>& step);
+
+[[gnu::noinline]] inline double stepOnLargeProject(const std::function<void()>& step)
+{
+    const Clock::time_point start = Clock::now();
+    step();
+    return elapsedMs(start);
+}
+
+[[gnu::noinline]] inline double stepOnSmallProject(const std::function<void()>& step)
+{
+    const Clock::time_point start = Clock::now();
+    step();
+    return elapsedMs(start);
+}
+
+// Every step of the drags on one project, ms, in order.
+struct GestureSteps {
+    std::vector<double> steps;
+    std::vector<double> firstSteps; // the first step of each drag
+    int drags = 0;
+
+    void addDrag(const std::vector<double>& drag)
+    {
+        if (drag.empty())
+            return;
+        steps.insert(steps.end(), drag.begin(), drag.end());
+        firstSteps.push_back(drag.front());
+        ++drags;
+    }
+};
+
+// The options the two benchmarks share: `--rounds N` drags on each size (at least 1), and
+// `--sizes-only` to run the size comparison alone (what callgrind counts).
+struct SizeOptions {
+    int rounds = 5;
+    bool sizesOnly = false;
+
+    static SizeOptions parse(int argc, char** argv, int defaultRounds)
+    {
+        SizeOptions options;
+        options.rounds = defaultRounds;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray argument(argv[i]);
+            if (argument == "--sizes-only")
+                options.sizesOnly = true;
+            else if (argument == "--rounds" && i + 1 < argc)
+                options.rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        }
+        return options;
+    }
+};
+
+// The mean, p50, p95 and first steps of each size (`smallLabel` follows the small project's
+// figure names), then the ratios of the large project's p50 and p95 to the small one's.
+inline void printSizeComparison(const char* gesture, const GestureSteps& large, const GestureSteps& small,
+    const char* smallLabel, qsizetype largeClips, qsizetype smallClips)
+{
+    const auto mean = [](const std::vector<double>& values) {
+        double total = 0;
+        for (const double value : values)
+            total += value;
+        return values.empty() ? 0 : total / double(values.size());
+    };
+    const auto print = [&](const GestureSteps& steps, const char* label) {
+        std::printf("%s step%s, mean: %.3f ms\n", gesture, label, mean(steps.steps));
+        std::printf("%s step%s, p50: %.3f ms\n", gesture, label, percentile(steps.steps, 0.5));
+        std::printf("%s step%s, p95: %.3f ms\n", gesture, label, percentile(steps.steps, 0.95));
+        std::printf("%s first step%s (first drag): %.3f ms\n", gesture, label,
+            steps.firstSteps.empty() ? 0 : steps.firstSteps.front());
+        std::printf("%s first step%s, worst of %d drags: %.3f ms\n", gesture, label, steps.drags,
+            steps.firstSteps.empty() ? 0 : *std::max_element(steps.firstSteps.begin(), steps.firstSteps.end()));
+        std::printf("%s steps%s: %zu\n", gesture, label, steps.steps.size());
+    };
+    print(large, "");
+    print(small, smallLabel);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    for (const double fraction : { 0.5, 0.95 }) {
+        std::printf("%s step p%.0f, %lld clips to %lld: %.2f\n", gesture, 100 * fraction,
+            static_cast<long long>(largeClips), static_cast<long long>(smallClips),
+            ratio(percentile(large.steps, fraction), percentile(small.steps, fraction)));
+    }
+}
+
+} // namespace velotrine::bench
