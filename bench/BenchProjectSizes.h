@@ -4,12 +4,18 @@
 // two so that a change in the shared machine's load falls on both sizes alike: the p50 and p95
 // of each size and their ratio, printed from the same run.
 //
-// Instructions per step, repeatable on a busy machine: the two sizes step through their own
-// function, so that
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*stepOnLargeProject*' BENCH --rounds 1
-//   --sizes-only
-// counts the large project's steps alone (and '*stepOnSmallProject*' the small one's).
+// Instructions per step, repeatable on a busy machine: under callgrind each step's costs (of
+// every thread) are dumped apart, named for the project's size, so that
+//   valgrind --tool=callgrind --combine-dumps=yes --dump-instr=no BENCH --rounds 1 --sizes-only
+// gives one part per step ("desc: Trigger: Client Request: large project step", "totals: N").
 #include "BenchTiming.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS ((void)0)
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
+#endif
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -24,19 +30,20 @@ namespace velotrine::bench {
 // The wall time of one step (ms).
 using TimedStep = double (*)(const std::function<void()>& step);
 
-[[gnu::noinline]] inline double stepOnLargeProject(const std::function<void()>& step)
+// The wall time of a step, its costs dumped under callgrind with `label`.
+inline double measuredStep(const std::function<void()>& step, const char* label)
 {
+    CALLGRIND_ZERO_STATS;
     const Clock::time_point start = Clock::now();
     step();
-    return elapsedMs(start);
+    const double ms = elapsedMs(start);
+    CALLGRIND_DUMP_STATS_AT(label);
+    return ms;
 }
 
-[[gnu::noinline]] inline double stepOnSmallProject(const std::function<void()>& step)
-{
-    const Clock::time_point start = Clock::now();
-    step();
-    return elapsedMs(start);
-}
+inline double stepOnLargeProject(const std::function<void()>& step) { return measuredStep(step, "large project step"); }
+
+inline double stepOnSmallProject(const std::function<void()>& step) { return measuredStep(step, "small project step"); }
 
 // Every step of the drags on one project, ms, in order.
 struct GestureSteps {

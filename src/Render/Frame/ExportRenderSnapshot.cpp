@@ -112,19 +112,28 @@ ShapeExportItem shapeItem(const TimelineClip& clip)
 }
 
 // Rebuilds the item of the clip's id in `items` from the old item; false when it holds
-// another item of the id too.
-template <typename Item, typename Make> bool replaceItem(QList<Item>& items, const QUuid& id, Make&& make)
+// another item of the id too. Only the list holding it is copied (it is shared with the
+// snapshot changed), and it is found at its place when `place` is set.
+template <typename Item, typename Make>
+bool replaceItem(QList<Item>& items, const QUuid& id, std::optional<qsizetype> place, Make&& make)
 {
+    const QList<Item>& read = items;
     qsizetype found = -1;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items[i].clipID != id)
-            continue;
-        if (found >= 0)
+    if (place) {
+        found = *place >= 0 && *place < read.size() && read[*place].clipID == id ? *place : -1;
+        if (*place >= 0 && found < 0)
             return false;
-        found = i;
+    } else {
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (read[i].clipID != id)
+                continue;
+            if (found >= 0)
+                return false;
+            found = i;
+        }
     }
     if (found >= 0)
-        items[found] = make(std::as_const(items)[found]);
+        items[found] = make(read[found]);
     return true;
 }
 
@@ -270,7 +279,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.drawCursorOverlay = project.cursor.visible;
     s.exportQuality = quality;
     s.timelineClips = timeline.clips;
-    s.clipPositions = ClipPositions(s.timelineClips);
+    s.clipPositions = ClipPositions(s);
     s.transitions = timeline.transitions;
     s.webcam = project.webcam;
     s.interactions = project.interactions;
@@ -284,9 +293,10 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
 std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
     const QList<TimelineClip>& clips, const QList<qsizetype>& changed) const
 {
-    const std::optional<ClipPositions> positions = clipPositions.rebased(timelineClips, clips);
-    if (!positions)
+    if (clips.size() != timelineClips.size())
         return std::nullopt;
+    // Placed items are found at their places; an id placed once stands once in its list.
+    const bool placed = clipPositions.placesItemsOf(*this) && !clipPositions.hasRepeatedIDs();
     ExportRenderSnapshot s = *this;
     for (const qsizetype i : changed) {
         if (i < 0 || i >= clips.size())
@@ -298,18 +308,25 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
         if (!TimelineClipIndex::indexesAlike(timelineClips[i], clip) || holds(screenClips, clip.id)
             || holds(cameraOverlays, clip.id))
             return std::nullopt;
-        const bool replaced = replaceItem(s.overlays, clip.id,
-                                  [&](const OverlayExportItem& was) { return overlayItem(clip, was.relativePath); })
-            && replaceItem(s.textOverlays, clip.id, [&](const TextExportItem&) { return textItem(clip); })
-            && replaceItem(s.shapeOverlays, clip.id, [&](const ShapeExportItem&) { return shapeItem(clip); })
-            && replaceItem(s.videoOverlays, clip.id, [&](const CameraExportItem& was) {
-                   return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
-                       was.compositionTrackID, was.preferredTransform);
-               });
+        const ClipPositions::ItemPlaces places = clipPositions.itemPlaces(clip.id);
+        const auto at = [&](qsizetype place) { return placed ? std::optional<qsizetype>(place) : std::nullopt; };
+        const bool replaced = replaceItem(s.overlays, clip.id, at(places.image), [&](const OverlayExportItem& was) {
+            return overlayItem(clip, was.relativePath);
+        }) && replaceItem(s.textOverlays, clip.id, at(places.text), [&](const TextExportItem&) {
+            return textItem(clip);
+        }) && replaceItem(s.shapeOverlays, clip.id, at(places.shape), [&](const ShapeExportItem&) {
+            return shapeItem(clip);
+        }) && replaceItem(s.videoOverlays, clip.id, at(places.video), [&](const CameraExportItem& was) {
+            return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
+                was.compositionTrackID, was.preferredTransform);
+        });
         if (!replaced)
             return std::nullopt;
     }
     s.timelineClips = clips;
+    const std::optional<ClipPositions> positions = clipPositions.rebased(*this, s);
+    if (!positions)
+        return std::nullopt;
     s.clipPositions = *positions;
     return s;
 }

@@ -283,11 +283,11 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
     const double ceiling = std::max(1.5 * std::max(canvasSize.width(), canvasSize.height()), 1024.0);
     const TimelineClip* clip = snapshot.findClip(item.clipID);
     // Visibility comes before the inverted mask: a layer its groups hide must not dim the canvas.
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
     LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     const std::optional<QImage> picture = overlayPicture(OverlayEdgeRule(painter, canvasSize, pose, ceiling),
         *snapshot.packageURL, item.relativePath, options.pictureArrived);
     // An overlay whose picture cannot be read is not there: no veil for it either.
