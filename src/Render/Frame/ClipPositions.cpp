@@ -10,11 +10,11 @@ namespace velotrine {
 namespace {
 
 template <typename Item>
-void placeItems(const QList<Item>& items, QHash<QUuid, ClipPositions::ItemPlaces>& places,
-    qsizetype ClipPositions::ItemPlaces::*slot)
+void placeItems(
+    const QList<Item>& items, QHash<QUuid, ClipPositions::Places>& places, qsizetype ClipPositions::Places::*slot)
 {
     for (qsizetype i = 0; i < items.size(); ++i) {
-        ClipPositions::ItemPlaces& place = places[items[i].clipID];
+        ClipPositions::Places& place = places[items[i].clipID];
         if (place.*slot < 0)
             place.*slot = i;
     }
@@ -45,15 +45,20 @@ bool ClipPositions::Lists::operator==(const Lists& other) const
 
 void ClipPositions::placeClips(const QList<TimelineClip>& clips, Tables& tables)
 {
-    tables.first.reserve(clips.size());
+    tables.places.reserve(clips.size());
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const TimelineClip& clip = clips[i];
-        if (tables.first.contains(clip.id))
-            tables.repeatedIDs = true;
+        Places& place = tables.places[clip.id];
+        const bool first = place.clip < 0;
+        if (first)
+            place.clip = i;
         else
-            tables.first.insert(clip.id, i);
-        if (clip.parentID)
+            tables.repeatedIDs = true;
+        if (clip.parentID) {
             tables.children[*clip.parentID].append(i);
+            if (first)
+                tables.memberIDs[*clip.parentID].append(clip.id);
+        }
         if (clip.kind != ClipKind::group)
             continue;
         if (clip.parentID)
@@ -75,12 +80,11 @@ ClipPositions::ClipPositions(const ExportRenderSnapshot& snapshot)
 {
     auto tables = std::make_shared<Tables>();
     placeClips(snapshot.timelineClips, *tables);
-    tables->items.reserve(snapshot.timelineClips.size());
-    placeItems(snapshot.overlays, tables->items, &ItemPlaces::image);
-    placeItems(snapshot.cameraOverlays, tables->items, &ItemPlaces::camera);
-    placeItems(snapshot.videoOverlays, tables->items, &ItemPlaces::video);
-    placeItems(snapshot.textOverlays, tables->items, &ItemPlaces::text);
-    placeItems(snapshot.shapeOverlays, tables->items, &ItemPlaces::shape);
+    placeItems(snapshot.overlays, tables->places, &Places::image);
+    placeItems(snapshot.cameraOverlays, tables->places, &Places::camera);
+    placeItems(snapshot.videoOverlays, tables->places, &Places::video);
+    placeItems(snapshot.textOverlays, tables->places, &Places::text);
+    placeItems(snapshot.shapeOverlays, tables->places, &Places::shape);
     m_tables = std::move(tables);
     m_lists = listsOf(snapshot);
     m_placesItems = true;
@@ -108,10 +112,10 @@ const TimelineClip* ClipPositions::find(const QUuid& id, const QList<TimelineCli
 {
     if (!placesClips(clips))
         return CompoundLayer::findClip(id, clips);
-    const auto position = m_tables->first.constFind(id);
-    if (position == m_tables->first.cend())
+    const auto place = m_tables->places.constFind(id);
+    if (place == m_tables->places.cend() || place->clip < 0)
         return nullptr;
-    const TimelineClip& clip = clips[*position];
+    const TimelineClip& clip = clips[place->clip];
     return clip.id == id ? &clip : CompoundLayer::findClip(id, clips);
 }
 
@@ -152,9 +156,9 @@ bool ClipPositions::placesItemsOf(const ExportRenderSnapshot& snapshot) const
     return m_placesItems && m_tables && m_lists == listsOf(snapshot);
 }
 
-ClipPositions::ItemPlaces ClipPositions::itemPlaces(const QUuid& id) const
+ClipPositions::Places ClipPositions::places(const QUuid& id) const
 {
-    return m_tables ? m_tables->items.value(id) : ItemPlaces();
+    return m_tables ? m_tables->places.value(id) : Places();
 }
 
 std::optional<ClipPositions> ClipPositions::rebased(

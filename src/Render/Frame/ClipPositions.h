@@ -23,8 +23,10 @@ struct ExportRenderSnapshot;
 // made from (known by its buffer) is walked instead, so every answer is the walk's.
 class ClipPositions {
 public:
-    // Where an id's first item stands in each item list; -1 for none.
-    struct ItemPlaces {
+    // Where an id's first clip stands in the clip list and its first item in each item list;
+    // -1 for none.
+    struct Places {
+        qsizetype clip = -1;
         qsizetype image = -1;
         qsizetype camera = -1;
         qsizetype video = -1;
@@ -50,8 +52,12 @@ public:
 
     // Whether these place the snapshot's item lists (made from or carried to them).
     bool placesItemsOf(const ExportRenderSnapshot& snapshot) const;
-    // Where the id's items stand, as placed; meaningful only while placesItemsOf the snapshot.
-    ItemPlaces itemPlaces(const QUuid& id) const;
+    // Where the id's clip and items stand, as placed; meaningful only while placesItemsOf the
+    // snapshot.
+    Places places(const QUuid& id) const;
+    // The ids of the clips whose parentID is the id, each once (the first clip of an id stands
+    // for it), in the order of the list these were made from.
+    QList<QUuid> memberIDs(const QUuid& id) const { return m_tables ? m_tables->memberIDs.value(id) : QList<QUuid>(); }
     // Some id stands twice in the clip list these were made from.
     bool hasRepeatedIDs() const { return m_tables && m_tables->repeatedIDs; }
 
@@ -64,11 +70,11 @@ public:
 
 private:
     struct Tables {
-        QHash<QUuid, qsizetype> first; // the first position of each clip id
+        QHash<QUuid, Places> places; // the first clip and items of each id
         QHash<QUuid, QList<qsizetype>> children; // by parent, list order
+        QHash<QUuid, QList<QUuid>> memberIDs; // by parent, each id once
         QHash<QUuid, QList<qsizetype>> groups; // group clips by parent, list order
         QList<qsizetype> topLevelGroups;
-        QHash<QUuid, ItemPlaces> items;
         bool repeatedIDs = false;
     };
     // The lists placed, known by their buffers and sizes.

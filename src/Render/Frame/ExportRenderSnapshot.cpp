@@ -308,7 +308,7 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
         if (!TimelineClipIndex::indexesAlike(timelineClips[i], clip) || holds(screenClips, clip.id)
             || holds(cameraOverlays, clip.id))
             return std::nullopt;
-        const ClipPositions::ItemPlaces places = clipPositions.itemPlaces(clip.id);
+        const ClipPositions::Places places = clipPositions.places(clip.id);
         const auto at = [&](qsizetype place) { return placed ? std::optional<qsizetype>(place) : std::nullopt; };
         const bool replaced = replaceItem(s.overlays, clip.id, at(places.image), [&](const OverlayExportItem& was) {
             return overlayItem(clip, was.relativePath);

@@ -48,8 +48,8 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
     const bool placed = snapshot.clipPositions.placesItemsOf(snapshot);
     for (qsizetype index = 0; index < plan.layers->size(); ++index) {
         const FrameLayer& layer = plan.layers->at(index);
-        const ClipPositions::ItemPlaces places
-            = placed ? snapshot.clipPositions.itemPlaces(layer.clipID) : ClipPositions::ItemPlaces();
+        const ClipPositions::Places places
+            = placed ? snapshot.clipPositions.places(layer.clipID) : ClipPositions::Places();
         const auto at = [&](qsizetype place) { return placed ? std::optional<qsizetype>(place) : std::nullopt; };
         if (plan.log)
             plan.log->append({ layer.kind, layer.clipID });

@@ -24,10 +24,13 @@ ExportRenderSnapshot frameWide(ExportRenderSnapshot snapshot)
     return snapshot;
 }
 
-// The item at the place, when it is the id's.
+const QUuid& idOf(const TimelineClip& clip) { return clip.id; }
+template <typename Item> const QUuid& idOf(const Item& item) { return item.clipID; }
+
+// The clip or item at the place, when it is the id's.
 template <typename Item> const Item* placedItem(const QList<Item>& items, qsizetype place, const QUuid& id)
 {
-    return place >= 0 && place < items.size() && items[place].clipID == id ? &items[place] : nullptr;
+    return place >= 0 && place < items.size() && idOf(items[place]) == id ? &items[place] : nullptr;
 }
 
 template <typename Item> bool samePointee(const Item* a, const Item* b) { return a == b || (a && b && *a == *b); }
@@ -150,10 +153,9 @@ SnapshotClipIndex::SnapshotClipIndex(const ExportRenderSnapshot& snapshot)
 
 SnapshotClipIndex::Entry SnapshotClipIndex::entry(const QUuid& id) const
 {
-    const ClipPositions& placed = positions();
+    const ClipPositions::Places places = positions().places(id);
     Entry entry;
-    entry.clip = placed.find(id, m_snapshot.timelineClips);
-    const ClipPositions::ItemPlaces places = placed.itemPlaces(id);
+    entry.clip = placedItem(m_snapshot.timelineClips, places.clip, id);
     entry.image = placedItem(m_snapshot.overlays, places.image, id);
     entry.camera = placedItem(m_snapshot.cameraOverlays, places.camera, id);
     entry.video = placedItem(m_snapshot.videoOverlays, places.video, id);
@@ -162,17 +164,7 @@ SnapshotClipIndex::Entry SnapshotClipIndex::entry(const QUuid& id) const
     return entry;
 }
 
-QList<QUuid> SnapshotClipIndex::children(const QUuid& id) const
-{
-    // Each child once: the first clip of its id stands for it.
-    const ClipPositions& placed = positions();
-    QList<QUuid> ids;
-    for (const TimelineClip* child : placed.children(id, m_snapshot.timelineClips)) {
-        if (placed.find(child->id, m_snapshot.timelineClips) == child)
-            ids.append(child->id);
-    }
-    return ids;
-}
+QList<QUuid> SnapshotClipIndex::children(const QUuid& id) const { return positions().memberIDs(id); }
 
 QUuid SnapshotClipIndex::groupRoot(const QUuid& id) const
 {

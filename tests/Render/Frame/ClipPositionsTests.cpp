@@ -140,20 +140,12 @@ ExportRenderSnapshot snapshotOf(const VelotrineProject& project)
         VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30);
 }
 
-QList<QUuid> idsOf(const QList<const TimelineClip*>& clips)
+QList<TimelineClip> copiesOf(const QList<const TimelineClip*>& clips)
 {
-    QList<QUuid> ids;
+    QList<TimelineClip> copies;
     for (const TimelineClip* clip : clips)
-        ids.append(clip->id);
-    return ids;
-}
-
-QList<QUuid> idsOf(const QList<TimelineClip>& clips)
-{
-    QList<QUuid> ids;
-    for (const TimelineClip& clip : clips)
-        ids.append(clip.id);
-    return ids;
+        copies.append(*clip);
+    return copies;
 }
 
 // The group rules read through the snapshot's lookups answer as they do walking its clip list,
@@ -185,16 +177,16 @@ TEST(ClipPositions, TheGroupRulesThroughASnapshotsLookupsAnswerAsTheWalkOfItsCli
         const CompoundLayer::ClipLookups lookups = c.snapshot->clipLookups();
         for (const QUuid& id : grouped.ids) {
             EXPECT_EQ(lookups.find(id), CompoundLayer::findClip(id, clips));
-            EXPECT_EQ(idsOf(lookups.members(id)), idsOf(CompoundLayer::children(id, clips)));
+            EXPECT_EQ(copiesOf(lookups.members(id)), CompoundLayer::children(id, clips));
         }
         EXPECT_EQ(lookups.find(QUuid::createUuid()), nullptr);
         for (const std::optional<QUuid>& scope : { std::optional<QUuid>(), std::optional<QUuid>(grouped.ids[1]) }) {
-            QList<QUuid> walked;
+            QList<TimelineClip> walked;
             for (const TimelineClip& clip : clips) {
                 if (clip.kind == ClipKind::group && clip.parentID == scope)
-                    walked.append(clip.id);
+                    walked.append(clip);
             }
-            EXPECT_EQ(idsOf(lookups.groupsIn(scope)), walked);
+            EXPECT_EQ(copiesOf(lookups.groupsIn(scope)), walked);
         }
         for (const TimelineClip& clip : clips) {
             SCOPED_TRACE(clip.layerIndex);
