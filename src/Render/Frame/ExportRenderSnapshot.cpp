@@ -111,29 +111,18 @@ ShapeExportItem shapeItem(const TimelineClip& clip)
     return item;
 }
 
-// Rebuilds the item of the clip's id in `items` from the old item; false when it holds
-// another item of the id too. Only the list holding it is copied (it is shared with the
-// snapshot changed), and it is found at its place when `place` is set.
+// Rebuilds the item of the clip's id at its place in `items` (-1: the list holds none) from the
+// old item; false when the place holds another clip's item. Only the list holding it is copied
+// (it is shared with the snapshot changed).
 template <typename Item, typename Make>
-bool replaceItem(QList<Item>& items, const QUuid& id, std::optional<qsizetype> place, Make&& make)
+bool replaceItem(QList<Item>& items, const QUuid& id, qsizetype place, Make&& make)
 {
+    if (place < 0)
+        return true;
     const QList<Item>& read = items;
-    qsizetype found = -1;
-    if (place) {
-        found = *place >= 0 && *place < read.size() && read[*place].clipID == id ? *place : -1;
-        if (*place >= 0 && found < 0)
-            return false;
-    } else {
-        for (qsizetype i = 0; i < read.size(); ++i) {
-            if (read[i].clipID != id)
-                continue;
-            if (found >= 0)
-                return false;
-            found = i;
-        }
-    }
-    if (found >= 0)
-        items[found] = make(read[found]);
+    if (place >= read.size() || read[place].clipID != id)
+        return false;
+    items[place] = make(read[place]);
     return true;
 }
 
@@ -293,10 +282,9 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
 std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
     const QList<TimelineClip>& clips, const QList<qsizetype>& changed) const
 {
-    if (clips.size() != timelineClips.size())
+    // Each changed clip's items are found at their places: with unique ids, one in each list.
+    if (clips.size() != timelineClips.size() || !clipPositions.placesItemsOf(*this) || clipPositions.hasRepeatedIDs())
         return std::nullopt;
-    // Placed items are found at their places; an id placed once stands once in its list.
-    const bool placed = clipPositions.placesItemsOf(*this) && !clipPositions.hasRepeatedIDs();
     ExportRenderSnapshot s = *this;
     for (const qsizetype i : changed) {
         if (i < 0 || i >= clips.size())
@@ -309,17 +297,15 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
             || holds(cameraOverlays, clip.id))
             return std::nullopt;
         const ClipPositions::Places places = clipPositions.places(clip.id);
-        const auto at = [&](qsizetype place) { return placed ? std::optional<qsizetype>(place) : std::nullopt; };
-        const bool replaced = replaceItem(s.overlays, clip.id, at(places.image), [&](const OverlayExportItem& was) {
-            return overlayItem(clip, was.relativePath);
-        }) && replaceItem(s.textOverlays, clip.id, at(places.text), [&](const TextExportItem&) {
-            return textItem(clip);
-        }) && replaceItem(s.shapeOverlays, clip.id, at(places.shape), [&](const ShapeExportItem&) {
-            return shapeItem(clip);
-        }) && replaceItem(s.videoOverlays, clip.id, at(places.video), [&](const CameraExportItem& was) {
-            return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
-                was.compositionTrackID, was.preferredTransform);
-        });
+        const bool replaced = replaceItem(s.overlays, clip.id, places.image,
+                                  [&](const OverlayExportItem& was) { return overlayItem(clip, was.relativePath); })
+            && replaceItem(s.textOverlays, clip.id, places.text, [&](const TextExportItem&) { return textItem(clip); })
+            && replaceItem(
+                s.shapeOverlays, clip.id, places.shape, [&](const ShapeExportItem&) { return shapeItem(clip); })
+            && replaceItem(s.videoOverlays, clip.id, places.video, [&](const CameraExportItem& was) {
+                   return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
+                       was.compositionTrackID, was.preferredTransform);
+               });
         if (!replaced)
             return std::nullopt;
     }
