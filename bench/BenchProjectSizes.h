@@ -45,24 +45,33 @@ inline double stepOnLargeProject(const std::function<void()>& step) { return mea
 
 inline double stepOnSmallProject(const std::function<void()>& step) { return measuredStep(step, "small project step"); }
 
-// Every step of the drags on one project, ms, in order.
+// The drags on one project, each its steps in order (ms). The first drag on a project warms
+// its caches and is not counted, but its first step is the cold first step.
 struct GestureSteps {
-    std::vector<double> steps;
-    std::vector<double> firstSteps; // the first step of each drag
-    int drags = 0;
+    std::vector<std::vector<double>> drags;
+    double coldFirstStep = 0;
 
-    void addDrag(const std::vector<double>& drag)
+    void addDrag(const std::vector<double>& drag, bool warmUp)
     {
         if (drag.empty())
             return;
-        steps.insert(steps.end(), drag.begin(), drag.end());
-        firstSteps.push_back(drag.front());
-        ++drags;
+        if (warmUp)
+            coldFirstStep = drag.front();
+        else
+            drags.push_back(drag);
+    }
+    std::vector<double> steps() const
+    {
+        std::vector<double> all;
+        for (const std::vector<double>& drag : drags)
+            all.insert(all.end(), drag.begin(), drag.end());
+        return all;
     }
 };
 
-// The options the two benchmarks share: `--rounds N` drags on each size (at least 1), and
-// `--sizes-only` to run the size comparison alone (what callgrind counts).
+// The options the two benchmarks share: `--rounds N` counted drags on each size after the
+// warm-up drag (at least 1), and `--sizes-only` to run the size comparison alone (what
+// callgrind counts).
 struct SizeOptions {
     int rounds = 5;
     bool sizesOnly = false;
@@ -83,7 +92,9 @@ struct SizeOptions {
 };
 
 // The mean, p50, p95 and first steps of each size (`smallLabel` follows the small project's
-// figure names), then the ratios of the large project's p50 and p95 to the small one's.
+// figure names), then the ratios of the large project's p50 and p95 to the small one's: over
+// all steps, and the median of the ratios of the drags made one after the other (the same
+// load on both).
 inline void printSizeComparison(const char* gesture, const GestureSteps& large, const GestureSteps& small,
     const char* smallLabel, qsizetype largeClips, qsizetype smallClips)
 {
@@ -93,23 +104,30 @@ inline void printSizeComparison(const char* gesture, const GestureSteps& large, 
             total += value;
         return values.empty() ? 0 : total / double(values.size());
     };
-    const auto print = [&](const GestureSteps& steps, const char* label) {
-        std::printf("%s step%s, mean: %.3f ms\n", gesture, label, mean(steps.steps));
-        std::printf("%s step%s, p50: %.3f ms\n", gesture, label, percentile(steps.steps, 0.5));
-        std::printf("%s step%s, p95: %.3f ms\n", gesture, label, percentile(steps.steps, 0.95));
-        std::printf("%s first step%s (first drag): %.3f ms\n", gesture, label,
-            steps.firstSteps.empty() ? 0 : steps.firstSteps.front());
-        std::printf("%s first step%s, worst of %d drags: %.3f ms\n", gesture, label, steps.drags,
-            steps.firstSteps.empty() ? 0 : *std::max_element(steps.firstSteps.begin(), steps.firstSteps.end()));
-        std::printf("%s steps%s: %zu\n", gesture, label, steps.steps.size());
+    const auto print = [&](const GestureSteps& drags, const char* label) {
+        const std::vector<double> steps = drags.steps();
+        std::printf("%s step%s, mean: %.3f ms\n", gesture, label, mean(steps));
+        std::printf("%s step%s, p50: %.3f ms\n", gesture, label, percentile(steps, 0.5));
+        std::printf("%s step%s, p95: %.3f ms\n", gesture, label, percentile(steps, 0.95));
+        std::printf("%s first step%s (first drag, cold): %.3f ms\n", gesture, label, drags.coldFirstStep);
+        double worstFirst = 0;
+        for (const std::vector<double>& drag : drags.drags)
+            worstFirst = std::max(worstFirst, drag.front());
+        std::printf(
+            "%s first step%s, worst of %zu more drags: %.3f ms\n", gesture, label, drags.drags.size(), worstFirst);
+        std::printf("%s steps%s: %zu (after a warm-up drag)\n", gesture, label, steps.size());
     };
     print(large, "");
     print(small, smallLabel);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
     for (const double fraction : { 0.5, 0.95 }) {
-        std::printf("%s step p%.0f, %lld clips to %lld: %.2f\n", gesture, 100 * fraction,
-            static_cast<long long>(largeClips), static_cast<long long>(smallClips),
-            ratio(percentile(large.steps, fraction), percentile(small.steps, fraction)));
+        std::vector<double> paired;
+        for (std::size_t i = 0; i < std::min(large.drags.size(), small.drags.size()); ++i)
+            paired.push_back(ratio(percentile(large.drags[i], fraction), percentile(small.drags[i], fraction)));
+        std::printf("%s step p%.0f, %lld clips to %lld: %.2f (median of %zu paired drags: %.2f)\n", gesture,
+            100 * fraction, static_cast<long long>(largeClips), static_cast<long long>(smallClips),
+            ratio(percentile(large.steps(), fraction), percentile(small.steps(), fraction)), paired.size(),
+            median(paired));
     }
 }
 

@@ -13,7 +13,7 @@
 // and both rulers with guides and snap lines painted at 1080p from their cached strips; last,
 // 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest main-thread stall and
 // the one render at the zoom reached after them. One figure per line.
-// Usage: bench_CanvasManipulation [--rounds N (drags on each size, 5)] [--sizes-only]
+// Usage: bench_CanvasManipulation [--rounds N (counted drags on each size, 8)] [--sizes-only]
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
@@ -296,7 +296,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 5);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 8);
     bench::printLoadAverage("load before");
     QTemporaryDir package;
     QDir(package.path()).mkpath(QStringLiteral("Media"));
@@ -403,17 +403,19 @@ int main(int argc, char** argv)
     bench::GestureSteps smallSteps;
     Reuse largeReuse;
     Reuse smallReuse;
-    for (int round = 0; round < options.rounds; ++round) {
-        if (round > 0) {
+    Reuse warmUpReuse;
+    for (int round = 0; round <= options.rounds; ++round) {
+        const bool warmUp = round == 0;
+        if (!warmUp) {
             inputs.project = large;
             stage.setInputs(inputs);
             QApplication::processEvents();
         }
-        largeSteps.addDrag(bridgeMove(bench::stepOnLargeProject, largeReuse));
+        largeSteps.addDrag(bridgeMove(bench::stepOnLargeProject, warmUp ? warmUpReuse : largeReuse), warmUp);
         inputs.project = small;
         stage.setInputs(inputs);
         QApplication::processEvents();
-        smallSteps.addDrag(bridgeMove(bench::stepOnSmallProject, smallReuse));
+        smallSteps.addDrag(bridgeMove(bench::stepOnSmallProject, warmUp ? warmUpReuse : smallReuse), warmUp);
     }
     bench::printSizeComparison("bridge move", largeSteps, smallSteps, " on 200 clips", large.timeline.clips.size(),
         small.timeline.clips.size());
@@ -423,8 +425,8 @@ int main(int argc, char** argv)
         std::printf("bridge move steps with the layers above from kept frames%s: %llu of %zu\n", project,
             static_cast<unsigned long long>(reuse.above), steps);
     };
-    printReuse("", largeReuse, largeSteps.steps.size());
-    printReuse(" on 200 clips", smallReuse, smallSteps.steps.size());
+    printReuse("", largeReuse, largeSteps.steps().size());
+    printReuse(" on 200 clips", smallReuse, smallSteps.steps().size());
     inputs.project = large;
     stage.setInputs(inputs);
     QApplication::processEvents();

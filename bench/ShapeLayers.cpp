@@ -5,7 +5,7 @@
 // (BenchProjectSizes.h); the share of a step spent rebuilding the render snapshot; and the knob
 // hit test and hover per mouse move. On the 2,000-clip project with 50 active shapes of every
 // kind, ten of them pen paths of 40 points. One figure per line.
-// Usage: bench_ShapeLayers [--rounds N (drags on each size, 3)] [--sizes-only]
+// Usage: bench_ShapeLayers [--rounds N (counted drags on each size, 4)] [--sizes-only]
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 3);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 4);
     bench::printLoadAverage("load before");
     QTemporaryDir package;
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         std::uint64_t belowKept = 0;
         std::uint64_t aboveKept = 0;
     };
-    const auto pointDrag = [&](bench::TimedStep timed, DragFigures& figures) {
+    const auto pointDrag = [&](bench::TimedStep timed, bool warmUp, DragFigures& figures) {
         const QPointF anchor = anchorOf(10);
         sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
         if (!stage.chromeHost().pointDrag().isRunning()) {
@@ -198,6 +198,7 @@ int main(int argc, char** argv)
             return false;
         }
         std::vector<double> steps;
+        std::vector<double> unchanged;
         const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
         const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
         // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
@@ -211,10 +212,13 @@ int main(int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             stage.refresh();
             paint();
-            figures.unchanged.push_back(msSince(start));
+            unchanged.push_back(msSince(start));
         }
         sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
-        figures.steps.addDrag(steps);
+        figures.steps.addDrag(steps, warmUp);
+        if (warmUp)
+            return true;
+        figures.unchanged.insert(figures.unchanged.end(), unchanged.begin(), unchanged.end());
         figures.belowKept += ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore;
         figures.aboveKept += ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore;
         return true;
@@ -232,30 +236,32 @@ int main(int argc, char** argv)
     };
     DragFigures largeDrags;
     DragFigures smallDrags;
-    for (int round = 0; round < options.rounds; ++round) {
-        if (round > 0)
+    for (int round = 0; round <= options.rounds; ++round) {
+        const bool warmUp = round == 0;
+        if (!warmUp)
             showProject(large);
-        if (!pointDrag(bench::stepOnLargeProject, largeDrags))
+        if (!pointDrag(bench::stepOnLargeProject, warmUp, largeDrags))
             return 1;
         showProject(small);
-        if (!pointDrag(bench::stepOnSmallProject, smallDrags))
+        if (!pointDrag(bench::stepOnSmallProject, warmUp, smallDrags))
             return 1;
     }
     bench::printSizeComparison("point drag", largeDrags.steps, smallDrags.steps, " on 200 clips",
         large.timeline.clips.size(), small.timeline.clips.size());
     const auto printDrags = [](const char* project, const DragFigures& figures) {
-        const std::size_t paints = 2 * figures.steps.steps.size();
+        const std::vector<double> steps = figures.steps.steps();
+        const std::size_t paints = 2 * steps.size();
         std::printf("paints over the kept frame below the dragged path%s: %llu of %zu\n", project,
             static_cast<unsigned long long>(figures.belowKept), paints);
         std::printf("paints with the layers above from kept frames%s: %llu of %zu\n", project,
             static_cast<unsigned long long>(figures.aboveKept), paints);
         double total = 0;
         double same = 0;
-        for (const double ms : figures.steps.steps)
+        for (const double ms : steps)
             total += ms;
         for (const double ms : figures.unchanged)
             same += ms;
-        total /= double(std::max<std::size_t>(figures.steps.steps.size(), 1));
+        total /= double(std::max<std::size_t>(steps.size(), 1));
         same /= double(std::max<std::size_t>(figures.unchanged.size(), 1));
         std::printf("same step with an unchanged path%s, mean: %.3f ms\n", project, same);
         std::printf("share of a step rebuilding the render snapshot%s: %.1f %%\n", project,
