@@ -90,9 +90,14 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
     return m_made.clips;
 }
 
+bool PreviewLiveEdits::knowsPositionsOf(const QList<TimelineClip>& base) const
+{
+    return m_positionsBase.constData() == base.constData() && m_positionsBase.size() == base.size();
+}
+
 const QHash<QUuid, QList<qsizetype>>& PreviewLiveEdits::positionsOf(const QList<TimelineClip>& base) const
 {
-    if (m_positionsBase.constData() != base.constData() || m_positionsBase.size() != base.size()) {
+    if (!knowsPositionsOf(base)) {
         m_positions.clear();
         m_positions.reserve(base.size());
         for (qsizetype i = 0; i < base.size(); ++i)
@@ -114,8 +119,15 @@ QSet<QUuid> PreviewLiveEdits::liveClipIDs() const
 TimelineClip PreviewLiveEdits::stampedLiveCanvasClip(const TimelineClip& live) const
 {
     const QList<TimelineClip>& base = baseClips();
-    const QList<qsizetype> places = positionsOf(base).value(live.id);
-    TimelineClip stamped = places.isEmpty() ? live : base[places.first()];
+    // A gesture's first step finds the clip by walking: the positions are made for the next.
+    const TimelineClip* committed = nullptr;
+    if (knowsPositionsOf(base)) {
+        const QList<qsizetype> places = m_positions.value(live.id);
+        committed = places.isEmpty() ? nullptr : &base[places.first()];
+    } else {
+        committed = timelineClip(base, live.id);
+    }
+    TimelineClip stamped = committed ? *committed : live;
     stamped.applyLiveCanvasPose(live, m_inputs.selectedKeyframeIDs, layerPreviewTime(stamped));
     return stamped;
 }

@@ -55,6 +55,7 @@ private:
     const QList<TimelineClip>& baseClips() const;
     // Where each id stands in the base list, every place of a repeated id: made once per list.
     const QHash<QUuid, QList<qsizetype>>& positionsOf(const QList<TimelineClip>& base) const;
+    bool knowsPositionsOf(const QList<TimelineClip>& base) const;
     void dropMemberOverrides(const QUuid& groupID);
 
     const PreviewPlayerInputs& m_inputs;
