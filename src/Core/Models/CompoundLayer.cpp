@@ -331,16 +331,40 @@ bool isMaskSource(const TimelineClip& clip, const ClipLookups& lookups)
 
 bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips)
 {
+    return isInsideOpenCompound(clip, editing, listLookups(clips));
+}
+
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const ClipLookups& lookups)
+{
     // A parent that is the open compound counts even when the compound is not in the list.
     bool inside = false;
     walkAncestors(
         clip.parentID,
         [&](const QUuid& id) -> const TimelineClip* {
             inside = id == editing;
-            return inside ? nullptr : findClip(id, clips);
+            return inside ? nullptr : lookups.find(id);
         },
         [](const TimelineClip&) { return true; });
     return inside;
+}
+
+ClipLookups listLookups(const QList<TimelineClip>& clips)
+{
+    const auto pointers = [](const QList<TimelineClip>& list, const auto& keep) {
+        QList<const TimelineClip*> kept;
+        for (const TimelineClip& clip : list) {
+            if (keep(clip))
+                kept.append(&clip);
+        }
+        return kept;
+    };
+    return { [&clips](const QUuid& id) { return findClip(id, clips); },
+        [&clips, pointers](
+            const QUuid& id) { return pointers(clips, [&](const TimelineClip& clip) { return clip.parentID == id; }); },
+        [&clips, pointers](const std::optional<QUuid>& parent) {
+            return pointers(clips,
+                [&](const TimelineClip& clip) { return clip.kind == ClipKind::group && clip.parentID == parent; });
+        } };
 }
 
 LayerTransform boundingTransform(const QList<TimelineClip>& clips, std::optional<double> time)

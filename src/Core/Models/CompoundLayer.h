@@ -115,6 +115,9 @@ struct ClipLookups {
     std::function<QList<const TimelineClip*>(const std::optional<QUuid>&)> groupsIn;
 };
 
+// The lookups of a clip list, each answered by walking it.
+ClipLookups listLookups(const QList<TimelineClip>& clips);
+
 // Whether every enclosing group is playing at the time (the clip's own span is not looked
 // at): false under a missing parent, true after 32 ancestors.
 bool isLayerVisible(const TimelineClip& clip, double time, const QList<TimelineClip>& clips);
@@ -134,6 +137,7 @@ bool isMaskSource(const TimelineClip& clip, const ClipLookups& lookups);
 // Whether the compound `editing` encloses the clip at any depth (the clip itself is not
 // compared): its members are edited, so its groups do not cut them.
 bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips);
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const ClipLookups& lookups);
 
 // A frame around the clips posed at the time (their base transforms without one), or around
 // only those with an inverted mask when there are any; rotation is ignored. The box grows

@@ -128,7 +128,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
     const double margin = 38 + border;
 
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             target.save();
             target.translate(anchor);

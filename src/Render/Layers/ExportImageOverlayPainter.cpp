@@ -297,7 +297,7 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
     const QImage looked = applyLook(*picture, item.look);
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             // One picture through its mask: kept as drawn while nothing it follows from moves.
             // Made on a picture of its reach alone: the first kept drawing of many overlays

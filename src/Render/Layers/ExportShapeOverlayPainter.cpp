@@ -150,7 +150,7 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
     }
     const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter, canvasSize) : QImage();
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop, options.privacyMark); },
         options.compoundEditGroupID);
 }

@@ -55,7 +55,7 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
     pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             if (path.size() < 2) {
                 // The canvas's box floor stays LayerMotion::box's (0.02 W or 8, 0.015 H or 6),

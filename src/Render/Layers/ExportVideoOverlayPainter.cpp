@@ -289,7 +289,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     const std::optional<QColor> frameFill = LayerFrameStyle::frameFillColor(pose);
 
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
                 // The shadow fades with the layer: a fading overlay must not cast a full shadow.

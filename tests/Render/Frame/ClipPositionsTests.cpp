@@ -191,6 +191,10 @@ TEST(ClipPositions, TheGroupRulesThroughASnapshotsLookupsAnswerAsTheWalkOfItsCli
         for (const TimelineClip& clip : clips) {
             SCOPED_TRACE(clip.layerIndex);
             EXPECT_EQ(CompoundLayer::isMaskSource(clip, lookups), CompoundLayer::isMaskSource(clip, clips));
+            for (const QUuid& open : { grouped.ids[1], grouped.ids[2] }) {
+                EXPECT_EQ(CompoundLayer::isInsideOpenCompound(clip, open, lookups),
+                    CompoundLayer::isInsideOpenCompound(clip, open, clips));
+            }
             const std::optional<TimelineClip> group = CompoundLayer::clippingGroup(clip, clips);
             const TimelineClip* found = CompoundLayer::clippingGroup(clip, lookups);
             ASSERT_EQ(found != nullptr, group.has_value());
