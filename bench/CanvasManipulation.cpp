@@ -5,13 +5,16 @@
 // move. On the 2,000-clip project with 20 image overlays active. Then, with 200 layers active
 // (texts, stroked shapes, pen paths, the overlays, groups with masks): picking per click (the
 // candidates and the pick bounds), mean and worst, and a bridge move step of three selected
-// layers (the move, the refresh and a paint), mean, p95 and its first step, on the whole project and
-// on the 200 layers alone. Last, a guide drag of 120 steps (the
-// live canvas handed back to the stage), 60 of them with the paint the window delivers for the
-// step (what the guide left and entered) and 60 with a whole-stage paint, mean and p95, with
-// the stage evaluations it caused, and both rulers with guides and snap lines painted at 1080p
-// from their cached strips; last, 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest
-// main-thread stall and the one render at the zoom reached after them. One figure per line.
+// layers (the move, the refresh and a paint): drags of 120 steps alternating between the whole
+// project and the 200 layers alone, mean, p50, p95 and the first steps of each, and the ratios
+// (BenchProjectSizes.h). Last, a guide drag of 120 steps (the live canvas handed back to the
+// stage), 60 of them with the paint the window delivers for the step (what the guide left and
+// entered) and 60 with a whole-stage paint, mean and p95, with the stage evaluations it caused,
+// and both rulers with guides and snap lines painted at 1080p from their cached strips; last,
+// 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest main-thread stall and
+// the one render at the zoom reached after them. One figure per line.
+// Usage: bench_CanvasManipulation [--rounds N (counted drags on each size, 8)] [--sizes-only]
+#include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
 
@@ -172,66 +175,10 @@ QList<QUuid> addPickingLayers(VelotrineProject& project)
     return shapes;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The corner drag at device pixel ratios 1 and 2, the share of a step rebuilding the render
+// snapshot, and the chrome's hover hit test.
+void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::printLoadAverage("load before");
-    QTemporaryDir package;
-    QDir(package.path()).mkpath(QStringLiteral("Media"));
-
-    VelotrineProject project = bench::largeProject();
-    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
-                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
-        project.timeline.clips.end());
-    QList<QUuid> overlays;
-    for (int i = 0; i < 20; ++i) {
-        MediaReference picture;
-        picture.id = QUuid::createUuid();
-        picture.relativePath = QStringLiteral("Media/picture-%1.png").arg(i);
-        QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor::fromHsv(i * 17 % 360, 200, 220));
-        image.save(QDir(package.path()).filePath(picture.relativePath));
-        project.media.append(picture);
-        TimelineClip clip;
-        clip.id = QUuid::createUuid();
-        clip.kind = ClipKind::image;
-        clip.track = TrackKind::overlays;
-        clip.layerIndex = i;
-        clip.mediaID = picture.id;
-        clip.start = MediaTime(0);
-        clip.duration = MediaTime(10);
-        clip.transform.x = 0.1 + 0.04 * i;
-        clip.transform.y = 0.2 + 0.03 * i;
-        clip.transform.width = 0.2;
-        clip.transform.height = 0.2;
-        project.timeline.clips.append(clip);
-        overlays.append(clip.id);
-    }
-
-    bench::BenchSession benchSession;
-    EditorSession& session = benchSession.session;
-    CanvasEditorBridge& bridge = session.canvasBridge();
-    PreviewPlayer stage(session,
-        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
-            [](std::function<std::function<void()>()> work) { work()(); } });
-    PreviewPlayerInputs inputs;
-    inputs.packageURL = package.path();
-    inputs.project = project;
-    inputs.selectedClipIDs = { overlays[10] };
-    inputs.onCommitClip = [](const TimelineClip&, const TimelineClip&) {};
-    stage.resize(1000, 700);
-    stage.show();
-    stage.setInputs(inputs);
-    QApplication::processEvents();
-    if (stage.chromeHost().entries().size() != 1) {
-        std::printf("no chrome on the selected overlay\n");
-        return 1;
-    }
-
-    quint64 timestamp = 1000;
     for (const double ratio : { 1.0, 2.0 }) {
         QImage target(int(1000 * ratio), int(700 * ratio), QImage::Format_ARGB32_Premultiplied);
         target.setDevicePixelRatio(ratio);
@@ -316,13 +263,11 @@ int main(int argc, char** argv)
     }
     std::printf("chrome hover hit test: %.5f ms\n", msSince(start) / moves);
     std::printf("hover hits: %d of %d\n", hits, moves);
+}
 
-    // Picking and moving among 200 active layers.
-    const QList<QUuid> moved = addPickingLayers(project);
-    inputs.project = project;
-    inputs.selectedClipIDs = QSet<QUuid>(moved.begin(), moved.end());
-    stage.setInputs(inputs);
-    QApplication::processEvents();
+// Picking per click among the active layers: the candidates and the pick bounds.
+void pickPerClick(PreviewPlayer& stage)
+{
     const PreviewStageGeometry& stageGeometry = stage.geometry();
     std::vector<double> clicks;
     size_t found = 0;
@@ -343,6 +288,80 @@ int main(int argc, char** argv)
     std::printf(
         "pick per click (candidates and bounds), worst: %.4f ms\n", *std::max_element(clicks.begin(), clicks.end()));
     std::printf("entries found: %zu\n", found);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 8);
+    bench::printLoadAverage("load before");
+    QTemporaryDir package;
+    QDir(package.path()).mkpath(QStringLiteral("Media"));
+
+    VelotrineProject project = bench::largeProject();
+    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
+                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
+        project.timeline.clips.end());
+    QList<QUuid> overlays;
+    for (int i = 0; i < 20; ++i) {
+        MediaReference picture;
+        picture.id = QUuid::createUuid();
+        picture.relativePath = QStringLiteral("Media/picture-%1.png").arg(i);
+        QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromHsv(i * 17 % 360, 200, 220));
+        image.save(QDir(package.path()).filePath(picture.relativePath));
+        project.media.append(picture);
+        TimelineClip clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = ClipKind::image;
+        clip.track = TrackKind::overlays;
+        clip.layerIndex = i;
+        clip.mediaID = picture.id;
+        clip.start = MediaTime(0);
+        clip.duration = MediaTime(10);
+        clip.transform.x = 0.1 + 0.04 * i;
+        clip.transform.y = 0.2 + 0.03 * i;
+        clip.transform.width = 0.2;
+        clip.transform.height = 0.2;
+        project.timeline.clips.append(clip);
+        overlays.append(clip.id);
+    }
+
+    bench::BenchSession benchSession;
+    EditorSession& session = benchSession.session;
+    CanvasEditorBridge& bridge = session.canvasBridge();
+    PreviewPlayer stage(session,
+        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
+            [](std::function<std::function<void()>()> work) { work()(); } });
+    PreviewPlayerInputs inputs;
+    inputs.packageURL = package.path();
+    inputs.project = project;
+    inputs.selectedClipIDs = { overlays[10] };
+    inputs.onCommitClip = [](const TimelineClip&, const TimelineClip&) {};
+    stage.resize(1000, 700);
+    stage.show();
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    if (stage.chromeHost().entries().size() != 1) {
+        std::printf("no chrome on the selected overlay\n");
+        return 1;
+    }
+
+    quint64 timestamp = 1000;
+    if (!options.sizesOnly)
+        cornerDragAndHover(stage, timestamp);
+
+    // Picking and moving among 200 active layers.
+    const QList<QUuid> moved = addPickingLayers(project);
+    inputs.project = project;
+    inputs.selectedClipIDs = QSet<QUuid>(moved.begin(), moved.end());
+    stage.setInputs(inputs);
+    QApplication::processEvents();
+    if (!options.sizesOnly)
+        pickPerClick(stage);
 
     QImage target(1000, 700, QImage::Format_ARGB32_Premultiplied);
     const auto paintStage = [&] {
@@ -350,49 +369,71 @@ int main(int argc, char** argv)
         stage.render(&painter);
     };
     // The move of the three layers, its first step apart: the cost should follow the layers
-    // moved, not the clips of the project.
-    const auto bridgeMove = [&](const char* project) {
+    // moved, not the clips of the project. Drags alternate between the whole project and the
+    // 200 layers alone (the project's only clips then).
+    const VelotrineProject large = *inputs.project;
+    VelotrineProject small = large;
+    small.timeline.clips.erase(std::remove_if(small.timeline.clips.begin(), small.timeline.clips.end(),
+                                   [](const TimelineClip& clip) { return clip.start.seconds > 0; }),
+        small.timeline.clips.end());
+    std::printf("clips in the small project: %lld\n", static_cast<long long>(small.timeline.clips.size()));
+    struct Reuse {
+        std::uint64_t below = 0;
+        std::uint64_t above = 0;
+    };
+    const auto bridgeMove = [&](bench::TimedStep timed, Reuse& reuse) {
         paintStage();
         bridge.pick().onMoveBegin(moved.first());
         const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
         const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
         std::vector<double> moveSteps;
         for (int i = 1; i <= 120; ++i) {
-            const auto step = std::chrono::steady_clock::now();
-            const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
-            live(moved.first(), QSizeF(i * 2.0, i * 1.0));
-            paintStage();
-            moveSteps.push_back(msSince(step));
+            moveSteps.push_back(timed([&] {
+                const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
+                live(moved.first(), QSizeF(i * 2.0, i * 1.0));
+                paintStage();
+            }));
         }
         bridge.pick().onMoveEnd(moved.first(), QSizeF(240, 120));
-        double moveTotal = 0;
-        for (const double ms : moveSteps)
-            moveTotal += ms;
-        std::printf("bridge move step with 3 selected%s, mean: %.3f ms\n", project, moveTotal / moveSteps.size());
-        std::printf("bridge move step with 3 selected%s, p95: %.3f ms\n", project, percentile95(moveSteps));
-        std::printf("bridge move first step with 3 selected%s: %.3f ms\n", project, moveSteps.front());
-        std::printf("bridge move steps over the kept frame below the moved layers%s: %llu of %zu\n", project,
-            static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
-            moveSteps.size());
-        std::printf("bridge move steps with the layers above from kept frames%s: %llu of %zu\n", project,
-            static_cast<unsigned long long>(
-                ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
-            moveSteps.size());
+        reuse.below += ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore;
+        reuse.above += ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore;
+        return moveSteps;
     };
-    bridgeMove("");
-    // The same layers alone: the 200 active layers are the project's only clips.
-    const VelotrineProject large = *inputs.project;
-    inputs.project->timeline.clips.erase(
-        std::remove_if(inputs.project->timeline.clips.begin(), inputs.project->timeline.clips.end(),
-            [](const TimelineClip& clip) { return clip.start.seconds > 0; }),
-        inputs.project->timeline.clips.end());
-    std::printf("clips in the small project: %lld\n", static_cast<long long>(inputs.project->timeline.clips.size()));
-    stage.setInputs(inputs);
-    QApplication::processEvents();
-    bridgeMove(" on 200 clips");
+    bench::GestureSteps largeSteps;
+    bench::GestureSteps smallSteps;
+    Reuse largeReuse;
+    Reuse smallReuse;
+    Reuse warmUpReuse;
+    for (int round = 0; round <= options.rounds; ++round) {
+        const bool warmUp = round == 0;
+        if (!warmUp) {
+            inputs.project = large;
+            stage.setInputs(inputs);
+            QApplication::processEvents();
+        }
+        largeSteps.addDrag(bridgeMove(bench::stepOnLargeProject, warmUp ? warmUpReuse : largeReuse), warmUp);
+        inputs.project = small;
+        stage.setInputs(inputs);
+        QApplication::processEvents();
+        smallSteps.addDrag(bridgeMove(bench::stepOnSmallProject, warmUp ? warmUpReuse : smallReuse), warmUp);
+    }
+    bench::printSizeComparison("bridge move", largeSteps, smallSteps, " on 200 clips", large.timeline.clips.size(),
+        small.timeline.clips.size());
+    const auto printReuse = [](const char* project, const Reuse& reuse, std::size_t steps) {
+        std::printf("bridge move steps over the kept frame below the moved layers%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(reuse.below), steps);
+        std::printf("bridge move steps with the layers above from kept frames%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(reuse.above), steps);
+    };
+    printReuse("", largeReuse, largeSteps.steps().size());
+    printReuse(" on 200 clips", smallReuse, smallSteps.steps().size());
     inputs.project = large;
     stage.setInputs(inputs);
     QApplication::processEvents();
+    if (options.sizesOnly) {
+        bench::printLoadAverage("load after");
+        return 0;
+    }
 
     // A guide dragged across the canvas: each step's live canvas goes back into the stage as the
     // editor hands it (the guides changed, nothing else), then a paint.

@@ -1,9 +1,12 @@
-// A pen path's point drag on the preview stage: 240 steps of about a pixel, each a mouse move (the knob drag's
-// live path, the stage's refresh with the new snapshot, the renderer's frame and the chrome)
-// and a paint of the 1600 x 900 stage, mean, p95 and the first step, on the whole project and
-// on one of 200 clips; the share of a step spent rebuilding the render snapshot; and the knob
+// A pen path's point drag on the preview stage: drags of 240 steps of about a pixel, each a
+// mouse move (the knob drag's live path, the stage's refresh with the new snapshot, the
+// renderer's frame and the chrome) and a paint of the 1600 x 900 stage, alternating between the
+// whole project and one of 200 clips: mean, p50, p95 and the first steps of each and the ratios
+// (BenchProjectSizes.h); the share of a step spent rebuilding the render snapshot; and the knob
 // hit test and hover per mouse move. On the 2,000-clip project with 50 active shapes of every
 // kind, ten of them pen paths of 40 points. One figure per line.
+// Usage: bench_ShapeLayers [--rounds N (counted drags on each size, 4)] [--sizes-only]
+#include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
 
@@ -82,12 +85,6 @@ double msSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double percentile95(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(values.size() * 0.95))];
-}
-
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp)
 {
     QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -102,6 +99,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 4);
     bench::printLoadAverage("load before");
     QTemporaryDir package;
 
@@ -183,9 +181,16 @@ int main(int argc, char** argv)
                 return geometry.localToWidget().map(knob.centre);
         return QPointF();
     };
-    // A drag of the point, its first step apart: the cost should follow the path dragged, not the
-    // clips of the project.
-    const auto pointDrag = [&](const char* project) {
+    // Drags of the point, their first steps apart, alternating between the whole project and
+    // one of 200 clips (the same shapes and 150 of the others): the cost should follow the path
+    // dragged, not the clips of the project.
+    struct DragFigures {
+        bench::GestureSteps steps;
+        std::vector<double> unchanged;
+        std::uint64_t belowKept = 0;
+        std::uint64_t aboveKept = 0;
+    };
+    const auto pointDrag = [&](bench::TimedStep timed, bool warmUp, DragFigures& figures) {
         const QPointF anchor = anchorOf(10);
         sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
         if (!stage.chromeHost().pointDrag().isRunning()) {
@@ -200,57 +205,78 @@ int main(int argc, char** argv)
         const int dragSteps = 240;
         const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
         for (int i = 1; i <= dragSteps; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
-            paint();
-            steps.push_back(msSince(start));
-            start = std::chrono::steady_clock::now();
+            steps.push_back(timed([&] {
+                sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
+                paint();
+            }));
+            const auto start = std::chrono::steady_clock::now();
             stage.refresh();
             paint();
             unchanged.push_back(msSince(start));
         }
         sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
+        figures.steps.addDrag(steps, warmUp);
+        if (warmUp)
+            return true;
+        figures.unchanged.insert(figures.unchanged.end(), unchanged.begin(), unchanged.end());
+        figures.belowKept += ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore;
+        figures.aboveKept += ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore;
+        return true;
+    };
+    const VelotrineProject large = *inputs.project;
+    VelotrineProject small = large;
+    small.timeline.clips.erase(small.timeline.clips.begin() + 150, small.timeline.clips.end() - 50);
+    std::printf("clips in the small project: %lld\n", static_cast<long long>(small.timeline.clips.size()));
+    const auto showProject = [&](const VelotrineProject& shown) {
+        inputs.project = shown;
+        stage.setInputs(inputs);
+        stage.refresh();
+        QApplication::processEvents();
+        paint();
+    };
+    DragFigures largeDrags;
+    DragFigures smallDrags;
+    for (int round = 0; round <= options.rounds; ++round) {
+        const bool warmUp = round == 0;
+        if (!warmUp)
+            showProject(large);
+        if (!pointDrag(bench::stepOnLargeProject, warmUp, largeDrags))
+            return 1;
+        showProject(small);
+        if (!pointDrag(bench::stepOnSmallProject, warmUp, smallDrags))
+            return 1;
+    }
+    bench::printSizeComparison("point drag", largeDrags.steps, smallDrags.steps, " on 200 clips",
+        large.timeline.clips.size(), small.timeline.clips.size());
+    const auto printDrags = [](const char* project, const DragFigures& figures) {
+        const std::vector<double> steps = figures.steps.steps();
+        const std::size_t paints = 2 * steps.size();
+        std::printf("paints over the kept frame below the dragged path%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(figures.belowKept), paints);
+        std::printf("paints with the layers above from kept frames%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(figures.aboveKept), paints);
         double total = 0;
         double same = 0;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            total += steps[i];
-            same += unchanged[i];
-        }
-        total /= steps.size();
-        same /= unchanged.size();
-        std::printf("point drag step%s, mean: %.3f ms\n", project, total);
-        std::printf("point drag step%s, p95: %.3f ms\n", project, percentile95(steps));
-        std::printf("point drag first step%s: %.3f ms\n", project, steps.front());
-        std::printf("point drag steps%s: %zu\n", project, steps.size());
-        std::printf("paints over the kept frame below the dragged path%s: %llu of %zu\n", project,
-            static_cast<unsigned long long>(ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore),
-            2 * steps.size());
-        std::printf("paints with the layers above from kept frames%s: %llu of %zu\n", project,
-            static_cast<unsigned long long>(
-                ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore),
-            2 * steps.size());
+        for (const double ms : steps)
+            total += ms;
+        for (const double ms : figures.unchanged)
+            same += ms;
+        total /= double(std::max<std::size_t>(steps.size(), 1));
+        same /= double(std::max<std::size_t>(figures.unchanged.size(), 1));
         std::printf("same step with an unchanged path%s, mean: %.3f ms\n", project, same);
         std::printf("share of a step rebuilding the render snapshot%s: %.1f %%\n", project,
             total > 0 ? 100 * std::max(total - same, 0.0) / total : 0.0);
-        return true;
     };
-    if (!pointDrag(""))
-        return 1;
-    // The same shapes in a project of 200 clips: 150 of the others are kept.
-    const VelotrineProject large = *inputs.project;
-    QList<TimelineClip>& clips = inputs.project->timeline.clips;
-    clips.erase(clips.begin() + 150, clips.end() - 50);
-    std::printf("clips in the small project: %lld\n", static_cast<long long>(clips.size()));
-    stage.setInputs(inputs);
-    stage.refresh();
-    QApplication::processEvents();
-    paint();
-    if (!pointDrag(" on 200 clips"))
-        return 1;
+    printDrags("", largeDrags);
+    printDrags(" on 200 clips", smallDrags);
     inputs.project = large;
     stage.setInputs(inputs);
     stage.refresh();
     QApplication::processEvents();
+    if (options.sizesOnly) {
+        bench::printLoadAverage("load after");
+        return 0;
+    }
 
     double refreshOnly = 0;
     double paintOnly = 0;

@@ -96,9 +96,8 @@ constexpr double kPositionEpsilon = 0.00001;
 constexpr double kAngleEpsilon = 0.0001;
 constexpr double kLeastMemberSize = 0.02;
 
-template <typename Find>
-bool isVisibleWith(const TimelineClip& clip, double time, Find&& find,
-    const std::function<const QList<TimelineClip>&(const std::optional<QUuid>&)>& groupsIn)
+template <typename Find, typename GroupsIn>
+bool isVisibleWith(const TimelineClip& clip, double time, Find&& find, GroupsIn&& groupsIn)
 {
     const AncestorWalk walk = walkAncestors(clip.parentID, find, [&](const TimelineClip& parent) {
         return OverlayPlaybackSlot::containsPlayhead(time, parent, groupsIn(parent.parentID));
@@ -115,6 +114,23 @@ template <typename Find> const TimelineClip* clippingGroupWith(const TimelineCli
         return group == nullptr;
     });
     return group;
+}
+
+// Of a mask group: among the members `forEachMember` visits in list order, the one with a
+// shape style (or of kind shape or path) of the highest layer index, the earliest on ties.
+template <typename ForEachMember>
+const TimelineClip* maskSourceAmong(const TimelineClip& group, ForEachMember&& forEachMember)
+{
+    if (group.kind != ClipKind::group || !group.isMaskGroup)
+        return nullptr;
+    const TimelineClip* best = nullptr;
+    forEachMember([&](const TimelineClip& clip) {
+        if (!clip.shapeStyle && clip.kind != ClipKind::shape && clip.kind != ClipKind::path)
+            return;
+        if (!best || clip.layerIndex > best->layerIndex)
+            best = &clip;
+    });
+    return best;
 }
 
 const TimelineClip* firstWithID(const QList<TimelineClip>& clips, const QUuid& id) { return findClip(id, clips); }
@@ -245,13 +261,14 @@ const QList<TimelineClip>& Hierarchy::groupsIn(const std::optional<QUuid>& paren
 
 bool isLayerVisible(const TimelineClip& clip, double time, const QList<TimelineClip>& clips)
 {
-    QList<TimelineClip> peers;
     return isVisibleWith(
         clip, time, [&](const QUuid& id) { return firstWithID(clips, id); },
-        [&](const std::optional<QUuid>& parent) -> const QList<TimelineClip>& {
-            peers = groupsWithParent(clips, parent);
-            return peers;
-        });
+        [&](const std::optional<QUuid>& parent) { return groupsWithParent(clips, parent); });
+}
+
+bool isLayerVisible(const TimelineClip& clip, double time, const ClipLookups& lookups)
+{
+    return isVisibleWith(clip, time, lookups.find, lookups.groupsIn);
 }
 
 bool isLayerVisible(const TimelineClip& clip, double time, const Hierarchy& hierarchy)
@@ -272,20 +289,28 @@ const TimelineClip* clippingGroup(const TimelineClip& clip, const Hierarchy& hie
     return clippingGroupWith(clip, [&](const QUuid& id) { return hierarchy.find(id); });
 }
 
+const TimelineClip* clippingGroup(const TimelineClip& clip, const ClipLookups& lookups)
+{
+    return clippingGroupWith(clip, lookups.find);
+}
+
 std::optional<TimelineClip> maskSource(const TimelineClip& group, const QList<TimelineClip>& clips)
 {
-    if (group.kind != ClipKind::group || !group.isMaskGroup)
-        return std::nullopt;
-    const TimelineClip* best = nullptr;
-    for (const TimelineClip& clip : clips) {
-        if (clip.parentID != group.id)
-            continue;
-        if (!clip.shapeStyle && clip.kind != ClipKind::shape && clip.kind != ClipKind::path)
-            continue;
-        if (!best || clip.layerIndex > best->layerIndex)
-            best = &clip;
-    }
+    const TimelineClip* best = maskSourceAmong(group, [&](auto&& visit) {
+        for (const TimelineClip& clip : clips) {
+            if (clip.parentID == group.id)
+                visit(clip);
+        }
+    });
     return best ? std::optional<TimelineClip>(*best) : std::nullopt;
+}
+
+const TimelineClip* maskSource(const TimelineClip& group, const ClipLookups& lookups)
+{
+    return maskSourceAmong(group, [&](auto&& visit) {
+        for (const TimelineClip* member : lookups.members(group.id))
+            visit(*member);
+    });
 }
 
 bool isMaskSource(const TimelineClip& clip, const QList<TimelineClip>& clips)
@@ -297,7 +322,19 @@ bool isMaskSource(const TimelineClip& clip, const QList<TimelineClip>& clips)
     return source && source->id == clip.id;
 }
 
+bool isMaskSource(const TimelineClip& clip, const ClipLookups& lookups)
+{
+    const TimelineClip* group = clippingGroup(clip, lookups);
+    const TimelineClip* source = group ? maskSource(*group, lookups) : nullptr;
+    return source && source->id == clip.id;
+}
+
 bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips)
+{
+    return isInsideOpenCompound(clip, editing, listLookups(clips));
+}
+
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const ClipLookups& lookups)
 {
     // A parent that is the open compound counts even when the compound is not in the list.
     bool inside = false;
@@ -305,10 +342,29 @@ bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const 
         clip.parentID,
         [&](const QUuid& id) -> const TimelineClip* {
             inside = id == editing;
-            return inside ? nullptr : findClip(id, clips);
+            return inside ? nullptr : lookups.find(id);
         },
         [](const TimelineClip&) { return true; });
     return inside;
+}
+
+ClipLookups listLookups(const QList<TimelineClip>& clips)
+{
+    const auto pointers = [](const QList<TimelineClip>& list, const auto& keep) {
+        QList<const TimelineClip*> kept;
+        for (const TimelineClip& clip : list) {
+            if (keep(clip))
+                kept.append(&clip);
+        }
+        return kept;
+    };
+    return { [&clips](const QUuid& id) { return findClip(id, clips); },
+        [&clips, pointers](
+            const QUuid& id) { return pointers(clips, [&](const TimelineClip& clip) { return clip.parentID == id; }); },
+        [&clips, pointers](const std::optional<QUuid>& parent) {
+            return pointers(clips,
+                [&](const TimelineClip& clip) { return clip.kind == ClipKind::group && clip.parentID == parent; });
+        } };
 }
 
 LayerTransform boundingTransform(const QList<TimelineClip>& clips, std::optional<double> time)

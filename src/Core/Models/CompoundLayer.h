@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -104,21 +105,39 @@ private:
     QList<TimelineClip> m_topLevelGroups;
 };
 
+// The lookups the rules below read, for clips kept with an index instead of walked in a list:
+// `find` the first clip of an id (null for none), `members` the clips whose parentID is the id
+// and `groupsIn` the group clips whose parentID is the parent (none: the top level), both in
+// list order. Lookups made for a list answer as the list forms do.
+struct ClipLookups {
+    std::function<const TimelineClip*(const QUuid&)> find;
+    std::function<QList<const TimelineClip*>(const QUuid&)> members;
+    std::function<QList<const TimelineClip*>(const std::optional<QUuid>&)> groupsIn;
+};
+
+// The lookups of a clip list, each answered by walking it.
+ClipLookups listLookups(const QList<TimelineClip>& clips);
+
 // Whether every enclosing group is playing at the time (the clip's own span is not looked
 // at): false under a missing parent, true after 32 ancestors.
 bool isLayerVisible(const TimelineClip& clip, double time, const QList<TimelineClip>& clips);
 bool isLayerVisible(const TimelineClip& clip, double time, const Hierarchy& hierarchy);
+bool isLayerVisible(const TimelineClip& clip, double time, const ClipLookups& lookups);
 // The nearest enclosing clip of kind group (at most 32 steps up), whatever its clipping flags.
 std::optional<TimelineClip> clippingGroup(const TimelineClip& clip, const QList<TimelineClip>& clips);
 const TimelineClip* clippingGroup(const TimelineClip& clip, const Hierarchy& hierarchy);
+const TimelineClip* clippingGroup(const TimelineClip& clip, const ClipLookups& lookups);
 // Of a mask group: the child with a shape style (or of kind shape or path) of the highest
 // layer index, the earliest listed on ties.
 std::optional<TimelineClip> maskSource(const TimelineClip& group, const QList<TimelineClip>& clips);
+const TimelineClip* maskSource(const TimelineClip& group, const ClipLookups& lookups);
 // The clip outlines its enclosing group's mask and is not drawn itself.
 bool isMaskSource(const TimelineClip& clip, const QList<TimelineClip>& clips);
+bool isMaskSource(const TimelineClip& clip, const ClipLookups& lookups);
 // Whether the compound `editing` encloses the clip at any depth (the clip itself is not
 // compared): its members are edited, so its groups do not cut them.
 bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const QList<TimelineClip>& clips);
+bool isInsideOpenCompound(const TimelineClip& clip, const QUuid& editing, const ClipLookups& lookups);
 
 // A frame around the clips posed at the time (their base transforms without one), or around
 // only those with an inverted mask when there are any; rotation is ignored. The box grows

@@ -70,7 +70,12 @@ QString OverlayPlaybackSlot::laneKey(const TimelineClip& clip)
     return enumName(clip.track) + QLatin1Char('#') + QString::number(clip.layerIndex);
 }
 
-bool OverlayPlaybackSlot::containsPlayhead(double time, const TimelineClip& clip, const QList<TimelineClip>& peers)
+namespace {
+
+const TimelineClip& peerClip(const TimelineClip& peer) { return peer; }
+const TimelineClip& peerClip(const TimelineClip* peer) { return *peer; }
+
+template <typename Peers> bool claimsTime(double time, const TimelineClip& clip, const Peers& peers)
 {
     const double start = clip.start.seconds;
     const double end = clip.endSeconds();
@@ -78,7 +83,8 @@ bool OverlayPlaybackSlot::containsPlayhead(double time, const TimelineClip& clip
         return start <= time && time < end;
 
     std::optional<double> followerStart;
-    for (const TimelineClip& peer : peers) {
+    for (const auto& listed : peers) {
+        const TimelineClip& peer = peerClip(listed);
         if (peer.id == clip.id || !sameLane(peer, clip) || peer.start.seconds < end - kHandOver)
             continue;
         if (!followerStart || peer.start.seconds < *followerStart)
@@ -88,6 +94,19 @@ bool OverlayPlaybackSlot::containsPlayhead(double time, const TimelineClip& clip
         return time >= start - kLeadInWithFollower && time <= *followerStart + kHandOver;
     const double tail = isMediaPictureKind(clip.kind) ? kPictureTail : kHandOver;
     return time >= start - kLeadInAlone && time <= end + tail;
+}
+
+} // namespace
+
+bool OverlayPlaybackSlot::containsPlayhead(double time, const TimelineClip& clip, const QList<TimelineClip>& peers)
+{
+    return claimsTime(time, clip, peers);
+}
+
+bool OverlayPlaybackSlot::containsPlayhead(
+    double time, const TimelineClip& clip, const QList<const TimelineClip*>& peers)
+{
+    return claimsTime(time, clip, peers);
 }
 
 bool OverlayPlaybackSlot::bridgesPictureGap(double time, const QList<TimelineClip>& clips)

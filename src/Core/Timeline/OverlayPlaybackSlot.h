@@ -26,6 +26,7 @@ struct OverlayPlaybackSlot {
     // itself are ignored). Text claims [start, end) exactly; other clips get a small lead-in
     // and a tail, or hand over to a follower that starts within 1/300 s of their end.
     static bool containsPlayhead(double time, const TimelineClip& clip, const QList<TimelineClip>& peers);
+    static bool containsPlayhead(double time, const TimelineClip& clip, const QList<const TimelineClip*>& peers);
     // The time lies in a hairline gap (over 1 µs, up to 1/300 s) between consecutive clips.
     static bool bridgesPictureGap(double time, const QList<TimelineClip>& clips);
     // At most one clip per lane (or the one clip held across a hairline gap). A freeze frame

@@ -207,6 +207,27 @@ const TimelineClip* TimelineClipIndex::atRecord(const QList<TimelineClip>& clips
     return &clips[*found];
 }
 
+std::optional<CompoundLayer::ClipLookups> TimelineClipIndex::lookups(const QList<TimelineClip>& clips) const
+{
+    if (clips.size() != qsizetype(records.size()) || recordIndexByID.size() != clips.size())
+        return std::nullopt;
+    const auto found = [this, &clips](const QList<QUuid>& ids) {
+        QList<const TimelineClip*> listed;
+        listed.reserve(ids.size());
+        for (const QUuid& id : ids) {
+            if (const TimelineClip* clip = atRecord(clips, id))
+                listed.append(clip);
+        }
+        return listed;
+    };
+    return CompoundLayer::ClipLookups { [this, &clips](const QUuid& id) { return find(clips, id); },
+        [this, found](const QUuid& id) { return found(childIDsByParent.value(id)); },
+        [this, found](const std::optional<QUuid>& parent) {
+            const auto groups = groupIDsByParent.find(parent);
+            return groups == groupIDsByParent.end() ? QList<const TimelineClip*>() : found(groups->second);
+        } };
+}
+
 const TimelineClip* TimelineClipIndex::find(const QList<TimelineClip>& clips, const QUuid& id) const
 {
     if (const TimelineClip* clip = atRecord(clips, id))

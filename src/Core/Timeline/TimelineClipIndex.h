@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/ClipKind.h"
+#include "Core/Models/CompoundLayer.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Models/TrackKind.h"
 
@@ -82,6 +83,11 @@ public:
     const TimelineClip* find(const QList<TimelineClip>& clips, const QUuid& id) const;
     // As timelineClips(clips, ids) gives them, for such a list, found the same way.
     QList<TimelineClip> clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const;
+
+    // The group rules' lookups (CompoundLayer::ClipLookups) of `clips`, the list the index was
+    // made from, found at their records; none when an id repeats or the list has another
+    // length. `clips` and the index must outlive them.
+    std::optional<CompoundLayer::ClipLookups> lookups(const QList<TimelineClip>& clips) const;
 
     // Whether the index reads the two clips alike: the fields fingerprint summarises.
     static bool indexesAlike(const TimelineClip& a, const TimelineClip& b);

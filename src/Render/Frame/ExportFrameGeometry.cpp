@@ -14,7 +14,7 @@ std::optional<TimelineClip> activeScreenClip(double time, const ExportRenderSnap
 {
     QList<TimelineClip> visible;
     for (const TimelineClip& clip : snapshot.screenClips) {
-        if (CompoundLayer::isLayerVisible(clip, time, snapshot.timelineClips))
+        if (CompoundLayer::isLayerVisible(clip, time, snapshot.clipLookups()))
             visible.append(clip);
     }
     if (visible.isEmpty())

@@ -111,20 +111,18 @@ ShapeExportItem shapeItem(const TimelineClip& clip)
     return item;
 }
 
-// Rebuilds the item of the clip's id in `items` from the old item; false when it holds
-// another item of the id too.
-template <typename Item, typename Make> bool replaceItem(QList<Item>& items, const QUuid& id, Make&& make)
+// Rebuilds the item of the clip's id at its place in `items` (-1: the list holds none) from the
+// old item; false when the place holds another clip's item. Only the list holding it is copied
+// (it is shared with the snapshot changed).
+template <typename Item, typename Make>
+bool replaceItem(QList<Item>& items, const QUuid& id, qsizetype place, Make&& make)
 {
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items[i].clipID != id)
-            continue;
-        if (found >= 0)
-            return false;
-        found = i;
-    }
-    if (found >= 0)
-        items[found] = make(std::as_const(items)[found]);
+    if (place < 0)
+        return true;
+    const QList<Item>& read = items;
+    if (place >= read.size() || read[place].clipID != id)
+        return false;
+    items[place] = make(read[place]);
     return true;
 }
 
@@ -270,7 +268,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     s.drawCursorOverlay = project.cursor.visible;
     s.exportQuality = quality;
     s.timelineClips = timeline.clips;
-    s.clipPositions = ClipPositions(s.timelineClips);
+    s.clipPositions = ClipPositions(s);
     s.transitions = timeline.transitions;
     s.webcam = project.webcam;
     s.interactions = project.interactions;
@@ -284,8 +282,8 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
 std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
     const QList<TimelineClip>& clips, const QList<qsizetype>& changed) const
 {
-    const std::optional<ClipPositions> positions = clipPositions.rebased(timelineClips, clips);
-    if (!positions)
+    // Each changed clip's items are found at their places: with unique ids, one in each list.
+    if (clips.size() != timelineClips.size() || !clipPositions.placesItemsOf(*this) || clipPositions.hasRepeatedIDs())
         return std::nullopt;
     ExportRenderSnapshot s = *this;
     for (const qsizetype i : changed) {
@@ -298,11 +296,13 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
         if (!TimelineClipIndex::indexesAlike(timelineClips[i], clip) || holds(screenClips, clip.id)
             || holds(cameraOverlays, clip.id))
             return std::nullopt;
-        const bool replaced = replaceItem(s.overlays, clip.id,
+        const ClipPositions::Places places = clipPositions.places(clip.id);
+        const bool replaced = replaceItem(s.overlays, clip.id, places.image,
                                   [&](const OverlayExportItem& was) { return overlayItem(clip, was.relativePath); })
-            && replaceItem(s.textOverlays, clip.id, [&](const TextExportItem&) { return textItem(clip); })
-            && replaceItem(s.shapeOverlays, clip.id, [&](const ShapeExportItem&) { return shapeItem(clip); })
-            && replaceItem(s.videoOverlays, clip.id, [&](const CameraExportItem& was) {
+            && replaceItem(s.textOverlays, clip.id, places.text, [&](const TextExportItem&) { return textItem(clip); })
+            && replaceItem(
+                s.shapeOverlays, clip.id, places.shape, [&](const ShapeExportItem&) { return shapeItem(clip); })
+            && replaceItem(s.videoOverlays, clip.id, places.video, [&](const CameraExportItem& was) {
                    return cameraItem(clip, was.relativePath, was.track, clip.start.seconds, clip.endSeconds(),
                        was.compositionTrackID, was.preferredTransform);
                });
@@ -310,6 +310,9 @@ std::optional<ExportRenderSnapshot> ExportRenderSnapshot::withClipsChanged(
             return std::nullopt;
     }
     s.timelineClips = clips;
+    const std::optional<ClipPositions> positions = clipPositions.rebased(*this, s);
+    if (!positions)
+        return std::nullopt;
     s.clipPositions = *positions;
     return s;
 }

@@ -67,11 +67,14 @@ struct ExportRenderSnapshot {
     bool reuseStaticFreezeFrames = true; // all but lossless
     ExportSettings::QualityProfile exportQuality = ExportSettings::QualityProfile::balanced;
     QList<TimelineClip> timelineClips; // every clip, timeline order (groups, visibility)
-    ClipPositions clipPositions; // of timelineClips, set by make
+    ClipPositions clipPositions; // of timelineClips and the item lists, set by make
     bool operator==(const ExportRenderSnapshot&) const = default;
 
     // The first clip with the id in timelineClips, or null.
     const TimelineClip* findClip(const QUuid& id) const { return clipPositions.find(id, timelineClips); }
+    // The group rules' lookups of timelineClips (CompoundLayer::ClipLookups), for as long as
+    // the snapshot lives.
+    CompoundLayer::ClipLookups clipLookups() const { return clipPositions.lookups(timelineClips); }
 
     // Never fails and reads no media. `overlayTrackIDs` maps clip ids whose video lies in the
     // composition to their tracks; `overlayPreferredTransforms` is keyed by relative path.

@@ -13,8 +13,12 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-template <typename Item> const Item* findItem(const QList<Item>& items, const QUuid& clipID)
+// The first item of the clip: at its place, when the snapshot's positions place its lists.
+template <typename Item>
+const Item* findItem(const QList<Item>& items, const QUuid& clipID, std::optional<qsizetype> place)
 {
+    if (place)
+        return *place >= 0 && *place < items.size() && items[*place].clipID == clipID ? &items[*place] : nullptr;
     for (const Item& item : items) {
         if (item.clipID == clipID)
             return &item;
@@ -41,8 +45,12 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
     if (!plan.layers)
         return;
     std::optional<QRegion> rows;
+    const bool placed = snapshot.clipPositions.placesItemsOf(snapshot);
     for (qsizetype index = 0; index < plan.layers->size(); ++index) {
         const FrameLayer& layer = plan.layers->at(index);
+        const ClipPositions::Places places
+            = placed ? snapshot.clipPositions.places(layer.clipID) : ClipPositions::Places();
+        const auto at = [&](qsizetype place) { return placed ? std::optional<qsizetype>(place) : std::nullopt; };
         if (plan.log)
             plan.log->append({ layer.kind, layer.clipID });
         if (index < span.first)
@@ -84,23 +92,23 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
                 plates.pointer(layer);
             break;
         case FrameLayerKind::image:
-            if (const OverlayExportItem* item = findItem(snapshot.overlays, layer.clipID))
+            if (const OverlayExportItem* item = findItem(snapshot.overlays, layer.clipID, at(places.image)))
                 drawOverlayItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::video:
-            if (const CameraExportItem* item = findItem(snapshot.videoOverlays, layer.clipID))
+            if (const CameraExportItem* item = findItem(snapshot.videoOverlays, layer.clipID, at(places.video)))
                 drawVideoOverlayItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
             break;
         case FrameLayerKind::webcam:
-            if (const CameraExportItem* item = findItem(snapshot.cameraOverlays, layer.clipID))
+            if (const CameraExportItem* item = findItem(snapshot.cameraOverlays, layer.clipID, at(places.camera)))
                 drawCameraItem(painter, t, snapshot, canvasSize, *item, overlayFrames, options);
             break;
         case FrameLayerKind::text:
-            if (const TextExportItem* item = findItem(snapshot.textOverlays, layer.clipID))
+            if (const TextExportItem* item = findItem(snapshot.textOverlays, layer.clipID, at(places.text)))
                 drawTextItem(painter, t, snapshot, canvasSize, *item, options);
             break;
         case FrameLayerKind::shape:
-            if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID)) {
+            if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID, at(places.shape))) {
                 if (rows && missesRows(painter, *rows, shapeItemReach(t, snapshot, canvasSize, *item)))
                     break;
                 drawShapeItem(painter, t, snapshot, canvasSize, *item, options);

@@ -24,15 +24,13 @@ ExportRenderSnapshot frameWide(ExportRenderSnapshot snapshot)
     return snapshot;
 }
 
-template <typename Item>
-void indexItems(const QList<Item>& items, QHash<QUuid, SnapshotClipIndex::Entry>& entries,
-    const Item* SnapshotClipIndex::Entry::*slot)
+const QUuid& idOf(const TimelineClip& clip) { return clip.id; }
+template <typename Item> const QUuid& idOf(const Item& item) { return item.clipID; }
+
+// The clip or item at the place, when it is the id's.
+template <typename Item> const Item* placedItem(const QList<Item>& items, qsizetype place, const QUuid& id)
 {
-    for (const Item& item : items) {
-        SnapshotClipIndex::Entry& entry = entries[item.clipID];
-        if (!(entry.*slot))
-            entry.*slot = &item;
-    }
+    return place >= 0 && place < items.size() && idOf(items[place]) == id ? &items[place] : nullptr;
 }
 
 template <typename Item> bool samePointee(const Item* a, const Item* b) { return a == b || (a && b && *a == *b); }
@@ -149,35 +147,37 @@ private:
 SnapshotClipIndex::SnapshotClipIndex(const ExportRenderSnapshot& snapshot)
     : m_snapshot(snapshot)
 {
-    m_entries.reserve(snapshot.timelineClips.size());
-    for (const TimelineClip& clip : snapshot.timelineClips) {
-        Entry& entry = m_entries[clip.id];
-        if (entry.clip) {
-            m_repeatedIDs = true;
-            continue;
-        }
-        entry.clip = &clip;
-        if (clip.parentID)
-            m_children[*clip.parentID].append(clip.id);
-    }
-    indexItems(snapshot.overlays, m_entries, &Entry::image);
-    indexItems(snapshot.cameraOverlays, m_entries, &Entry::camera);
-    indexItems(snapshot.videoOverlays, m_entries, &Entry::video);
-    indexItems(snapshot.textOverlays, m_entries, &Entry::text);
-    indexItems(snapshot.shapeOverlays, m_entries, &Entry::shape);
+    if (!snapshot.clipPositions.placesItemsOf(snapshot))
+        m_own.emplace(snapshot);
 }
+
+SnapshotClipIndex::Entry SnapshotClipIndex::entry(const QUuid& id) const
+{
+    const ClipPositions::Places places = positions().places(id);
+    Entry entry;
+    entry.clip = placedItem(m_snapshot.timelineClips, places.clip, id);
+    entry.image = placedItem(m_snapshot.overlays, places.image, id);
+    entry.camera = placedItem(m_snapshot.cameraOverlays, places.camera, id);
+    entry.video = placedItem(m_snapshot.videoOverlays, places.video, id);
+    entry.text = placedItem(m_snapshot.textOverlays, places.text, id);
+    entry.shape = placedItem(m_snapshot.shapeOverlays, places.shape, id);
+    return entry;
+}
+
+QList<QUuid> SnapshotClipIndex::children(const QUuid& id) const { return positions().memberIDs(id); }
 
 QUuid SnapshotClipIndex::groupRoot(const QUuid& id) const
 {
     QUuid top = id;
-    const TimelineClip* clip = m_entries.value(id).clip;
+    const ClipPositions& placed = positions();
+    const TimelineClip* clip = placed.find(id, m_snapshot.timelineClips);
     if (!clip)
         return top;
     CompoundLayer::walkAncestors(
         clip->parentID,
         [&](const QUuid& parent) -> const TimelineClip* {
             top = parent;
-            return m_entries.value(parent).clip;
+            return placed.find(parent, m_snapshot.timelineClips);
         },
         [](const TimelineClip&) { return true; });
     return top;

@@ -8,12 +8,14 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace velotrine::ExportFrameRenderer {
 
 // A render state's clips and items by clip id (the first of a repeated id, as the painters
-// find them) and each group's members: what comparing two drawings looks up. Built once per
-// snapshot; read from any thread.
+// find them) and each group's members: what comparing two drawings looks up. Reads the
+// snapshot's own positions when they place its lists (a snapshot made or changed in place
+// carries them), else places them once; read from any thread.
 class SnapshotClipIndex {
 public:
     struct Entry {
@@ -27,22 +29,24 @@ public:
 
     // Keeps a reference to the snapshot, which must outlive the index.
     explicit SnapshotClipIndex(const ExportRenderSnapshot& snapshot);
+    SnapshotClipIndex(const SnapshotClipIndex&) = delete;
+    SnapshotClipIndex& operator=(const SnapshotClipIndex&) = delete;
 
     const ExportRenderSnapshot& snapshot() const { return m_snapshot; }
-    Entry entry(const QUuid& id) const { return m_entries.value(id); }
+    Entry entry(const QUuid& id) const;
     // The outermost group above the clip, by the ids its chain names (a missing parent ends it
     // there); the clip itself outside every group.
     QUuid groupRoot(const QUuid& id) const;
     // The clips whose parent is the id, each once.
-    QList<QUuid> children(const QUuid& id) const { return m_children.value(id); }
+    QList<QUuid> children(const QUuid& id) const;
     // Two clips share an id: the painters and the index may then read different ones.
-    bool hasRepeatedIDs() const { return m_repeatedIDs; }
+    bool hasRepeatedIDs() const { return positions().hasRepeatedIDs(); }
 
 private:
+    const ClipPositions& positions() const { return m_own ? *m_own : m_snapshot.clipPositions; }
+
     const ExportRenderSnapshot& m_snapshot;
-    bool m_repeatedIDs = false;
-    QHash<QUuid, Entry> m_entries;
-    QHash<QUuid, QList<QUuid>> m_children;
+    std::optional<ClipPositions> m_own; // when the snapshot's positions do not place its lists
 };
 
 // One drawing of an explicit layer stack: its render state (indexed) and its layers.

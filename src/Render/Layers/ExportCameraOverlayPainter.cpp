@@ -100,12 +100,12 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
     const double visible = layout.visible ? 1.0 : 0.0;
     const double k = canvasSize.height() / 1080;
     const TimelineClip* clip = snapshot.findClip(item.clipID);
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
     const WebcamLayout::MotionSample motion = layout.motionSample(time, item.motionStart, item.motionEnd);
     const LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-    const double opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips);
+    const double opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups());
     const double alpha = std::clamp(motion.opacity * opacity * visible * options.opacity, 0.0, 1.0);
     // An invisible bubble adds nothing; drawing it would only cost a decode.
     if (!(alpha > 0))
@@ -128,7 +128,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
     const double margin = 38 + border;
 
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             target.save();
             target.translate(anchor);

@@ -283,11 +283,11 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
     const double ceiling = std::max(1.5 * std::max(canvasSize.width(), canvasSize.height()), 1024.0);
     const TimelineClip* clip = snapshot.findClip(item.clipID);
     // Visibility comes before the inverted mask: a layer its groups hide must not dim the canvas.
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
     LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     const std::optional<QImage> picture = overlayPicture(OverlayEdgeRule(painter, canvasSize, pose, ceiling),
         *snapshot.packageURL, item.relativePath, options.pictureArrived);
     // An overlay whose picture cannot be read is not there: no veil for it either.
@@ -297,7 +297,7 @@ void drawOverlayItem(QPainter& painter, double time, const ExportRenderSnapshot&
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
     const QImage looked = applyLook(*picture, item.look);
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             // One picture through its mask: kept as drawn while nothing it follows from moves.
             // Made on a picture of its reach alone: the first kept drawing of many overlays

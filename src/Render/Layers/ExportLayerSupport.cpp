@@ -19,15 +19,31 @@ double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double 
     return clip ? effectiveOpacity(pose, *clip, time, clips) : pose.opacity;
 }
 
-double effectiveOpacity(
-    const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips)
+namespace {
+
+template <typename Find>
+double opacityUnderGroups(const LayerTransform& pose, const TimelineClip& clip, double time, Find&& find)
 {
     double opacity = pose.opacity;
-    CompoundLayer::walkAncestors(clip.parentID, clips, [&](const TimelineClip& group) {
+    CompoundLayer::walkAncestors(clip.parentID, find, [&](const TimelineClip& group) {
         opacity *= CompoundLayer::pose(group, time).opacity;
         return true;
     });
     return std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+} // namespace
+
+double effectiveOpacity(
+    const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips)
+{
+    return opacityUnderGroups(pose, clip, time, [&](const QUuid& id) { return CompoundLayer::findClip(id, clips); });
+}
+
+double effectiveOpacity(
+    const LayerTransform& pose, const TimelineClip& clip, double time, const CompoundLayer::ClipLookups& lookups)
+{
+    return opacityUnderGroups(pose, clip, time, lookups.find);
 }
 
 QRectF posedPictureReach(const QSizeF& canvasSize, const LayerTransform& pose, const LayerTransform& styled)

@@ -51,9 +51,11 @@ struct LayerDrawOptions {
 // enclosing group (at most 32 ancestors), clamped to 0...1 (not a number: 0). Without the
 // clip in `clips`, the pose's own opacity unchanged.
 double effectiveOpacity(const LayerTransform& pose, const QUuid& clipID, double time, const QList<TimelineClip>& clips);
-// The same for a clip already found.
+// The same for a clip already found, its groups found in the list or by the lookups.
 double effectiveOpacity(
     const LayerTransform& pose, const TimelineClip& clip, double time, const QList<TimelineClip>& clips);
+double effectiveOpacity(
+    const LayerTransform& pose, const TimelineClip& clip, double time, const CompoundLayer::ClipLookups& lookups);
 
 // Where a picture posed by LayerMotion::drawPosed in the box of `styled`, placed by the content
 // fit and clipped to its mask and the feather of `pose`, can touch the canvas: the posed box,

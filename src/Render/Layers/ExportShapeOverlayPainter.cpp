@@ -132,16 +132,16 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
     const ShapeExportItem& item, const LayerDrawOptions& options)
 {
     const TimelineClip* clip = snapshot.findClip(item.clipID);
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
-    const bool maskSource = CompoundLayer::isMaskSource(*clip, snapshot.timelineClips);
+    const bool maskSource = CompoundLayer::isMaskSource(*clip, snapshot.clipLookups());
     if (maskSource && !options.maskSourceShown)
         return;
     const double local = time - item.start;
     LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
     const ShapeClipStyle style
         = LayerKeyframeSampler::shapeStyle(local, item.style, item.keyframes, item.autoAnimate).value_or(item.style);
-    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     // A mask source shown for editing has no veil of its own.
     if (pose.invertMask && options.backdrop && !maskSource) {
         LayerTransform veil = pose;
@@ -150,7 +150,7 @@ void drawShapeItem(QPainter& painter, double time, const ExportRenderSnapshot& s
     }
     const QImage backdrop = style.blurRadius > 0.5 ? frameBackdrop(painter, canvasSize) : QImage();
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) { drawItem(target, style, pose, canvasSize, snapshot, backdrop, options.privacyMark); },
         options.compoundEditGroupID);
 }

@@ -44,7 +44,7 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
     const double w = canvasSize.width();
     const double h = canvasSize.height();
     const TimelineClip* clip = snapshot.findClip(item.clipID);
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
     const double local = time - item.start;
     const TextClipStyle style
@@ -52,10 +52,10 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
     LayerTransform pose = LayerKeyframeSampler::transform(local, item.transform, item.keyframes, item.autoAnimate);
     if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID)
         pose = fitted({ style, pose, w, h, item.kind != ClipKind::title });
-    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     const QList<QPointF> path = resolvedTextPath(snapshot.timelineClips, style, time, canvasSize);
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             if (path.size() < 2) {
                 // The canvas's box floor stays LayerMotion::box's (0.02 W or 8, 0.015 H or 6),

@@ -265,7 +265,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     const TimelineClip* clip = snapshot.findClip(item.clipID);
     // Visibility and the picture come before the inverted mask: a layer that is not there
     // must not dim the canvas.
-    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.timelineClips))
+    if (!clip || !CompoundLayer::isLayerVisible(*clip, time, snapshot.clipLookups()))
         return;
     // The canvas never decodes while it paints: what the composition does not play (a reversed
     // clip, a freeze frame, a track that did not load) comes as stills read on the thread pool.
@@ -277,7 +277,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
         return;
     LayerTransform pose
         = LayerKeyframeSampler::transform(time - item.start, item.transform, item.keyframes, item.autoAnimate);
-    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.timelineClips) * options.opacity;
+    pose.opacity = effectiveOpacity(pose, *clip, time, snapshot.clipLookups()) * options.opacity;
     if (pose.invertMask && options.backdrop)
         LayerMotion::fillInvertMask(painter, canvasSize, pose);
     const QImage picture = lookedPicture(*frame, item.look, options.pictureArrived != nullptr);
@@ -289,7 +289,7 @@ void drawVideoOverlayItem(QPainter& painter, double time, const ExportRenderSnap
     const std::optional<QColor> frameFill = LayerFrameStyle::frameFillColor(pose);
 
     CompoundLayer::applyGroupClipMask(
-        painter, *clip, time, snapshot.timelineClips, canvasSize,
+        painter, *clip, time, snapshot.clipLookups(), canvasSize,
         [&](QPainter& target) {
             if (canvas.isPolished && canvas.shadowOpacity > 0.01) {
                 // The shadow fades with the layer: a fading overlay must not cast a full shadow.

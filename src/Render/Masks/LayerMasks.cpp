@@ -450,9 +450,16 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     const QSizeF& canvasSize, const std::function<void(QPainter&)>& draw,
     const std::optional<QUuid>& compoundEditGroupID)
 {
-    const std::optional<TimelineClip> group = clippingGroup(clip, clips);
+    applyGroupClipMask(painter, clip, time, listLookups(clips), canvasSize, draw, compoundEditGroupID);
+}
+
+void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time, const ClipLookups& lookups,
+    const QSizeF& canvasSize, const std::function<void(QPainter&)>& draw,
+    const std::optional<QUuid>& compoundEditGroupID)
+{
+    const TimelineClip* group = clippingGroup(clip, lookups);
     if (!group || !group->clipsToBounds
-        || (compoundEditGroupID && isInsideOpenCompound(clip, *compoundEditGroupID, clips))) {
+        || (compoundEditGroupID && isInsideOpenCompound(clip, *compoundEditGroupID, lookups))) {
         draw(painter);
         return;
     }
@@ -460,9 +467,10 @@ void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time
     const double H = canvasSize.height();
 
     if (group->isMaskGroup) {
-        if (std::optional<TimelineClip> source = maskSource(*group, clips)) {
-            source->transform = pose(*source, time);
-            if (const std::optional<QPainterPath> outline = ShapePathBoolean::canvasPath(*source, canvasSize)) {
+        if (const TimelineClip* found = maskSource(*group, lookups)) {
+            TimelineClip source = *found;
+            source.transform = pose(source, time);
+            if (const std::optional<QPainterPath> outline = ShapePathBoolean::canvasPath(source, canvasSize)) {
                 drawClippedToPath(painter, *outline, draw);
                 return;
             }

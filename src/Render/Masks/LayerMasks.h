@@ -212,6 +212,10 @@ namespace CompoundLayer {
 void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time, const QList<TimelineClip>& clips,
     const QSizeF& canvasSize, const std::function<void(QPainter&)>& draw,
     const std::optional<QUuid>& compoundEditGroupID = std::nullopt);
+// The same with the groups found by the lookups.
+void applyGroupClipMask(QPainter& painter, const TimelineClip& clip, double time, const ClipLookups& lookups,
+    const QSizeF& canvasSize, const std::function<void(QPainter&)>& draw,
+    const std::optional<QUuid>& compoundEditGroupID = std::nullopt);
 
 } // namespace CompoundLayer
 

@@ -193,6 +193,49 @@ TEST(TimelineClipIndex, findAndClips_giveWhatTheWalksGive)
     EXPECT_DOUBLE_EQ(TimelineClipIndex(own).find(posed, clipId(2))->transform.x, 0.4) << "the searched list's clip";
 }
 
+// Through the index, the group rules answer as they do walking its own list: a mask group with
+// two mask shapes under a nested group, and two groups handing over on one lane. A list with a
+// repeated id, or another list, gets no lookups.
+TEST(TimelineClipIndex, lookups_answerTheGroupRulesAsTheWalksOfItsList)
+{
+    TimelineClip first = timelineClip(1, TrackKind::overlays, 0, 2, 1, ClipKind::group);
+    TimelineClip second = timelineClip(2, TrackKind::overlays, 2, 3, 1, ClipKind::group);
+    TimelineClip masked = timelineClip(3, TrackKind::overlays, 0.5, 4, 2, ClipKind::group);
+    masked.isMaskGroup = true;
+    masked.parentID = second.id;
+    TimelineClip lower = timelineClip(4, TrackKind::overlays, 0, 6, 3, ClipKind::shape);
+    lower.parentID = masked.id;
+    TimelineClip upper = timelineClip(5, TrackKind::overlays, 0, 6, 5, ClipKind::path);
+    upper.parentID = masked.id;
+    TimelineClip picture = timelineClip(6, TrackKind::images, 0, 6, 0, ClipKind::image);
+    picture.parentID = first.id;
+    TimelineClip lost = timelineClip(7, TrackKind::overlays, 0, 6, 4, ClipKind::shape);
+    lost.parentID = clipId(99);
+    const QList<TimelineClip> clips { first, second, masked, lower, upper, picture, lost,
+        timelineClip(8, TrackKind::overlays, 0, 6, 6, ClipKind::shape) };
+    const TimelineClipIndex index(clips);
+    const std::optional<CompoundLayer::ClipLookups> lookups = index.lookups(clips);
+    ASSERT_TRUE(lookups);
+    for (const TimelineClip& clip : clips) {
+        EXPECT_EQ(CompoundLayer::isMaskSource(clip, *lookups), CompoundLayer::isMaskSource(clip, clips))
+            << clip.layerIndex;
+        const std::optional<TimelineClip> group = CompoundLayer::clippingGroup(clip, clips);
+        const TimelineClip* found = CompoundLayer::clippingGroup(clip, *lookups);
+        EXPECT_EQ(found ? std::optional<QUuid>(found->id) : std::nullopt,
+            group ? std::optional<QUuid>(group->id) : std::nullopt);
+        for (const double time : { 0.25, 1.0, 2.0, 3.0, 5.5 }) {
+            EXPECT_EQ(
+                CompoundLayer::isLayerVisible(clip, time, *lookups), CompoundLayer::isLayerVisible(clip, time, clips))
+                << clip.layerIndex << " at " << time;
+        }
+    }
+    EXPECT_TRUE(CompoundLayer::isMaskSource(upper, *lookups));
+    QList<TimelineClip> repeated = clips;
+    repeated.append(upper);
+    EXPECT_FALSE(TimelineClipIndex(repeated).lookups(repeated));
+    EXPECT_FALSE(index.lookups({ first }));
+}
+
 TEST(TimelineClipIndexCache, resolve_rebuildsWhenTheFingerprintChanges)
 {
     TimelineClipIndexCache cache;

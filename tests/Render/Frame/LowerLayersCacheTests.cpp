@@ -208,6 +208,25 @@ protected:
         return r;
     }
 
+    // The request with its render state changed in place from the previous request's (its
+    // clip positions carried), as the stage follows a gesture; false when made whole instead.
+    static bool changeInPlace(FrameRequest& r, const StackScene& scene, const FrameRequest& previous)
+    {
+        const QList<TimelineClip>& clips = scene.project.timeline.clips;
+        const ExportRenderSnapshot& was = *previous.snapshot;
+        QList<qsizetype> changed;
+        for (qsizetype i = 0; i < std::min(clips.size(), was.timelineClips.size()); ++i) {
+            if (!(clips[i] == was.timelineClips[i]))
+                changed.append(i);
+        }
+        std::optional<ExportRenderSnapshot> updated = was.withClipsChanged(clips, changed);
+        if (!updated)
+            return false;
+        EXPECT_EQ(*updated, *r.snapshot);
+        r.snapshot = std::make_shared<const ExportRenderSnapshot>(std::move(*updated));
+        return true;
+    }
+
     static inline QTemporaryDir* s_package = nullptr;
 };
 
@@ -258,45 +277,56 @@ TEST_F(LowerLayersTest, aPartlyRedrawnFrameEqualsItsWholeDrawing)
         { "a privacy blur above the moved layer", { moving("star", 0.03), moving("star", 0.03) }, { 1, 1 }, false,
             [](StackScene& s) { s.clip(QStringLiteral("veil")).shapeStyle->blurRadius = 0.8; } },
     };
-    for (const GestureCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExportFrameRenderer::clearFrameCaches();
-        StackScene scene = stackScene(picture());
-        if (c.setup)
-            c.setup(scene);
-        QList<FrameRequest> requests { request(scene) };
-        for (const StackStep& step : c.steps) {
-            step(scene);
-            requests.append(request(scene));
-        }
-        for (qsizetype i = 1; i < requests.size(); ++i) {
-            const ExportFrameRenderer::SnapshotClipIndex before(*requests[i - 1].snapshot);
-            const ExportFrameRenderer::SnapshotClipIndex now(*requests[i].snapshot);
-            EXPECT_EQ(ExportFrameRenderer::firstChangedLayer(
-                          { &before, &*requests[i - 1].layers }, { &now, &*requests[i].layers }),
-                c.firstRedrawn[i - 1])
-                << "step " << i;
-        }
-        const std::uint64_t reusedBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
-        const std::uint64_t upperBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
-        QList<QImage> gesture;
-        for (const FrameRequest& r : requests)
-            gesture.append(FrameRenderer::render(r));
-        EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::upperFramesReused() > upperBefore, c.keepsAbove)
-            << "the layers above come from the kept frames";
-        const bool keepsBelow = c.firstRedrawn.last() > 0 && c.firstRedrawn.size() >= 2
-            && c.firstRedrawn[c.firstRedrawn.size() - 2] <= c.firstRedrawn.last();
-        if (keepsBelow) {
-            EXPECT_GT(ExportFrameRenderer::LowerLayersCache::framesReused(), reusedBefore)
-                << "the last step draws over a kept frame";
-        }
-        for (qsizetype i = 0; i < requests.size(); ++i) {
+    // Each step's render state made whole, and changed in place from the last one's.
+    for (const bool inPlace : { false, true })
+        for (const GestureCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(inPlace ? "changed in place" : "made whole");
             ExportFrameRenderer::clearFrameCaches();
-            const QImage whole = FrameRenderer::render(requests[i]);
-            ASSERT_EQ(whole.size(), kStackCanvas);
-            EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+            StackScene scene = stackScene(picture());
+            if (c.setup)
+                c.setup(scene);
+            QList<FrameRequest> requests { request(scene) };
+            for (const StackStep& step : c.steps) {
+                step(scene);
+                requests.append(request(scene));
+                if (inPlace) {
+                    EXPECT_TRUE(changeInPlace(requests.last(), scene, requests[requests.size() - 2]));
+                }
+            }
+            for (qsizetype i = 1; i < requests.size(); ++i) {
+                const ExportFrameRenderer::SnapshotClipIndex before(*requests[i - 1].snapshot);
+                const ExportFrameRenderer::SnapshotClipIndex now(*requests[i].snapshot);
+                EXPECT_EQ(ExportFrameRenderer::firstChangedLayer(
+                              { &before, &*requests[i - 1].layers }, { &now, &*requests[i].layers }),
+                    c.firstRedrawn[i - 1])
+                    << "step " << i;
+            }
+            const std::uint64_t reusedBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
+            const std::uint64_t upperBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+            QList<QImage> gesture;
+            for (const FrameRequest& r : requests)
+                gesture.append(FrameRenderer::render(r));
+            EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::upperFramesReused() > upperBefore, c.keepsAbove)
+                << "the layers above come from the kept frames";
+            const bool keepsBelow = c.firstRedrawn.last() > 0 && c.firstRedrawn.size() >= 2
+                && c.firstRedrawn[c.firstRedrawn.size() - 2] <= c.firstRedrawn.last();
+            if (keepsBelow) {
+                EXPECT_GT(ExportFrameRenderer::LowerLayersCache::framesReused(), reusedBefore)
+                    << "the last step draws over a kept frame";
+            }
+            for (qsizetype i = 0; i < requests.size(); ++i) {
+                ExportFrameRenderer::clearFrameCaches();
+                // Drawn whole, each clip and item found by walking the lists.
+                FrameRequest walked = requests[i];
+                ExportRenderSnapshot unplaced = *walked.snapshot;
+                unplaced.clipPositions = ClipPositions();
+                walked.snapshot = std::make_shared<const ExportRenderSnapshot>(unplaced);
+                const QImage whole = FrameRenderer::render(walked);
+                ASSERT_EQ(whole.size(), kStackCanvas);
+                EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+            }
         }
-    }
 }
 
 // A drawing that anticipates a gesture on some layers (the selection) keeps the frames below and

@@ -18,6 +18,7 @@ namespace velotrine {
 struct PreviewFrameContext {
     double time = 0; // the sample time
     const TimelineClipIndex* index = &TimelineClipIndex::empty();
+    bool indexesCommitted = false; // index is committedClips' own (else previewClips')
     QList<TimelineClip> previewClips;
     // What previewClips was made from: the committed list (shared) and the ids it replaces.
     QList<TimelineClip> committedClips;

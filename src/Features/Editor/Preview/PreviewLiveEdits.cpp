@@ -41,6 +41,8 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
         // Nothing is live: the lists made for the last gesture are let go.
         m_made = {};
         m_spare = {};
+        m_positionsBase = {};
+        m_positions = {};
         m_keepsCommittedIndex = true;
         return base;
     }
@@ -58,17 +60,17 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
             changed.insert(live.key());
         for (auto live = m_state.liveClipOverrides.cbegin(); live != m_state.liveClipOverrides.cend(); ++live)
             changed.insert(live.key());
-        for (qsizetype i = 0; i < base.size(); ++i) {
-            const QUuid& id = base[i].id;
-            if (!changed.contains(id))
-                continue;
+        const QHash<QUuid, QList<qsizetype>>& positions = positionsOf(base);
+        for (const QUuid& id : std::as_const(changed)) {
             const auto found = m_state.liveClipOverrides.constFind(id);
-            if (found == m_state.liveClipOverrides.cend()) {
-                m_spare.clips[i] = base[i];
-                continue;
+            for (const qsizetype i : positions.value(id)) {
+                if (found == m_state.liveClipOverrides.cend()) {
+                    m_spare.clips[i] = base[i];
+                    continue;
+                }
+                alike = alike && TimelineClipIndex::indexesAlike(base[i], *found);
+                m_spare.clips[i] = *found;
             }
-            alike = alike && TimelineClipIndex::indexesAlike(base[i], *found);
-            m_spare.clips[i] = *found;
         }
         m_spare.overrides = m_state.liveClipOverrides;
         m_spare.indexedAlike = alike;
@@ -88,6 +90,23 @@ QList<TimelineClip> PreviewLiveEdits::previewClips() const
     return m_made.clips;
 }
 
+bool PreviewLiveEdits::knowsPositionsOf(const QList<TimelineClip>& base) const
+{
+    return m_positionsBase.constData() == base.constData() && m_positionsBase.size() == base.size();
+}
+
+const QHash<QUuid, QList<qsizetype>>& PreviewLiveEdits::positionsOf(const QList<TimelineClip>& base) const
+{
+    if (!knowsPositionsOf(base)) {
+        m_positions.clear();
+        m_positions.reserve(base.size());
+        for (qsizetype i = 0; i < base.size(); ++i)
+            m_positions[base[i].id].append(i);
+        m_positionsBase = base;
+    }
+    return m_positions;
+}
+
 QSet<QUuid> PreviewLiveEdits::liveClipIDs() const
 {
     QSet<QUuid> ids;
@@ -100,9 +119,15 @@ QSet<QUuid> PreviewLiveEdits::liveClipIDs() const
 TimelineClip PreviewLiveEdits::stampedLiveCanvasClip(const TimelineClip& live) const
 {
     const QList<TimelineClip>& base = baseClips();
-    const auto committed
-        = std::find_if(base.begin(), base.end(), [&](const TimelineClip& clip) { return clip.id == live.id; });
-    TimelineClip stamped = committed != base.end() ? *committed : live;
+    // A gesture's first step finds the clip by walking: the positions are made for the next.
+    const TimelineClip* committed = nullptr;
+    if (knowsPositionsOf(base)) {
+        const QList<qsizetype> places = m_positions.value(live.id);
+        committed = places.isEmpty() ? nullptr : &base[places.first()];
+    } else {
+        committed = timelineClip(base, live.id);
+    }
+    TimelineClip stamped = committed ? *committed : live;
     stamped.applyLiveCanvasPose(live, m_inputs.selectedKeyframeIDs, layerPreviewTime(stamped));
     return stamped;
 }

@@ -53,6 +53,9 @@ public:
 
 private:
     const QList<TimelineClip>& baseClips() const;
+    // Where each id stands in the base list, every place of a repeated id: made once per list.
+    const QHash<QUuid, QList<qsizetype>>& positionsOf(const QList<TimelineClip>& base) const;
+    bool knowsPositionsOf(const QList<TimelineClip>& base) const;
     void dropMemberOverrides(const QUuid& groupID);
 
     const PreviewPlayerInputs& m_inputs;
@@ -76,6 +79,8 @@ private:
     mutable MadeList m_made;
     mutable MadeList m_spare;
     mutable bool m_keepsCommittedIndex = true;
+    mutable QList<TimelineClip> m_positionsBase; // held, so its buffer names it
+    mutable QHash<QUuid, QList<qsizetype>> m_positions;
 };
 
 } // namespace velotrine

@@ -181,8 +181,9 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     frame.liveClipIDs = m_liveEdits.liveClipIDs();
     // A canvas drag poses clips and leaves what the index reads: the committed list's index,
     // known by its buffer, serves every step without reading the clips.
-    frame.index = m_liveEdits.keepsCommittedIndex() ? &m_state.clipIndexCache.resolveShared(frame.committedClips)
-                                                    : &m_state.clipIndexCache.resolve(frame.previewClips);
+    frame.indexesCommitted = m_liveEdits.keepsCommittedIndex();
+    frame.index = frame.indexesCommitted ? &m_state.clipIndexCache.resolveShared(frame.committedClips)
+                                         : &m_state.clipIndexCache.resolve(frame.previewClips);
     for (const TimelineClip& clip : frame.index->clips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
         if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
             frame.primaryMainPictureClips.append(clip);

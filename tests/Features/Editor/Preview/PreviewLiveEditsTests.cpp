@@ -143,6 +143,31 @@ TEST_F(PreviewLiveEditsTest, everyStepShowsTheBaseWithTheLiveClipsAndAHeldListSt
     EXPECT_EQ(inputs.allTimelineClips, base);
 }
 
+// A clip whose id stands twice in the base list is replaced at both places in every step,
+// also in the steps that change the list before the last in place.
+TEST_F(PreviewLiveEditsTest, everyPlaceOfARepeatedIdShowsItsLiveClip)
+{
+    for (int i = 0; i < 4; ++i)
+        inputs.allTimelineClips.append(test::makeClip(TrackKind::overlays, ClipKind::title, 10, 5));
+    inputs.allTimelineClips.append(inputs.allTimelineClips[3]);
+    const QList<TimelineClip> base = inputs.allTimelineClips;
+    for (const double x : { 0.1, 0.2, 0.3, 0.4, 0.5 }) {
+        TimelineClip moved = base[3];
+        moved.transform.x = x;
+        edits.setCanvasLive(moved);
+        TimelineClip other = base[4];
+        other.transform.y = x;
+        edits.setCanvasLive(other);
+        const QList<TimelineClip> shown = edits.previewClips();
+        ASSERT_EQ(shown.size(), base.size());
+        for (const qsizetype i : { qsizetype(3), base.size() - 1 })
+            EXPECT_DOUBLE_EQ(shown[i].transform.x, x) << i;
+        EXPECT_DOUBLE_EQ(shown[4].transform.y, x);
+        for (const qsizetype i : { 0, 1, 2, 5 })
+            EXPECT_EQ(shown[i], base[i]) << i;
+    }
+}
+
 TEST_F(PreviewLiveEditsTest, layersArePosedAtTheirTime)
 {
     TimelineClip& title = inputs.allTimelineClips[1];

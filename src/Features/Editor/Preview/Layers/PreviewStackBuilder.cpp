@@ -486,6 +486,11 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
     TrackKind track, const PreviewFrameContext& frame, const PreviewStackParameters& stack) const
 {
     std::vector<std::unique_ptr<CanvasLayerView>> layers;
+    // The mask rules read the whole list: through the frame's index when it is that list's.
+    const QList<TimelineClip>& clips = fullClipList();
+    const std::optional<CompoundLayer::ClipLookups> lookups
+        = frame.indexesCommitted && frame.committedClips.constData() == clips.constData() ? frame.index->lookups(clips)
+                                                                                          : std::nullopt;
     for (const TimelineClip& clip : frame.activeShapeClips) {
         if (clip.track != track)
             continue;
@@ -497,7 +502,8 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::shapeLayers(
         const std::optional<ShapeClipStyle> style
             = LayerKeyframeSampler::shapeStyle(local, clip.shapeStyle, clip.keyframes, clip.autoAnimate);
         const std::optional<ShapeClipStyle>& shown = style ? style : clip.shapeStyle;
-        fields.isMaskSource = CompoundLayer::isMaskSource(clip, fullClipList());
+        fields.isMaskSource
+            = lookups ? CompoundLayer::isMaskSource(clip, *lookups) : CompoundLayer::isMaskSource(clip, clips);
         fields.drawsNothing = fields.isMaskSource && !fields.switches.isSelected;
         fields.viewOpacity = fields.isMaskSource ? 0.28 : 1.0;
         fields.invertMaskBackdrop = pose.invertMask && !fields.isMaskSource;
