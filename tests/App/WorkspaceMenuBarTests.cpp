@@ -5,6 +5,7 @@
 #include "Core/Commands/AddZoomCommand.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Features/Editor/Shell/EditorController.h"
+#include "Features/EditorSession/EditorActionCatalog.h"
 #include "Features/EditorSession/EditorWindowActions.h"
 #include "Platform/Capture/VoiceoverRecorder.h"
 
@@ -109,19 +110,6 @@ QList<QAction*> withoutSeparators(const QList<QAction*>& actions)
 const QStringList kSelectionGated { "Nudge Selection Earlier", "Nudge Selection Later", "Swap with Previous Clip",
     "Swap with Next Clip", "Copy", "Duplicate" };
 const QStringList kNeverGated { "Play", "Go to Start", "Go to End" };
-
-// A menu shortcut in the catalogue's form.
-QString catalogueForm(const QKeySequence& shortcut)
-{
-    QString text = shortcut.toString(QKeySequence::PortableText);
-    text.replace(QStringLiteral("Left"), QStringLiteral("←")).replace(QStringLiteral("Right"), QStringLiteral("→"));
-    text.replace(QStringLiteral("Backspace"), QStringLiteral("Delete"));
-    if (text.endsWith(QStringLiteral("Del")))
-        text += QStringLiteral("ete");
-    if (text.endsWith(u'-'))
-        text = text.chopped(1) + QStringLiteral("−");
-    return text;
-}
 
 } // namespace
 
@@ -315,8 +303,8 @@ TEST(WorkspaceMenuBar, shortcutsMatchTheCatalogue_andTheDocumentedKeys)
         if (action->objectName() == "Settings…" || action->objectName() == "Quit")
             continue; // the desktop's own keys, not on the card
         for (const QKeySequence& shortcut : action->shortcuts())
-            EXPECT_TRUE(catalogueKeys.contains(catalogueForm(shortcut)))
-                << action->objectName().toStdString() << ": " << catalogueForm(shortcut).toStdString();
+            EXPECT_TRUE(catalogueKeys.contains(EditorActionCatalog::sheetText(shortcut)))
+                << action->objectName().toStdString() << ": " << EditorActionCatalog::sheetText(shortcut).toStdString();
     }
 }
 
