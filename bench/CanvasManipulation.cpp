@@ -301,10 +301,7 @@ int main(int argc, char** argv)
     QTemporaryDir package;
     QDir(package.path()).mkpath(QStringLiteral("Media"));
 
-    VelotrineProject project = bench::largeProject();
-    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
-                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
-        project.timeline.clips.end());
+    VelotrineProject project = bench::largeProjectFrom(4);
     QList<QUuid> overlays;
     for (int i = 0; i < 20; ++i) {
         MediaReference picture;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,6 +88,17 @@ inline VelotrineProject largeProject()
         event.cursorSpriteID = project.interactions.cursorSprites[i % kSprites].id;
         project.interactions.events.append(event);
     }
+    return project;
+}
+
+// The large project without its clips that start before `seconds`: the canvas benchmarks' own
+// layers at time 0 are then the only ones over the screen.
+inline VelotrineProject largeProjectFrom(double seconds)
+{
+    VelotrineProject project = largeProject();
+    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
+                                     [seconds](const TimelineClip& clip) { return clip.start.seconds < seconds; }),
+        project.timeline.clips.end());
     return project;
 }
 

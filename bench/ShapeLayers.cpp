@@ -103,10 +103,7 @@ int main(int argc, char** argv)
     bench::printLoadAverage("load before");
     QTemporaryDir package;
 
-    VelotrineProject project = bench::largeProject();
-    project.timeline.clips.erase(std::remove_if(project.timeline.clips.begin(), project.timeline.clips.end(),
-                                     [](const TimelineClip& clip) { return clip.start.seconds < 4; }),
-        project.timeline.clips.end());
+    VelotrineProject project = bench::largeProjectFrom(4);
     const QList<ShapeClipStyle::Kind> kinds { ShapeClipStyle::Kind::rectangle, ShapeClipStyle::Kind::roundedRectangle,
         ShapeClipStyle::Kind::ellipse, ShapeClipStyle::Kind::circle, ShapeClipStyle::Kind::line,
         ShapeClipStyle::Kind::arrow, ShapeClipStyle::Kind::polygon, ShapeClipStyle::Kind::star };
