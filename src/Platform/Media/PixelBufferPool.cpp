@@ -36,6 +36,7 @@ PixelBufferPool::~PixelBufferPool()
 void PixelBufferPool::freeBuffer(void* data)
 {
     m_notes.erase(data);
+    m_stamps.erase(data);
     std::free(data);
 }
 
@@ -100,6 +101,21 @@ std::shared_ptr<UnderlayNote> PixelBufferPool::note(const QImage& image)
     if (!note)
         note = std::make_shared<UnderlayNote>();
     return note;
+}
+
+PictureStamp PixelBufferPool::stamp(const QImage& image) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_stamps.find(image.constBits());
+    return found != m_stamps.end() && m_leased.contains(image.constBits()) ? found->second : PictureStamp {};
+}
+
+void PixelBufferPool::setStamp(const QImage& image, PictureStamp stamp)
+{
+    const void* data = image.constBits();
+    std::lock_guard lock(m_mutex);
+    if (data && m_leased.contains(data))
+        m_stamps[data] = stamp;
 }
 
 std::size_t PixelBufferPool::keptBuffers() const

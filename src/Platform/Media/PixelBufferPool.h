@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -13,6 +14,14 @@
 #include <vector>
 
 namespace velotrine {
+
+// Which picture a pooled buffer holds, as the code that wrote it names it: the picture
+// `ordinal` of the run of pictures `run` (DecodedRowChanges). Run 0: nothing known.
+struct PictureStamp {
+    std::uint64_t run = 0;
+    std::int64_t ordinal = 0;
+    bool operator==(const PictureStamp&) const = default;
+};
 
 // Pixel buffers handed out as the memory of QImages and taken back when the last copy of such
 // an image goes (on whatever thread), so that a decoder converting one frame after another
@@ -36,6 +45,12 @@ public:
     // note itself is for the thread holding the image.
     std::shared_ptr<UnderlayNote> note(const QImage& image);
 
+    // The stamp of the buffer behind `image` (one of this pool's images): what its writer last
+    // said it holds; empty the first time, and for a buffer the pool freed and made again.
+    // Setting it for an image that is not this pool's does nothing. Any thread.
+    PictureStamp stamp(const QImage& image) const;
+    void setStamp(const QImage& image, PictureStamp stamp);
+
     // Buffers waiting to be reused, and buffers ever allocated (for tests).
     std::size_t keptBuffers() const;
     std::size_t allocatedBuffers() const;
@@ -52,6 +67,7 @@ private:
     std::vector<void*> m_free; // guarded by m_mutex
     std::size_t m_allocated = 0; // guarded by m_mutex
     std::unordered_map<const void*, std::shared_ptr<UnderlayNote>> m_notes; // guarded by m_mutex
+    std::unordered_map<const void*, PictureStamp> m_stamps; // guarded by m_mutex
     std::unordered_set<const void*> m_leased; // buffers handed out now; guarded by m_mutex
 };
 

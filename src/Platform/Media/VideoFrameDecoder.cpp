@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Media/DecodedRowChanges.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/MediaInput.h"
@@ -40,6 +41,34 @@ bool isFullRange(const AVFrame* frame)
     }
 }
 
+// Converts the runs of pairs of rows marked in `pairs` into `image`, each as a picture of its
+// own: an unscaled 4:2:0 conversion reads a pair's two luma rows and one chroma row alone.
+// Gives the number of pairs converted.
+int convertPairs(SwsContext* scaler, const AVFrame* frame, const std::vector<uint8_t>& pairs, QImage& image)
+{
+    const int count = int(pairs.size());
+    int converted = 0;
+    for (int first = 0; first < count;) {
+        if (!pairs[std::size_t(first)]) {
+            ++first;
+            continue;
+        }
+        int end = first + 1;
+        while (end < count && pairs[std::size_t(end)])
+            ++end;
+        const uint8_t* source[4] = { frame->data[0] + std::ptrdiff_t(2 * first) * frame->linesize[0],
+            frame->data[1] + std::ptrdiff_t(first) * frame->linesize[1],
+            frame->data[2] + std::ptrdiff_t(first) * frame->linesize[2], nullptr };
+        uint8_t* destination[4]
+            = { image.bits() + qsizetype(2 * first) * image.bytesPerLine(), nullptr, nullptr, nullptr };
+        const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+        sws_scale(scaler, source, frame->linesize, 0, 2 * (end - first), destination, destinationStride);
+        converted += end - first;
+        first = end;
+    }
+    return converted;
+}
+
 } // namespace
 
 // The FFmpeg side, kept out of the header.
@@ -53,6 +82,11 @@ struct VideoFrameDecoder::Codec {
     // The converted pictures' memory, reused once the images made on it are gone: a frame
     // read ahead, one drawn and one to spare.
     std::shared_ptr<PixelBufferPool> pixels = PixelBufferPool::make(4);
+    // The run of pictures presented since the last seek or change of the output, and the
+    // decoded frame presented last in it.
+    std::shared_ptr<DecodedRowChanges> changes;
+    ffmpeg::Frame presented;
+    std::shared_ptr<std::atomic<qint64>> convertedPairs = std::make_shared<std::atomic<qint64>>(0);
 };
 
 static_assert(VideoFrameDecoder::kNoTimestamp == AV_NOPTS_VALUE);
@@ -143,6 +177,13 @@ void VideoFrameDecoder::dropConvertedImage()
     m_imageSeconds = -1;
     m_image = QImage();
     m_pending.reset();
+    endRun();
+}
+
+void VideoFrameDecoder::endRun()
+{
+    m_codec->changes.reset();
+    m_codec->presented.reset();
 }
 
 QTransform VideoFrameDecoder::appliedTransform() const
@@ -294,6 +335,7 @@ void VideoFrameDecoder::seekTo(double seconds)
             failDecode(m_path, QStringLiteral("cannot seek"), result);
         ++m_seekCount;
         avcodec_flush_buffers(m_codec->decoder.get());
+        endRun();
         m_keptBeforeTarget.reset();
         m_demuxerDone = false;
         m_decoderDone = false;
@@ -359,9 +401,10 @@ std::optional<DecodedVideoFrame> VideoFrameDecoder::nextFrame()
 // thread's own scaler.
 class VideoFrameDecoder::DeferredConversion final : public PendingVideoPicture {
 public:
-    DeferredConversion(const AVFrame* frame, Conversion how, std::shared_ptr<PixelBufferPool> pixels)
+    DeferredConversion(const AVFrame* frame, Conversion how, RunPlace place, std::shared_ptr<PixelBufferPool> pixels)
         : m_frame(av_frame_clone(frame))
         , m_how(std::move(how))
+        , m_place(std::move(place))
         , m_pixels(std::move(pixels))
     {
         if (!m_frame)
@@ -374,7 +417,7 @@ public:
         if (m_picture.isNull()) {
             thread_local ffmpeg::Sws scaler;
             thread_local int scalerRange = -1;
-            m_picture = convertFrame(m_frame.get(), m_how, scaler, scalerRange, *m_pixels);
+            m_picture = convertFrame(m_frame.get(), m_how, m_place, scaler, scalerRange, *m_pixels);
             m_frame.reset(); // the decoder's buffer goes back to it
         }
         return m_picture;
@@ -384,6 +427,7 @@ private:
     std::mutex m_mutex;
     ffmpeg::Frame m_frame; // until converted
     Conversion m_how;
+    RunPlace m_place;
     std::shared_ptr<PixelBufferPool> m_pixels;
     QImage m_picture;
 };
@@ -393,16 +437,32 @@ DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
     const double seconds = frameSeconds(frame);
     if (m_defersConversion) {
         if (seconds != m_imageSeconds || !m_pending) {
-            m_pending = std::make_shared<DeferredConversion>(frame, conversion(), m_codec->pixels);
+            m_pending
+                = std::make_shared<DeferredConversion>(frame, conversion(), notePresented(frame), m_codec->pixels);
             m_imageSeconds = seconds;
         }
         return DecodedVideoFrame { QImage(), seconds, m_pending };
     }
     if (seconds != m_imageSeconds || m_image.isNull()) {
-        m_image = convertFrame(frame, conversion(), m_codec->scaler, m_scalerRange, *m_codec->pixels);
+        m_image
+            = convertFrame(frame, conversion(), notePresented(frame), m_codec->scaler, m_scalerRange, *m_codec->pixels);
         m_imageSeconds = seconds;
     }
     return DecodedVideoFrame { m_image, seconds };
+}
+
+VideoFrameDecoder::RunPlace VideoFrameDecoder::notePresented(const AVFrame* frame)
+{
+    ffmpeg::Frame reference(DecodedRowChanges::comparable(frame) ? av_frame_clone(frame) : nullptr);
+    if (!reference) {
+        endRun();
+        return RunPlace { nullptr, 0, m_codec->convertedPairs };
+    }
+    if (!m_codec->changes)
+        m_codec->changes = std::make_shared<DecodedRowChanges>();
+    const std::int64_t ordinal = m_codec->changes->note(m_codec->presented.get(), frame);
+    m_codec->presented = std::move(reference);
+    return RunPlace { m_codec->changes, ordinal, m_codec->convertedPairs };
 }
 
 VideoFrameDecoder::Conversion VideoFrameDecoder::conversion() const
@@ -413,8 +473,8 @@ VideoFrameDecoder::Conversion VideoFrameDecoder::conversion() const
     return Conversion { m_path, turned ? shown.transposed() : shown, transform };
 }
 
-QImage VideoFrameDecoder::convertFrame(
-    const AVFrame* frame, const Conversion& how, ffmpeg::Sws& scaler, int& scalerRange, PixelBufferPool& pixels)
+QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& how, const RunPlace& place,
+    ffmpeg::Sws& scaler, int& scalerRange, PixelBufferPool& pixels)
 {
     const QString& path = how.path;
     const QSize scaled = how.scaled;
@@ -448,7 +508,22 @@ QImage VideoFrameDecoder::convertFrame(
         failDecode(path, QStringLiteral("out of memory"));
     uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
-    sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+    // Unscaled and upright, libswscale converts each pair of rows from those rows alone: a
+    // buffer holding another picture of the run converts again only the pairs that differ.
+    const bool inPlace = place.changes && transform.isIdentity() && !hasAlpha
+        && scaled == QSize(frame->width, frame->height) && DecodedRowChanges::comparable(frame);
+    const PictureStamp held = inPlace ? pixels.stamp(image) : PictureStamp {};
+    const std::optional<std::vector<uint8_t>> differing = held.run != 0 && held.run == place.changes->id()
+        ? place.changes->differingPairs(held.ordinal, place.ordinal)
+        : std::nullopt;
+    bool wholePicture = false;
+    if (differing && differing->size() == std::size_t(frame->height / 2)) {
+        *place.convertedPairs += convertPairs(scaler.get(), frame, *differing, image);
+    } else {
+        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+        wholePicture = true;
+    }
+    pixels.setStamp(image, inPlace ? PictureStamp { place.changes->id(), place.ordinal } : PictureStamp {});
     if (!transform.isIdentity()) {
         // The decoder's transforms are turns and flips only, so the picture keeps its pixel
         // count; anything else is refused rather than enlarged.
@@ -457,12 +532,16 @@ QImage VideoFrameDecoder::convertFrame(
         if (image.size() != turned)
             failDecode(path, QStringLiteral("the display matrix is not a rotation or flip"));
     }
+    if (wholePicture)
+        *place.convertedPairs += (image.height() + 1) / 2;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     else if (!hasAlpha) // libswscale writes alpha 255 for a source without it
         OpaquePictures::mark(image);
     return image;
 }
+
+qint64 VideoFrameDecoder::convertedRowPairs() const { return m_codec->convertedPairs->load(); }
 
 QString pictureFailureReason(const std::exception* error, const QString& path)
 {

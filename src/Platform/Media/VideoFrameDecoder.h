@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -17,6 +18,7 @@ struct SwsContext;
 
 namespace velotrine {
 
+class DecodedRowChanges;
 class PixelBufferPool;
 
 namespace ffmpeg {
@@ -126,6 +128,9 @@ public:
     // For tests and benchmarks: how often the decoder sought, and how many frames it decoded.
     int seekCount() const { return m_seekCount; }
     qint64 decodedFrameCount() const { return m_decodedFrames; }
+    // For tests and benchmarks: the pairs of rows its conversions have converted so far (a
+    // whole picture counts all of its pairs), whichever threads ran them.
+    qint64 convertedRowPairs() const;
 
 private:
     std::unique_ptr<AVFrame, ffmpeg::FrameDeleter> decodeNext();
@@ -141,12 +146,21 @@ private:
         QSize scaled; // before the transform
         QTransform transform;
     };
+    // A picture's place in the decoder's run of pictures (DecodedRowChanges), by which its
+    // conversion into a buffer holding another of the run converts only what differs.
+    struct RunPlace {
+        std::shared_ptr<const DecodedRowChanges> changes;
+        std::int64_t ordinal = 0;
+        std::shared_ptr<std::atomic<qint64>> convertedPairs; // the decoder's count
+    };
     class DeferredConversion;
     Conversion conversion() const;
-    static QImage convertFrame(const AVFrame* frame, const Conversion& how,
+    RunPlace notePresented(const AVFrame* frame);
+    static QImage convertFrame(const AVFrame* frame, const Conversion& how, const RunPlace& place,
         std::unique_ptr<SwsContext, ffmpeg::SwsDeleter>& scaler, int& scalerRange, PixelBufferPool& pixels);
     QTransform appliedTransform() const;
     void dropConvertedImage();
+    void endRun();
 
     QString m_path;
     int m_streamIndex = -1;

@@ -55,9 +55,9 @@ TEST(PixelBufferPool, imagesOutliveThePoolAndEmptySizesGiveNull)
     EXPECT_EQ(image.pixelColor(7, 7), QColor(Qt::blue));
 }
 
-// A buffer's note stays with the buffer while the pool keeps it, and goes when the pool frees
-// it: a buffer made later (often at the same address) starts with an empty note. An image
-// that is not the pool's has none.
+// A buffer's note and stamp stay with the buffer while the pool keeps it, and go when the pool
+// frees it: a buffer made later (often at the same address) starts with an empty note and no
+// stamp. An image that is not the pool's has none.
 TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
 {
     const QSize size(64, 4);
@@ -66,10 +66,19 @@ TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
         note->rows = RowSpans(4, { 1, 3 });
     };
     const auto keeping = PixelBufferPool::make(1);
-    noteKnown(keeping->note(keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied)));
+    const PictureStamp stamp { 7, 3 };
+    {
+        const QImage first = keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied);
+        noteKnown(keeping->note(first));
+        keeping->setStamp(first, stamp);
+    }
     const QImage kept = keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(keeping->note(kept)->knows(4));
-    EXPECT_FALSE(keeping->note(QImage(size, QImage::Format_ARGB32_Premultiplied)));
+    EXPECT_EQ(keeping->stamp(kept), stamp);
+    const QImage foreign(size, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(keeping->note(foreign));
+    keeping->setStamp(foreign, stamp);
+    EXPECT_EQ(keeping->stamp(foreign), PictureStamp {});
 
     const auto freeing = PixelBufferPool::make(0);
     for (int i = 0; i < 8; ++i) {
@@ -77,7 +86,9 @@ TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
         const std::shared_ptr<UnderlayNote> note = freeing->note(image);
         ASSERT_TRUE(note);
         EXPECT_FALSE(note->knows(4)) << i;
+        EXPECT_EQ(freeing->stamp(image), PictureStamp {}) << i;
         noteKnown(note);
+        freeing->setStamp(image, stamp);
     }
 }
 

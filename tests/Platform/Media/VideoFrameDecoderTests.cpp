@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <numeric>
 #include <thread>
 
 namespace velotrine {
@@ -339,6 +343,133 @@ TEST_F(VideoFrameDecoderTest, picturesOfAStreamWithoutAlphaAreMarkedOpaque_those
         written.setPixel(0, 0, qRgba(0, 0, 0, 0));
         EXPECT_FALSE(OpaquePictures::isMarked(written));
         EXPECT_TRUE(OpaquePictures::isMarked(picture)) << "the decoder's picture is as it was";
+    }
+}
+
+// A movie in which a small block moves over a still background and rests for a while, 328
+// wide (not a multiple of 16: libswscale's vector code writes past short rows), keyframes
+// every 15 frames: pictures of one run differ in a few rows, or in none, or everywhere.
+QString movingBlockMovie(const QString& path, int frames)
+{
+    MovieWriterSettings settings;
+    VideoEncoderSettings video;
+    video.width = 328;
+    video.height = 240;
+    video.keyFrameInterval = 15;
+    settings.video = video;
+    MovieWriter writer(path, settings);
+    for (int frame = 0; frame < frames; ++frame) {
+        QImage picture(video.width, video.height, QImage::Format_ARGB32_Premultiplied);
+        const int step = frame >= 20 && frame < 28 ? 20 : frame; // at rest from 20 to 27
+        picture.fill(QColor(40, 90, 160));
+        for (int y = (step * 11) % 230; y < (step * 11) % 230 + 10; ++y)
+            for (int x = (step * 13) % 300; x < (step * 13) % 300 + 24; ++x)
+                picture.setPixel(x, y, qRgb(250, 240, 10 * (step % 20)));
+        writer.writeVideo(picture, frame / 30.0);
+    }
+    writer.finish();
+    return path;
+}
+
+bool sameBytes(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(a.width()) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A decoder converts each picture into a pooled buffer that may hold an older picture of the
+// same run, converting again only the pairs of rows that differ between the two. Every picture
+// must be byte for byte the one a fresh decoder converts whole: along a run with buffers of
+// different ages (as many earlier pictures held as the case says, in turn), frames skipped,
+// seeks back and forward, deferred pictures converted out of order on other threads, a full
+// range stream, and streams whose pictures are turned or scaled (converted whole).
+TEST_F(VideoFrameDecoderTest, picturesConvertedInPartAreThoseConvertedWhole)
+{
+    const int frames = 48;
+    const QString moving = movingBlockMovie(s_dir->filePath(QStringLiteral("moving.mp4")), frames);
+    TestPatternOptions fullOptions;
+    fullOptions.range = TestPatternRange::full;
+    const QString full = s_dir->filePath(QStringLiteral("full.mp4"));
+    writeTestPattern(full, fullOptions);
+    std::vector<int> everyFrame(frames);
+    std::iota(everyFrame.begin(), everyFrame.end(), 0);
+    const std::vector<int> skipping { 0, 2, 4, 7, 10, 14, 19, 21, 24, 27, 30, 33, 40, 47 };
+    const std::vector<int> seeking { 0, 1, 2, 3, 40, 41, 42, 5, 6, 7, 8, 9, 30, 31, 29, 28, 20, 21, 22, 47 };
+    struct Case {
+        const char* name;
+        QString path;
+        std::vector<int> frames;
+        int heldBack; // earlier pictures held at most, 0...heldBack in turn
+        bool defers;
+        QSize maximum;
+        double share; // of the rows the whole conversions convert, at most (1: every picture whole)
+    };
+    const Case cases[] = {
+        { "forward, buffers of one age", moving, everyFrame, 0, false, {}, 0.5 },
+        { "forward, buffers of several ages", moving, everyFrame, 4, false, {}, 0.5 },
+        { "frames skipped", moving, skipping, 2, false, {}, 0.6 },
+        { "seeks back and forward", moving, seeking, 3, false, {}, 0.9 }, // each seek starts whole
+        { "deferred, converted out of order", moving, everyFrame, 3, true, {}, 0.5 },
+        { "the test pattern, full range", full, everyFrame, 2, false, {}, 0.5 },
+        { "turned by the display matrix", s_turned, everyFrame, 2, false, {}, 1 },
+        { "scaled", moving, everyFrame, 2, false, QSize(164, 120), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, QImage> whole;
+        const auto wholePicture = [&](int frame) {
+            if (!whole.contains(frame)) {
+                VideoFrameDecoder fresh(c.path);
+                fresh.setMaximumSize(c.maximum);
+                whole[frame] = fresh.frameAt(frame / 30.0, FrameSelection::atOrBefore)->image;
+            }
+            return whole[frame];
+        };
+        VideoFrameDecoder decoder(c.path);
+        decoder.setKeptPictures(c.heldBack + 3);
+        decoder.setMaximumSize(c.maximum);
+        decoder.setDefersConversion(c.defers);
+        std::deque<QImage> held;
+        std::vector<std::pair<int, std::shared_ptr<PendingVideoPicture>>> pending;
+        qint64 wholePairs = 0;
+        const auto check = [&](int frame, const QImage& picture) {
+            EXPECT_TRUE(sameBytes(picture, wholePicture(frame))) << "frame " << frame;
+            wholePairs += (picture.height() + 1) / 2;
+        };
+        for (std::size_t step = 0; step < c.frames.size(); ++step) {
+            const int frame = c.frames[step];
+            std::optional<DecodedVideoFrame> decoded = decoder.frameAt(frame / 30.0, FrameSelection::atOrBefore);
+            ASSERT_TRUE(decoded);
+            if (c.defers) {
+                pending.emplace_back(frame, decoded->pending);
+                if (pending.size() < 4 && step + 1 < c.frames.size())
+                    continue;
+                // Newest first, on another thread, while the older ones are still held.
+                std::vector<std::pair<int, QImage>> converted;
+                std::thread([&] {
+                    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+                        converted.emplace_back(it->first, it->second->picture());
+                }).join();
+                for (const auto& [index, picture] : converted)
+                    check(index, picture);
+                pending.clear();
+                continue;
+            }
+            check(frame, decoded->image);
+            held.push_back(decoded->image);
+            decoded.reset();
+            while (held.size() > step % std::size_t(c.heldBack + 1))
+                held.pop_front();
+        }
+        if (c.share < 1)
+            EXPECT_LE(double(decoder.convertedRowPairs()), c.share * double(wholePairs));
+        else
+            EXPECT_EQ(decoder.convertedRowPairs(), wholePairs);
     }
 }
 

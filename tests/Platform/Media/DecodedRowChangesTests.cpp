@@ -1,0 +1,97 @@
+#include "Platform/Media/DecodedRowChanges.h"
+
+#include "Platform/Media/FFmpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velotrine {
+namespace {
+
+// A grey 4:2:0 picture of 8×8 pixels (four pairs of rows).
+ffmpeg::Frame greyPicture(AVPixelFormat format = AV_PIX_FMT_YUV420P, int height = 8)
+{
+    ffmpeg::Frame frame = ffmpeg::makeFrame();
+    frame->format = format;
+    frame->width = 8;
+    frame->height = height;
+    EXPECT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    for (int plane = 0; plane < 3; ++plane)
+        for (int row = 0; row < (plane == 0 ? height : height / 2); ++row)
+            std::fill_n(frame->data[plane] + row * frame->linesize[plane], plane == 0 ? 8 : 4, uint8_t(128));
+    return frame;
+}
+
+ffmpeg::Frame changed(const AVFrame* frame, int plane, int row)
+{
+    ffmpeg::Frame copy(av_frame_clone(frame));
+    EXPECT_GE(av_frame_make_writable(copy.get()), 0);
+    copy->data[plane][row * copy->linesize[plane] + 1] ^= 1;
+    return copy;
+}
+
+using Pairs = std::vector<std::uint8_t>;
+
+// A change in a luma row marks its pair, a change in a chroma row the pair it serves; the pairs
+// between two pictures are those of every step between them, either way round; a picture of
+// another layout differs everywhere; and the steps older than those kept are not known.
+TEST(DecodedRowChanges, marksThePairsThatDifferBetweenAnyTwoPicturesOfTheRun)
+{
+    DecodedRowChanges changes;
+    EXPECT_NE(changes.id(), 0u);
+    EXPECT_NE(DecodedRowChanges().id(), changes.id());
+
+    const ffmpeg::Frame first = greyPicture();
+    const ffmpeg::Frame lumaRow5 = changed(first.get(), 0, 5); // pair 2
+    const ffmpeg::Frame alsoChromaRow0 = changed(lumaRow5.get(), 2, 0); // pair 0
+    const ffmpeg::Frame fullRange = [&] {
+        ffmpeg::Frame frame(av_frame_clone(alsoChromaRow0.get()));
+        frame->color_range = AVCOL_RANGE_JPEG;
+        return frame;
+    }();
+    EXPECT_EQ(changes.note(nullptr, first.get()), 0);
+    EXPECT_EQ(changes.note(first.get(), lumaRow5.get()), 1);
+    EXPECT_EQ(changes.note(lumaRow5.get(), alsoChromaRow0.get()), 2);
+    EXPECT_EQ(changes.note(alsoChromaRow0.get(), alsoChromaRow0.get()), 3); // the same again
+    EXPECT_EQ(changes.note(alsoChromaRow0.get(), fullRange.get()), 4);
+
+    struct Case {
+        std::int64_t from;
+        std::int64_t to;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        { 0, 1, { 0, 0, 1, 0 } },
+        { 1, 0, { 0, 0, 1, 0 } },
+        { 0, 2, { 1, 0, 1, 0 } },
+        { 2, 3, { 0, 0, 0, 0 } },
+        { 3, 3, { 0, 0, 0, 0 } },
+        { 1, 3, { 1, 0, 0, 0 } },
+        { 3, 4, { 1, 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        const std::optional<Pairs> pairs = changes.differingPairs(c.from, c.to);
+        ASSERT_TRUE(pairs) << c.from << " to " << c.to;
+        EXPECT_EQ(*pairs, c.pairs) << c.from << " to " << c.to;
+    }
+    EXPECT_FALSE(changes.differingPairs(0, 5)) << "not noted yet";
+    EXPECT_FALSE(changes.differingPairs(-1, 2));
+
+    for (int more = 0; more < 100; ++more)
+        changes.note(fullRange.get(), fullRange.get());
+    EXPECT_FALSE(changes.differingPairs(0, 104)) << "the first steps are no longer kept";
+    EXPECT_EQ(changes.differingPairs(90, 104), Pairs(4, 0));
+}
+
+TEST(DecodedRowChanges, comparesOnly8Bit420PicturesOfEvenSides)
+{
+    EXPECT_TRUE(DecodedRowChanges::comparable(greyPicture().get()));
+    EXPECT_TRUE(DecodedRowChanges::comparable(greyPicture(AV_PIX_FMT_YUVJ420P).get()));
+    EXPECT_FALSE(DecodedRowChanges::comparable(greyPicture(AV_PIX_FMT_YUV422P).get()));
+    EXPECT_FALSE(DecodedRowChanges::comparable(greyPicture(AV_PIX_FMT_YUV420P, 7).get()));
+    EXPECT_FALSE(DecodedRowChanges::comparable(nullptr));
+}
+
+} // namespace
+} // namespace velotrine
