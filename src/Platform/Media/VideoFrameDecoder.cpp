@@ -437,23 +437,30 @@ DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
     const double seconds = frameSeconds(frame);
     if (m_defersConversion) {
         if (seconds != m_imageSeconds || !m_pending) {
-            m_pending
-                = std::make_shared<DeferredConversion>(frame, conversion(), notePresented(frame), m_codec->pixels);
+            const Conversion how = conversion();
+            m_pending = std::make_shared<DeferredConversion>(frame, how, notePresented(frame, how), m_codec->pixels);
             m_imageSeconds = seconds;
         }
         return DecodedVideoFrame { QImage(), seconds, m_pending };
     }
     if (seconds != m_imageSeconds || m_image.isNull()) {
-        m_image
-            = convertFrame(frame, conversion(), notePresented(frame), m_codec->scaler, m_scalerRange, *m_codec->pixels);
+        const Conversion how = conversion();
+        m_image = convertFrame(frame, how, notePresented(frame, how), m_codec->scaler, m_scalerRange, *m_codec->pixels);
         m_imageSeconds = seconds;
     }
     return DecodedVideoFrame { m_image, seconds };
 }
 
-VideoFrameDecoder::RunPlace VideoFrameDecoder::notePresented(const AVFrame* frame)
+bool VideoFrameDecoder::convertsInPart(const AVFrame* frame, const Conversion& how)
 {
-    ffmpeg::Frame reference(DecodedRowChanges::comparable(frame) ? av_frame_clone(frame) : nullptr);
+    return how.transform.isIdentity() && how.scaled == QSize(frame->width, frame->height)
+        && DecodedRowChanges::comparable(frame);
+}
+
+VideoFrameDecoder::RunPlace VideoFrameDecoder::notePresented(const AVFrame* frame, const Conversion& how)
+{
+    // Only pictures converted unscaled and upright are compared: the others convert whole.
+    ffmpeg::Frame reference(convertsInPart(frame, how) ? av_frame_clone(frame) : nullptr);
     if (!reference) {
         endRun();
         return RunPlace { nullptr, 0, m_codec->convertedPairs };
@@ -510,8 +517,7 @@ QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& h
     const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     // Unscaled and upright, libswscale converts each pair of rows from those rows alone: a
     // buffer holding another picture of the run converts again only the pairs that differ.
-    const bool inPlace = place.changes && transform.isIdentity() && !hasAlpha
-        && scaled == QSize(frame->width, frame->height) && DecodedRowChanges::comparable(frame);
+    const bool inPlace = place.changes && convertsInPart(frame, how);
     const PictureStamp held = inPlace ? pixels.stamp(image) : PictureStamp {};
     const std::optional<std::vector<uint8_t>> differing = held.run != 0 && held.run == place.changes->id()
         ? place.changes->differingPairs(held.ordinal, place.ordinal)

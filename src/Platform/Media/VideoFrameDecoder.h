@@ -155,7 +155,8 @@ private:
     };
     class DeferredConversion;
     Conversion conversion() const;
-    RunPlace notePresented(const AVFrame* frame);
+    static bool convertsInPart(const AVFrame* frame, const Conversion& how);
+    RunPlace notePresented(const AVFrame* frame, const Conversion& how);
     static QImage convertFrame(const AVFrame* frame, const Conversion& how, const RunPlace& place,
         std::unique_ptr<SwsContext, ffmpeg::SwsDeleter>& scaler, int& scalerRange, PixelBufferPool& pixels);
     QTransform appliedTransform() const;
