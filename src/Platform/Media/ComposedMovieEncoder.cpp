@@ -1,5 +1,6 @@
 #include "Platform/Media/ComposedMovieEncoder.h"
 
+#include "Core/Export/ExportEncoderThreads.h"
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
 #include "Platform/Media/AudioEncoder.h"
@@ -126,10 +127,13 @@ MovieWriterSettings writerSettings(
     }
     if (job.bitRate > 0)
         writer.video->bitRate = job.bitRate;
-    // The encoder's frame threads each hold pictures of their own: their number is the
-    // budget's, not one and a half per processor.
-    if (writer.video->threads <= 0)
-        writer.video->threads = ExportMemoryBudget::encoderThreads();
+    // The encoder's frame threads each hold pictures of their own: the budget bounds them;
+    // its look-ahead threads follow the processors.
+    if (writer.video->threads <= 0) {
+        const ExportEncoderThreads threads = exportEncoderThreads(QThread::idealThreadCount(), writer.video->height);
+        writer.video->threads = threads.frames;
+        writer.video->lookaheadThreads = threads.lookahead;
+    }
     writer.fastStart = writer.fastStart || job.fastStart;
     return writer;
 }
