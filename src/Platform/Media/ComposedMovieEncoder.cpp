@@ -421,6 +421,8 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
     const int rate = ExportEncoder::compositionFrameRate(job.settings.frameRate);
     const std::int64_t frames = frameCount(spanSeconds, rate);
     const QSize renderSize = evenEncodedSize(job.size.width(), job.size.height());
+    // The sources start decoding while the sound is checked and the encoder opens.
+    SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
 
     // Unreadable audio gives a movie without sound, never a failed export.
     std::unique_ptr<CompositionAudioReader> audio;
@@ -462,7 +464,6 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
         throw CopiedSoundRefused { error.payload() };
     }
 
-    SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
     progress.force(0.01);
 
