@@ -485,6 +485,10 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
 
     const auto started = Clock::now();
     statistics.framesInFlight = int(inFlightLimit);
+    if (const auto& video = writer->settings().video) {
+        statistics.encoderThreads = video->threads;
+        statistics.encoderLookaheadThreads = video->lookaheadThreads;
+    }
     EncoderPicturePool* pictures = writer->picturePool();
     ffmpeg::Packet pendingPacket; // the next packet, once taken from the sound thread or the copy
     bool soundEnded = false;

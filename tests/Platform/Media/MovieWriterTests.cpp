@@ -392,8 +392,7 @@ TEST(MovieWriter, theFastestPresetStillWritesTheMainProfile)
     EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
 }
 
-// x264 names the options it encoded with in the stream (an SEI message): the writer's threads
-// and look-ahead threads reach it beside the options over the preset.
+// The writer's threads and look-ahead threads reach x264 beside the options over the preset.
 TEST(MovieWriter, theH264EncoderTakesItsThreadsAndOptions)
 {
     QTemporaryDir dir;
@@ -404,8 +403,8 @@ TEST(MovieWriter, theH264EncoderTakesItsThreadsAndOptions)
         QList<QByteArray> named;
     };
     const Case cases[] = {
-        { 4, 3, "weightp=0", { " threads=4 ", " lookahead_threads=3 ", " weightp=0 ", "cabac=1" } },
-        { 2, 0, "", { " threads=2 ", " lookahead_threads=1 ", " weightp=1 ", "cabac=1" } },
+        { 4, 3, "weightp=0", { " threads=4 ", " lookahead_threads=3 ", " weightp=0 ", " cabac=1 " } },
+        { 2, 0, "", { " threads=2 ", " lookahead_threads=1 ", " weightp=1 ", " cabac=1 " } },
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("threads%1.mov").arg(c.threads));
@@ -420,12 +419,8 @@ TEST(MovieWriter, theH264EncoderTakesItsThreadsAndOptions)
                 writer.writeVideo(solid(320, 240, frame % 2 ? kRed : kBlue), frame / 30.0);
             writer.finish();
         }
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const qsizetype options = bytes.indexOf("options: ");
-        ASSERT_GE(options, 0) << c.threads;
-        const QByteArray named = bytes.mid(options, bytes.indexOf('\0', options) - options);
+        const QByteArray named = test::x264OptionsOf(path);
+        ASSERT_FALSE(named.isEmpty()) << c.threads;
         for (const QByteArray& option : c.named)
             EXPECT_TRUE(named.contains(option)) << option.toStdString() << " in " << named.toStdString();
     }
