@@ -115,6 +115,7 @@ bool writeStages(const ComposedMovieStatistics& s, const QString& path)
              << QString::number(100 * stage.seconds / wall, 'f', 1) << " % of wall\n";
     text << "pipeline wall: " << QString::number(s.wallSeconds, 'f', 2) << " s\n";
     text << "frames in flight: " << s.framesInFlight << "\n";
+    text << "encoder threads: " << s.encoderThreads << " frame, " << s.encoderLookaheadThreads << " look-ahead\n";
     return text.status() == QTextStream::Ok;
 }
 

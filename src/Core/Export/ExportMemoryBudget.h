@@ -45,10 +45,10 @@ inline int drawnPicturesAlive() { return framesInFlight() + 1; }
 // The renderer's frame caches together.
 inline std::int64_t frameCacheBytes(QSize size) { return kFrameCacheShare * pictureBytes(size); }
 
-// The video encoder's threads: x264 at the export's presets holds about 10 pictures of its
-// own (look-ahead, references) and 2.5 more for each frame thread. Four keep a 1080p export
-// at about the speed of encoding alone; three slowed it by a tenth, two by a fifth.
-inline int encoderThreads() { return std::clamp((kEncoderShare - 10) * 2 / 5, 2, 8); }
+// The most frame threads the video encoder's share holds: x264 at the export's presets holds
+// about 10 pictures of its own (look-ahead, references) and 2.5 more for each frame thread
+// (at 1080p, 18 MB a thread measured). Its look-ahead threads hold none (ExportEncoderThreads).
+inline int encoderThreads(int encoderShare = kEncoderShare) { return std::clamp((encoderShare - 10) * 2 / 5, 2, 8); }
 
 // Threads for each source decoder: the read-ahead already runs beside the drawing, so more
 // would only hold more frames.

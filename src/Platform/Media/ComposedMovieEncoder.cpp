@@ -1,5 +1,6 @@
 #include "Platform/Media/ComposedMovieEncoder.h"
 
+#include "Core/Export/ExportEncoderThreads.h"
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
 #include "Platform/Media/AudioEncoder.h"
@@ -126,10 +127,13 @@ MovieWriterSettings writerSettings(
     }
     if (job.bitRate > 0)
         writer.video->bitRate = job.bitRate;
-    // The encoder's frame threads each hold pictures of their own: their number is the
-    // budget's, not one and a half per processor.
-    if (writer.video->threads <= 0)
-        writer.video->threads = ExportMemoryBudget::encoderThreads();
+    // The encoder's frame threads each hold pictures of their own: the budget bounds them;
+    // its look-ahead threads follow the processors.
+    if (writer.video->threads <= 0) {
+        const ExportEncoderThreads threads = exportEncoderThreads(QThread::idealThreadCount(), writer.video->height);
+        writer.video->threads = threads.frames;
+        writer.video->lookaheadThreads = threads.lookahead;
+    }
     writer.fastStart = writer.fastStart || job.fastStart;
     return writer;
 }
@@ -417,6 +421,8 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
     const int rate = ExportEncoder::compositionFrameRate(job.settings.frameRate);
     const std::int64_t frames = frameCount(spanSeconds, rate);
     const QSize renderSize = evenEncodedSize(job.size.width(), job.size.height());
+    // The sources start decoding while the sound is checked and the encoder opens.
+    SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
 
     // Unreadable audio gives a movie without sound, never a failed export.
     std::unique_ptr<CompositionAudioReader> audio;
@@ -458,7 +464,6 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
         throw CopiedSoundRefused { error.payload() };
     }
 
-    SourceReadAhead reader(job, offsetSeconds, rate, frames, renderSize);
     ProgressThrottle progress(job.progress);
     progress.force(0.01);
 
@@ -480,6 +485,10 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
 
     const auto started = Clock::now();
     statistics.framesInFlight = int(inFlightLimit);
+    if (const auto& video = writer->settings().video) {
+        statistics.encoderThreads = video->threads;
+        statistics.encoderLookaheadThreads = video->lookaheadThreads;
+    }
     EncoderPicturePool* pictures = writer->picturePool();
     ffmpeg::Packet pendingPacket; // the next packet, once taken from the sound thread or the copy
     bool soundEnded = false;

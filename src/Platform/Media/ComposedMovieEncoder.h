@@ -64,6 +64,9 @@ struct ComposedMovieStatistics {
     double audioEncodeSeconds = 0; // encoding the sound, on the same thread
     double wallSeconds = 0;
     int framesInFlight = 0; // the bound used
+    // The video encoder's frame and look-ahead threads (0: its own choice, or no such threads).
+    int encoderThreads = 0;
+    int encoderLookaheadThreads = 0;
 };
 
 // The export's reader-to-writer loop: frames of the composition are read track by track in

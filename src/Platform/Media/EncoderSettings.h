@@ -27,6 +27,9 @@ struct VideoEncoderSettings {
     QString encoderOptions; // x264 only: options over the preset ("weightp=1"), joined by ':'
     bool allowFrameReordering = false; // B-frames
     int threads = 0; // encoder threads; 0 picks one per core
+    // x264 only: threads that share the look-ahead's analysis of the pictures to come; 0 leaves
+    // x264's own choice (a third of the threads at the fast presets).
+    int lookaheadThreads = 0;
 
     bool operator==(const VideoEncoderSettings&) const = default;
 };

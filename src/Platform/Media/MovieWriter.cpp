@@ -169,15 +169,20 @@ ffmpeg::CodecContext openVideoEncoder(
     const QByteArray preset = video.preset.toUtf8();
     const QByteArray profile = video.profile.toUtf8();
     switch (video.codec) {
-    case VideoCodec::h264:
+    case VideoCodec::h264: {
         if (!preset.isEmpty())
             av_opt_set(context->priv_data, "preset", preset.constData(), 0);
         av_opt_set(context->priv_data, "profile", profile.isEmpty() ? "main" : profile.constData(), 0);
         // The fastest presets turn CABAC off, which makes the stream Baseline: keep it, so
         // the file is the profile that was asked for.
-        av_opt_set(context->priv_data, "x264-params",
-            video.encoderOptions.isEmpty() ? "cabac=1" : ("cabac=1:" + video.encoderOptions.toUtf8()).constData(), 0);
+        QByteArray options = "cabac=1";
+        if (video.lookaheadThreads > 0)
+            options += ":lookahead-threads=" + QByteArray::number(video.lookaheadThreads);
+        if (!video.encoderOptions.isEmpty())
+            options += ':' + video.encoderOptions.toUtf8();
+        av_opt_set(context->priv_data, "x264-params", options.constData(), 0);
         break;
+    }
     case VideoCodec::hevc:
         if (!preset.isEmpty())
             av_opt_set(context->priv_data, "preset", preset.constData(), 0);

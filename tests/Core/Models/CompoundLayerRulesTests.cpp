@@ -3,6 +3,7 @@
 #include "Core/Models/VelotrineProject.h"
 
 #include "../Timeline/TimelineTestClips.h"
+#include "Support/NumberedIds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace velotrine {
 namespace {
 
-QUuid idOf(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+using test::idOf;
 
 TimelineClip member(
     int n, ClipKind kind, std::optional<int> parent = std::nullopt, double start = 0, double duration = 10)

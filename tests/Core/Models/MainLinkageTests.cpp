@@ -1,13 +1,14 @@
 #include "Core/Models/ClipLink.h"
 #include "Core/Models/MainLinkage.h"
 #include "Core/Models/VelotrineProject.h"
+#include "Support/NumberedIds.h"
 
 #include <gtest/gtest.h>
 
 namespace velotrine {
 namespace {
 
-QUuid idOf(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+using test::idOf;
 
 TimelineClip clip(int n, TrackKind track, double start, double duration, double sourceIn = 0, double speed = 1)
 {

@@ -1,3 +1,4 @@
+#include "Core/Export/ExportEncoderThreads.h"
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -98,6 +100,14 @@ TEST(ComposedMovieEncoder, highQualityIsH264HighWithKeyFramesEverySecondBt709And
         EXPECT_LT(stage, 60 * statistics.wallSeconds);
     }
     EXPECT_EQ(statistics.framesInFlight, ComposedMovieEncoder::framesInFlightFor());
+    // The encoder's threads are this machine's, within the budget, and reach x264.
+    const ExportEncoderThreads threads = exportEncoderThreads(QThread::idealThreadCount(), 720);
+    EXPECT_EQ(statistics.encoderThreads, threads.frames);
+    EXPECT_EQ(statistics.encoderLookaheadThreads, threads.lookahead);
+    const QByteArray named = test::x264OptionsOf(out);
+    EXPECT_TRUE(named.contains(" threads=" + QByteArray::number(threads.frames) + ' ')) << named.toStdString();
+    EXPECT_TRUE(named.contains(" lookahead_threads=" + QByteArray::number(threads.lookahead) + ' '))
+        << named.toStdString();
 
     const auto movie = test::inspectMovie(out);
     ASSERT_TRUE(movie && movie->video && movie->audio);

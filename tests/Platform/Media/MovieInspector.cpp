@@ -261,6 +261,19 @@ TopLevelBoxes topLevelBoxesOf(const QString& path)
     return boxes;
 }
 
+QByteArray x264OptionsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype start = bytes.indexOf("options: ");
+    if (start < 0)
+        return {};
+    const qsizetype end = bytes.indexOf('\0', start);
+    return ' ' + bytes.mid(start + 9, end < 0 ? -1 : end - start - 9) + ' ';
+}
+
 std::optional<MovieFacts> inspectMovie(const QString& path)
 {
     auto decoder = openDecoder(path);

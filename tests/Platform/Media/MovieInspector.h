@@ -90,6 +90,10 @@ struct TopLevelBoxes {
 };
 TopLevelBoxes topLevelBoxesOf(const QString& path);
 
+// The options x264 names in the stream it wrote (its SEI message: "cabac=1 ref=1 ... threads=4
+// lookahead_threads=2 ..."), each between spaces; empty when the file holds none.
+QByteArray x264OptionsOf(const QString& path);
+
 // Reads every packet of the file (decoding the video to count B pictures); fails the
 // current test and returns nothing when the file cannot be read.
 std::optional<MovieFacts> inspectMovie(const QString& path);

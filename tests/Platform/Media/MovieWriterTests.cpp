@@ -392,6 +392,40 @@ TEST(MovieWriter, theFastestPresetStillWritesTheMainProfile)
     EXPECT_EQ(movie->video->profile, FF_PROFILE_H264_MAIN);
 }
 
+// The writer's threads and look-ahead threads reach x264 beside the options over the preset.
+TEST(MovieWriter, theH264EncoderTakesItsThreadsAndOptions)
+{
+    QTemporaryDir dir;
+    struct Case {
+        int threads;
+        int lookaheadThreads;
+        const char* options;
+        QList<QByteArray> named;
+    };
+    const Case cases[] = {
+        { 4, 3, "weightp=0", { " threads=4 ", " lookahead_threads=3 ", " weightp=0 ", " cabac=1 " } },
+        { 2, 0, "", { " threads=2 ", " lookahead_threads=1 ", " weightp=1 ", " cabac=1 " } },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("threads%1.mov").arg(c.threads));
+        {
+            MovieWriterSettings settings = h264Settings(320, 240);
+            settings.audio.reset();
+            settings.video->threads = c.threads;
+            settings.video->lookaheadThreads = c.lookaheadThreads;
+            settings.video->encoderOptions = QString::fromLatin1(c.options);
+            MovieWriter writer(path, settings);
+            for (int frame = 0; frame < 5; ++frame)
+                writer.writeVideo(solid(320, 240, frame % 2 ? kRed : kBlue), frame / 30.0);
+            writer.finish();
+        }
+        const QByteArray named = test::x264OptionsOf(path);
+        ASSERT_FALSE(named.isEmpty()) << c.threads;
+        for (const QByteArray& option : c.named)
+            EXPECT_TRUE(named.contains(option)) << option.toStdString() << " in " << named.toStdString();
+    }
+}
+
 // A take's encoder steps through faster presets mid-stream: each new encoder starts on a key
 // frame with the parameter sets the file announced, what the old one held is written first, and
 // every picture plays in order with its colour. A step whose stream would differ is refused and
