@@ -9,6 +9,7 @@
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/NewestPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -86,16 +87,44 @@ BackgroundReaders& backgroundReaders()
 
 // The stand-ins' own worker, one at a time, each at the background decode niceness (and the
 // proxy's decoders opened there start their threads at it): on a busy machine the frame of the
-// time, decoding beside it, is served first, and a scrub never waits behind its stand-in.
-QThreadPool& standInWorker()
-{
-    struct Worker {
-        Worker() { pool.setMaxThreadCount(1); }
-        QThreadPool pool;
-    };
-    static Worker worker;
-    return worker.pool;
-}
+// time, decoding beside it, is served first, and a scrub never waits behind its stand-in. As
+// the application ends it takes no more and finishes those it has, while their news can still
+// reach the application.
+class StandInWorker {
+public:
+    static StandInWorker& instance()
+    {
+        static StandInWorker worker;
+        return worker;
+    }
+
+    void start(std::function<void()> work)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_closed)
+            startWithCaches(std::move(work), &m_pool);
+    }
+
+private:
+    StandInWorker()
+    {
+        m_pool.setMaxThreadCount(1);
+        qAddPostRoutine([] { instance().close(); });
+    }
+
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_pool.waitForDone();
+    }
+
+    std::mutex m_mutex;
+    bool m_closed = false; // guarded by m_mutex
+    QThreadPool m_pool;
+};
 
 // The medium time a frame index stands for, held inside the medium as the export holds it
 // (the last index of a looping medium is its last frame, not the first).
@@ -247,12 +276,11 @@ void readBackgroundFrames(const QString& identity)
             if (!proxy)
                 proxy = editProxyFile(wish);
             if (*proxy) {
-                startWithCaches(
+                StandInWorker::instance().start(
                     [identity, wish, index = *missing, file = **proxy, edge = known->naturalEdge] {
                         lowerBackgroundDecodePriority();
                         readStandIn(identity, wish, index, file, edge);
-                    },
-                    &standInWorker());
+                    });
             }
         }
         const FileState state = fileState(wish.path);
