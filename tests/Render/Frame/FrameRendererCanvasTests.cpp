@@ -116,6 +116,28 @@ protected:
         return ExportFrameRenderer::backgroundVideoArea(scrubbed.snapshot->canvas, seconds, *scrubbed.snapshot,
             scrubbed.onPictureArrived, false, QSizeF(kRendererCanvas), GradientLook::onScreen);
     }
+    // Draws the area of `seconds` until the frame itself is drawn (up to 20 s), handing each
+    // stand-in drawn meanwhile to `standInDrawn`; the last picture drawn (null when none was).
+    QImage scrubbedAreaUntilItsFrame(double seconds, const std::function<void(const QImage&)>& standInDrawn)
+    {
+        QImage shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
+            const std::optional<QImage> drawn = scrubbedArea(seconds);
+            if (!drawn)
+                return {};
+            shown = *drawn;
+            const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+            if (after.heldPaints == now.heldPaints)
+                break; // the frame itself
+            if (after.standInPaints != now.standInPaints)
+                standInDrawn(shown);
+            QThread::msleep(1);
+        }
+        return shown;
+    }
     // The area of the frame of `seconds` decoded anew, as the export decodes it.
     QImage scrubbedAreaDecodedAnew(double seconds)
     {
@@ -477,21 +499,8 @@ TEST_F(FrameRendererCanvasTest, aScrubbedVideoBackgroundEndsOnItsOwnFrameAfterTh
     const std::optional<QImage> first = scrubbedArea(6.5);
     ASSERT_TRUE(first);
     std::optional<QImage> standIn;
-    QImage shown = *first;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
-        const std::optional<QImage> drawn = scrubbedArea(6.5);
-        ASSERT_TRUE(drawn);
-        shown = *drawn;
-        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
-        if (after.heldPaints == now.heldPaints)
-            break; // the frame itself
-        if (after.standInPaints != now.standInPaints)
-            standIn = shown;
-        QThread::msleep(1);
-    }
+    const QImage shown = scrubbedAreaUntilItsFrame(6.5, [&](const QImage& drawn) { standIn = drawn; });
+    ASSERT_FALSE(shown.isNull());
     QThreadPool::globalInstance()->waitForDone(20000);
     // Once the frame itself showed, its stand-in never shows again, even read from the cache anew.
     const std::optional<QImage> again = scrubbedArea(6.5);
@@ -522,24 +531,12 @@ TEST_F(FrameRendererCanvasTest, rapidScrubsEndOnTheFrameOfTheLastTime)
     for (const double seconds : { 6.5, 1.5, 4.5, 7.2, 2.9, 6.1 })
         ASSERT_TRUE(scrubbedArea(seconds));
     constexpr double kLast = 5.3; // frame 159
-    QImage shown;
     int standIns = 0;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
-        const std::optional<QImage> drawn = scrubbedArea(kLast);
-        ASSERT_TRUE(drawn);
-        shown = *drawn;
-        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
-        if (after.heldPaints == now.heldPaints)
-            break;
-        if (after.standInPaints != now.standInPaints) {
-            ++standIns;
-            EXPECT_EQ(shownPatternFrame(shown), 159) << "only the last time's stand-in";
-        }
-        QThread::msleep(1);
-    }
+    const QImage shown = scrubbedAreaUntilItsFrame(kLast, [&](const QImage& drawn) {
+        ++standIns;
+        EXPECT_EQ(shownPatternFrame(drawn), 159) << "only the last time's stand-in";
+    });
+    ASSERT_FALSE(shown.isNull());
     QThreadPool::globalInstance()->waitForDone(20000);
     const QImage decodedAnew = scrubbedAreaDecodedAnew(kLast);
     ASSERT_FALSE(decodedAnew.isNull());
