@@ -69,6 +69,55 @@ int convertPairs(SwsContext* scaler, const AVFrame* frame, const std::vector<uin
     return converted;
 }
 
+// sws_getCachedContext from `frame` to BGRA at `scaled`, the conversion split over `threads`
+// slices (libswscale makes those only through its options, and a slice's rows come out as one
+// thread's would); a context of other parameters is made anew.
+SwsContext* cachedScaler(SwsContext* context, const AVFrame* frame, QSize scaled, int threads)
+{
+    if (threads <= 1)
+        return sws_getCachedContext(context, frame->width, frame->height, AVPixelFormat(frame->format), scaled.width(),
+            scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    const std::pair<const char*, std::int64_t> options[] = { { "srcw", frame->width }, { "srch", frame->height },
+        { "src_format", frame->format }, { "dstw", scaled.width() }, { "dsth", scaled.height() },
+        { "dst_format", AV_PIX_FMT_BGRA }, { "sws_flags", SWS_BICUBIC }, { "threads", threads } };
+    const bool same = context && std::all_of(std::begin(options), std::end(options), [context](const auto& option) {
+        std::int64_t value = 0;
+        return av_opt_get_int(context, option.first, 0, &value) >= 0 && value == option.second;
+    });
+    if (same)
+        return context;
+    sws_freeContext(context);
+    SwsContext* made = sws_alloc_context();
+    if (!made)
+        return nullptr;
+    for (const auto& [name, value] : options)
+        av_opt_set_int(made, name, value, 0);
+    if (sws_init_context(made, nullptr, nullptr) < 0) {
+        sws_freeContext(made);
+        return nullptr;
+    }
+    return made;
+}
+
+// Converts the whole of `frame` into `image`: on the context's slice threads when it has them,
+// which sws_scale_frame alone uses (it writes into the image's memory, lent to it).
+bool scaleInto(SwsContext* scaler, const AVFrame* frame, QImage& image, int threads)
+{
+    uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
+    const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+    if (threads <= 1)
+        return sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride) > 0;
+    ffmpeg::Frame target = ffmpeg::makeFrame();
+    target->format = AV_PIX_FMT_BGRA;
+    target->width = image.width();
+    target->height = image.height();
+    target->data[0] = destination[0];
+    target->linesize[0] = destinationStride[0];
+    target->buf[0] = av_buffer_create(
+        image.bits(), std::size_t(image.sizeInBytes()), [](void*, uint8_t*) {}, nullptr, 0);
+    return target->buf[0] && sws_scale_frame(scaler, target.get(), frame) >= 0;
+}
+
 } // namespace
 
 // The FFmpeg side, kept out of the header.
@@ -171,6 +220,8 @@ void VideoFrameDecoder::setDefersConversion(bool defers)
     m_defersConversion = defers;
     dropConvertedImage();
 }
+
+void VideoFrameDecoder::setConversionThreads(int threads) { m_conversionThreads = std::max(threads, 1); }
 
 void VideoFrameDecoder::dropConvertedImage()
 {
@@ -453,7 +504,8 @@ DecodedVideoFrame VideoFrameDecoder::present(const AVFrame* frame)
 
 bool VideoFrameDecoder::convertsInPart(const AVFrame* frame, const Conversion& how)
 {
-    return how.transform.isIdentity() && how.scaled == QSize(frame->width, frame->height)
+    // A context split over slice threads converts whole pictures only.
+    return how.threads <= 1 && how.transform.isIdentity() && how.scaled == QSize(frame->width, frame->height)
         && DecodedRowChanges::comparable(frame);
 }
 
@@ -477,7 +529,7 @@ VideoFrameDecoder::Conversion VideoFrameDecoder::conversion() const
     const QTransform transform = appliedTransform();
     const bool turned = std::abs(transform.m12()) > std::abs(transform.m11());
     const QSize shown = outputSize();
-    return Conversion { m_path, turned ? shown.transposed() : shown, transform };
+    return Conversion { m_path, turned ? shown.transposed() : shown, transform, m_conversionThreads };
 }
 
 QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& how, const RunPlace& place,
@@ -488,8 +540,7 @@ QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& h
     const QTransform& transform = how.transform;
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     const bool hasAlpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
-    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-        scaled.width(), scaled.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    scaler.reset(cachedScaler(scaler.release(), frame, scaled, how.threads));
     if (!scaler)
         failDecode(path, QStringLiteral("cannot convert the picture format"));
     const int range = isFullRange(frame) ? 1 : 0;
@@ -513,8 +564,6 @@ QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& h
         = pixels.image(scaled, rowBytes, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied, 256);
     if (image.isNull())
         failDecode(path, QStringLiteral("out of memory"));
-    uint8_t* destination[4] = { image.bits(), nullptr, nullptr, nullptr };
-    const int destinationStride[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     // Unscaled and upright, libswscale converts each pair of rows from those rows alone: a
     // buffer holding another picture of the run converts again only the pairs that differ.
     const bool inPlace = place.changes && convertsInPart(frame, how);
@@ -526,7 +575,8 @@ QImage VideoFrameDecoder::convertFrame(const AVFrame* frame, const Conversion& h
     if (differing && differing->size() == std::size_t(frame->height / 2)) {
         *place.convertedPairs += convertPairs(scaler.get(), frame, *differing, image);
     } else {
-        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+        if (!scaleInto(scaler.get(), frame, image, how.threads))
+            failDecode(path, QStringLiteral("cannot convert the picture"));
         wholePicture = true;
     }
     pixels.setStamp(image, inPlace ? PictureStamp { place.changes->id(), place.ordinal } : PictureStamp {});

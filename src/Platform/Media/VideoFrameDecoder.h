@@ -112,6 +112,9 @@ public:
     // default). The decoded frame is held until then: a third of the picture's memory for
     // the 4:2:0 sources of recordings.
     void setDefersConversion(bool defers);
+    // How many threads each conversion the decoder makes itself runs on (1 by default), for a
+    // caller that waits on one picture (a scrub): libswscale's slices give the same pixels.
+    void setConversionThreads(int threads);
 
     // The frame for `seconds`. Returns nullopt only when the stream yields no frame at all.
     // Throws VelotrineError (missingMedia) when the file cannot seek.
@@ -145,6 +148,7 @@ private:
         QString path;
         QSize scaled; // before the transform
         QTransform transform;
+        int threads = 1;
     };
     // A picture's place in the decoder's run of pictures (DecodedRowChanges), by which its
     // conversion into a buffer holding another of the run converts only what differs.
@@ -194,6 +198,7 @@ private:
     double m_imageSeconds = -1;
     QImage m_image;
     bool m_defersConversion = false;
+    int m_conversionThreads = 1;
     std::shared_ptr<PendingVideoPicture> m_pending;
 
     int m_seekCount = 0;

@@ -2,16 +2,19 @@
 
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Render/Backgrounds/BackgroundVideoLength.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/ExportBackground.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/NewestPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +84,47 @@ BackgroundReaders& backgroundReaders()
     static BackgroundReaders readers;
     return readers;
 }
+
+// The stand-ins' own worker, one at a time, each at the background decode niceness (and the
+// proxy's decoders opened there start their threads at it): on a busy machine the frame of the
+// time, decoding beside it, is served first, and a scrub never waits behind its stand-in. As
+// the application ends it takes no more and finishes those it has, while their news can still
+// reach the application.
+class StandInWorker {
+public:
+    static StandInWorker& instance()
+    {
+        static StandInWorker worker;
+        return worker;
+    }
+
+    void start(std::function<void()> work)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_closed)
+            startWithCaches(std::move(work), &m_pool);
+    }
+
+private:
+    StandInWorker()
+    {
+        m_pool.setMaxThreadCount(1);
+        qAddPostRoutine([] { instance().close(); });
+    }
+
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_pool.waitForDone();
+    }
+
+    std::mutex m_mutex;
+    bool m_closed = false; // guarded by m_mutex
+    QThreadPool m_pool;
+};
 
 // The medium time a frame index stands for, held inside the medium as the export holds it
 // (the last index of a looping medium is its last frame, not the first).
@@ -157,11 +201,26 @@ QImage laidOut(const BackgroundWish& wish, const QImage& frame, double scale)
     return picture;
 }
 
+// Whether the proxy's frame of `index` should still stand in: that index is the one wished and
+// its own frame is not in. Under readers.mutex.
+bool standInWanted(
+    const BackgroundReaders& readers, const QString& identity, const BackgroundWish& wish, long long index)
+{
+    return readers.wishes.value(identity).wanted == index && !videoOverlayFrameCache().contains(frameKey(wish, index));
+}
+
 // Decodes the proxy's frame of `index` and keeps it as the stand-in while that index is still
 // the one wished, blurred as the medium's own frame would be (`naturalEdge` is the medium's).
+// A stand-in the scrub has moved past is not decoded at all.
 void readStandIn(
     const QString& identity, const BackgroundWish& wish, long long index, const QString& proxy, int naturalEdge)
 {
+    BackgroundReaders& readers = backgroundReaders();
+    {
+        const std::lock_guard lock(readers.mutex);
+        if (!standInWanted(readers, identity, wish, index))
+            return;
+    }
     std::optional<ScaledVideoFrame> frame;
     try {
         frame = grabVideoFrameAtMost(proxy, indexSeconds(wish, index), wish.edge);
@@ -171,10 +230,9 @@ void readStandIn(
         return;
     const int edge = std::max(frame->image.width(), frame->image.height());
     const QImage picture = laidOut(wish, frame->image, std::min(double(edge) / naturalEdge, 1.0));
-    BackgroundReaders& readers = backgroundReaders();
     {
         const std::lock_guard lock(readers.mutex);
-        if (readers.wishes.value(identity).wanted != index || videoOverlayFrameCache().contains(frameKey(wish, index)))
+        if (!standInWanted(readers, identity, wish, index))
             return;
         readers.standIns.insert(identity, StandIn { index, picture });
     }
@@ -218,8 +276,9 @@ void readBackgroundFrames(const QString& identity)
             if (!proxy)
                 proxy = editProxyFile(wish);
             if (*proxy) {
-                QThreadPool::globalInstance()->start(
+                StandInWorker::instance().start(
                     [identity, wish, index = *missing, file = **proxy, edge = known->naturalEdge] {
+                        lowerBackgroundDecodePriority();
                         readStandIn(identity, wish, index, file, edge);
                     });
             }

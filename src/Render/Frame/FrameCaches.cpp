@@ -41,6 +41,10 @@ VideoDecoderPool& canvasDecoderPool()
     return pool;
 }
 
+// The scrub waits on the one picture converted at its end, scaled to the canvas (the slowest
+// of libswscale's paths): its slices run side by side.
+constexpr int kCanvasConversionThreads = 4;
+
 } // namespace
 
 namespace {
@@ -332,10 +336,10 @@ FrameCacheSet* FrameCacheScope::current() { return t_scopedFrameCaches; }
 
 FrameCacheSet& FrameCacheScope::caches() { return t_scopedFrameCaches ? *t_scopedFrameCaches : applicationCaches(); }
 
-void startWithCaches(std::function<void()> work)
+void startWithCaches(std::function<void()> work, QThreadPool* pool)
 {
     std::shared_ptr<FrameCacheSet> caches = FrameCacheScope::caches().shared_from_this();
-    QThreadPool::globalInstance()->start([caches = std::move(caches), work = std::move(work)] {
+    (pool ? pool : QThreadPool::globalInstance())->start([caches = std::move(caches), work = std::move(work)] {
         const FrameCacheScope scope(caches.get());
         work();
     });
@@ -464,6 +468,7 @@ std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath
     try {
         VideoFrameDecoder& decoder = *lease.decoder;
         decoder.setMaximumSize(QSize(maxEdge, maxEdge));
+        decoder.setConversionThreads(kCanvasConversionThreads);
         std::optional<DecodedVideoFrame> frame
             = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
         const QSize natural = decoder.naturalSize();

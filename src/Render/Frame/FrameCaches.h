@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 
+class QThreadPool;
+
 namespace velotrine::ExportFrameRenderer {
 
 // The renderer keeps every picture it may draw again in the caches of a FrameCacheSet its
@@ -124,9 +126,9 @@ private:
     FrameCacheSet* m_previous;
 };
 
-// Runs `work` on the global thread pool with the calling thread's caches, which it keeps alive
-// until it is done.
-void startWithCaches(std::function<void()> work);
+// Runs `work` on `pool` (the global thread pool by default) with the calling thread's caches,
+// which it keeps alive until it is done.
+void startWithCaches(std::function<void()> work, QThreadPool* pool = nullptr);
 
 // Empties what was read from files in every set alive (the four above, the newest pictures
 // shown) and the stills' decoders kept open, and what is drawn from those pictures without

@@ -4,6 +4,7 @@
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,49 @@ TEST_F(VideoFrameDecoderTest, maximumSize_scalesDownKeepingTheAspect_neverUp)
     EXPECT_EQ(decoder.frameAt(0.5)->image.size(), QSize(160, 120));
     decoder.setMaximumSize(QSize(1000, 1000));
     EXPECT_EQ(decoder.frameAt(0.5)->image.size(), QSize(320, 240));
+}
+
+// A conversion split over slice threads gives one thread's pixels, scaled or not, in either
+// range and turned, and follows a change of size with a scaler of that size.
+TEST_F(VideoFrameDecoderTest, conversionThreads_giveTheSamePixelsAsOneThread)
+{
+    TestPatternOptions options;
+    options.size = QSize(640, 360);
+    options.range = TestPatternRange::full;
+    const QString full = s_dir->filePath(QStringLiteral("threaded-full.mp4"));
+    writeTestPattern(full, options);
+    struct Case {
+        QString path;
+        QSize maximum; // empty: unscaled
+    };
+    const Case cases[] = { { s_plain, {} }, { s_plain, QSize(160, 160) }, { s_plain, QSize(211, 97) },
+        { full, QSize(1024, 1024) }, { full, QSize(333, 333) }, { s_turned, QSize(150, 150) } };
+    for (const int threads : { 2, 4 }) {
+        VideoFrameDecoder threaded(s_plain);
+        threaded.setConversionThreads(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3, %4 threads")
+                             .arg(QFileInfo(c.path).fileName())
+                             .arg(c.maximum.width())
+                             .arg(c.maximum.height())
+                             .arg(threads)
+                             .toStdString());
+            VideoFrameDecoder one(c.path);
+            VideoFrameDecoder split(c.path);
+            split.setConversionThreads(threads);
+            one.setMaximumSize(c.maximum);
+            split.setMaximumSize(c.maximum);
+            for (const double seconds : { 0.0, 0.5, 1.7, 0.9 }) {
+                const QImage expected = one.frameAt(seconds, FrameSelection::atOrBefore)->image;
+                EXPECT_EQ(split.frameAt(seconds, FrameSelection::atOrBefore)->image, expected) << seconds;
+            }
+            // One decoder through every size in turn: each conversion makes its own scaler.
+            if (c.path == s_plain) {
+                threaded.setMaximumSize(c.maximum);
+                EXPECT_EQ(threaded.frameAt(1.2)->image, one.frameAt(1.2)->image);
+            }
+        }
+    }
 }
 
 TEST_F(VideoFrameDecoderTest, open_fails_whenTheFileHasNoVideo)

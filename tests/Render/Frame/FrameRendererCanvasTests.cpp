@@ -77,9 +77,86 @@ protected:
         return r;
     }
 
+    // An 8 s background decoded from one keyframe, with an edit proxy of other pictures of the
+    // same frames (keyframes every 15), so that a stand-in tells itself apart; the canvas's
+    // background. Its area on the canvas comes from scrubbedArea.
+    void useScrubbedBackground()
+    {
+        const QDir package(s_package->path());
+        TestPatternOptions original;
+        original.size = kRendererCanvas;
+        original.durationSeconds = 8;
+        original.keyframeInterval = 240; // a long run to decode from the keyframe
+        writeTestPattern(package.filePath(kScrubbedRelative), original);
+        TestPatternOptions proxy = original;
+        proxy.size = QSize(160, 120);
+        proxy.keyframeInterval = 15;
+        package.mkpath(QFileInfo(package.filePath(scrubbedProxyRelative())).path());
+        writeTestPattern(package.filePath(scrubbedProxyRelative()), proxy);
+        const MediaReference medium = exportMedia(kScrubbedRelative, kRendererCanvas, 8);
+        project.media.append(medium);
+        project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
+        project.canvas.backgroundMediaID = medium.id;
+        project.canvas.backgroundVideoLoop = true;
+        scrubbed = request(0.5);
+        scrubbed.onPictureArrived = [this] { ++scrubbedArrivals; };
+    }
+    void removeScrubbedBackground() const
+    {
+        const QDir package(s_package->path());
+        QFile::remove(package.filePath(kScrubbedRelative));
+        QFile::remove(package.filePath(scrubbedProxyRelative()));
+    }
+    static QString scrubbedProxyRelative()
+    {
+        return TimelineCompositionBuilder::editProxyRelativePath(kScrubbedRelative, 720);
+    }
+    std::optional<QImage> scrubbedArea(double seconds)
+    {
+        return ExportFrameRenderer::backgroundVideoArea(scrubbed.snapshot->canvas, seconds, *scrubbed.snapshot,
+            scrubbed.onPictureArrived, false, QSizeF(kRendererCanvas), GradientLook::onScreen);
+    }
+    // Draws the area of `seconds` until the frame itself is drawn (up to 20 s), handing each
+    // stand-in drawn meanwhile to `standInDrawn`; the last picture drawn (null when none was).
+    QImage scrubbedAreaUntilItsFrame(double seconds, const std::function<void(const QImage&)>& standInDrawn)
+    {
+        QImage shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
+            const std::optional<QImage> drawn = scrubbedArea(seconds);
+            if (!drawn)
+                return {};
+            shown = *drawn;
+            const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+            if (after.heldPaints == now.heldPaints)
+                break; // the frame itself
+            if (after.standInPaints != now.standInPaints)
+                standInDrawn(shown);
+            QThread::msleep(1);
+        }
+        return shown;
+    }
+    // The area of the frame of `seconds` decoded anew, as the export decodes it.
+    QImage scrubbedAreaDecodedAnew(double seconds)
+    {
+        ExportFrameRenderer::clearFrameCaches();
+        const std::optional<QImage> exported
+            = ExportFrameRenderer::backgroundPicture(scrubbed.snapshot->canvas, seconds, *scrubbed.snapshot);
+        if (!exported)
+            return {};
+        return CanvasBackgroundPainter::mediaArea(
+            CanvasBackgroundPainter::backgroundColour(scrubbed.snapshot->canvas, GradientLook::onScreen),
+            QSizeF(kRendererCanvas), *exported);
+    }
+
+    static inline const QString kScrubbedRelative = QStringLiteral("Media/Imported/long.mov");
     static inline QTemporaryDir* s_package = nullptr;
     MediaReference movie;
     VelotrineProject project;
+    FrameRequest scrubbed;
+    std::atomic<int> scrubbedArrivals { 0 };
 };
 
 // A keyframe ghost's video picture is the still of its file at its time, posed as its clip.
@@ -413,65 +490,23 @@ TEST_F(FrameRendererCanvasTest, anUndecodableBackgroundIsReadAgainOnlyOnceItChan
 // decodes anew, and the stand-in never shows again.
 TEST_F(FrameRendererCanvasTest, aScrubbedVideoBackgroundEndsOnItsOwnFrameAfterTheProxysStandsIn)
 {
-    const QString relative = QStringLiteral("Media/Imported/long.mov");
-    const QDir package(s_package->path());
-    TestPatternOptions original;
-    original.size = kRendererCanvas;
-    original.durationSeconds = 8;
-    original.keyframeInterval = 240; // a long run to decode from the keyframe
-    writeTestPattern(package.filePath(relative), original);
-    TestPatternOptions proxy = original;
-    proxy.size = QSize(160, 120); // its pictures differ from the medium's, its frames do not
-    proxy.keyframeInterval = 15;
-    const QString proxyRelative = TimelineCompositionBuilder::editProxyRelativePath(relative, 720);
-    package.mkpath(QFileInfo(package.filePath(proxyRelative)).path());
-    writeTestPattern(package.filePath(proxyRelative), proxy);
-    const MediaReference medium = exportMedia(relative, kRendererCanvas, 8);
-    project.media.append(medium);
-    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
-    project.canvas.backgroundMediaID = medium.id;
-    project.canvas.backgroundVideoLoop = true;
-    std::atomic<int> arrived { 0 };
-    FrameRequest canvas = request(0.5);
-    canvas.onPictureArrived = [&arrived] { ++arrived; };
-    const auto area = [&](double seconds) {
-        return ExportFrameRenderer::backgroundVideoArea(canvas.snapshot->canvas, seconds, *canvas.snapshot,
-            canvas.onPictureArrived, false, QSizeF(kRendererCanvas), GradientLook::onScreen);
-    };
-    area(0.5);
-    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() >= 1; }));
+    useScrubbedBackground();
+    scrubbedArea(0.5);
+    ASSERT_TRUE(waitForCanvasReads([&] { return scrubbedArrivals.load() >= 1; }));
     QThreadPool::globalInstance()->waitForDone(20000);
-    ASSERT_EQ(shownPatternFrame(*area(0.5)), 15);
+    ASSERT_EQ(shownPatternFrame(*scrubbedArea(0.5)), 15);
 
-    const std::optional<QImage> first = area(6.5);
+    const std::optional<QImage> first = scrubbedArea(6.5);
     ASSERT_TRUE(first);
     std::optional<QImage> standIn;
-    QImage shown = *first;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
-        const std::optional<QImage> drawn = area(6.5);
-        ASSERT_TRUE(drawn);
-        shown = *drawn;
-        const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
-        if (after.heldPaints == now.heldPaints)
-            break; // the frame itself
-        if (after.standInPaints != now.standInPaints)
-            standIn = shown;
-        QThread::msleep(1);
-    }
+    const QImage shown = scrubbedAreaUntilItsFrame(6.5, [&](const QImage& drawn) { standIn = drawn; });
+    ASSERT_FALSE(shown.isNull());
     QThreadPool::globalInstance()->waitForDone(20000);
     // Once the frame itself showed, its stand-in never shows again, even read from the cache anew.
-    const std::optional<QImage> again = area(6.5);
+    const std::optional<QImage> again = scrubbedArea(6.5);
     ASSERT_TRUE(again);
-    ExportFrameRenderer::clearFrameCaches();
-    const std::optional<QImage> exported
-        = ExportFrameRenderer::backgroundPicture(canvas.snapshot->canvas, 6.5, *canvas.snapshot);
-    ASSERT_TRUE(exported);
-    const QImage decodedAnew = CanvasBackgroundPainter::mediaArea(
-        CanvasBackgroundPainter::backgroundColour(canvas.snapshot->canvas, GradientLook::onScreen),
-        QSizeF(kRendererCanvas), *exported);
+    const QImage decodedAnew = scrubbedAreaDecodedAnew(6.5);
+    ASSERT_FALSE(decodedAnew.isNull());
     EXPECT_EQ(shown, decodedAnew) << "the scrub ends on the frame decoded from scratch";
     EXPECT_NE(shownPatternFrame(*first), 195) << "the paint did not wait for the decode";
     if (standIn) {
@@ -480,8 +515,34 @@ TEST_F(FrameRendererCanvasTest, aScrubbedVideoBackgroundEndsOnItsOwnFrameAfterTh
     }
     EXPECT_EQ(*again, decodedAnew);
     QThreadPool::globalInstance()->waitForDone(20000);
-    QFile::remove(package.filePath(relative));
-    QFile::remove(package.filePath(proxyRelative));
+    removeScrubbedBackground();
+}
+
+// Scrubs far apart in quick succession, none waited for, end on the frame of the last time,
+// the one the export decodes anew; meanwhile no other time's stand-in shows for it.
+TEST_F(FrameRendererCanvasTest, rapidScrubsEndOnTheFrameOfTheLastTime)
+{
+    useScrubbedBackground();
+    scrubbedArea(0.5);
+    ASSERT_TRUE(waitForCanvasReads([&] { return scrubbedArrivals.load() >= 1; }));
+    QThreadPool::globalInstance()->waitForDone(20000);
+    ASSERT_EQ(shownPatternFrame(*scrubbedArea(0.5)), 15);
+
+    for (const double seconds : { 6.5, 1.5, 4.5, 7.2, 2.9, 6.1 })
+        ASSERT_TRUE(scrubbedArea(seconds));
+    constexpr double kLast = 5.3; // frame 159
+    int standIns = 0;
+    const QImage shown = scrubbedAreaUntilItsFrame(kLast, [&](const QImage& drawn) {
+        ++standIns;
+        EXPECT_EQ(shownPatternFrame(drawn), 159) << "only the last time's stand-in";
+    });
+    ASSERT_FALSE(shown.isNull());
+    QThreadPool::globalInstance()->waitForDone(20000);
+    const QImage decodedAnew = scrubbedAreaDecodedAnew(kLast);
+    ASSERT_FALSE(decodedAnew.isNull());
+    EXPECT_EQ(shown, decodedAnew) << "after " << standIns << " paints of a stand-in";
+    EXPECT_EQ(shownPatternFrame(shown), 159);
+    removeScrubbedBackground();
 }
 
 // A video overlay whose track did not load (no composition picture of it) shows stills read off
