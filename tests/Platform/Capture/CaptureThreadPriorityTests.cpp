@@ -65,7 +65,7 @@ TEST(CaptureThreadPriority, takesTheBestSchedulingTheSystemGrantsAndFallsBackWit
             CaptureThreadScheduling::raisedNiceness, 2, { kCaptureThreadNiceness, 2 } },
     };
     for (Case test : cases) {
-        const CaptureThreadScheduling scheduling = applyCaptureThreadScheduling(test.system.calls());
+        const CaptureThreadScheduling scheduling = applyCaptureThreadScheduling(test.system.calls()).scheduling;
         EXPECT_EQ(scheduling, test.expected) << test.name;
         EXPECT_EQ(test.system.niceness, test.expectedNiceness) << test.name;
         EXPECT_EQ(test.system.nicenessAsked, test.expectedAsked) << test.name;
