@@ -205,6 +205,10 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
     try {
         prepareFiles(*fresh, request, configuration);
         startSources(fresh, request, configuration);
+        // Only for a take that starts, and after the grab thread's own request: RealtimeKit
+        // grants a user only so many requests a while.
+        if (m_queue->schedulingGrant().throughRealtimeKit)
+            m_queue->async([] { raiseStartedThreadsThroughRealtimeKit(); });
     } catch (...) {
         abandon(*fresh);
         setState(State::idle);
@@ -309,8 +313,7 @@ void CaptureSession::prepareFiles(
     MovieWriterSettings movieSettings;
     movieSettings.container = MovieContainer::mov;
     movieSettings.video = captureVideoSettings(next.size, fps, request.preserveAlpha, request.captureQuality);
-    const bool throughRealtimeKit = m_queue->schedulingGrant().throughRealtimeKit;
-    if (throughRealtimeKit)
+    if (m_queue->schedulingGrant().throughRealtimeKit)
         movieSettings.video->threads = kRealtimeKitEncoderThreads;
     next.encoderRungs = captureEncoderRungs(*movieSettings.video);
     if (next.encoderRungs.size() > 1)
@@ -320,14 +323,12 @@ void CaptureSession::prepareFiles(
     movieSettings.placement = OutputPlacement::inPlace;
     movieSettings.failureKind = VelotrineError::Kind::recordingFailed;
     // Opened on the capture queue: the encoder starts its threads now, and they take the
-    // queue's priority, or ask RealtimeKit for theirs when the queue's came from it
-    // (CaptureThreadPriority.h).
+    // queue's priority, or ask RealtimeKit for theirs once the take has started when the
+    // queue's came from it (CaptureThreadPriority.h).
     std::exception_ptr openFailure;
     m_queue->sync([&] {
         try {
             next.movie = std::make_unique<MovieWriter>(next.outputPath, movieSettings);
-            if (throughRealtimeKit)
-                raiseStartedThreadsThroughRealtimeKit();
         } catch (...) {
             openFailure = std::current_exception();
         }
