@@ -49,6 +49,9 @@ packages=(
   sway foot xdg-desktop-portal xdg-desktop-portal-wlr pipewire pipewire-bin wireplumber
   python3-dbus libglib2.0-bin util-linux meson patch xz-utils libwayland-bin wayland-protocols
   libinih-dev libgbm-dev libdrm-dev libsystemd-dev
+  # the recorder's benchmark under load, and RealtimeKit, which gives an unprivileged recorder
+  # its real-time priority (scripts/bench-recorder-unprivileged.sh)
+  stress-ng rtkit
   # fuzzing (scripts/fuzz.sh)
   clang libclang-rt-14-dev
 )

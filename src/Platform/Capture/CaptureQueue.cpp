@@ -76,7 +76,7 @@ void CaptureQueue::sync(const std::function<void()>& task)
 void CaptureQueue::run(const char* threadName)
 {
     pthread_setname_np(pthread_self(), threadName);
-    m_scheduling = raiseCaptureThreadPriority();
+    m_grant = raiseCaptureThreadPriority();
     for (;;) {
         Entry entry;
         {

@@ -3,7 +3,6 @@
 #include "Core/Utilities/GuardedCall.h"
 #include "Platform/Capture/CaptureThreadPriority.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,7 +34,8 @@ public:
     int boundedWaiting() const;
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
     // The scheduling the queue's thread got, known from construction. Any thread.
-    CaptureThreadScheduling scheduling() const { return m_scheduling.load(); }
+    CaptureThreadScheduling scheduling() const { return m_grant.scheduling; }
+    const ThreadSchedulingGrant& schedulingGrant() const { return m_grant; }
 
 private:
     struct Entry {
@@ -50,7 +50,7 @@ private:
     std::deque<Entry> m_entries; // guarded by m_mutex
     int m_boundedWaiting = 0; // guarded by m_mutex
     bool m_closing = false; // guarded by m_mutex
-    std::atomic<CaptureThreadScheduling> m_scheduling { CaptureThreadScheduling::normal };
+    ThreadSchedulingGrant m_grant; // set by the queue's thread before construction ends, then read-only
     std::thread m_thread;
 };
 

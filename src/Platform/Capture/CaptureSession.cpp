@@ -28,6 +28,10 @@ QString captureLayer()
 }
 
 constexpr int kMinimumFps = 15;
+// RealtimeKit raises a user's threads up to an allowance of its own (25 at a time by default, the
+// sound server's among them): under it the encoder runs on a few threads, each raised, rather than
+// on one per core, of which some would be refused.
+constexpr int kRealtimeKitEncoderThreads = 4;
 constexpr int kMaximumFps = 60;
 
 bool isPlainFileName(const QString& name)
@@ -201,6 +205,10 @@ CaptureStreamConfiguration CaptureSession::start(const CaptureStartRequest& requ
     try {
         prepareFiles(*fresh, request, configuration);
         startSources(fresh, request, configuration);
+        // Only for a take that starts, and after the grab thread's own request: RealtimeKit
+        // grants a user only so many requests a while.
+        if (m_queue->schedulingGrant().throughRealtimeKit)
+            m_queue->async([] { raiseStartedThreadsThroughRealtimeKit(); });
     } catch (...) {
         abandon(*fresh);
         setState(State::idle);
@@ -305,6 +313,8 @@ void CaptureSession::prepareFiles(
     MovieWriterSettings movieSettings;
     movieSettings.container = MovieContainer::mov;
     movieSettings.video = captureVideoSettings(next.size, fps, request.preserveAlpha, request.captureQuality);
+    if (m_queue->schedulingGrant().throughRealtimeKit)
+        movieSettings.video->threads = kRealtimeKitEncoderThreads;
     next.encoderRungs = captureEncoderRungs(*movieSettings.video);
     if (next.encoderRungs.size() > 1)
         next.pace.emplace(configuration.queueDepth, int(next.encoderRungs.size()));
@@ -313,7 +323,8 @@ void CaptureSession::prepareFiles(
     movieSettings.placement = OutputPlacement::inPlace;
     movieSettings.failureKind = VelotrineError::Kind::recordingFailed;
     // Opened on the capture queue: the encoder starts its threads now, and they take the
-    // queue's priority (CaptureThreadPriority.h).
+    // queue's priority, or ask RealtimeKit for theirs once the take has started when the
+    // queue's came from it (CaptureThreadPriority.h).
     std::exception_ptr openFailure;
     m_queue->sync([&] {
         try {

@@ -88,6 +88,9 @@ void CaptureSession::stepEncoderWhenBehind(Recording& recording)
         recording.pace.reset();
         return;
     }
+    // The new encoder's threads were started here.
+    if (m_queue->schedulingGrant().throughRealtimeKit)
+        raiseStartedThreadsThroughRealtimeKit();
     m_counters->encoderRung = recording.pace->rung();
     m_counters->encoderFasterSteps = recording.pace->fasterSteps();
     qCInfo(lcCapture, "Encoder stepped %s to %s with %d frames waiting",

@@ -78,12 +78,15 @@ TEST(CaptureQueue, itsThreadRunsWithTheCaptureSchedulingTheSystemGrants)
         int policy = -1;
         int niceness = 99;
     };
-    const auto seen = [] { return Seen { ::sched_getscheduler(0), ::getpriority(PRIO_PROCESS, id_t(::gettid())) }; };
+    // RealtimeKit's grants carry SCHED_RESET_ON_FORK.
+    const auto seen = [] {
+        return Seen { ::sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, ::getpriority(PRIO_PROCESS, id_t(::gettid())) };
+    };
     const Seen caller = seen();
     Seen probe;
     CaptureThreadScheduling granted = CaptureThreadScheduling::normal;
     std::thread([&] {
-        granted = raiseCaptureThreadPriority();
+        granted = raiseCaptureThreadPriority().scheduling;
         probe = seen();
     }).join();
     Seen queued;
