@@ -63,4 +63,13 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,
     const LayerStackPlan* stack = nullptr);
 
+// A plain frame drawn into a pooled buffer (its note) whose last frame rested alike (the same
+// plate, camera, underlay and everything else drawn, a picture of the same decoded run) draws
+// again only the rows where its picture changed since and where either frame's pointer reaches;
+// the other rows hold that frame's pixels, which are this frame's. For tests and benchmarks:
+// turns that off (every frame drawn whole) or on again (the default); and how many frames were
+// drawn so, in this process. Thread-safe.
+void setRestRedraws(bool enabled);
+std::size_t restFramesDrawn();
+
 } // namespace velotrine::ExportFrameRenderer
