@@ -60,6 +60,28 @@ VelotrineProject pooledProject()
     return project;
 }
 
+// The export of the pooled project changed so, drawn from empty caches.
+std::shared_ptr<const ExportInstruction> pooledInstruction(const std::function<void(VelotrineProject&)>& change)
+{
+    VelotrineProject project = pooledProject();
+    change(project);
+    ExportFrameRenderer::clearFrameCaches();
+    return std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 3600 },
+        ExportRenderSnapshot::make(project, "/tmp/pooled.zephyrcut", QSizeF(kSize), 1,
+            VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+}
+
+// The request's frame drawn whole, from caches of its own made for this frame alone.
+QImage wholeDrawing(const CompositionFrameRequest& request, const std::shared_ptr<const ExportInstruction>& instruction)
+{
+    FrameRequest whole;
+    static_cast<CompositionFrameRequest&>(whole) = request;
+    whole.snapshot = ExportInstruction::sharedSnapshot(instruction);
+    const auto empty = ExportFrameRenderer::FrameCacheSet::make(64 << 20);
+    const ExportFrameRenderer::FrameCacheScope scope(empty.get());
+    return FrameRenderer::render(whole);
+}
+
 struct PooledCase {
     const char* name;
     std::function<void(VelotrineProject&)> change;
@@ -104,12 +126,7 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
     };
     for (const PooledCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VelotrineProject project = pooledProject();
-        c.change(project);
-        ExportFrameRenderer::clearFrameCaches();
-        const auto instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 3600 },
-            ExportRenderSnapshot::make(project, "/tmp/pooled.zephyrcut", QSizeF(kSize), 1,
-                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        const auto instruction = pooledInstruction(c.change);
         ExportCompositorFrameRenderer renderer(instruction);
         const std::size_t rowCopiesBefore = ExportFrameRenderer::underlayCopiesOfDifferingRows();
         int known = 0;
@@ -126,14 +143,7 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
             ASSERT_TRUE(note);
             known += note->knows(frame.height());
 
-            FrameRequest whole;
-            static_cast<CompositionFrameRequest&>(whole) = request;
-            whole.snapshot = ExportInstruction::sharedSnapshot(instruction);
-            // From caches of its own, made for this frame alone.
-            const auto empty = ExportFrameRenderer::FrameCacheSet::make(64 << 20);
-            const ExportFrameRenderer::FrameCacheScope scope(empty.get());
-            const QImage expected = FrameRenderer::render(whole);
-            ASSERT_EQ(test::largestChannelDifference(frame, expected), 0);
+            ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
 
             if (step % 3 == 0)
                 held = std::move(frame);
@@ -239,12 +249,7 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
     };
     for (const RestCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VelotrineProject project = pooledProject();
-        c.change(project);
-        ExportFrameRenderer::clearFrameCaches();
-        const auto instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 3600 },
-            ExportRenderSnapshot::make(project, "/tmp/pooled.zephyrcut", QSizeF(kSize), 1,
-                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        const auto instruction = pooledInstruction(c.change);
         ExportCompositorFrameRenderer renderer(instruction);
         StampedRecording recording;
         const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
@@ -258,13 +263,7 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
             request.sourceFrames = { { 1, recording.picture(bandedScreenAt(step)), seconds } };
             QImage frame = renderer.render(request);
 
-            FrameRequest whole;
-            static_cast<CompositionFrameRequest&>(whole) = request;
-            whole.snapshot = ExportInstruction::sharedSnapshot(instruction);
-            const auto empty = ExportFrameRenderer::FrameCacheSet::make(64 << 20);
-            const ExportFrameRenderer::FrameCacheScope scope(empty.get());
-            const QImage expected = FrameRenderer::render(whole);
-            ASSERT_EQ(test::largestChannelDifference(frame, expected), 0);
+            ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
 
             if (step % 5 == 0)
                 held = std::move(frame);
