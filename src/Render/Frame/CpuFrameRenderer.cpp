@@ -37,7 +37,6 @@ namespace velotrine::ExportFrameRenderer {
 
 namespace {
 
-std::atomic<bool> g_restRedraws { true };
 std::atomic<std::size_t> g_restFrames { 0 };
 
 struct PlateLayer {
@@ -339,8 +338,8 @@ std::pair<int, int> pointerRows(const std::function<void(QPainter&)>& drawPointe
 std::optional<std::vector<std::uint8_t>> restRows(
     const UnderlayNote& note, const PlateRest& rest, PictureStamp picture, std::pair<int, int> pointer, int height)
 {
-    if (!g_restRedraws.load(std::memory_order_relaxed) || !note.knows(height) || !note.rest || !note.rest->equals(rest)
-        || note.sampledRows.size() != std::size_t(height) || picture.run == 0)
+    if (!note.knows(height) || !note.rest || !note.rest->equals(rest) || note.sampledRows.size() != std::size_t(height)
+        || picture.run == 0)
         return std::nullopt;
     const std::optional<std::vector<std::uint8_t>> pairs = DecodedRowChanges::differingPairs(note.picture, picture);
     if (!pairs || pairs->size() != std::size_t(rest.picture.height() / 2) || rest.picture.height() % 2 != 0)
@@ -406,8 +405,6 @@ QString underlayKey(
 }
 
 } // namespace
-
-void setRestRedraws(bool enabled) { g_restRedraws.store(enabled); }
 
 std::size_t restFramesDrawn() { return g_restFrames.load(std::memory_order_relaxed); }
 

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,10 +67,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 // A plain frame drawn into a pooled buffer (its note) whose last frame rested alike (the same
 // plate, camera, underlay and everything else drawn, a picture of the same decoded run) draws
 // again only the rows where its picture changed since and where either frame's pointer reaches;
-// the other rows hold that frame's pixels, which are this frame's. For tests and benchmarks:
-// turns that off (every frame drawn whole) or on again (the default); and how many frames were
-// drawn so, in this process. Thread-safe.
-void setRestRedraws(bool enabled);
+// the other rows hold that frame's pixels, which are this frame's. For tests: how many frames
+// were drawn so, in this process. Thread-safe.
 std::size_t restFramesDrawn();
 
 } // namespace velotrine::ExportFrameRenderer
