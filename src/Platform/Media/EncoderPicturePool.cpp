@@ -136,30 +136,18 @@ ffmpeg::Frame EncoderPicturePool::convert(const VideoFrameView& picture)
     return frame;
 }
 
-ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, UnderlayNote* note)
+ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, const UnderlayNote* note)
 {
     const bool direct = note && note->knows(image.height()) && image.format() == QImage::Format_ARGB32_Premultiplied
         && m_format == AV_PIX_FMT_YUV420P && image.width() == m_width && image.height() == m_height;
     if (!direct)
         return convert(image);
     const auto started = std::chrono::steady_clock::now();
-    if (!note->converted || note->converted->width != m_width || note->converted->height != m_height
-        || note->converted->format != m_format) {
-        note->converted
-            = std::shared_ptr<AVFrame>(takeFrame().release(), [](AVFrame* frame) { av_frame_free(&frame); });
-        note->convertedDrawing = 0;
-        // A record of its own: the pool's frames carry none that counts.
-        av_buffer_unref(&note->converted->opaque_ref);
-    }
-    AVFrame* target = note->converted.get();
-    HeldConversion* held = heldConversion(target);
+    ffmpeg::Frame frame = takeFrame();
+    HeldConversion* held = heldConversion(frame.get());
     RowSpans pairs = pairSpans(note->rows);
     const VideoFrameView view { image.constBits(), image.width(), image.height(), image.bytesPerLine(), true };
-    if (note->changed && note->changed->size() == note->rows.size() && note->convertedDrawing != 0
-        && note->convertedDrawing + 1 == note->drawings) {
-        // It holds the drawing before this one, which changed only these spans.
-        convertBgraToYuv420Bt709Within(view, target, pairSpans(*note->changed));
-    } else if (held && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
+    if (held && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
         // Where the frame differed before it holds that picture: converted again too.
         RowSpans converting = pairs;
         for (std::size_t pair = 0; pair < converting.size(); ++pair) {
@@ -171,26 +159,18 @@ ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, UnderlayNote* not
                 ? before
                 : std::pair { std::min(now.first, before.first), std::max(now.second, before.second) };
         }
-        convertBgraToYuv420Bt709Within(view, target, converting);
+        convertBgraToYuv420Bt709Within(view, frame.get(), converting);
     } else {
         std::unique_ptr<VideoFrameConverter> converter = takeConverter();
-        const bool converted = converter->convert(view, target);
+        const bool converted = converter->convert(view, frame.get());
         giveBack(std::move(converter));
-        if (!converted) {
-            note->converted.reset();
+        if (!converted)
             throw mediaFailure(m_failureKind, QStringLiteral("Cannot convert the picture"));
-        }
     }
     if (held) {
         held->underlayKey = note->underlayKey;
         held->pairs = std::move(pairs);
     }
-    note->convertedDrawing = note->drawings;
-    // A copy for the encoder, which may hold it longer than the buffer's next drawing waits.
-    ffmpeg::Frame frame = takeFrame();
-    av_buffer_unref(&frame->opaque_ref);
-    if (const int copied = av_frame_copy(frame.get(), target); copied < 0)
-        throw mediaFailure(m_failureKind, QStringLiteral("Cannot convert the picture"), copied);
     m_convertNanoseconds
         += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     return frame;

@@ -31,13 +31,11 @@ public:
     // kind for an empty picture or when memory runs out. Any thread.
     ffmpeg::Frame convert(const VideoFrameView& picture);
     ffmpeg::Frame convert(const QImage& image);
-    // The same for a drawn frame with its buffer's note (UnderlayNote.h), into the note's own
-    // encoder frame (a copy of it is given): after the drawing it last converted, it
-    // converts again only the spans that drawing changed when the note knows them; else, when it
-    // holds the conversion of the same underlay, only the rows' spans the note names now and
-    // those it held before. The bytes are those of the whole conversion. A null note, or one
-    // that knows nothing, converts the whole frame.
-    ffmpeg::Frame convert(const QImage& image, UnderlayNote* note);
+    // The same for a drawn frame with its buffer's note (UnderlayNote.h): an encoder frame
+    // that holds the conversion of the same underlay converts again only the rows' spans the
+    // note names now and those it held before. The bytes are those of the whole conversion. A
+    // null note, or one that knows nothing, converts the whole frame.
+    ffmpeg::Frame convert(const QImage& image, const UnderlayNote* note);
     // Gives a frame back once the encoder is done with it. Any thread.
     void recycle(ffmpeg::Frame frame);
 

@@ -4,13 +4,9 @@
 
 #include <QtGlobal>
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
-
-struct AVFrame;
 
 namespace velotrine {
 
@@ -45,14 +41,6 @@ struct UnderlayNote {
     PictureStamp picture;
     std::vector<std::pair<int, int>> sampledRows;
     std::pair<int, int> pointerRows { 0, 0 };
-    // The drawings into the buffer, counted by its owner as each begins (never reset), and the
-    // spans (one a row) the last one changed when it knows them (a frame drawn at rest).
-    std::uint64_t drawings = 0;
-    std::optional<RowSpans> changed;
-    // The encoder's side: its conversion of the buffer's pixels as drawing `convertedDrawing`
-    // left them (an encoder frame of its own, copied for the encoder).
-    std::shared_ptr<AVFrame> converted;
-    std::uint64_t convertedDrawing = 0;
 
     bool knows(int height) const { return underlayKey != 0 && rows.size() == std::size_t(height); }
     void forget()
@@ -64,7 +52,6 @@ struct UnderlayNote {
         picture = {};
         sampledRows.clear();
         pointerRows = { 0, 0 };
-        changed.reset();
     }
 };
 

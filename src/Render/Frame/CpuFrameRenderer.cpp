@@ -696,12 +696,10 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             note->underlayKey = note->laidKey;
             note->rows = rowsOf(*reach, destination.height());
             if (watched && restNow && pictureStamp.run != 0) {
-                if (redrawn) {
+                if (redrawn)
                     g_restFrames.fetch_add(1, std::memory_order_relaxed);
-                    note->changed = spansOnRows(note->rows, *redrawn);
-                } else {
+                else
                     note->sampledRows = watch->sampledRows();
-                }
                 note->rest = std::move(restNow);
                 note->picture = pictureStamp;
                 note->pointerRows = pointerNow;

@@ -52,13 +52,12 @@ TEST(EncoderPicturePool, framesNotedWithTheirUnderlayConvertToTheWholeConversion
     const ffmpeg::Frame tags = encoderTags();
     EncoderPicturePool pool(*tags, VelotrineError::Kind::exportFailed);
     const QImage underlays[] = { noise(random), noise(random) };
-    UnderlayNote note; // one buffer's, drawn again each step
     for (int step = 0; step < 40; ++step) {
         SCOPED_TRACE(step);
         const int which = step < 25 ? 0 : 1;
         const QImage& underlay = underlays[which];
         QImage frame = underlay.copy();
-        ++note.drawings;
+        UnderlayNote note;
         note.underlayKey = 1000 + which;
         note.rows = RowSpans(kHeight, { 0, 0 });
         for (int y = 0; y < kHeight; ++y) {
@@ -77,51 +76,6 @@ TEST(EncoderPicturePool, framesNotedWithTheirUnderlayConvertToTheWholeConversion
         const ffmpeg::Frame whole = fresh.convert(frame);
         EXPECT_EQ(differingPlaneBytes(*converted, *whole), 0);
         pool.recycle(std::move(converted));
-    }
-}
-
-// A buffer drawn again and again, each drawing changing a few spans of its rows, converts only
-// the spans its last drawing changed when its note says them and the note's frame holds the
-// drawing before; and still gives the whole conversion's bytes when a drawing was not
-// converted, when the spans are unknown, and while the encoder still holds the last frame.
-TEST(EncoderPicturePool, aBufferDrawnAgainConvertsOnlyWhatItsLastDrawingChanged)
-{
-    std::mt19937 random(11);
-    const ffmpeg::Frame tags = encoderTags();
-    EncoderPicturePool pool(*tags, VelotrineError::Kind::exportFailed);
-    QImage frame = noise(random);
-    UnderlayNote note;
-    note.underlayKey = 7;
-    note.rows = RowSpans(kHeight, { 3, kWidth - 5 });
-    ffmpeg::Frame stillHeld; // the encoder's, kept a while at some steps
-    for (int step = 0; step < 30; ++step) {
-        SCOPED_TRACE(step);
-        ++note.drawings;
-        RowSpans changed(kHeight, { 0, 0 });
-        for (int y = 0; y < kHeight; ++y) {
-            if (random() % 3 != 0)
-                continue;
-            const int first = 3 + int(random() % (kWidth - 9));
-            const int end = first + 1 + int(random() % (kWidth - 5 - first));
-            changed[std::size_t(y)] = { first, end };
-            for (int x = first; x < end; ++x)
-                reinterpret_cast<QRgb*>(frame.scanLine(y))[x] = qRgb(int(random() % 256), 40, int(random() % 256));
-        }
-        note.changed = changed;
-        if (step % 7 == 4)
-            continue; // drawn, never converted: the next drawing's spans are not enough
-        if (step % 11 == 6)
-            note.changed.reset();
-        ffmpeg::Frame converted = pool.convert(frame, &note);
-        EncoderPicturePool fresh(*tags, VelotrineError::Kind::exportFailed);
-        const ffmpeg::Frame whole = fresh.convert(frame);
-        EXPECT_EQ(differingPlaneBytes(*converted, *whole), 0);
-        if (step % 5 == 2)
-            stillHeld = std::move(converted);
-        else
-            pool.recycle(std::move(converted));
-        if (step % 5 == 4)
-            stillHeld.reset();
     }
 }
 
