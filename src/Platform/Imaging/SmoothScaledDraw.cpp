@@ -298,6 +298,7 @@ bool drawFast(
         return true;
     thread_local std::vector<std::uint32_t> columns;
     const int lastRow = picture.height() - 1;
+    RowWatch* watch = RowWatch::of(canvas);
     // One fetch of Qt's: `length` pixels of row y from x on, into `out`.
     const auto fetch = [&](int x, int y, int length, std::uint32_t* out) {
         const int fy = mapping.fixedY(x, y);
@@ -308,6 +309,8 @@ bool drawFast(
         } else if (row >= lastRow) {
             row = next = lastRow;
         }
+        if (watch)
+            watch->sampled(y, picture.constScanLine(row), picture.constScanLine(next));
         scaleSpan(reinterpret_cast<const std::uint32_t*>(picture.constScanLine(row)),
             reinterpret_cast<const std::uint32_t*>(picture.constScanLine(next)), picture.width(), (fy & 0xffff) >> 8,
             mapping.fixedX(x, y), mapping.fdx, length, out, columns);
@@ -332,9 +335,12 @@ bool drawFast(
                 for (int x = x1; x < x2; x += kFetchChunk)
                     if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
                         return false;
-            for (int y = y1; y < y2; ++y)
+            for (int y = y1; y < y2; ++y) {
+                if (watch && !watch->draws(y))
+                    continue;
                 for (int x = x1; x < x2; x += kFetchChunk)
                     fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
+            }
             return true;
         }
         for (int y = y1; y < y2; ++y)
@@ -365,6 +371,8 @@ bool drawFast(
     // which the pixels of its partly covered spans (a few at its ends) are then laid.
     thread_local std::vector<std::uint32_t> under;
     for (const ImageDrawSpans::Fetch& f : fetches) {
+        if (watch && !watch->draws(f.y))
+            continue;
         std::uint32_t* out = line(f.y);
         // Never more than the fetch's own pixels: sized once, written without growing.
         if (under.size() < std::size_t(f.length))
@@ -392,11 +400,62 @@ bool drawFast(
     return true;
 }
 
+thread_local RowWatch* t_watch = nullptr;
+
 } // namespace
+
+RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const std::vector<std::uint8_t>* drawnRows)
+    : m_canvas(canvas.constBits())
+    , m_picture(picture.constBits())
+    , m_pictureRowBytes(picture.bytesPerLine())
+    , m_pictureRows(picture.height())
+    , m_drawnRows(drawnRows && drawnRows->size() == std::size_t(canvas.height()) ? drawnRows : nullptr)
+    , m_sampled(std::size_t(std::max(canvas.height(), 0)), { 1, 0 })
+    , m_outer(t_watch)
+{
+    t_watch = this;
+}
+
+RowWatch::~RowWatch() { t_watch = m_outer; }
+
+RowWatch* RowWatch::of(const QImage& canvas)
+{
+    RowWatch* watch = t_watch;
+    return watch && watch->m_canvas == canvas.constBits() && watch->m_sampled.size() == std::size_t(canvas.height())
+        ? watch
+        : nullptr;
+}
+
+int RowWatch::pictureRow(const uchar* line) const
+{
+    if (!m_picture || m_pictureRowBytes <= 0 || line < m_picture)
+        return -1;
+    const qsizetype row = (line - m_picture) / m_pictureRowBytes;
+    return row < m_pictureRows ? int(row) : -1;
+}
+
+void RowWatch::sampled(int row, const uchar* first, const uchar* last)
+{
+    const int top = pictureRow(first);
+    const int bottom = pictureRow(last);
+    if (top < 0 || bottom < 0) {
+        ++m_declined; // another picture's rows
+        return;
+    }
+    if (row < 0 || std::size_t(row) >= m_sampled.size())
+        return;
+    auto& rows = m_sampled[std::size_t(row)];
+    rows = rows.first > rows.second ? std::pair { top, bottom }
+                                    : std::pair { std::min(rows.first, top), std::max(rows.second, bottom) };
+}
 
 bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
 {
-    if (!drawFast(painter, target, picture, alpha, pathClip))
+    const bool drawn = drawFast(painter, target, picture, alpha, pathClip);
+    if (painter.device() && painter.device()->devType() == QInternal::Image)
+        if (RowWatch* watch = RowWatch::of(*static_cast<const QImage*>(painter.device())))
+            watch->count(drawn);
+    if (!drawn)
         return false;
     g_draws.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -412,6 +471,11 @@ bool drawLevelInPlace(
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster)
         return false;
     const QImage& canvas = *static_cast<const QImage*>(device);
+    // Watched, the level's rows are not left out: the caller draws otherwise.
+    if (RowWatch* watch = RowWatch::of(canvas)) {
+        watch->count(false);
+        return false;
+    }
     if (canvas.format() != QImage::Format_ARGB32_Premultiplied || canvas.devicePixelRatio() != 1
         || !canvas.rect().contains(pixels) || painter.opacity() != 1.0
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)

@@ -7,7 +7,10 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace velotrine::SmoothScaledDraw {
 
@@ -44,6 +47,47 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
 // through it. False, with nothing drawn, for any other painter or clip. The caller's thread.
 bool drawLevelInPlace(QPainter& painter, const QRect& pixels, const std::function<void(QImage&)>& paint,
     const PathClip* pathClip = nullptr);
+
+// Watches the draws onto one canvas (an image, by its pixels) on the calling thread while it
+// lives: for each row of the canvas, the first and last rows of `picture` (the image whose
+// pixels, or a part of them, are drawn) the fast road sampled there; and, given `drawnRows` (a
+// flag for each row of the canvas), the fast road leaves out the fetches of the other rows, its
+// plan unchanged, so the rows drawn get the very pixels of the whole draw and the others keep
+// theirs. It counts the fast draws made onto the canvas, and as declined the draws it did not
+// make (which the caller draws otherwise, every row) and those of another picture. One at a
+// time on a thread.
+class RowWatch {
+public:
+    RowWatch(const QImage& canvas, const QImage& picture, const std::vector<std::uint8_t>* drawnRows = nullptr);
+    ~RowWatch();
+    RowWatch(const RowWatch&) = delete;
+    RowWatch& operator=(const RowWatch&) = delete;
+
+    // First > last for a row nothing was sampled for.
+    const std::vector<std::pair<int, int>>& sampledRows() const { return m_sampled; }
+    int draws() const { return m_draws; }
+    int declined() const { return m_declined; }
+
+    // For the drawing code: the watch of draws onto `canvas` on this thread, or null.
+    static RowWatch* of(const QImage& canvas);
+    bool draws(int row) const { return !m_drawnRows || (*m_drawnRows)[std::size_t(row)] != 0; }
+    // Canvas row `row` sampled the picture's rows that begin at `first` and `last`.
+    void sampled(int row, const uchar* first, const uchar* last);
+    void count(bool drawn) { ++(drawn ? m_draws : m_declined); }
+
+private:
+    int pictureRow(const uchar* line) const;
+
+    const uchar* m_canvas;
+    const uchar* m_picture;
+    qsizetype m_pictureRowBytes;
+    int m_pictureRows;
+    const std::vector<std::uint8_t>* m_drawnRows;
+    std::vector<std::pair<int, int>> m_sampled;
+    int m_draws = 0;
+    int m_declined = 0;
+    RowWatch* m_outer;
+};
 
 // Turns the fast road off (every draw() returns false) or on again, so that tests and
 // benchmarks can set it against Qt's own drawing. On by default; thread-safe.

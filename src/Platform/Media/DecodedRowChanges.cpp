@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <unordered_map>
 
 namespace velotrine {
 
@@ -29,11 +30,45 @@ bool sameLayout(const AVFrame* a, const AVFrame* b)
         && a->colorspace == b->colorspace;
 }
 
+// The runs alive, by id: a run leaves it in its destructor, under the lock its askers hold.
+struct LiveRuns {
+    std::mutex mutex;
+    std::unordered_map<std::uint64_t, const DecodedRowChanges*> runs; // guarded by mutex
+};
+
+LiveRuns& liveRuns()
+{
+    static LiveRuns* runs = new LiveRuns; // outlives the runs destroyed at exit
+    return *runs;
+}
+
 } // namespace
 
 DecodedRowChanges::DecodedRowChanges()
     : m_id(nextRunId())
 {
+    LiveRuns& live = liveRuns();
+    std::lock_guard lock(live.mutex);
+    live.runs.emplace(m_id, this);
+}
+
+DecodedRowChanges::~DecodedRowChanges()
+{
+    LiveRuns& live = liveRuns();
+    std::lock_guard lock(live.mutex);
+    live.runs.erase(m_id);
+}
+
+std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(PictureStamp from, PictureStamp to)
+{
+    if (from.run == 0 || from.run != to.run)
+        return std::nullopt;
+    LiveRuns& live = liveRuns();
+    std::lock_guard lock(live.mutex);
+    const auto found = live.runs.find(from.run);
+    if (found == live.runs.end())
+        return std::nullopt;
+    return found->second->differingPairs(from.ordinal, to.ordinal);
 }
 
 bool DecodedRowChanges::comparable(const AVFrame* frame)
@@ -55,6 +90,11 @@ std::int64_t DecodedRowChanges::note(const AVFrame* previous, const AVFrame* fra
                 && sameRows(previous, frame, 1, pair, chromaBytes) && sameRows(previous, frame, 2, pair, chromaBytes));
         }
     }
+    return note(std::move(differing));
+}
+
+std::int64_t DecodedRowChanges::note(std::vector<std::uint8_t> differing)
+{
     std::lock_guard lock(m_mutex);
     m_changes.push_back(std::move(differing));
     if (m_changes.size() > kKeptChanges)

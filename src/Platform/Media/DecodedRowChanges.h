@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Media/PictureStamp.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -21,6 +23,7 @@ class DecodedRowChanges {
 public:
     // A run of its own id, never 0 (PictureStamp's "nothing known").
     DecodedRowChanges();
+    ~DecodedRowChanges();
     DecodedRowChanges(const DecodedRowChanges&) = delete;
     DecodedRowChanges& operator=(const DecodedRowChanges&) = delete;
 
@@ -33,10 +36,15 @@ public:
     // noted before it, or null for the first: then every pair differs), and gives its ordinal.
     // Pictures of another size, format or colour range than `previous` differ everywhere.
     std::int64_t note(const AVFrame* previous, const AVFrame* frame);
+    // The same for a picture whose pairs that differ from the one before (1 each) are known.
+    std::int64_t note(std::vector<std::uint8_t> differing);
 
     // For each pair of rows, 1 where the pictures `from` and `to` of the run may differ, 0
     // where they are equal; none when the changes between the two are no longer kept.
     std::optional<std::vector<std::uint8_t>> differingPairs(std::int64_t from, std::int64_t to) const;
+    // The same for two pictures named by their stamps, of whichever run lives: none when the
+    // runs differ, either is unknown, or the run is gone. For code that draws the pictures.
+    static std::optional<std::vector<std::uint8_t>> differingPairs(PictureStamp from, PictureStamp to);
 
 private:
     // The changes of the last pictures noted: enough for the buffers of a reader's pictures in

@@ -1,6 +1,8 @@
 #include "Platform/Media/PixelBufferPool.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace velotrine {
 
@@ -14,6 +16,18 @@ struct Lease {
     void* data = nullptr;
     std::size_t bytes = 0;
 };
+
+// The stamps of every pool's buffers, by their memory, for stampOf.
+struct AllStamps {
+    std::mutex mutex;
+    std::unordered_map<const void*, PictureStamp> stamps; // guarded by mutex
+};
+
+AllStamps& allStamps()
+{
+    static AllStamps* stamps = new AllStamps; // outlives the pools freed at exit
+    return *stamps;
+}
 
 } // namespace
 
@@ -30,13 +44,17 @@ PixelBufferPool::PixelBufferPool(std::size_t keep)
 PixelBufferPool::~PixelBufferPool()
 {
     for (void* data : m_free)
-        std::free(data);
+        freeBuffer(data);
 }
 
 void PixelBufferPool::freeBuffer(void* data)
 {
     m_notes.erase(data);
-    m_stamps.erase(data);
+    if (m_stamps.erase(data) > 0) {
+        AllStamps& all = allStamps();
+        std::lock_guard lock(all.mutex);
+        all.stamps.erase(data);
+    }
     std::free(data);
 }
 
@@ -114,8 +132,20 @@ void PixelBufferPool::setStamp(const QImage& image, PictureStamp stamp)
 {
     const void* data = image.constBits();
     std::lock_guard lock(m_mutex);
-    if (data && m_leased.contains(data))
+    if (data && m_leased.contains(data)) {
         m_stamps[data] = stamp;
+        AllStamps& all = allStamps();
+        std::lock_guard allLock(all.mutex);
+        all.stamps[data] = stamp;
+    }
+}
+
+PictureStamp PixelBufferPool::stampOf(const QImage& image)
+{
+    AllStamps& all = allStamps();
+    std::lock_guard lock(all.mutex);
+    const auto found = all.stamps.find(image.constBits());
+    return found != all.stamps.end() ? found->second : PictureStamp {};
 }
 
 std::size_t PixelBufferPool::keptBuffers() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/PictureStamp.h"
 #include "Platform/Media/UnderlayNote.h"
 
 #include <QImage>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace velotrine {
-
-// Which picture a pooled buffer holds, as the code that wrote it names it: the picture
-// `ordinal` of the run of pictures `run` (DecodedRowChanges). Run 0: nothing known.
-struct PictureStamp {
-    std::uint64_t run = 0;
-    std::int64_t ordinal = 0;
-    bool operator==(const PictureStamp&) const = default;
-};
 
 // Pixel buffers handed out as the memory of QImages and taken back when the last copy of such
 // an image goes (on whatever thread), so that a decoder converting one frame after another
@@ -50,6 +43,9 @@ public:
     // Setting it for an image that is not this pool's does nothing. Any thread.
     PictureStamp stamp(const QImage& image) const;
     void setStamp(const QImage& image, PictureStamp stamp);
+    // The same for an image of any pool, for the code that draws a picture it did not ask a
+    // pool for: empty for an image that is no pool's, or whose pool knows nothing of it.
+    static PictureStamp stampOf(const QImage& image);
 
     // Buffers waiting to be reused, and buffers ever allocated (for tests).
     std::size_t keptBuffers() const;

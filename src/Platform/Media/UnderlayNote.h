@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Platform/Media/PictureStamp.h"
+
 #include <QtGlobal>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,15 @@ using RowSpans = std::vector<std::pair<int, int>>;
 // frame drawn into it lays the underlay again only where the last one drew above it, and its
 // encoder picture converts only those parts. Kept with the buffer (PixelBufferPool::note); used
 // by the one thread that holds the buffer's image.
+// What a frame drew above its underlay besides its source picture and its pointer, as the
+// drawing that made it compares it: a next frame drawn alike into the same buffer draws again
+// only the rows its picture and pointers change.
+class UnderlayRest {
+public:
+    virtual ~UnderlayRest() = default;
+    virtual bool equals(const UnderlayRest& other) const = 0;
+};
+
 struct UnderlayNote {
     // The buffer equals the underlay picture of this QImage::cacheKey except within `rows`
     // (one span a row); 0, or rows of another count than the buffer's height: unknown, the
@@ -22,6 +34,13 @@ struct UnderlayNote {
     RowSpans rows;
     // The drawing's own, while it draws: the cacheKey of the underlay it laid, 0 for none.
     qint64 laidKey = 0;
+    // Of a frame drawn at rest (null: unknown): what it drew, the source picture it drew, for
+    // each row the first and last rows of that picture sampled there (first > last: none), and
+    // the rows [first, end) its pointer may have drawn on.
+    std::shared_ptr<const UnderlayRest> rest;
+    PictureStamp picture;
+    std::vector<std::pair<int, int>> sampledRows;
+    std::pair<int, int> pointerRows { 0, 0 };
 
     bool knows(int height) const { return underlayKey != 0 && rows.size() == std::size_t(height); }
     void forget()
@@ -29,6 +48,10 @@ struct UnderlayNote {
         underlayKey = 0;
         rows.clear();
         laidKey = 0;
+        rest.reset();
+        picture = {};
+        sampledRows.clear();
+        pointerRows = { 0, 0 };
     }
 };
 

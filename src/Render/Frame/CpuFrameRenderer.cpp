@@ -4,6 +4,9 @@
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
+#include "Platform/Media/DecodedRowChanges.h"
+#include "Platform/Media/PixelBufferPool.h"
 #include "Render/Backgrounds/CanvasBackgroundPainter.h"
 #include "Render/Backgrounds/CanvasCheckerboard.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
@@ -15,6 +18,7 @@
 #include "Render/Frame/FramePixels.h"
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
+#include "Render/Frame/PaintedBounds.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
@@ -24,11 +28,16 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace velotrine::ExportFrameRenderer {
 
 namespace {
+
+std::atomic<std::size_t> g_restFrames { 0 };
 
 struct PlateLayer {
     TransitionEffect::Sample sample;
@@ -262,6 +271,108 @@ RowSpans rowsOf(const QRect& rect, int height)
     return rows;
 }
 
+// Everything a plain frame's plate drawing follows from but its picture's pixels and its
+// pointer: two frames of the same rest draw the same pixels wherever their pictures and
+// pointers do not reach. The doubles compare bit for bit.
+struct PlateRest final : UnderlayRest {
+    const ExportRenderSnapshot* snapshot = nullptr;
+    QSize frame;
+    QString underlay;
+    QUuid clip;
+    std::array<double, 8> boxes {}; // the plate's and the content's rectangles
+    LayerTransform pose;
+    ZoomLayout::Frame zoom;
+    bool clipToFrame = false;
+    QSize picture;
+    QImage::Format format = QImage::Format_Invalid;
+
+    bool equals(const UnderlayRest& other) const override
+    {
+        const auto* o = dynamic_cast<const PlateRest*>(&other);
+        return o && o->snapshot == snapshot && o->frame == frame && o->underlay == underlay && o->clip == clip
+            && std::memcmp(o->boxes.data(), boxes.data(), sizeof(boxes)) == 0 && o->pose == pose
+            && std::memcmp(&o->zoom, &zoom, sizeof(zoom)) == 0 && o->clipToFrame == clipToFrame && o->picture == picture
+            && o->format == format;
+    }
+};
+
+std::shared_ptr<const PlateRest> plateRest(const CanvasScreenPlate::PosedDrawing& plate,
+    const ExportRenderSnapshot& snapshot, const QImage& destination, const QString& underlay, const QUuid& clip)
+{
+    auto rest = std::make_shared<PlateRest>();
+    rest->snapshot = &snapshot;
+    rest->frame = destination.size();
+    rest->underlay = underlay;
+    rest->clip = clip;
+    rest->boxes
+        = { plate.plate.x(), plate.plate.y(), plate.plate.width(), plate.plate.height(), plate.contentDrawRect.x(),
+              plate.contentDrawRect.y(), plate.contentDrawRect.width(), plate.contentDrawRect.height() };
+    rest->pose = plate.pose;
+    rest->zoom = plate.zoom;
+    rest->clipToFrame = plate.clipToFrame;
+    rest->picture = plate.screenImage.size();
+    rest->format = plate.screenImage.format();
+    return rest;
+}
+
+// The rows [first, end) the frame's pointer may draw on: what its drawing paints, through the
+// painter's transform, with a pixel of antialiasing and one more to spare.
+std::pair<int, int> pointerRows(const std::function<void(QPainter&)>& drawPointer, const QImage& destination)
+{
+    PaintedBounds bounds(destination.size());
+    {
+        QPainter painter(&bounds);
+        drawPointer(painter);
+    }
+    const QRect drawn = bounds.bounds();
+    if (drawn.isEmpty())
+        return { 0, 0 };
+    const int first = std::max(drawn.top() - 2, 0);
+    const int end = std::min(drawn.bottom() + 3, destination.height());
+    return first < end ? std::pair { first, end } : std::pair { 0, 0 };
+}
+
+// The rows a frame drawn into a buffer whose last frame rested alike draws again (a flag each):
+// where its picture's sampled rows changed since the buffer's picture, and where either frame's
+// pointer reaches. None when the two frames do not rest alike or the changes are not known.
+std::optional<std::vector<std::uint8_t>> restRows(
+    const UnderlayNote& note, const PlateRest& rest, PictureStamp picture, std::pair<int, int> pointer, int height)
+{
+    if (!note.knows(height) || !note.rest || !note.rest->equals(rest) || note.sampledRows.size() != std::size_t(height)
+        || picture.run == 0)
+        return std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> pairs = DecodedRowChanges::differingPairs(note.picture, picture);
+    if (!pairs || pairs->size() != std::size_t(rest.picture.height() / 2) || rest.picture.height() % 2 != 0)
+        return std::nullopt;
+    // A pair that changed, at or before each pair: a row's sampled range asks for one sum.
+    std::vector<int> changedUpTo(pairs->size() + 1, 0);
+    for (std::size_t pair = 0; pair < pairs->size(); ++pair)
+        changedUpTo[pair + 1] = changedUpTo[pair] + ((*pairs)[pair] != 0);
+    std::vector<std::uint8_t> rows(std::size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto [first, last] = note.sampledRows[std::size_t(y)];
+        if (first > last)
+            continue;
+        const int from = std::clamp(first / 2, 0, int(pairs->size()) - 1);
+        const int to = std::clamp(last / 2, 0, int(pairs->size()) - 1);
+        rows[std::size_t(y)] = changedUpTo[std::size_t(to) + 1] - changedUpTo[std::size_t(from)] > 0;
+    }
+    for (const auto& [first, end] : { note.pointerRows, pointer })
+        for (int y = std::max(first, 0); y < std::min(end, height); ++y)
+            rows[std::size_t(y)] = 1;
+    return rows;
+}
+
+// The note's spans on the rows flagged, none on the others.
+RowSpans spansOnRows(const RowSpans& spans, const std::vector<std::uint8_t>& rows)
+{
+    RowSpans kept(spans.size(), { 0, 0 });
+    for (std::size_t y = 0; y < spans.size() && y < rows.size(); ++y)
+        if (rows[y])
+            kept[y] = spans[y];
+    return kept;
+}
+
 // How a frame's underlay is drawn, beside the canvas's background settings.
 struct UnderlayPlan {
     bool fills = false;
@@ -294,6 +405,8 @@ QString underlayKey(
 }
 
 } // namespace
+
+std::size_t restFramesDrawn() { return g_restFrames.load(std::memory_order_relaxed); }
 
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera, const LayerStackPlan* stack)
@@ -408,6 +521,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         ? stack->underlayNote
         : nullptr;
     std::optional<QRect> reach;
+    // The plain frame's rest: what it draws besides its picture and pointer, the picture's stamp
+    // and the rows its pointer reaches; and, when the buffer's last frame rested alike, the rows
+    // drawn again (the others keep that frame's pixels, which are this frame's).
+    std::shared_ptr<const PlateRest> restNow;
+    PictureStamp pictureStamp;
+    std::pair<int, int> pointerNow { 0, 0 };
+    std::optional<std::vector<std::uint8_t>> redrawn;
+    std::optional<SmoothScaledDraw::RowWatch> watch;
+    const auto drawPointer = [&](QPainter& target) { drawCursorHook(target, time, snapshot, zoom, layout, size); };
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
         // plain frame's plate.
@@ -426,6 +548,21 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
             = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
+        if (note && bottom && !stack->layers && !picture.isNull() && source
+            && picture.constBits() == source->constBits() && OpaquePictures::isOpaque(picture)
+            && !LayerFrameStyle::frameFillColor(bottom->pose)) {
+            const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
+            restNow = plateRest(*bottom, snapshot, destination, underlayName, active ? active->id : QUuid());
+            pictureStamp = PixelBufferPool::stampOf(picture);
+            pointerNow = pointerRows(drawPointer, destination);
+            redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.height());
+        }
+        // At rest the underlay is laid again only on the rows drawn again.
+        RowSpans restingRows;
+        if (redrawn) {
+            restingRows = note->rows;
+            note->rows = spansOnRows(restingRows, *redrawn);
+        }
         const std::optional<QRect> held = stack ? stack->heldPixels : std::nullopt;
         // The frame kept from below the plate must hold the whole underlay.
         const bool keepsUnderlay = lower && lower->keepBelow == 0;
@@ -456,6 +593,17 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         if (!shadowUnder)
             drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held, gradient, note);
+        if (redrawn) {
+            note->rows = std::move(restingRows);
+            // Another underlay, laid whole or from elsewhere: the frame is drawn whole.
+            if (note->laidKey != note->underlayKey || (cast && !shadowUnder)) {
+                note->forget();
+                renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
+                return;
+            }
+        }
+        if (restNow)
+            watch.emplace(destination, picture, redrawn ? &*redrawn : nullptr);
         if (note && !stack->layers)
             reach = reachAboveUnderlay(bottom, cast && !shadowUnder, !roundsBackgroundOnly && backgroundRadius > 0.5,
                 time, snapshot, destination);
@@ -527,16 +675,38 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 drawPlateLayer(painter, frame, layer, snapshot, size, std::nullopt, false, !shadowUnder);
         }
         drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
-        drawCursorHook(painter, time, snapshot, zoom, layout, size);
+        drawPointer(painter);
     }
 
     if (!roundsBackgroundOnly && backgroundRadius > 0.5)
         cutFrameCorners(painter, QRectF(QPointF(bleed.left(), bleed.top()), size), backgroundRadius);
     if (note) {
         // The destination now equals the underlay laid except within the plate's reach.
+        // The plate's picture drawn by the fast road alone, which the watch follows.
+        const bool watched = watch && watch->draws() == 1 && watch->declined() == 0;
+        if (redrawn && (!watched || !reach || note->laidKey == 0)) {
+            // Drawn otherwise than the frame it rests with: drawn whole again.
+            painter.end();
+            watch.reset();
+            note->forget();
+            renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
+            return;
+        }
         if (reach && note->laidKey != 0) {
             note->underlayKey = note->laidKey;
             note->rows = rowsOf(*reach, destination.height());
+            if (watched && restNow && pictureStamp.run != 0) {
+                if (redrawn)
+                    g_restFrames.fetch_add(1, std::memory_order_relaxed);
+                else
+                    note->sampledRows = watch->sampledRows();
+                note->rest = std::move(restNow);
+                note->picture = pictureStamp;
+                note->pointerRows = pointerNow;
+            } else {
+                note->rest.reset();
+                note->sampledRows.clear();
+            }
         } else {
             note->forget();
         }

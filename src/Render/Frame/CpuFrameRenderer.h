@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,5 +63,12 @@ struct LayerStackPlan {
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,
     const LayerStackPlan* stack = nullptr);
+
+// A plain frame drawn into a pooled buffer (its note) whose last frame rested alike (the same
+// plate, camera, underlay and everything else drawn, a picture of the same decoded run) draws
+// again only the rows where its picture changed since and where either frame's pointer reaches;
+// the other rows hold that frame's pixels, which are this frame's. For tests: how many frames
+// were drawn so, in this process. Thread-safe.
+std::size_t restFramesDrawn();
 
 } // namespace velotrine::ExportFrameRenderer

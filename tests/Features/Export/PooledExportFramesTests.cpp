@@ -2,7 +2,10 @@
 
 #include "../../../bench/StandardExportProject.h"
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Media/DecodedRowChanges.h"
+#include "Platform/Media/PixelBufferPool.h"
 #include "Platform/Media/TestPatternWriter.h"
+#include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace velotrine {
@@ -54,6 +58,28 @@ VelotrineProject pooledProject()
         project.interactions.events.append(event);
     }
     return project;
+}
+
+// The export of the pooled project changed so, drawn from empty caches.
+std::shared_ptr<const ExportInstruction> pooledInstruction(const std::function<void(VelotrineProject&)>& change)
+{
+    VelotrineProject project = pooledProject();
+    change(project);
+    ExportFrameRenderer::clearFrameCaches();
+    return std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 3600 },
+        ExportRenderSnapshot::make(project, "/tmp/pooled.zephyrcut", QSizeF(kSize), 1,
+            VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+}
+
+// The request's frame drawn whole, from caches of its own made for this frame alone.
+QImage wholeDrawing(const CompositionFrameRequest& request, const std::shared_ptr<const ExportInstruction>& instruction)
+{
+    FrameRequest whole;
+    static_cast<CompositionFrameRequest&>(whole) = request;
+    whole.snapshot = ExportInstruction::sharedSnapshot(instruction);
+    const auto empty = ExportFrameRenderer::FrameCacheSet::make(64 << 20);
+    const ExportFrameRenderer::FrameCacheScope scope(empty.get());
+    return FrameRenderer::render(whole);
 }
 
 struct PooledCase {
@@ -100,12 +126,7 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
     };
     for (const PooledCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VelotrineProject project = pooledProject();
-        c.change(project);
-        ExportFrameRenderer::clearFrameCaches();
-        const auto instruction = std::make_shared<const ExportInstruction>(CompositionTimeRange { 0, 3600 },
-            ExportRenderSnapshot::make(project, "/tmp/pooled.zephyrcut", QSizeF(kSize), 1,
-                VideoFrameOrientation::Affine::identity(), {}, {}, ExportSettings::QualityProfile::balanced, 30));
+        const auto instruction = pooledInstruction(c.change);
         ExportCompositorFrameRenderer renderer(instruction);
         const std::size_t rowCopiesBefore = ExportFrameRenderer::underlayCopiesOfDifferingRows();
         int known = 0;
@@ -122,14 +143,7 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
             ASSERT_TRUE(note);
             known += note->knows(frame.height());
 
-            FrameRequest whole;
-            static_cast<CompositionFrameRequest&>(whole) = request;
-            whole.snapshot = ExportInstruction::sharedSnapshot(instruction);
-            // From caches of its own, made for this frame alone.
-            const auto empty = ExportFrameRenderer::FrameCacheSet::make(64 << 20);
-            const ExportFrameRenderer::FrameCacheScope scope(empty.get());
-            const QImage expected = FrameRenderer::render(whole);
-            ASSERT_EQ(test::largestChannelDifference(frame, expected), 0);
+            ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
 
             if (step % 3 == 0)
                 held = std::move(frame);
@@ -142,6 +156,125 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
         } else {
             EXPECT_EQ(known, 0);
         }
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
+// A recording's pictures as the decoder hands them over: in pooled buffers, stamped with their
+// place in a run that knows which pairs of rows differ from one picture to the next.
+class StampedRecording {
+public:
+    QImage picture(const QImage& screen)
+    {
+        std::vector<std::uint8_t> differing(std::size_t(screen.height() / 2), 1);
+        if (m_previous.size() == screen.size()) {
+            const std::size_t rowBytes = std::size_t(screen.width()) * 4;
+            for (int pair = 0; pair < screen.height() / 2; ++pair)
+                differing[std::size_t(pair)]
+                    = std::memcmp(m_previous.constScanLine(2 * pair), screen.constScanLine(2 * pair), rowBytes) != 0
+                    || std::memcmp(m_previous.constScanLine(2 * pair + 1), screen.constScanLine(2 * pair + 1), rowBytes)
+                        != 0;
+        }
+        m_previous = screen;
+        const std::int64_t ordinal = m_changes.note(std::move(differing));
+        QImage image = m_pixels->image(screen.size(), screen.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < screen.height(); ++y)
+            std::memcpy(image.scanLine(y), screen.constScanLine(y), std::size_t(screen.bytesPerLine()));
+        m_pixels->setStamp(image, PictureStamp { m_changes.id(), ordinal });
+        OpaquePictures::mark(image);
+        return image;
+    }
+
+private:
+    DecodedRowChanges m_changes;
+    QImage m_previous;
+    std::shared_ptr<PixelBufferPool> m_pixels = PixelBufferPool::make(4);
+};
+
+// The recording's picture n: still but for a block that moves every other picture within a
+// band of rows, and a strip at the top every seventh.
+QImage bandedScreenAt(int n)
+{
+    static const QImage still = screenAt(0);
+    QImage image = still.copy();
+    QPainter painter(&image);
+    painter.fillRect(QRect(40 + (n / 2) * 13 % 500, 150, 70, 40), QColor::fromHsv((n / 2) * 29 % 360, 200, 220));
+    if (n % 7 == 3)
+        painter.fillRect(QRect(0, 0, kSize.width(), 6), Qt::yellow);
+    painter.end();
+    OpaquePictures::mark(image);
+    return image;
+}
+
+struct RestCase {
+    const char* name;
+    std::function<void(VelotrineProject&)> change;
+    double from; // the first frame's time
+    bool rests; // whether some frames draw only the rows that changed
+};
+
+// A frame drawn into a buffer whose last frame rested alike draws only the rows its picture
+// and pointers changed, and still equals its whole drawing from empty caches, byte for byte:
+// the pointer moving to the plate's edges and clicking, the picture changing in a band, in a
+// strip, or not at all, the pointer leaving the plate and coming back, the camera starting to
+// zoom, the screen clip cut in two (a new segment), and buffers of different ages (one kept a
+// while, so another takes turns with it).
+TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDrawing)
+{
+    const auto pointerAway = [](VelotrineProject& p) {
+        for (int i = 0; i < p.interactions.events.size(); ++i)
+            if (i % 4 == 1)
+                p.interactions.events[i].x = 1.6;
+    };
+    const RestCase cases[] = {
+        { "the benchmark's frame, the camera at rest", [](VelotrineProject&) {}, 0.3, true },
+        { "no shadow", [](VelotrineProject& p) { p.canvas.shadowOpacity = 0; }, 0.3, true },
+        { "the pointer leaving the plate and coming back", pointerAway, 0.3, true },
+        { "the camera starting to move", [](VelotrineProject&) {}, 0.7, true },
+        { "the camera holding zoomed in", [](VelotrineProject&) {}, 2.0, true },
+        { "a new segment",
+            [](VelotrineProject& p) {
+                TimelineClip second = p.timeline.clips[0];
+                p.timeline.clips[0].duration = MediaTime { 0.8 };
+                second.id = QUuid::createUuid();
+                second.start = MediaTime { 0.8 };
+                second.sourceIn = MediaTime { second.sourceIn.seconds + 0.8 };
+                second.duration = MediaTime { second.duration.seconds - 0.8 };
+                p.timeline.clips.append(second);
+            },
+            0.3, true },
+        { "a plate moving",
+            [](VelotrineProject& p) { p.timeline.clips[0].keyframes = test::exportLeftThenRight(5, QSizeF(0.5, 0.5)); },
+            0.3, false },
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto instruction = pooledInstruction(c.change);
+        ExportCompositorFrameRenderer renderer(instruction);
+        StampedRecording recording;
+        const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
+        QImage held;
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            const double seconds = c.from + step / 30.0;
+            CompositionFrameRequest request;
+            request.frameIndex = step;
+            request.compositionSeconds = seconds;
+            request.sourceFrames = { { 1, recording.picture(bandedScreenAt(step)), seconds } };
+            QImage frame = renderer.render(request);
+
+            ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
+
+            if (step % 5 == 0)
+                held = std::move(frame);
+            else if (step % 5 == 3)
+                held = QImage();
+        }
+        const std::size_t resting = ExportFrameRenderer::restFramesDrawn() - restingBefore;
+        if (c.rests)
+            EXPECT_GT(resting, 5u);
+        else
+            EXPECT_EQ(resting, 0u);
     }
     ExportFrameRenderer::clearFrameCaches();
 }

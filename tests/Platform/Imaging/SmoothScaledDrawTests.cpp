@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -46,15 +49,28 @@ struct DrawCase {
     double zoomInClip = 1; // the painter's zoom after its rounded clip is set
 };
 
+// A fast draw watched (SmoothScaledDraw::RowWatch): over `canvas` instead of the painted one, of
+// `source` instead of the noisy picture, only the rows `rows` flags; the rows it sampled.
+struct Watched {
+    QImage canvas;
+    QImage source;
+    const std::vector<std::uint8_t>* rows = nullptr;
+    std::vector<std::pair<int, int>> sampled;
+};
+
 // Draws the case with Qt's smooth drawImage, or with the fast road (nothing if it declines).
-QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr)
+QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr, Watched* watched = nullptr)
 {
-    QImage canvas = paintedCanvas(c.canvas);
-    QImage picture = noisyPicture();
+    QImage canvas = watched ? watched->canvas.copy() : paintedCanvas(c.canvas);
+    const QImage& whole = watched ? watched->source : noisyPicture();
+    QImage picture = whole;
     if (!c.part.isEmpty()) {
-        const uchar* bits = noisyPicture().constBits() + c.part.y() * noisyPicture().bytesPerLine() + c.part.x() * 4;
-        picture = QImage(bits, c.part.width(), c.part.height(), noisyPicture().bytesPerLine(), noisyPicture().format());
+        const uchar* bits = whole.constBits() + c.part.y() * whole.bytesPerLine() + c.part.x() * 4;
+        picture = QImage(bits, c.part.width(), c.part.height(), whole.bytesPerLine(), whole.format());
     }
+    std::optional<SmoothScaledDraw::RowWatch> watch;
+    if (watched)
+        watch.emplace(canvas, whole, watched->rows);
     QPainter painter(&canvas);
     painter.scale(c.deviceScale, c.deviceScale);
     painter.translate(c.offset);
@@ -85,6 +101,8 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr)
         painter.drawImage(c.target, picture);
     }
     painter.end();
+    if (watched)
+        watched->sampled = watch->sampledRows();
     return canvas;
 }
 
@@ -197,6 +215,78 @@ TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
         EXPECT_FALSE(SmoothScaledDraw::draw(painter, QRectF(0, 0, 61, 47), noisyPicture(), d.alpha));
         painter.end();
         EXPECT_EQ(test::maxChannelDifference(canvas, paintedCanvas({ 100, 80 })), 0);
+    }
+}
+
+// Watched, a fast draw says which rows of its picture each canvas row sampled: a change of any
+// other picture row leaves that canvas row as it was. Given rows to draw, it draws those with
+// the whole draw's very pixels and leaves the others as they were, with and without
+// antialiasing, for a part of the picture, a clip rectangle and a rounded clip.
+TEST(SmoothScaledDraw, watchedDrawsSayTheRowsTheySampledAndDrawOnlyTheRowsAskedFor)
+{
+    const QRectF whole(0, 0, 61, 47);
+    DrawCase cases[] = {
+        { "zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {} },
+        { "down to 0.6", { 100, 80 }, 1, { 2.45, 3.1 }, 0.6, whole, {}, {} },
+        { "a part cut from the picture", { 160, 120 }, 1, { 2.2, 1.9 }, 1.7, QRectF(0, 0, 40, 27), QRect(13, 9, 40, 27),
+            {} },
+        { "a clip rectangle between pixels", { 160, 120 }, 1, { 3.1, 4.6 }, 1.5, whole, {},
+            QRectF(10.3, 7.8, 70.4, 50.2) },
+        { "a rounded clip, the camera zoomed inside it", { 180, 140 }, 1, { 1.6, 2.35 }, 1.9, whole, {}, {}, false,
+            { 1, 1 }, 6, 1.7 },
+    };
+    for (DrawCase& c : cases) {
+        for (const bool antialiased : { false, true }) {
+            c.antialiased = antialiased;
+            SCOPED_TRACE(testing::Message() << c.name << (antialiased ? ", antialiased" : ""));
+            Watched first { paintedCanvas(c.canvas), noisyPicture() };
+            bool taken = false;
+            const QImage before = drawn(c, true, &taken, &first);
+            ASSERT_TRUE(taken);
+            ASSERT_EQ(first.sampled.size(), std::size_t(c.canvas.height()));
+            int sampledRows = 0;
+            for (const auto& [top, bottom] : first.sampled)
+                sampledRows += top <= bottom;
+            EXPECT_GT(sampledRows, c.canvas.height() / 4);
+
+            for (const int changed : { 0, 9, 20, 33, 46 }) {
+                QImage source = noisyPicture().copy();
+                for (int x = 0; x < source.width(); ++x)
+                    source.setPixel(x, changed, qRgb(255 - x * 3, x * 4, 17));
+                Watched second { paintedCanvas(c.canvas), source };
+                const QImage after = drawn(c, true, nullptr, &second);
+                for (int y = 0; y < c.canvas.height(); ++y) {
+                    const auto [top, bottom] = first.sampled[std::size_t(y)];
+                    if (top <= changed && changed <= bottom)
+                        continue;
+                    ASSERT_EQ(
+                        std::memcmp(before.constScanLine(y), after.constScanLine(y), std::size_t(before.width()) * 4),
+                        0)
+                        << "row " << y << " changed with picture row " << changed;
+                }
+            }
+
+            std::vector<std::uint8_t> rows(std::size_t(c.canvas.height()), 0);
+            for (std::size_t y = 0; y < rows.size(); ++y)
+                rows[y] = y % 3 == 1 || (y > 40 && y < 52);
+            QImage start(c.canvas, QImage::Format_ARGB32_Premultiplied);
+            start.fill(QColor(200, 40, 120));
+            Watched some { start, noisyPicture(), &rows };
+            // Drawn over the whole draw's canvas for the rows asked for, over another elsewhere.
+            QImage expected = start.copy();
+            const QImage everything = drawn(c, true, nullptr, &first);
+            for (int y = 0; y < c.canvas.height(); ++y)
+                if (rows[std::size_t(y)])
+                    std::memcpy(expected.scanLine(y), everything.constScanLine(y), std::size_t(start.width()) * 4);
+            // The whole draw over the painted canvas and over `start` differ at partly covered
+            // pixels, so the rows asked for are drawn over the painted canvas's rows.
+            for (int y = 0; y < c.canvas.height(); ++y)
+                if (rows[std::size_t(y)])
+                    std::memcpy(some.canvas.scanLine(y), paintedCanvas(c.canvas).constScanLine(y),
+                        std::size_t(start.width()) * 4);
+            const QImage partly = drawn(c, true, nullptr, &some);
+            EXPECT_EQ(test::maxChannelDifference(partly, expected), 0);
+        }
     }
 }
 

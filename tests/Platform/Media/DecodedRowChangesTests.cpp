@@ -84,6 +84,27 @@ TEST(DecodedRowChanges, marksThePairsThatDifferBetweenAnyTwoPicturesOfTheRun)
     EXPECT_EQ(changes.differingPairs(90, 104), Pairs(4, 0));
 }
 
+// Pictures named by their stamps find their run's changes while the run lives, and none across
+// runs, for an unknown stamp or once the run is gone; a picture's known changes are noted as
+// compared ones are.
+TEST(DecodedRowChanges, stampsOfOneLivingRunGiveItsChanges)
+{
+    DecodedRowChanges other;
+    other.note({ 1, 1 });
+    PictureStamp first;
+    PictureStamp second;
+    {
+        DecodedRowChanges changes;
+        first = { changes.id(), changes.note(Pairs { 1, 1, 1, 1 }) };
+        second = { changes.id(), changes.note(Pairs { 0, 1, 0, 0 }) };
+        EXPECT_EQ(DecodedRowChanges::differingPairs(first, second), Pairs({ 0, 1, 0, 0 }));
+        EXPECT_EQ(DecodedRowChanges::differingPairs(second, second), Pairs(4, 0));
+        EXPECT_FALSE(DecodedRowChanges::differingPairs(first, PictureStamp { other.id(), 0 }));
+        EXPECT_FALSE(DecodedRowChanges::differingPairs(PictureStamp {}, PictureStamp {}));
+    }
+    EXPECT_FALSE(DecodedRowChanges::differingPairs(first, second)) << "the run is gone";
+}
+
 TEST(DecodedRowChanges, comparesOnly8Bit420PicturesOfEvenSides)
 {
     EXPECT_TRUE(DecodedRowChanges::comparable(greyPicture().get()));

@@ -75,10 +75,13 @@ TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
     const QImage kept = keeping->image(size, 256, QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(keeping->note(kept)->knows(4));
     EXPECT_EQ(keeping->stamp(kept), stamp);
+    // Asked of any pool, as the drawing of the picture asks.
+    EXPECT_EQ(PixelBufferPool::stampOf(kept), stamp);
     const QImage foreign(size, QImage::Format_ARGB32_Premultiplied);
     EXPECT_FALSE(keeping->note(foreign));
     keeping->setStamp(foreign, stamp);
     EXPECT_EQ(keeping->stamp(foreign), PictureStamp {});
+    EXPECT_EQ(PixelBufferPool::stampOf(foreign), PictureStamp {});
 
     const auto freeing = PixelBufferPool::make(0);
     for (int i = 0; i < 8; ++i) {
@@ -87,6 +90,7 @@ TEST(PixelBufferPool, aNoteStaysWithItsBufferAndGoesWhenTheBufferIsFreed)
         ASSERT_TRUE(note);
         EXPECT_FALSE(note->knows(4)) << i;
         EXPECT_EQ(freeing->stamp(image), PictureStamp {}) << i;
+        EXPECT_EQ(PixelBufferPool::stampOf(image), PictureStamp {}) << i;
         noteKnown(note);
         freeing->setStamp(image, stamp);
     }
