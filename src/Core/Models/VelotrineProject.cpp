@@ -263,22 +263,27 @@ QByteArray VelotrineProject::toDocumentData() const
     // The last text is kept and written over once its reader has let it go: its pages are
     // backed already, where a fresh buffer's are cleared by the kernel first, a quarter of
     // the writing of a long project.
-    static QMutex lastMutex;
-    static QByteArray lastText; // guarded by lastMutex
-    static qsizetype lastSize = 0; // guarded by lastMutex
+    // Never destroyed: a save the user chose not to wait for may still be writing while the
+    // process exits and runs its static destructors.
+    struct LastText {
+        QMutex mutex;
+        QByteArray text; // guarded by mutex
+        qsizetype size = 0; // guarded by mutex
+    };
+    static LastText* const last = new LastText;
     QByteArray reuse;
     qsizetype expected = 0;
     {
-        const QMutexLocker lock(&lastMutex);
-        expected = lastSize;
-        if (lastText.isDetached())
-            reuse = std::exchange(lastText, QByteArray());
+        const QMutexLocker lock(&last->mutex);
+        expected = last->size;
+        if (last->text.isDetached())
+            reuse = std::exchange(last->text, QByteArray());
     }
     QByteArray text
         = jsonDocumentText(*this, expected > 0 ? expected + expected / 16 : kFirstDocumentBytes, std::move(reuse));
-    const QMutexLocker lock(&lastMutex);
-    lastSize = text.size();
-    lastText = text;
+    const QMutexLocker lock(&last->mutex);
+    last->size = text.size();
+    last->text = text;
     return text;
 }
 
