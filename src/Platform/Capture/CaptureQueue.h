@@ -18,6 +18,7 @@ namespace velotrine {
 // `onTaskFailure` on the queue's thread (logged when there is none), and the queue goes on.
 class CaptureQueue {
 public:
+    // `threadName` has at most 15 characters: Linux refuses longer thread names.
     explicit CaptureQueue(const char* threadName, GuardedFailureHandler onTaskFailure = {});
     ~CaptureQueue();
     CaptureQueue(const CaptureQueue&) = delete;

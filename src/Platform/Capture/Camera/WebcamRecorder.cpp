@@ -71,8 +71,8 @@ WebcamRecorder::WebcamRecorder(std::shared_ptr<CameraBackend> backend, WebcamPre
     , m_preview(preview)
     , m_feed(std::make_shared<CameraPreviewFeed>())
     , m_pipeline(std::make_unique<Pipeline>())
-    , m_sampleQueue(std::make_unique<CaptureQueue>("velotrine.webcam.sample"))
-    , m_sessionQueue(std::make_unique<CaptureQueue>("velotrine.webcam.session"))
+    , m_sampleQueue(std::make_unique<CaptureQueue>("webcam.sample"))
+    , m_sessionQueue(std::make_unique<CaptureQueue>("webcam.session"))
 {
     m_pipeline->feed = m_feed;
 }
