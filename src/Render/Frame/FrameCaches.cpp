@@ -41,10 +41,6 @@ VideoDecoderPool& canvasDecoderPool()
     return pool;
 }
 
-// The scrub waits on the one picture converted at its end, scaled to the canvas (the slowest
-// of libswscale's paths): its slices run side by side.
-constexpr int kCanvasConversionThreads = 4;
-
 } // namespace
 
 namespace {
@@ -468,7 +464,6 @@ std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath
     try {
         VideoFrameDecoder& decoder = *lease.decoder;
         decoder.setMaximumSize(QSize(maxEdge, maxEdge));
-        decoder.setConversionThreads(kCanvasConversionThreads);
         std::optional<DecodedVideoFrame> frame
             = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
         const QSize natural = decoder.naturalSize();
