@@ -12,6 +12,7 @@
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameImageDifference.h"
+#include "Support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,21 +122,21 @@ protected:
     QImage scrubbedAreaUntilItsFrame(double seconds, const std::function<void(const QImage&)>& standInDrawn)
     {
         QImage shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
-            const std::optional<QImage> drawn = scrubbedArea(seconds);
-            if (!drawn)
-                return {};
-            shown = *drawn;
-            const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
-            if (after.heldPaints == now.heldPaints)
-                break; // the frame itself
-            if (after.standInPaints != now.standInPaints)
-                standInDrawn(shown);
-            QThread::msleep(1);
-        }
+        waitWithoutEvents(
+            [&] {
+                const ExportFrameRenderer::BackgroundReadCounts now = ExportFrameRenderer::backgroundReadCounts();
+                const std::optional<QImage> drawn = scrubbedArea(seconds);
+                shown = drawn.value_or(QImage());
+                if (!drawn)
+                    return true;
+                const ExportFrameRenderer::BackgroundReadCounts after = ExportFrameRenderer::backgroundReadCounts();
+                if (after.heldPaints == now.heldPaints)
+                    return true; // the frame itself
+                if (after.standInPaints != now.standInPaints)
+                    standInDrawn(shown);
+                return false;
+            },
+            20000);
         return shown;
     }
     // The area of the frame of `seconds` decoded anew, as the export decodes it.
@@ -369,14 +370,7 @@ TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)
 }
 
 // Waits (up to 20 s) for what the thread pool delivers to the canvas.
-bool waitForCanvasReads(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QThread::msleep(5);
-    return done();
-}
+bool waitForCanvasReads(const std::function<bool()>& done) { return waitWithoutEvents(done, 20000); }
 
 int shownPatternFrame(const QImage& image)
 {
