@@ -2,7 +2,8 @@
 # The recorder under load as an ordinary user: bench_ScreenCapture --under-load (its X server in a
 # session of its own, as a desktop's) run as USER, first with RealtimeKit on the system bus, then
 # with RealtimeKit refusing (as polkit does outside a login session), then without a system bus. Run as root on a machine without a desktop:
-#   scripts/bench-recorder-unprivileged.sh BENCH_BINARY [USER (nobody)]
+#   scripts/bench-recorder-unprivileged.sh BENCH_BINARY [USER (nobody)] [BENCH_ARGUMENT...]
+# The benchmark's arguments default to `--under-load`; `--only 2160p` measures 4K on an idle machine.
 # The binary must be readable and runnable by USER. What the script starts (a system bus when none
 # runs, polkitd, rtkit-daemon) it stops by pid before the run without RealtimeKit; on a machine
 # whose system bus was already running, the bus may start RealtimeKit itself for that run.
@@ -12,8 +13,11 @@
 # for the user's session for the length of the run, and goes with it.
 set -euo pipefail
 
-bench=${1:?usage: $0 BENCH_BINARY [USER]}
+bench=${1:?usage: $0 BENCH_BINARY [USER] [BENCH_ARGUMENT...]}
 user=${2:-nobody}
+shift $(($# < 2 ? $# : 2))
+arguments=("$@")
+[ ${#arguments[@]} -gt 0 ] || arguments=(--under-load)
 [ "$(id -u)" -eq 0 ] || { echo "run as root: it starts the system's daemons" >&2; exit 2; }
 for program in dbus-daemon /usr/lib/polkit-1/polkitd /usr/libexec/rtkit-daemon stress-ng runuser; do
   command -v "$program" >/dev/null || { echo "missing $program (scripts/install-deps.sh)" >&2; exit 2; }
@@ -83,16 +87,16 @@ wait_for_name 10 org.freedesktop.RealtimeKit1
 
 cd "$work"
 echo "== as $user, with RealtimeKit (load $(cut -d' ' -f1-3 /proc/loadavg))"
-runuser -u "$user" -- "$bench" --under-load --x-server-session own
+runuser -u "$user" -- "$bench" "${arguments[@]}" --x-server-session own
 echo "RealtimeKit grants: $(grep -c "Successfully made thread" "$work/rtkit.log" || true)"
 
 # As for a user outside any login session: polkit tells RealtimeKit no.
 rm -f "$rule"
 echo "== as $user, RealtimeKit refusing (load $(cut -d' ' -f1-3 /proc/loadavg))"
-runuser -u "$user" -- "$bench" --under-load --x-server-session own
+runuser -u "$user" -- "$bench" "${arguments[@]}" --x-server-session own
 
 # Without the daemons this script started: the bus would start RealtimeKit again on the first call
 # to its name (it is a service the bus can start).
 stop_started
 echo "== as $user, without RealtimeKit (load $(cut -d' ' -f1-3 /proc/loadavg))"
-runuser -u "$user" -- "$bench" --under-load --x-server-session own
+runuser -u "$user" -- "$bench" "${arguments[@]}" --x-server-session own
