@@ -15,4 +15,14 @@ inline void sendMouse(QWidget& widget, QEvent::Type type, QPointF point, Qt::Mou
     QCoreApplication::sendEvent(&widget, &event);
 }
 
+// A press, move or release of a left-button drag at `point`, stamped `timestamp` (the chrome tells
+// drag steps apart by their times).
+inline void sendDragMouse(QWidget& widget, QEvent::Type type, QPointF point, quint64 timestamp)
+{
+    QMouseEvent event(type, point, widget.mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
 } // namespace velotrine::bench

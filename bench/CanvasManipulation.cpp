@@ -14,13 +14,14 @@
 // 200 Ctrl-scroll events at 1 kHz: the view updates they gave, the longest main-thread stall and
 // the one render at the zoom reached after them. One figure per line.
 // Usage: bench_CanvasManipulation [--rounds N (counted drags on each size, 8)] [--sizes-only]
+#include "BenchInput.h"
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
+#include "BenchStillPlayer.h"
+#include "BenchTiming.h"
 #include "LargeProject.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Core/Media/MediaProbe.h"
-#include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/PreviewCanvasPicking.h"
@@ -51,68 +52,9 @@
 #include <vector>
 
 using namespace velotrine;
+using namespace velotrine::bench;
 
 namespace {
-
-// A player with no picture: the overlays and the chrome are what the steps cost.
-class SilentPlayer final : public PreviewMediaPlayer {
-public:
-    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
-    bool hasCurrentItem() const override { return m_item.has_value(); }
-    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
-    void playImmediately(double) override { }
-    void pause() override { }
-    double rate() const override { return 0; }
-    void setRate(double) override { }
-    double currentTime() const override { return 0; }
-    double currentItemDuration() const override { return 60; }
-    void seek(double, double, double, SeekCompletion completion) override
-    {
-        if (completion)
-            completion(true);
-    }
-    bool isMuted() const override { return true; }
-    void setMuted(bool) override { }
-    float volume() const override { return 1; }
-    void setVolume(float) override { }
-    double preferredForwardBufferDuration() const override { return 1; }
-    void setPreferredForwardBufferDuration(double) override { }
-    QSize preferredMaximumResolution() const override { return {}; }
-    void setPreferredMaximumResolution(QSize) override { }
-    double preferredPeakBitRate() const override { return 0; }
-    void setPreferredPeakBitRate(double) override { }
-    void setFrameFilter(FrameFilter) override { }
-    bool hasFrameFilter() const override { return false; }
-    QHash<int, QImage> currentFrames() const override { return {}; }
-    QImage currentFrame() const override { return {}; }
-
-private:
-    std::optional<PreviewPlayerItem> m_item;
-};
-
-class NoProbe final : public MediaProbe {
-public:
-    MediaAsset probe(const QString& path) const override { throw VelotrineError::missingMedia(path); }
-};
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double percentile95(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(values.size() * 0.95))];
-}
-
-void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp)
-{
-    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    event.setTimestamp(timestamp);
-    QApplication::sendEvent(&widget, &event);
-}
 
 TimelineClip benchLayer(ClipKind kind, int index, double x, double y, double size)
 {
@@ -191,20 +133,20 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
         paint();
         const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
         const QPointF corner = geometry.localToWidget().map(QPointF(geometry.boxWidth(), geometry.boxHeight()));
-        sendMouse(stage, QEvent::MouseButtonPress, corner, ++timestamp);
+        sendDragMouse(stage, QEvent::MouseButtonPress, corner, ++timestamp);
         std::vector<double> steps;
         for (int i = 1; i <= 120; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            sendMouse(stage, QEvent::MouseMove, corner + QPointF(i * 0.8, i * 0.5), ++timestamp);
+            sendDragMouse(stage, QEvent::MouseMove, corner + QPointF(i * 0.8, i * 0.5), ++timestamp);
             paint();
-            steps.push_back(msSince(start));
+            steps.push_back(elapsedMs(start));
         }
-        sendMouse(stage, QEvent::MouseButtonRelease, corner + QPointF(96, 60), ++timestamp);
+        sendDragMouse(stage, QEvent::MouseButtonRelease, corner + QPointF(96, 60), ++timestamp);
         double total = 0;
         for (const double ms : steps)
             total += ms;
         std::printf("corner drag step at ratio %.0f, mean: %.3f ms\n", ratio, total / steps.size());
-        std::printf("corner drag step at ratio %.0f, p95: %.3f ms\n", ratio, percentile95(steps));
+        std::printf("corner drag step at ratio %.0f, p95: %.3f ms\n", ratio, percentile(steps, 0.95));
         if (ratio == 1.0) {
             // The share of a step that rebuilds the render snapshot: refresh and paint with a new
             // live pose, against refresh and paint with the same one.
@@ -212,18 +154,18 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
             std::vector<double> unchanged;
             const CanvasChromeGeometry& again = stage.chromeHost().entries().first().geometry;
             const QPointF knob = again.localToWidget().map(QPointF(again.boxWidth(), again.boxHeight()));
-            sendMouse(stage, QEvent::MouseButtonPress, knob, ++timestamp);
+            sendDragMouse(stage, QEvent::MouseButtonPress, knob, ++timestamp);
             for (int i = 1; i <= 60; ++i) {
                 auto start = std::chrono::steady_clock::now();
-                sendMouse(stage, QEvent::MouseMove, knob + QPointF(i * 0.5, 0), ++timestamp);
+                sendDragMouse(stage, QEvent::MouseMove, knob + QPointF(i * 0.5, 0), ++timestamp);
                 paint();
-                rebuilt.push_back(msSince(start));
+                rebuilt.push_back(elapsedMs(start));
                 start = std::chrono::steady_clock::now();
                 stage.refresh();
                 paint();
-                unchanged.push_back(msSince(start));
+                unchanged.push_back(elapsedMs(start));
             }
-            sendMouse(stage, QEvent::MouseButtonRelease, knob + QPointF(30, 0), ++timestamp);
+            sendDragMouse(stage, QEvent::MouseButtonRelease, knob + QPointF(30, 0), ++timestamp);
             double a = 0;
             double b = 0;
             for (size_t i = 0; i < rebuilt.size(); ++i) {
@@ -237,10 +179,10 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
             for (int i = 0; i < 30; ++i) {
                 auto start = std::chrono::steady_clock::now();
                 stage.refresh();
-                refreshOnly += msSince(start);
+                refreshOnly += elapsedMs(start);
                 start = std::chrono::steady_clock::now();
                 paint();
-                paintOnly += msSince(start);
+                paintOnly += elapsedMs(start);
             }
             std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 30);
             std::printf("paint alone, mean: %.3f ms\n", paintOnly / 30);
@@ -261,7 +203,7 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
         if (stage.chromeHost().hitAt(at))
             ++hits;
     }
-    std::printf("chrome hover hit test: %.5f ms\n", msSince(start) / moves);
+    std::printf("chrome hover hit test: %.5f ms\n", elapsedMs(start) / moves);
     std::printf("hover hits: %d of %d\n", hits, moves);
 }
 
@@ -277,7 +219,7 @@ void pickPerClick(PreviewPlayer& stage)
         const auto click = std::chrono::steady_clock::now();
         found += size_t(stage.picking().layerPickCandidates(point, stageGeometry).size());
         found += size_t(stage.picking().layerPickBounds(stageGeometry).size());
-        clicks.push_back(msSince(click));
+        clicks.push_back(elapsedMs(click));
     }
     double clickTotal = 0;
     for (const double ms : clicks)
@@ -331,7 +273,7 @@ int main(int argc, char** argv)
     EditorSession& session = benchSession.session;
     CanvasEditorBridge& bridge = session.canvasBridge();
     PreviewPlayer stage(session,
-        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
+        { [] { return std::make_unique<StillPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
     inputs.packageURL = package.path();
@@ -450,7 +392,7 @@ int main(int argc, char** argv)
     paintStage();
     const QRectF fitted = stage.geometry().fitted;
     const QPointF band(fitted.left() + 0.3 * fitted.width(), fitted.center().y());
-    sendMouse(stage, QEvent::MouseButtonPress, band, ++timestamp);
+    sendDragMouse(stage, QEvent::MouseButtonPress, band, ++timestamp);
     const std::uint64_t refreshes = stage.refreshCount();
     const std::uint64_t renders = stage.renderCount();
     QApplication::processEvents(); // the window's own paints are done before the steps
@@ -461,21 +403,21 @@ int main(int argc, char** argv)
         // Odd steps paint what the step asked for, as the window delivers it; even steps
         // paint the whole stage, as a grab would.
         const auto step = std::chrono::steady_clock::now();
-        sendMouse(stage, QEvent::MouseMove, band + QPointF(i * 2.0, 0), ++timestamp);
-        const double moved = msSince(step);
+        sendDragMouse(stage, QEvent::MouseMove, band + QPointF(i * 2.0, 0), ++timestamp);
+        const double moved = elapsedMs(step);
         if (i % 2 == 1) {
             guideMoves += moved;
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            guideSteps.push_back(msSince(step));
+            guideSteps.push_back(elapsedMs(step));
         } else {
             paintStage();
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // nothing left to paint
-            wholeSteps.push_back(msSince(step));
+            wholeSteps.push_back(elapsedMs(step));
         }
     }
     const std::uint64_t stepRefreshes = stage.refreshCount() - refreshes;
     const std::uint64_t stepRenders = stage.renderCount() - renders;
-    sendMouse(stage, QEvent::MouseButtonRelease, band + QPointF(240, 0), ++timestamp);
+    sendDragMouse(stage, QEvent::MouseButtonRelease, band + QPointF(240, 0), ++timestamp);
     double guideTotal = 0;
     for (const double ms : guideSteps)
         guideTotal += ms;
@@ -484,10 +426,10 @@ int main(int argc, char** argv)
         wholeTotal += ms;
     std::printf("guide drag step (live canvas, stage update, paint of what changed), mean: %.3f ms\n",
         guideTotal / guideSteps.size());
-    std::printf(
-        "guide drag step (live canvas, stage update, paint of what changed), p95: %.3f ms\n", percentile95(guideSteps));
+    std::printf("guide drag step (live canvas, stage update, paint of what changed), p95: %.3f ms\n",
+        percentile(guideSteps, 0.95));
     std::printf("guide drag step with a whole-stage paint, mean: %.3f ms\n", wholeTotal / wholeSteps.size());
-    std::printf("guide drag step with a whole-stage paint, p95: %.3f ms\n", percentile95(wholeSteps));
+    std::printf("guide drag step with a whole-stage paint, p95: %.3f ms\n", percentile(wholeSteps, 0.95));
     std::printf(
         "guide drag step, the move alone (live canvas, stage update), mean: %.3f ms\n", guideMoves / guideSteps.size());
     std::printf("stage evaluations during the 120 steps: %llu\n", static_cast<unsigned long long>(stepRefreshes));
@@ -523,7 +465,7 @@ int main(int argc, char** argv)
         const auto rulerStart = std::chrono::steady_clock::now();
         for (int i = 0; i < rulerPaints; ++i)
             paintRulers();
-        std::printf("%s at 1080p (strips cached), mean: %.4f ms\n", c.name, msSince(rulerStart) / rulerPaints);
+        std::printf("%s at 1080p (strips cached), mean: %.4f ms\n", c.name, elapsedMs(rulerStart) / rulerPaints);
     }
 
     // 200 Ctrl-scroll steps at 1 kHz over the stage: how often the session's view (and so the stage)
@@ -536,23 +478,23 @@ int main(int argc, char** argv)
     const auto wheelStart = std::chrono::steady_clock::now();
     double longestStall = 0;
     for (int i = 0; i < 200; ++i) {
-        while (msSince(wheelStart) < i) {
+        while (elapsedMs(wheelStart) < i) {
             const auto turn = std::chrono::steady_clock::now();
             QApplication::processEvents(QEventLoop::AllEvents, 1);
-            longestStall = std::max(longestStall, msSince(turn));
+            longestStall = std::max(longestStall, elapsedMs(turn));
         }
         const QPointF at(500 + i % 7, 350);
         QWheelEvent wheel(at, stage.mapToGlobal(at), QPoint(0, i % 2 == 0 ? 1 : -1), QPoint(0, 1), Qt::NoButton,
             Qt::ControlModifier, Qt::NoScrollPhase, false);
         const auto sent = std::chrono::steady_clock::now();
         QApplication::sendEvent(&stage, &wheel);
-        longestStall = std::max(longestStall, msSince(sent));
+        longestStall = std::max(longestStall, elapsedMs(sent));
     }
-    const double wheelSpan = msSince(wheelStart);
+    const double wheelSpan = elapsedMs(wheelStart);
     while (stage.viewGestures().isGestureRunning()) {
         const auto turn = std::chrono::steady_clock::now();
         QApplication::processEvents(QEventLoop::AllEvents, 1);
-        longestStall = std::max(longestStall, msSince(turn));
+        longestStall = std::max(longestStall, elapsedMs(turn));
     }
     std::printf("wheel burst: 200 events over %.0f ms gave %d view updates (%.1f ms apart on average)\n", wheelSpan,
         viewUpdates, viewUpdates > 0 ? wheelSpan / viewUpdates : 0.0);
@@ -561,10 +503,10 @@ int main(int argc, char** argv)
     const std::uint64_t beforeSettle = stage.renderCount();
     double settle = 0;
     const auto settleStart = std::chrono::steady_clock::now();
-    while (stage.renderCount() == beforeSettle && msSince(settleStart) < 5000) {
+    while (stage.renderCount() == beforeSettle && elapsedMs(settleStart) < 5000) {
         const auto turn = std::chrono::steady_clock::now();
         QApplication::processEvents(QEventLoop::AllEvents, 1);
-        settle = std::max(settle, msSince(turn));
+        settle = std::max(settle, elapsedMs(turn));
     }
     std::printf("wheel burst: canvas renders while zooming: %llu\n",
         static_cast<unsigned long long>(beforeSettle - wheelRenders));

@@ -6,6 +6,7 @@
 // reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
 #include "BenchSession.h"
+#include "BenchStillPlayer.h"
 
 #include "Features/Editor/Preview/Layers/PreviewVisualStack.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
@@ -31,50 +32,6 @@ using namespace velotrine;
 using namespace velotrine::bench;
 
 namespace {
-
-// A player that only shows one picture on its screen track.
-class StillPlayer final : public PreviewMediaPlayer {
-public:
-    explicit StillPlayer(QImage picture)
-    {
-        PreviewPlayerItem item;
-        item.screenVideoTrackId = 1;
-        m_item = item;
-        m_frames.insert(1, std::move(picture));
-    }
-    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
-    bool hasCurrentItem() const override { return m_item.has_value(); }
-    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
-    void playImmediately(double) override { }
-    void pause() override { }
-    double rate() const override { return 0; }
-    void setRate(double) override { }
-    double currentTime() const override { return 0; }
-    double currentItemDuration() const override { return 60; }
-    void seek(double, double, double, SeekCompletion completion) override
-    {
-        if (completion)
-            completion(true);
-    }
-    bool isMuted() const override { return true; }
-    void setMuted(bool) override { }
-    float volume() const override { return 1; }
-    void setVolume(float) override { }
-    double preferredForwardBufferDuration() const override { return 1; }
-    void setPreferredForwardBufferDuration(double) override { }
-    QSize preferredMaximumResolution() const override { return {}; }
-    void setPreferredMaximumResolution(QSize) override { }
-    double preferredPeakBitRate() const override { return 0; }
-    void setPreferredPeakBitRate(double) override { }
-    void setFrameFilter(FrameFilter) override { }
-    bool hasFrameFilter() const override { return false; }
-    QHash<int, QImage> currentFrames() const override { return m_frames; }
-    QImage currentFrame() const override { return m_frames.value(1); }
-
-private:
-    std::optional<PreviewPlayerItem> m_item;
-    QHash<int, QImage> m_frames;
-};
 
 // The layered frame without webcam and key chips, the pointer shown.
 VelotrineProject benchProject(int images)

@@ -6,13 +6,14 @@
 // hit test and hover per mouse move. On the 2,000-clip project with 50 active shapes of every
 // kind, ten of them pen paths of 40 points. One figure per line.
 // Usage: bench_ShapeLayers [--rounds N (counted drags on each size, 4)] [--sizes-only]
+#include "BenchInput.h"
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
+#include "BenchStillPlayer.h"
+#include "BenchTiming.h"
 #include "LargeProject.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
-#include "Core/Media/MediaProbe.h"
-#include "Core/Utilities/VelotrineError.h"
 #include "Features/Editor/Preview/Chrome/CanvasChromeHost.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
@@ -36,62 +37,9 @@
 #include <vector>
 
 using namespace velotrine;
+using namespace velotrine::bench;
 
 namespace {
-
-// A player with no picture: the overlays and the chrome are what the steps cost.
-class SilentPlayer final : public PreviewMediaPlayer {
-public:
-    void replaceCurrentItem(std::optional<PreviewPlayerItem> item) override { m_item = std::move(item); }
-    bool hasCurrentItem() const override { return m_item.has_value(); }
-    const PreviewPlayerItem* currentItem() const override { return m_item ? &*m_item : nullptr; }
-    void playImmediately(double) override { }
-    void pause() override { }
-    double rate() const override { return 0; }
-    void setRate(double) override { }
-    double currentTime() const override { return 0; }
-    double currentItemDuration() const override { return 60; }
-    void seek(double, double, double, SeekCompletion completion) override
-    {
-        if (completion)
-            completion(true);
-    }
-    bool isMuted() const override { return true; }
-    void setMuted(bool) override { }
-    float volume() const override { return 1; }
-    void setVolume(float) override { }
-    double preferredForwardBufferDuration() const override { return 1; }
-    void setPreferredForwardBufferDuration(double) override { }
-    QSize preferredMaximumResolution() const override { return {}; }
-    void setPreferredMaximumResolution(QSize) override { }
-    double preferredPeakBitRate() const override { return 0; }
-    void setPreferredPeakBitRate(double) override { }
-    void setFrameFilter(FrameFilter) override { }
-    bool hasFrameFilter() const override { return false; }
-    QHash<int, QImage> currentFrames() const override { return {}; }
-    QImage currentFrame() const override { return {}; }
-
-private:
-    std::optional<PreviewPlayerItem> m_item;
-};
-
-class NoProbe final : public MediaProbe {
-public:
-    MediaAsset probe(const QString& path) const override { throw VelotrineError::missingMedia(path); }
-};
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, quint64 timestamp)
-{
-    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    event.setTimestamp(timestamp);
-    QApplication::sendEvent(&widget, &event);
-}
 
 } // namespace
 
@@ -146,7 +94,7 @@ int main(int argc, char** argv)
     bench::BenchSession benchSession;
     EditorSession& session = benchSession.session;
     PreviewPlayer stage(session,
-        { [] { return std::make_unique<SilentPlayer>(); }, std::make_shared<NoProbe>(),
+        { [] { return std::make_unique<StillPlayer>(); }, std::make_shared<NoProbe>(),
             [](std::function<std::function<void()>()> work) { work()(); } });
     PreviewPlayerInputs inputs;
     inputs.packageURL = package.path();
@@ -189,7 +137,7 @@ int main(int argc, char** argv)
     };
     const auto pointDrag = [&](bench::TimedStep timed, bool warmUp, DragFigures& figures) {
         const QPointF anchor = anchorOf(10);
-        sendMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
+        sendDragMouse(stage, QEvent::MouseButtonPress, anchor, ++timestamp);
         if (!stage.chromeHost().pointDrag().isRunning()) {
             std::printf("the press did not start a point drag\n");
             return false;
@@ -203,15 +151,15 @@ int main(int argc, char** argv)
         const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
         for (int i = 1; i <= dragSteps; ++i) {
             steps.push_back(timed([&] {
-                sendMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
+                sendDragMouse(stage, QEvent::MouseMove, dragged(i), ++timestamp);
                 paint();
             }));
             const auto start = std::chrono::steady_clock::now();
             stage.refresh();
             paint();
-            unchanged.push_back(msSince(start));
+            unchanged.push_back(elapsedMs(start));
         }
-        sendMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
+        sendDragMouse(stage, QEvent::MouseButtonRelease, dragged(dragSteps), ++timestamp);
         figures.steps.addDrag(steps, warmUp);
         if (warmUp)
             return true;
@@ -280,10 +228,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) {
         auto start = std::chrono::steady_clock::now();
         stage.refresh();
-        refreshOnly += msSince(start);
+        refreshOnly += elapsedMs(start);
         start = std::chrono::steady_clock::now();
         paint();
-        paintOnly += msSince(start);
+        paintOnly += elapsedMs(start);
     }
     std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 20);
     std::printf("paint alone, mean: %.3f ms\n", paintOnly / 20);
@@ -301,7 +249,7 @@ int main(int argc, char** argv)
         if (stage.chromeHost().pathKnobAt(at))
             ++hits;
     }
-    std::printf("knob hit test per mouse move: %.5f ms\n", msSince(start) / moves);
+    std::printf("knob hit test per mouse move: %.5f ms\n", elapsedMs(start) / moves);
     std::printf("knob hits: %d of %d\n", hits, moves);
     const int hovers = 2000;
     start = std::chrono::steady_clock::now();
@@ -311,7 +259,7 @@ int main(int argc, char** argv)
         event.setTimestamp(++timestamp);
         QApplication::sendEvent(&stage, &event);
     }
-    std::printf("knob hover per mouse move: %.5f ms\n", msSince(start) / hovers);
+    std::printf("knob hover per mouse move: %.5f ms\n", elapsedMs(start) / hovers);
     bench::printLoadAverage("load after");
     return 0;
 }
