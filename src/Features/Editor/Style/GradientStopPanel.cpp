@@ -1,26 +1,12 @@
 #include "Features/Editor/Style/GradientStopPanel.h"
 
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
-#include "App/DesignSystem/VelotrineSecondaryButton.h"
-#include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Style/InAppColorSelector.h"
+#include "Features/Editor/Style/RemoveAddButtonRow.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velotrine {
-
-namespace {
-
-QAbstractButton* smallStopButton(const QString& title, QWidget* parent)
-{
-    auto* button = new VelotrineSecondaryButton(title, parent);
-    button->setFont(VelotrineTheme::systemFont(11, QFont::Medium));
-    button->setFocusPolicy(Qt::ClickFocus);
-    return button;
-}
-
-} // namespace
 
 GradientStopPanel::GradientStopPanel(QWidget* parent)
     : QWidget(parent)
@@ -33,14 +19,10 @@ GradientStopPanel::GradientStopPanel(QWidget* parent)
     m_position
         = new InspectorSlider({ QStringLiteral("Position"), 0, 1, 0.01, 0, QStringLiteral("%"), QString(), 100 }, this);
     column->addWidget(m_position);
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    m_remove = smallStopButton(QStringLiteral("Remove stop"), this);
-    m_add = smallStopButton(QStringLiteral("Add stop"), this);
-    row->addWidget(m_remove);
-    row->addStretch(1);
-    row->addWidget(m_add);
-    column->addLayout(row);
+    const RemoveAddButtons buttons
+        = addRemoveAddButtonRow(column, QStringLiteral("Remove stop"), QStringLiteral("Add stop"), this);
+    m_remove = buttons.remove;
+    m_add = buttons.add;
 
     connect(
         m_color, &InAppColorSelector::colorEdited, this, [this](const ColorEdit& edit) { emit colorEdited(edit.hex); });

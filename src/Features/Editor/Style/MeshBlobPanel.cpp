@@ -1,26 +1,12 @@
 #include "Features/Editor/Style/MeshBlobPanel.h"
 
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
-#include "App/DesignSystem/VelotrineSecondaryButton.h"
-#include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Style/InAppColorSelector.h"
+#include "Features/Editor/Style/RemoveAddButtonRow.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velotrine {
-
-namespace {
-
-QAbstractButton* smallBlobButton(const QString& title, QWidget* parent)
-{
-    auto* button = new VelotrineSecondaryButton(title, parent);
-    button->setFont(VelotrineTheme::systemFont(11, QFont::Medium));
-    button->setFocusPolicy(Qt::ClickFocus);
-    return button;
-}
-
-} // namespace
 
 MeshBlobPanel::MeshBlobPanel(QWidget* parent)
     : QWidget(parent)
@@ -45,14 +31,10 @@ MeshBlobPanel::MeshBlobPanel(QWidget* parent)
         connect(m_sliders[i], &InspectorSlider::dragStarted, this, &MeshBlobPanel::dragStarted);
         connect(m_sliders[i], &InspectorSlider::dragFinished, this, &MeshBlobPanel::dragFinished);
     }
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    m_remove = smallBlobButton(QStringLiteral("Remove blob"), this);
-    m_add = smallBlobButton(QStringLiteral("Add blob"), this);
-    row->addWidget(m_remove);
-    row->addStretch(1);
-    row->addWidget(m_add);
-    column->addLayout(row);
+    const RemoveAddButtons buttons
+        = addRemoveAddButtonRow(column, QStringLiteral("Remove blob"), QStringLiteral("Add blob"), this);
+    m_remove = buttons.remove;
+    m_add = buttons.add;
 
     connect(
         m_color, &InAppColorSelector::colorEdited, this, [this](const ColorEdit& edit) { emit colorEdited(edit.hex); });
