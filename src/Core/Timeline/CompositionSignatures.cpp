@@ -30,6 +30,15 @@ void appendFixed(std::string& out, double value, int decimals)
 
 void appendFlag(std::string& out, bool flag) { out += flag ? '1' : '0'; }
 
+// A picture or audio run's source and timeline spans, each followed by a comma.
+template <typename Run> void appendRunTimes(std::string& out, const Run& run)
+{
+    for (double seconds : { run.sourceIn, run.sourceDuration, run.timelineStart, run.timelineDuration }) {
+        appendFixed(out, seconds, 4);
+        out += ',';
+    }
+}
+
 void appendPictureRuns(std::string& out, const std::vector<ClipTiming>& clips)
 {
     bool first = true;
@@ -37,14 +46,7 @@ void appendPictureRuns(std::string& out, const std::vector<ClipTiming>& clips)
         if (!first)
             out += ';';
         first = false;
-        appendFixed(out, run.sourceIn, 4);
-        out += ',';
-        appendFixed(out, run.sourceDuration, 4);
-        out += ',';
-        appendFixed(out, run.timelineStart, 4);
-        out += ',';
-        appendFixed(out, run.timelineDuration, 4);
-        out += ',';
+        appendRunTimes(out, run);
         appendFlag(out, run.holdsFrame);
     }
 }
@@ -62,14 +64,7 @@ void appendAudioRuns(std::string& out, std::vector<ClipTiming> clips, RunVolumes
         if (!first)
             out += ';';
         first = false;
-        appendFixed(out, run.sourceIn, 4);
-        out += ',';
-        appendFixed(out, run.sourceDuration, 4);
-        out += ',';
-        appendFixed(out, run.timelineStart, 4);
-        out += ',';
-        appendFixed(out, run.timelineDuration, 4);
-        out += ',';
+        appendRunTimes(out, run);
         if (volumes == RunVolumes::printed) {
             appendFixed(out, double(run.volume), 3);
             out += ',';
