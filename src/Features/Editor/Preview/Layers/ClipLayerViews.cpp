@@ -14,6 +14,31 @@
 
 namespace velotrine {
 
+namespace {
+
+// Selected, with the chrome's tools live: the layer offers its chrome.
+bool offersChrome(const CanvasLayerSwitches& on)
+{
+    return on.isSelected && (on.chromeInteractive || on.rotateToolActive);
+}
+
+// The chrome around `box` for `clip`, on the layer's canvas, with edge handles, the rotate tool and
+// the layer's edit callbacks; the caller adds what its kind handles.
+template <typename Fields> CanvasChromeConfig chromeAround(const Fields& fields, QRectF box, TimelineClip clip)
+{
+    CanvasChromeConfig config;
+    config.box = box;
+    config.canvasSize = fields.canvasSize;
+    config.clip = std::move(clip);
+    config.showsEdgeHandles = true;
+    config.rotateToolActive = fields.switches.rotateToolActive;
+    config.onLive = fields.callbacks.onLive;
+    config.onCommit = fields.callbacks.onCommit;
+    return config;
+}
+
+} // namespace
+
 QString clipLayerIdentity(const QUuid& clipID)
 {
     return QStringLiteral("clip:") + clipID.toString(QUuid::WithoutBraces);
@@ -57,18 +82,15 @@ void OverlayLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
 
 std::optional<CanvasChromeConfig> OverlayLayerView::chromeConfig() const
 {
-    const CanvasLayerSwitches& on = m_fields.switches;
-    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+    if (!offersChrome(m_fields.switches))
         return std::nullopt;
     const QRectF box = contentRect();
     if (box.isEmpty())
         return std::nullopt;
     const LayerTransform posed = pose();
-    CanvasChromeConfig config;
-    config.box = box;
-    config.canvasSize = m_fields.canvasSize;
-    config.clip = m_fields.clip;
-    config.clip.transform = posed;
+    TimelineClip posedClip = m_fields.clip;
+    posedClip.transform = posed;
+    CanvasChromeConfig config = chromeAround(m_fields, box, std::move(posedClip));
     config.cornerRadius = std::max(LayerFrameStyle::cornerRadius(posed, box.width(), box.height()), 0.0);
     config.minWidth = kMinimumChromeSide;
     config.minHeight = kMinimumChromeSide;
@@ -77,10 +99,6 @@ std::optional<CanvasChromeConfig> OverlayLayerView::chromeConfig() const
     // mask (a circle has no corners, a path none to round).
     config.showsRadiusHandle = posed.maskShape == LayerTransform::MaskShape::rectangle
         || posed.maskShape == LayerTransform::MaskShape::rounded;
-    config.showsEdgeHandles = true;
-    config.rotateToolActive = on.rotateToolActive;
-    config.onLive = m_fields.callbacks.onLive;
-    config.onCommit = m_fields.callbacks.onCommit;
     return config;
 }
 
@@ -98,8 +116,7 @@ void GroupLayerView::appendFrameLayers(QList<FrameLayer>& layers) const
 
 std::optional<CanvasChromeConfig> GroupLayerView::chromeConfig() const
 {
-    const CanvasLayerSwitches& on = m_fields.switches;
-    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+    if (!offersChrome(m_fields.switches))
         return std::nullopt;
     for (const TimelineClip& child : m_fields.childClips) {
         if (CompoundLayer::pose(child, m_fields.time).invertMask)
@@ -109,20 +126,15 @@ std::optional<CanvasChromeConfig> GroupLayerView::chromeConfig() const
     const QSizeF canvas = m_fields.canvasSize;
     const double w = std::max(kMinimumFrameSide, std::max(posed.width, kMinimumFrameFraction) * canvas.width());
     const double h = std::max(kMinimumFrameSide, std::max(posed.height, kMinimumFrameFraction) * canvas.height());
-    CanvasChromeConfig config;
-    config.box = QRectF(posed.x * canvas.width() - w / 2, posed.y * canvas.height() - h / 2, w, h);
-    config.canvasSize = canvas;
-    config.clip = m_fields.clip;
-    config.clip.transform = posed;
+    TimelineClip posedClip = m_fields.clip;
+    posedClip.transform = posed;
+    CanvasChromeConfig config = chromeAround(m_fields,
+        QRectF(posed.x * canvas.width() - w / 2, posed.y * canvas.height() - h / 2, w, h), std::move(posedClip));
     config.cornerRadius = std::max(CompoundLayer::chromeCornerRadius(posed, w, h), 0.0);
     config.minWidth = OverlayLayerView::kMinimumChromeSide;
     config.minHeight = OverlayLayerView::kMinimumChromeSide;
     config.keepAspect = false;
     config.showsRadiusHandle = posed.maskShape == LayerTransform::MaskShape::rounded;
-    config.showsEdgeHandles = true;
-    config.rotateToolActive = on.rotateToolActive;
-    config.onLive = m_fields.callbacks.onLive;
-    config.onCommit = m_fields.callbacks.onCommit;
     return config;
 }
 
@@ -210,26 +222,18 @@ std::optional<QRectF> TextOverlayView::pathHitRect() const
 
 std::optional<CanvasChromeConfig> TextOverlayView::chromeConfig() const
 {
-    const CanvasLayerSwitches& on = m_fields.switches;
-    if (m_fields.isEditingText || !on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+    if (m_fields.isEditingText || !offersChrome(m_fields.switches))
         return std::nullopt;
     if (isOnPath())
         return std::nullopt; // dragged along its path instead
     const QRectF box = contentRect();
     if (box.isEmpty())
         return std::nullopt;
-    CanvasChromeConfig config;
-    config.box = box;
-    config.canvasSize = m_fields.canvasSize;
-    config.clip = displayClip();
+    CanvasChromeConfig config = chromeAround(m_fields, box, displayClip());
     config.minWidth = kMinimumChromeWidth;
     config.minHeight = kMinimumChromeHeight;
-    config.showsEdgeHandles = true;
-    config.rotateToolActive = on.rotateToolActive;
     config.syncEdited = [shown = *config.clip.textStyle](
                             const TimelineClip& edited) { return normalizeTextBoxSizing(edited, shown); };
-    config.onLive = m_fields.callbacks.onLive;
-    config.onCommit = m_fields.callbacks.onCommit;
     return config;
 }
 
@@ -294,29 +298,22 @@ double VideoOverlayView::maskRadius() const
 
 std::optional<CanvasChromeConfig> VideoOverlayView::chromeConfig() const
 {
-    const CanvasLayerSwitches& on = m_fields.switches;
-    if (!on.isSelected || !(on.chromeInteractive || on.rotateToolActive))
+    if (!offersChrome(m_fields.switches))
         return std::nullopt;
     const QRectF box = contentRect();
     if (box.isEmpty())
         return std::nullopt;
     const LayerTransform posed = pose();
-    CanvasChromeConfig config;
-    config.box = box;
-    config.canvasSize = m_fields.canvasSize;
-    config.clip = m_fields.clip;
-    config.clip.transform = posed;
+    TimelineClip posedClip = m_fields.clip;
+    posedClip.transform = posed;
+    CanvasChromeConfig config = chromeAround(m_fields, box, std::move(posedClip));
     config.cornerRadius = std::max(maskRadius(), 0.0);
     config.minWidth = kMinimumChromeSide;
     config.minHeight = kMinimumChromeSide;
     config.keepAspect = true;
     config.showsRadiusHandle
         = posed.maskShape != LayerTransform::MaskShape::circle && posed.maskShape != LayerTransform::MaskShape::path;
-    config.showsEdgeHandles = true;
     config.circularOutline = posed.maskShape == LayerTransform::MaskShape::circle;
-    config.rotateToolActive = on.rotateToolActive;
-    config.onLive = m_fields.callbacks.onLive;
-    config.onCommit = m_fields.callbacks.onCommit;
     return config;
 }
 
