@@ -1,3 +1,4 @@
+#include "Platform/Media/ExportHeap.h"
 #include "tools/ToolCommands.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ bool asksForHelp(const QString& argument)
 // and benchmarks.
 int main(int argc, char** argv)
 {
+    velotrine::ExportHeap::limitArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Only the commands that draw widgets get a widget application: engines such as the

@@ -10,8 +10,9 @@ namespace velotrine::ExportMemoryBudget {
 // What an export may hold, in one place. It is counted in pictures of the output size
 // (premultiplied ARGB, 4 bytes a pixel), so memory follows the output size and not the number
 // of processors or the length of the export. The program itself (libraries, fonts, the
-// project) comes on top.
-inline constexpr int kPictures = 37;
+// project, the allocator's own) comes on top: some 65 MB, so that at 1080p the 40 pictures
+// (332 MB) keep the export within 400 MB.
+inline constexpr int kPictures = 40;
 
 // Its shares, in pictures: the frames drawn ahead of the encoder, the decoded sources read
 // ahead of the drawing, the renderer's frame caches, and the video encoder.

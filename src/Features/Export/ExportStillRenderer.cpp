@@ -2,6 +2,7 @@
 
 #include "Core/Models/VelotrineProject.h"
 
+#include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportSourceResolver.h"
@@ -30,8 +31,11 @@ QImage render(const VelotrineProject& project, const QString& packageURL, double
         = ExportRenderSnapshot::make(project, packageURL, QSizeF(even), composed.screenTrackId,
             composed.screenOrientation, composed.overlayTrackIds, composed.overlayOrientations, quality, 30);
     const double time = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
-    CompositionVideoReader reader(
-        composed.composition, QSize(int(snapshot.maxSourceEdge), int(snapshot.maxSourceEdge)));
+    // The export's own decoder threads: FFmpeg's choice (one a processor) fills every thread
+    // with a frame before it gives the first, which for one picture near the start means a
+    // dozen decoded for nothing.
+    CompositionVideoReader reader(composed.composition, QSize(int(snapshot.maxSourceEdge), int(snapshot.maxSourceEdge)),
+        { ExportMemoryBudget::kDecoderThreads });
     std::vector<CompositionSourceFrame> sources = reader.framesAt(time);
     reader.throwIfFailed();
     return ExportFrameRenderer::stillFrame(std::make_shared<const ExportRenderSnapshot>(snapshot), time,

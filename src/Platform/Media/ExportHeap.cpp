@@ -8,12 +8,14 @@
 
 namespace velotrine::ExportHeap {
 
+void limitArenas() { mallopt(M_ARENA_MAX, 4); }
+
 void limitCaching()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-        mallopt(M_ARENA_MAX, 4);
+        limitArenas();
     });
 }
 

@@ -19,14 +19,16 @@ TEST(ExportEncoderThreads, followTheProcessorsWithinTheBudgetAndTheRows)
         { 0, 1080, share, { 1, 1 } },
         // Two: three frame threads, which the budget holds, and no processor to spare.
         { 2, 1080, share, { 3, 1 } },
-        { 4, 1080, share, { 4, 1 } },
-        { 6, 1080, share, { 4, 2 } },
-        // Many: frame threads stop at the budget's, look-ahead threads at half of them.
-        { 15, 1080, share, { 4, 2 } },
-        { 64, 2160, share, { 4, 2 } },
+        { 3, 1080, share, { 4, 1 } },
+        { 4, 1080, share, { 5, 1 } },
+        { 6, 1080, share, { 5, 2 } },
+        // Many: frame threads stop at the budget's five, look-ahead threads at half of them.
+        { 15, 1080, share, { 5, 3 } },
+        { 64, 2160, share, { 5, 3 } },
         // Small pictures keep 8 rows of macroblocks for each look-ahead thread.
-        { 15, 240, share, { 4, 1 } },
-        { 15, 256, share, { 4, 2 } },
+        { 15, 240, share, { 5, 1 } },
+        { 15, 256, share, { 5, 2 } },
+        { 15, 384, share, { 5, 3 } },
         // A smaller share holds fewer frame threads; a larger one more, up to what the
         // processors use, and their look-ahead threads up to four.
         { 15, 1080, 12, { 2, 1 } },
