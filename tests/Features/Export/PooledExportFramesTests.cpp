@@ -3,6 +3,7 @@
 #include "../../../bench/StandardExportProject.h"
 #include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Media/DecodedRowChanges.h"
+#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/PixelBufferPool.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Frame/CpuFrameRenderer.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 
 namespace velotrine {
@@ -213,8 +215,25 @@ struct RestCase {
     bool rests; // whether some frames draw only the rows that changed
 };
 
+// Whether two encoder pictures hold the same bytes.
+bool samePlanes(const AVFrame& a, const AVFrame& b)
+{
+    for (int plane = 0; plane < 3; ++plane) {
+        const int rows = plane == 0 ? a.height : a.height / 2;
+        const int bytes = plane == 0 ? a.width : a.width / 2;
+        for (int y = 0; y < rows; ++y)
+            if (std::memcmp(
+                    a.data[plane] + y * a.linesize[plane], b.data[plane] + y * b.linesize[plane], std::size_t(bytes))
+                != 0)
+                return false;
+    }
+    return true;
+}
+
 // A frame drawn into a buffer whose last frame rested alike draws only the rows its picture
-// and pointers changed, and still equals its whole drawing from empty caches, byte for byte:
+// and pointers changed, and still equals its whole drawing from empty caches, byte for byte;
+// its encoder picture, converted into a frame that held an earlier drawing of the buffer only
+// where the drawings since changed, equals its whole conversion:
 // the pointer moving to the plate's edges and clicking, the picture changing in a band, in a
 // strip, or not at all, the pointer leaving the plate and coming back, the camera starting to
 // zoom, the screen clip cut in two (a new segment), and buffers of different ages (one kept a
@@ -253,6 +272,12 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
         ExportCompositorFrameRenderer renderer(instruction);
         StampedRecording recording;
         const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
+        ffmpeg::Frame tags = ffmpeg::makeFrame();
+        tags->format = AV_PIX_FMT_YUV420P;
+        tags->width = kSize.width();
+        tags->height = kSize.height();
+        EncoderPicturePool pictures(*tags, VelotrineError::Kind::exportFailed);
+        std::deque<ffmpeg::Frame> encoding; // pictures not yet given back, as the encoder holds them
         QImage held;
         for (int step = 0; step < 40; ++step) {
             SCOPED_TRACE(step);
@@ -264,6 +289,14 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
             QImage frame = renderer.render(request);
 
             ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
+            ffmpeg::Frame picture = pictures.convert(frame, renderer.underlayNote(frame).get());
+            EncoderPicturePool fresh(*tags, VelotrineError::Kind::exportFailed);
+            ASSERT_TRUE(samePlanes(*picture, *fresh.convert(frame)));
+            encoding.push_back(std::move(picture));
+            while (encoding.size() > std::size_t(1 + step % 3)) {
+                pictures.recycle(std::move(encoding.front()));
+                encoding.pop_front();
+            }
 
             if (step % 5 == 0)
                 held = std::move(frame);
