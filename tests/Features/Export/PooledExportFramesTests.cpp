@@ -3,7 +3,6 @@
 #include "../../../bench/StandardExportProject.h"
 #include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Media/DecodedRowChanges.h"
-#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/PixelBufferPool.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Frame/CpuFrameRenderer.h"
@@ -18,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <functional>
+#include <map>
 
 namespace velotrine {
 namespace {
@@ -215,25 +214,26 @@ struct RestCase {
     bool rests; // whether some frames draw only the rows that changed
 };
 
-// Whether two encoder pictures hold the same bytes.
-bool samePlanes(const AVFrame& a, const AVFrame& b)
+// What a pooled buffer held after its last drawing, and that drawing's number.
+struct HeldDrawing {
+    QImage pixels;
+    std::uint64_t number = 0;
+};
+
+// Whether two pictures of one size are equal on every row not flagged.
+bool equalOutside(const QImage& a, const QImage& b, const std::vector<std::uint8_t>& rows)
 {
-    for (int plane = 0; plane < 3; ++plane) {
-        const int rows = plane == 0 ? a.height : a.height / 2;
-        const int bytes = plane == 0 ? a.width : a.width / 2;
-        for (int y = 0; y < rows; ++y)
-            if (std::memcmp(
-                    a.data[plane] + y * a.linesize[plane], b.data[plane] + y * b.linesize[plane], std::size_t(bytes))
-                != 0)
-                return false;
-    }
+    for (int y = 0; y < a.height(); ++y)
+        if (!rows[std::size_t(y)]
+            && std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(a.width()) * 4) != 0)
+            return false;
     return true;
 }
 
 // A frame drawn into a buffer whose last frame rested alike draws only the rows its picture
 // and pointers changed, and still equals its whole drawing from empty caches, byte for byte;
-// its encoder picture, converted into a frame that held an earlier drawing of the buffer only
-// where the drawings since changed, equals its whole conversion:
+// and where its note names the rows it changed (for the encoder picture that converts only
+// those, EncoderPicturePoolTests), it equals the buffer's drawing before on every other row:
 // the pointer moving to the plate's edges and clicking, the picture changing in a band, in a
 // strip, or not at all, the pointer leaving the plate and coming back, the camera starting to
 // zoom, the screen clip cut in two (a new segment), and buffers of different ages (one kept a
@@ -272,12 +272,8 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
         ExportCompositorFrameRenderer renderer(instruction);
         StampedRecording recording;
         const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
-        ffmpeg::Frame tags = ffmpeg::makeFrame();
-        tags->format = AV_PIX_FMT_YUV420P;
-        tags->width = kSize.width();
-        tags->height = kSize.height();
-        EncoderPicturePool pictures(*tags, VelotrineError::Kind::exportFailed);
-        std::deque<ffmpeg::Frame> encoding; // pictures not yet given back, as the encoder holds them
+        std::map<const uchar*, HeldDrawing> buffers;
+        int changesKnown = 0;
         QImage held;
         for (int step = 0; step < 40; ++step) {
             SCOPED_TRACE(step);
@@ -289,14 +285,17 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
             QImage frame = renderer.render(request);
 
             ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
-            ffmpeg::Frame picture = pictures.convert(frame, renderer.underlayNote(frame).get());
-            EncoderPicturePool fresh(*tags, VelotrineError::Kind::exportFailed);
-            ASSERT_TRUE(samePlanes(*picture, *fresh.convert(frame)));
-            encoding.push_back(std::move(picture));
-            while (encoding.size() > std::size_t(1 + step % 3)) {
-                pictures.recycle(std::move(encoding.front()));
-                encoding.pop_front();
+            const std::shared_ptr<UnderlayNote> note = renderer.underlayNote(frame);
+            ASSERT_TRUE(note && !note->drawings.empty());
+            const auto& changed = note->drawings.back().changedRows;
+            HeldDrawing& before = buffers[frame.constBits()];
+            if (changed.size() == std::size_t(frame.height())) {
+                ++changesKnown;
+                ASSERT_EQ(
+                    note->drawings.size() >= 2 ? note->drawings[note->drawings.size() - 2].number : 0, before.number);
+                ASSERT_TRUE(equalOutside(frame, before.pixels, changed));
             }
+            before = { frame.copy(), note->drawing() };
 
             if (step % 5 == 0)
                 held = std::move(frame);
@@ -304,10 +303,13 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
                 held = QImage();
         }
         const std::size_t resting = ExportFrameRenderer::restFramesDrawn() - restingBefore;
-        if (c.rests)
+        if (c.rests) {
             EXPECT_GT(resting, 5u);
-        else
+            EXPECT_EQ(changesKnown, int(resting));
+        } else {
             EXPECT_EQ(resting, 0u);
+            EXPECT_EQ(changesKnown, 0);
+        }
     }
     ExportFrameRenderer::clearFrameCaches();
 }
