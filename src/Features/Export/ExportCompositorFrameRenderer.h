@@ -40,8 +40,10 @@ public:
         // only where that frame drew above it.
         const std::shared_ptr<UnderlayNote> note = m_frames->note(destination);
         const uchar* noted = destination.constBits();
-        if (note)
+        if (note) {
             note->laidKey = 0;
+            note->beginDrawing();
+        }
         frame.underlayNote = note.get();
         // Handed over alone, so the drawing never detaches a copy.
         frame.allocateDestination = [destination = std::move(destination)]() mutable { return std::move(destination); };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace velotrine {
 
@@ -16,10 +17,11 @@ constexpr std::size_t kKeptFrames = 32;
 
 // What an encoder frame holds, carried with it (its opaque_ref, which travels with the frame
 // and its copies): the conversion of the underlay of this QImage::cacheKey except within one
-// span of each pair of rows. 0: unknown.
+// span of each pair of rows (0: unknown), and of which drawing.
 struct HeldConversion {
     qint64 underlayKey = 0;
     RowSpans pairs;
+    std::uint64_t drawing = 0; // the drawn buffer's drawing it converts (UnderlayNote), 0: unknown
 };
 
 void releaseHeld(void*, uint8_t* data) { delete reinterpret_cast<HeldConversion*>(data); }
@@ -37,6 +39,21 @@ HeldConversion* heldConversion(AVFrame* frame)
         }
     }
     return reinterpret_cast<HeldConversion*>(frame->opaque_ref->data);
+}
+
+std::uint64_t heldDrawing(const AVFrame* frame)
+{
+    return frame->opaque_ref ? reinterpret_cast<const HeldConversion*>(frame->opaque_ref->data)->drawing : 0;
+}
+
+// Whole pairs of rows wherever either of their rows changed.
+RowSpans changedPairSpans(const std::vector<std::uint8_t>& rows, int width)
+{
+    RowSpans pairs(rows.size() / 2, { 0, 0 });
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair)
+        if (rows[2 * pair] || rows[2 * pair + 1])
+            pairs[pair] = { 0, width };
+    return pairs;
 }
 
 // The spans of each pair of rows of `rows` together.
@@ -70,14 +87,24 @@ EncoderPicturePool::EncoderPicturePool(const AVFrame& tags, VelotrineError::Kind
 {
 }
 
-ffmpeg::Frame EncoderPicturePool::takeFrame()
+ffmpeg::Frame EncoderPicturePool::takeFrame(const std::vector<std::uint64_t>& drawings)
 {
     ffmpeg::Frame frame;
     {
         std::lock_guard lock(m_mutex);
         if (!m_frames.empty()) {
-            frame = std::move(m_frames.back());
-            m_frames.pop_back();
+            // The frame that holds the first of the drawings one holds, else the last given back.
+            auto chosen = std::prev(m_frames.end());
+            for (const std::uint64_t drawing : drawings) {
+                const auto holding = std::find_if(m_frames.begin(), m_frames.end(),
+                    [drawing](const ffmpeg::Frame& kept) { return heldDrawing(kept.get()) == drawing; });
+                if (holding != m_frames.end()) {
+                    chosen = holding;
+                    break;
+                }
+            }
+            frame = std::move(*chosen);
+            m_frames.erase(chosen);
         }
     }
     if (!frame) {
@@ -138,16 +165,23 @@ ffmpeg::Frame EncoderPicturePool::convert(const VideoFrameView& picture)
 
 ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, const UnderlayNote* note)
 {
-    const bool direct = note && note->knows(image.height()) && image.format() == QImage::Format_ARGB32_Premultiplied
-        && m_format == AV_PIX_FMT_YUV420P && image.width() == m_width && image.height() == m_height;
+    const bool direct = note && image.format() == QImage::Format_ARGB32_Premultiplied && m_format == AV_PIX_FMT_YUV420P
+        && image.width() == m_width && image.height() == m_height;
+    const bool knowsUnderlay = direct && note->knows(image.height());
     if (!direct)
         return convert(image);
     const auto started = std::chrono::steady_clock::now();
-    ffmpeg::Frame frame = takeFrame();
+    const std::vector<std::uint64_t> earlier = note->drawingsWithKnownChanges(image.height());
+    ffmpeg::Frame frame = takeFrame(earlier);
     HeldConversion* held = heldConversion(frame.get());
-    RowSpans pairs = pairSpans(note->rows);
+    RowSpans pairs = knowsUnderlay ? pairSpans(note->rows) : RowSpans();
     const VideoFrameView view { image.constBits(), image.width(), image.height(), image.bytesPerLine(), true };
-    if (held && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
+    if (held && held->drawing != 0 && std::find(earlier.begin(), earlier.end(), held->drawing) != earlier.end()) {
+        // It holds an earlier drawing of the buffer, which equals this one but on the rows
+        // changed since.
+        convertBgraToYuv420Bt709Within(
+            view, frame.get(), changedPairSpans(note->rowsChangedSince(held->drawing), m_width));
+    } else if (held && knowsUnderlay && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
         // Where the frame differed before it holds that picture: converted again too.
         RowSpans converting = pairs;
         for (std::size_t pair = 0; pair < converting.size(); ++pair) {
@@ -168,8 +202,9 @@ ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, const UnderlayNot
             throw mediaFailure(m_failureKind, QStringLiteral("Cannot convert the picture"));
     }
     if (held) {
-        held->underlayKey = note->underlayKey;
+        held->underlayKey = knowsUnderlay ? note->underlayKey : 0;
         held->pairs = std::move(pairs);
+        held->drawing = note->drawing();
     }
     m_convertNanoseconds
         += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();

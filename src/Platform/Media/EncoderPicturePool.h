@@ -33,8 +33,10 @@ public:
     ffmpeg::Frame convert(const QImage& image);
     // The same for a drawn frame with its buffer's note (UnderlayNote.h): an encoder frame
     // that holds the conversion of the same underlay converts again only the rows' spans the
-    // note names now and those it held before. The bytes are those of the whole conversion. A
-    // null note, or one that knows nothing, converts the whole frame.
+    // note names now and those it held before; one that holds the conversion of an earlier
+    // drawing of the buffer converts only the rows the note says changed since. The
+    // bytes are those of the whole conversion. A null note, or one that knows nothing, converts
+    // the whole frame.
     ffmpeg::Frame convert(const QImage& image, const UnderlayNote* note);
     // Gives a frame back once the encoder is done with it. Any thread.
     void recycle(ffmpeg::Frame frame);
@@ -43,7 +45,9 @@ public:
     std::int64_t convertNanoseconds() const { return m_convertNanoseconds.load(); }
 
 private:
-    ffmpeg::Frame takeFrame();
+    // A frame to convert into: one that holds the conversion of the first of `drawings` that
+    // one free frame holds, else any.
+    ffmpeg::Frame takeFrame(const std::vector<std::uint64_t>& drawings = {});
     std::unique_ptr<VideoFrameConverter> takeConverter();
     void giveBack(std::unique_ptr<VideoFrameConverter> converter);
 

@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,8 +44,48 @@ struct UnderlayNote {
     PictureStamp picture;
     std::vector<std::pair<int, int>> sampledRows;
     std::pair<int, int> pointerRows { 0, 0 };
+    // The buffer's last drawings, oldest first, each numbered apart from every other drawing;
+    // the last is the one it holds. With each, when known, the rows (a flag each) outside which
+    // it equals the drawing before (empty: unknown), so that an encoder picture holding the
+    // conversion of an earlier drawing converts only the rows changed since.
+    struct Drawing {
+        std::uint64_t number = 0;
+        std::vector<std::uint8_t> changedRows;
+    };
+    std::deque<Drawing> drawings;
+    static constexpr std::size_t kKeptDrawings = 8;
 
     bool knows(int height) const { return underlayKey != 0 && rows.size() == std::size_t(height); }
+    std::uint64_t drawing() const { return drawings.empty() ? 0 : drawings.back().number; }
+    // Called before each drawing into the buffer.
+    void beginDrawing()
+    {
+        static std::atomic<std::uint64_t> numbers { 0 };
+        drawings.push_back({ ++numbers, {} });
+        if (drawings.size() > kKeptDrawings)
+            drawings.pop_front();
+    }
+    // The drawings back from the one before the last whose changes to the last are all known,
+    // newest first.
+    std::vector<std::uint64_t> drawingsWithKnownChanges(int height) const
+    {
+        std::vector<std::uint64_t> known;
+        for (std::size_t i = drawings.size(); i > 1 && drawings[i - 1].changedRows.size() == std::size_t(height); --i)
+            known.push_back(drawings[i - 2].number);
+        return known;
+    }
+    // The rows changed from `number` (one of drawingsWithKnownChanges) to the last drawing.
+    std::vector<std::uint8_t> rowsChangedSince(std::uint64_t number) const
+    {
+        std::vector<std::uint8_t> rows;
+        for (std::size_t i = drawings.size(); i > 1 && drawings[i - 2].number >= number; --i) {
+            const std::vector<std::uint8_t>& changed = drawings[i - 1].changedRows;
+            rows.resize(changed.size(), 0);
+            for (std::size_t y = 0; y < changed.size() && y < rows.size(); ++y)
+                rows[y] |= changed[y];
+        }
+        return rows;
+    }
     void forget()
     {
         underlayKey = 0;
@@ -52,6 +95,8 @@ struct UnderlayNote {
         picture = {};
         sampledRows.clear();
         pointerRows = { 0, 0 };
+        if (!drawings.empty())
+            drawings.back().changedRows.clear();
     }
 };
 

@@ -696,9 +696,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             note->underlayKey = note->laidKey;
             note->rows = rowsOf(*reach, destination.height());
             if (watched && restNow && pictureStamp.run != 0) {
-                if (redrawn)
+                if (redrawn) {
                     g_restFrames.fetch_add(1, std::memory_order_relaxed);
-                else
+                    // The plate and its pointer alone drew (the reach), on these rows only.
+                    if (!note->drawings.empty())
+                        note->drawings.back().changedRows = std::move(*redrawn);
+                } else
                     note->sampledRows = watch->sampledRows();
                 note->rest = std::move(restNow);
                 note->picture = pictureStamp;

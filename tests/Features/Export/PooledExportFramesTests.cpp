@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace velotrine {
 namespace {
@@ -213,8 +214,26 @@ struct RestCase {
     bool rests; // whether some frames draw only the rows that changed
 };
 
+// What a pooled buffer held after its last drawing, and that drawing's number.
+struct HeldDrawing {
+    QImage pixels;
+    std::uint64_t number = 0;
+};
+
+// Whether two pictures of one size are equal on every row not flagged.
+bool equalOutside(const QImage& a, const QImage& b, const std::vector<std::uint8_t>& rows)
+{
+    for (int y = 0; y < a.height(); ++y)
+        if (!rows[std::size_t(y)]
+            && std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
 // A frame drawn into a buffer whose last frame rested alike draws only the rows its picture
-// and pointers changed, and still equals its whole drawing from empty caches, byte for byte:
+// and pointers changed, and still equals its whole drawing from empty caches, byte for byte;
+// and where its note names the rows it changed (for the encoder picture that converts only
+// those, EncoderPicturePoolTests), it equals the buffer's drawing before on every other row:
 // the pointer moving to the plate's edges and clicking, the picture changing in a band, in a
 // strip, or not at all, the pointer leaving the plate and coming back, the camera starting to
 // zoom, the screen clip cut in two (a new segment), and buffers of different ages (one kept a
@@ -253,6 +272,8 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
         ExportCompositorFrameRenderer renderer(instruction);
         StampedRecording recording;
         const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
+        std::map<const uchar*, HeldDrawing> buffers;
+        int changesKnown = 0;
         QImage held;
         for (int step = 0; step < 40; ++step) {
             SCOPED_TRACE(step);
@@ -264,6 +285,17 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
             QImage frame = renderer.render(request);
 
             ASSERT_EQ(test::largestChannelDifference(frame, wholeDrawing(request, instruction)), 0);
+            const std::shared_ptr<UnderlayNote> note = renderer.underlayNote(frame);
+            ASSERT_TRUE(note && !note->drawings.empty());
+            const auto& changed = note->drawings.back().changedRows;
+            HeldDrawing& before = buffers[frame.constBits()];
+            if (changed.size() == std::size_t(frame.height())) {
+                ++changesKnown;
+                ASSERT_EQ(
+                    note->drawings.size() >= 2 ? note->drawings[note->drawings.size() - 2].number : 0, before.number);
+                ASSERT_TRUE(equalOutside(frame, before.pixels, changed));
+            }
+            before = { frame.copy(), note->drawing() };
 
             if (step % 5 == 0)
                 held = std::move(frame);
@@ -271,10 +303,13 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
                 held = QImage();
         }
         const std::size_t resting = ExportFrameRenderer::restFramesDrawn() - restingBefore;
-        if (c.rests)
+        if (c.rests) {
             EXPECT_GT(resting, 5u);
-        else
+            EXPECT_EQ(changesKnown, int(resting));
+        } else {
             EXPECT_EQ(resting, 0u);
+            EXPECT_EQ(changesKnown, 0);
+        }
     }
     ExportFrameRenderer::clearFrameCaches();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
 
 namespace velotrine {
@@ -76,6 +77,46 @@ TEST(EncoderPicturePool, framesNotedWithTheirUnderlayConvertToTheWholeConversion
         const ffmpeg::Frame whole = fresh.convert(frame);
         EXPECT_EQ(differingPlaneBytes(*converted, *whole), 0);
         pool.recycle(std::move(converted));
+    }
+}
+
+// A buffer drawn again and again, each drawing changing a few rows that its note names (or
+// not saying which: unknown), converted into the pool's frames with some of them kept a while
+// (so a frame holds a drawing several back, or another buffer's): each conversion gives the
+// bytes of the whole conversion, whichever earlier drawing its frame held.
+TEST(EncoderPicturePool, framesOfABufferWithKnownChangedRowsConvertToTheWholeConversionsBytes)
+{
+    std::mt19937 random(11);
+    const ffmpeg::Frame tags = encoderTags();
+    EncoderPicturePool pool(*tags, VelotrineError::Kind::exportFailed);
+    QImage buffers[] = { noise(random), noise(random) };
+    UnderlayNote notes[2];
+    std::deque<ffmpeg::Frame> kept;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        const int which = step % 5 == 4 ? 1 : 0;
+        QImage& frame = buffers[which];
+        UnderlayNote& note = notes[which];
+        note.beginDrawing();
+        std::vector<std::uint8_t> changed(kHeight, 0);
+        for (int y = 0; y < kHeight; ++y) {
+            if (random() % 5 != 0)
+                continue;
+            changed[std::size_t(y)] = 1;
+            const int x = int(random() % kWidth);
+            reinterpret_cast<QRgb*>(frame.scanLine(y))[x] = qRgb(int(random() % 256), 7, int(random() % 256));
+        }
+        if (step % 11 != 6)
+            note.drawings.back().changedRows = std::move(changed);
+        ffmpeg::Frame converted = pool.convert(frame, &note);
+        EncoderPicturePool fresh(*tags, VelotrineError::Kind::exportFailed);
+        const ffmpeg::Frame whole = fresh.convert(frame);
+        EXPECT_EQ(differingPlaneBytes(*converted, *whole), 0);
+        kept.push_back(std::move(converted));
+        while (kept.size() > std::size_t(1 + step % 3)) {
+            pool.recycle(std::move(kept.front()));
+            kept.pop_front();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/EncoderPicturePool.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Platform/Media/MovieWriter.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace velotrine {
@@ -424,6 +426,28 @@ TEST(MovieWriter, theH264EncoderTakesItsThreadsAndOptions)
         for (const QByteArray& option : c.named)
             EXPECT_TRUE(named.contains(option)) << option.toStdString() << " in " << named.toStdString();
     }
+}
+
+// Pictures made by the writer's pool go to the encoder by reference and come back once it has
+// taken them: with the encoder's frame and look-ahead threads, the next picture is converted
+// into the same buffers again, never into a copy made because the encoder still held them.
+TEST(MovieWriter, encoderPicturesAreHandedOverWithoutACopy)
+{
+    QTemporaryDir dir;
+    MovieWriterSettings settings = h264Settings(320, 240);
+    settings.audio.reset();
+    settings.video->threads = 4;
+    settings.video->lookaheadThreads = 2;
+    MovieWriter writer(dir.filePath(QStringLiteral("handed.mov")), settings);
+    std::set<const std::uint8_t*> buffers;
+    for (int frame = 0; frame < 12; ++frame) {
+        ffmpeg::Frame picture = writer.picturePool()->convert(solid(320, 240, frame % 2 ? kRed : kBlue));
+        buffers.insert(picture->data[0]);
+        writer.writeEncoderPicture(std::move(picture), frame / 30.0);
+    }
+    writer.finish();
+    EXPECT_EQ(writer.videoFramesWritten(), 12);
+    EXPECT_EQ(buffers.size(), 1u);
 }
 
 // A take's encoder steps through faster presets mid-stream: each new encoder starts on a key
