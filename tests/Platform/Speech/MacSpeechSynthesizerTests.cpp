@@ -103,7 +103,7 @@ protected:
 TEST_F(SystemSpeechPackageTest, aScript_isSpokenIntoTheGeneratedFolder_byEitherEngine)
 {
     QStringList names;
-    for (const QString voice :
+    for (const QString& voice :
         { MacSpeechSynthesizer::defaultVoiceID("en_US"), MacSpeechSynthesizer::defaultVoiceID("fr_FR") }) {
         auto future = MacSpeechSynthesizer::synthesizeToPackage("  Hello world, this is a test.  ", voice, package());
         const std::exception_ptr failure = test::waitForFailure(future);

@@ -659,7 +659,7 @@ TEST(MediaBinPanel, looks_renderInBothAppearances)
         row.setDown(true);
         keep(row, QStringLiteral("accordion-pressed-%1").arg(tone));
     }
-    for (const QString mode : { QStringLiteral("grid"), QStringLiteral("list") }) {
+    for (const QString& mode : { QStringLiteral("grid"), QStringLiteral("list") }) {
         const auto named = [&](const char* tone, const char* state) {
             return shots.at(QStringLiteral("mediabin-%1-%2-%3").arg(QLatin1String(tone), mode, QLatin1String(state)));
         };
