@@ -400,14 +400,20 @@ std::optional<QImage> readLater(const QString& key, const QString& path,
 {
     if (std::optional<QImage> cached = lookup())
         return cached;
-    noteUnfinishedPicture();
     static QMutex mutex;
     static QSet<QString> reading; // guarded by mutex
     static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then
     const QDateTime modified = QFileInfo(path).lastModified();
     {
         QMutexLocker lock(&mutex);
-        if (reading.contains(key))
+        const bool underWay = reading.contains(key);
+        // A read that ended since the look above has left its picture: it is not read twice.
+        if (!underWay) {
+            if (std::optional<QImage> cached = lookup())
+                return cached;
+        }
+        noteUnfinishedPicture();
+        if (underWay)
             return std::nullopt;
         if (const auto failed = unreadable.constFind(key); failed != unreadable.constEnd() && *failed == modified)
             return std::nullopt;
