@@ -41,6 +41,10 @@ VideoDecoderPool& canvasDecoderPool()
     return pool;
 }
 
+// The scrub waits on the one picture converted at its end, scaled to the canvas (the slowest
+// of libswscale's paths): its slices run side by side.
+constexpr int kCanvasConversionThreads = 4;
+
 } // namespace
 
 namespace {
@@ -470,6 +474,7 @@ std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath
     try {
         VideoFrameDecoder& decoder = *lease.decoder;
         decoder.setMaximumSize(QSize(maxEdge, maxEdge));
+        decoder.setConversionThreads(kCanvasConversionThreads);
         std::optional<DecodedVideoFrame> frame
             = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
         const QSize natural = decoder.naturalSize();
