@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <vector>
 
 #include <sys/resource.h>
@@ -27,8 +28,12 @@ inline std::vector<int> nicenessOfThreadsNamed(const QByteArray& name)
             continue;
         bool isNumber = false;
         const int thread = task.toInt(&isNumber);
-        if (isNumber)
-            found.push_back(::getpriority(PRIO_PROCESS, id_t(thread)));
+        if (!isNumber)
+            continue;
+        errno = 0; // -1 is a niceness too: only errno tells a thread that has ended since
+        const int niceness = ::getpriority(PRIO_PROCESS, id_t(thread));
+        if (errno == 0)
+            found.push_back(niceness);
     }
     return found;
 }
