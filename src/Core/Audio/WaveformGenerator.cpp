@@ -74,8 +74,9 @@ std::vector<float> WaveformGenerator::Accumulator::finish()
     return values;
 }
 
-WaveformGenerator::WaveformGenerator(AudioSampleSourceOpener open)
+WaveformGenerator::WaveformGenerator(AudioSampleSourceOpener open, std::function<void()> beforeEachRequest)
     : m_open(std::move(open))
+    , m_beforeEachRequest(std::move(beforeEachRequest))
 {
     m_pool.setMaxThreadCount(1);
     m_pool.setObjectName(QStringLiteral("WaveformGenerator"));
@@ -110,7 +111,11 @@ WaveformGenerator::Waveform WaveformGenerator::generateNow(const QString& path, 
 
 QFuture<WaveformGenerator::Waveform> WaveformGenerator::generate(const QString& path, int bins)
 {
-    return runKeepingErrors(&m_pool, [this, path, bins] { return generateNow(path, bins); });
+    return runKeepingErrors(&m_pool, [this, path, bins] {
+        if (m_beforeEachRequest)
+            m_beforeEachRequest();
+        return generateNow(path, bins);
+    });
 }
 
 } // namespace velotrine

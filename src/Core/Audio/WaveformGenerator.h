@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <vector>
 
 namespace velotrine {
@@ -48,8 +49,10 @@ public:
     // The bin count actually produced: at least 32.
     static int effectiveBins(int requested);
 
-    // `open` is the media engine's audio opener (mono output).
-    explicit WaveformGenerator(AudioSampleSourceOpener open);
+    // `open` is the media engine's audio opener (mono output). `beforeEachRequest`, when set,
+    // runs first on the generator's thread for each request (a caller lowers that thread's
+    // priority there).
+    explicit WaveformGenerator(AudioSampleSourceOpener open, std::function<void()> beforeEachRequest = {});
     ~WaveformGenerator();
 
     // Runs on the generator's thread; the future gives the waveform or rethrows the
@@ -62,6 +65,7 @@ public:
 
 private:
     AudioSampleSourceOpener m_open;
+    std::function<void()> m_beforeEachRequest;
     QThreadPool m_pool;
 };
 

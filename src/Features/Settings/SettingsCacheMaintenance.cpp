@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -16,8 +17,9 @@ SettingsCacheMaintenance::SettingsCacheMaintenance(
     , m_state(state)
     , m_projectsFolder(std::move(projectsFolder))
 {
+    // Each walk runs at the background niceness (atBackgroundPriority), below the canvas's paint.
     m_pool.setMaxThreadCount(1);
-    m_pool.setThreadPriority(QThread::LowPriority);
+    m_pool.setObjectName(QStringLiteral("cache-upkeep"));
 }
 
 SettingsCacheMaintenance::~SettingsCacheMaintenance() { m_pool.waitForDone(); }
@@ -56,7 +58,7 @@ template <typename Work, typename Done> void SettingsCacheMaintenance::run(Work 
         if (--m_running == 0)
             emit idle();
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, std::move(work)));
+    watcher->setFuture(QtConcurrent::run(&m_pool, atBackgroundPriority(std::move(work))));
 }
 
 void SettingsCacheMaintenance::measure()

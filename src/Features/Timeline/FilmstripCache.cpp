@@ -4,6 +4,7 @@
 #include "Core/Media/ProjectTimelineCacheStore.h"
 #include "Features/Timeline/TimelineLogging.h"
 #include "Platform/Imaging/BoundedImageReader.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Platform/Media/VideoFrameGrabbing.h"
 
@@ -60,9 +61,10 @@ FilmstripCache::FilmstripCache(Services services, QObject* parent)
     , m_images(std::numeric_limits<std::size_t>::max(), std::size_t(kMemoryLimitBytes))
     , m_sharedEpoch(std::make_shared<std::atomic<int>>(0))
 {
+    // Each job runs at the background niceness (atBackgroundPriority), below the canvas's paint.
     for (QThreadPool& worker : m_workers) {
         worker.setMaxThreadCount(1);
-        worker.setThreadPriority(QThread::LowPriority);
+        worker.setObjectName(QStringLiteral("filmstrip"));
     }
 }
 
@@ -146,7 +148,7 @@ void FilmstripCache::start(const Request& request)
 
 void FilmstripCache::loadStill(const Request& request)
 {
-    auto read = [services = m_services, request]() noexcept {
+    auto read = atBackgroundPriority([services = m_services, request]() noexcept {
         StillLoad load;
         try {
             load.diskKey = MediaPreviewKeys::stillDiskKey(
@@ -161,7 +163,7 @@ void FilmstripCache::loadStill(const Request& request)
             load.image.reset(); // a still that cannot be made fails like an unreadable one
         }
         return load;
-    };
+    });
     QtConcurrent::run(&workerFor(request.path), std::move(read)).then(this, [this, request](StillLoad load) {
         if (request.epoch != m_loadEpoch)
             return finish();
@@ -180,7 +182,7 @@ void FilmstripCache::loadStill(const Request& request)
 
 void FilmstripCache::loadFrames(const Request& request)
 {
-    auto read = [services = m_services, request]() noexcept {
+    auto read = atBackgroundPriority([services = m_services, request]() noexcept {
         FramesLoad load;
         try {
             load.modifiedSeconds = services.modificationSeconds(request.path);
@@ -206,7 +208,7 @@ void FilmstripCache::loadFrames(const Request& request)
             load.missing = request.times;
         }
         return load;
-    };
+    });
     QtConcurrent::run(&workerFor(request.path), std::move(read)).then(this, [this, request](FramesLoad load) {
         if (request.epoch != m_loadEpoch)
             return finish();
@@ -235,7 +237,7 @@ void FilmstripCache::grabMissing(const Request& request, const FramesLoad& load)
         }
         return frames;
     };
-    QtConcurrent::run(&workerFor(request.path), std::move(grab))
+    QtConcurrent::run(&workerFor(request.path), atBackgroundPriority(std::move(grab)))
         .then(this, [this, request, load](std::map<double, QImage> frames) {
             if (request.epoch != m_loadEpoch)
                 return finish();
@@ -268,7 +270,7 @@ void FilmstripCache::persist(const Request& request, const QImage& image, const 
     if (request.package.isEmpty() || !m_services.saveToDisk)
         return;
     QThreadPool& worker = workerFor(request.path);
-    worker.start([save = m_services.saveToDisk, image, package = request.package, diskKey]() noexcept {
+    auto write = [save = m_services.saveToDisk, image, package = request.package, diskKey]() noexcept {
         try {
             QByteArray jpeg;
             QBuffer buffer(&jpeg);
@@ -283,7 +285,8 @@ void FilmstripCache::persist(const Request& request, const QImage& image, const 
         } catch (...) {
             qCWarning(lcTimeline).noquote() << "Thumbnail" << diskKey << "not cached";
         }
-    });
+    };
+    worker.start(atBackgroundPriority(std::move(write)));
 }
 
 void FilmstripCache::finish()

@@ -3,6 +3,7 @@
 #include "Core/Utilities/ConcurrentRun.h"
 #include "Features/Timeline/TimelineLogging.h"
 #include "Platform/Media/AudioFileSampleSource.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,9 +25,14 @@ double atLeastMinimum(double duration)
 } // namespace
 
 WaveformCache::WaveformCache(QObject* parent)
+    : WaveformCache(&openAudioSampleSource, parent)
+{
+}
+
+WaveformCache::WaveformCache(AudioSampleSourceOpener open, QObject* parent)
     : WaveformCache(Services {}, parent)
 {
-    m_generator = std::make_unique<WaveformGenerator>(&openAudioSampleSource);
+    m_generator = std::make_unique<WaveformGenerator>(std::move(open), &lowerBackgroundDecodePriority);
     m_services.loadFromDisk = &ProjectTimelineCacheStore::loadWaveform;
     m_services.saveToDisk = &ProjectTimelineCacheStore::saveWaveform;
     m_services.generate
@@ -38,7 +44,7 @@ WaveformCache::WaveformCache(Services services, QObject* parent)
     , m_services(std::move(services))
 {
     m_workers.setMaxThreadCount(2);
-    m_workers.setThreadPriority(QThread::LowPriority);
+    m_workers.setObjectName(QStringLiteral("waveforms"));
 }
 
 WaveformCache::~WaveformCache() { m_workers.waitForDone(); }
@@ -91,7 +97,10 @@ void WaveformCache::load(const Request& request)
             return finish(request);
         return generate(request);
     }
-    QtConcurrent::run(&m_workers, m_services.loadFromDisk, request.package, request.key)
+    QtConcurrent::run(&m_workers,
+        atBackgroundPriority([load = m_services.loadFromDisk, package = request.package, key = request.key] {
+            return load(package, key);
+        }))
         .then(this, [this, request](QFuture<std::optional<ProjectTimelineCacheStore::WaveformArtifact>> read) {
             std::optional<ProjectTimelineCacheStore::WaveformArtifact> artifact;
             try {
@@ -128,9 +137,11 @@ void WaveformCache::generate(const Request& request)
             }
             if (computed && request.epoch == m_loadEpoch && !request.package.isEmpty() && m_services.saveToDisk) {
                 runKeepingErrors(&m_workers,
-                    [save = m_services.saveToDisk,
-                        artifact = ProjectTimelineCacheStore::WaveformArtifact { waveform.samples, waveform.duration },
-                        package = request.package, key = request.key] { save(artifact, package, key); })
+                    atBackgroundPriority(
+                        [save = m_services.saveToDisk,
+                            artifact
+                            = ProjectTimelineCacheStore::WaveformArtifact { waveform.samples, waveform.duration },
+                            package = request.package, key = request.key] { save(artifact, package, key); }))
                     .then([key = request.key](QFuture<void> saved) {
                         try {
                             saved.waitForFinished();

@@ -47,8 +47,10 @@ public:
     static constexpr int kMaxConcurrentLoads = 2;
     static constexpr int kTimelineBins = 1536;
 
-    // The package's disk cache and a generator of its own over the media engine's audio.
+    // The package's disk cache and a generator of its own over the media engine's audio, or
+    // over `open`. Every job, the generator's included, runs at the background niceness.
     explicit WaveformCache(QObject* parent = nullptr);
+    WaveformCache(AudioSampleSourceOpener open, QObject* parent);
     WaveformCache(Services services, QObject* parent = nullptr);
     ~WaveformCache() override;
 

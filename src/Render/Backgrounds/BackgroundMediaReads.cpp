@@ -435,12 +435,9 @@ std::optional<QImage> backgroundPictureLater(const CanvasSettings& canvas, doubl
         const QString key = backgroundImageKey(snapshot.packageURL, relative);
         const QString shownKey = blurredBackgroundKey(key, blur);
         FrameCache& cache = backgroundFrameCache();
-        std::optional<QImage> picture = cache.get(shownKey);
-        if (!picture) {
-            readLater(
-                shownKey, absolutePath, [] { return std::optional<QImage>(); },
-                [absolutePath, key, blur] { return readBackgroundImage(absolutePath, key, blur); }, arrived);
-        }
+        const std::optional<QImage> picture = readLater(
+            shownKey, absolutePath, [&] { return cache.get(shownKey); },
+            [absolutePath, key, blur] { return readBackgroundImage(absolutePath, key, blur); }, arrived);
         return shownPicture(key, picture);
     }
     if (canvas.backgroundKind != Kind::video)

@@ -41,6 +41,10 @@ VideoDecoderPool& canvasDecoderPool()
     return pool;
 }
 
+// The scrub waits on the one picture converted at its end, scaled to the canvas (the slowest
+// of libswscale's paths): its slices run side by side.
+constexpr int kCanvasConversionThreads = 4;
+
 } // namespace
 
 namespace {
@@ -400,14 +404,20 @@ std::optional<QImage> readLater(const QString& key, const QString& path,
 {
     if (std::optional<QImage> cached = lookup())
         return cached;
-    noteUnfinishedPicture();
     static QMutex mutex;
     static QSet<QString> reading; // guarded by mutex
     static QHash<QString, QDateTime> unreadable; // guarded by mutex: by the file's time then
     const QDateTime modified = QFileInfo(path).lastModified();
     {
         QMutexLocker lock(&mutex);
-        if (reading.contains(key))
+        const bool underWay = reading.contains(key);
+        // A read that ended since the look above has left its picture: it is not read twice.
+        if (!underWay) {
+            if (std::optional<QImage> cached = lookup())
+                return cached;
+        }
+        noteUnfinishedPicture();
+        if (underWay)
             return std::nullopt;
         if (const auto failed = unreadable.constFind(key); failed != unreadable.constEnd() && *failed == modified)
             return std::nullopt;
@@ -464,6 +474,7 @@ std::optional<ScaledVideoFrame> grabVideoFrameAtMost(const QString& absolutePath
     try {
         VideoFrameDecoder& decoder = *lease.decoder;
         decoder.setMaximumSize(QSize(maxEdge, maxEdge));
+        decoder.setConversionThreads(kCanvasConversionThreads);
         std::optional<DecodedVideoFrame> frame
             = decoder.frameAt(std::max(sourceSeconds, 0.0), FrameSelection::atOrBefore);
         const QSize natural = decoder.naturalSize();

@@ -4,9 +4,11 @@
 #include "Features/Settings/SettingsCacheMaintenance.h"
 
 #include "Features/Settings/SettingsWindowFixture.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Support/EventLoopWait.h"
 #include "Support/HostilePackage.h"
 #include "Support/TestSupport.h"
+#include "Support/ThreadNiceness.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -122,6 +124,23 @@ TEST(SettingsCacheMaintenance, clearingTheOpenProjectRemovesOnlyItsTwoFolders_an
     EXPECT_EQ(fixture.harness.state->previewRevision(), revision + 1);
     EXPECT_EQ(size->text(), QLocale().formattedDataSize(0));
     EXPECT_FALSE(fixture.find<QAbstractButton>("clearCurrentCache")->isEnabled()) << "nothing left to clear";
+}
+
+// The walks run below the canvas's paint, on the maintenance's own thread (which stays a while
+// after its walk); the window's thread keeps its own priority.
+TEST(SettingsCacheMaintenance, theWalksRunAtTheBackgroundNiceness)
+{
+    const int asking = test::threadNiceness();
+    SettingsWindowFixture fixture;
+    fixture.harness.openWith(QStringLiteral("Open.zephyrcut"), test::titledProject(QStringLiteral("Open")));
+    fillPackage(*fixture.harness.state->currentPackageURL());
+    fixture.window->show();
+    SettingsCacheMaintenance& caches = fixture.window->caches();
+    ASSERT_TRUE(test::waitUntil([&] { return !caches.isBusy() && caches.currentBytes() == 300; }));
+    const std::vector<int> niceness = test::nicenessOfThreadsNamed("cache-upkeep");
+    ASSERT_EQ(niceness.size(), 1u);
+    EXPECT_GE(niceness[0], kBackgroundDecodeNiceness);
+    EXPECT_EQ(test::threadNiceness(), asking);
 }
 
 TEST(SettingsCacheMaintenance, aClearThatFailsShowsWhatIsStillThere)

@@ -2,9 +2,11 @@
 
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameGrabbing.h"
 #include "Support/EventLoopWait.h"
+#include "Support/ThreadNiceness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <map>
+#include <string>
 
 using namespace velotrine;
 using MediaPreviewKeys::frameKey;
@@ -235,6 +238,54 @@ TEST(FilmstripCache, LoadsOfAnEarlierEpochStoreNothing)
     ASSERT_EQ(fakes.grabCount(), 2u) << "the old grab and the new one";
     for (const auto& grab : fakes.grabs)
         EXPECT_FALSE(grab.second.contains(3.0)) << "a load of the old epoch goes no further";
+}
+
+// Every job of the cache (the disk's reads and writes, the grabs, the stills) runs below the
+// canvas's paint on the worker that takes it; the thread that asks keeps its own priority.
+TEST(FilmstripCache, EveryJobRunsAtTheBackgroundNiceness)
+{
+    FilmstripFakes fakes;
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    pictureFor(1).save(&png, "PNG");
+    fakes.stillData = png.data();
+    QMutex mutex;
+    std::map<std::string, int> niceness; // by service, guarded by mutex
+    const auto note = [&](const char* service) {
+        QMutexLocker lock(&mutex);
+        niceness[service] = test::threadNiceness();
+    };
+    FilmstripCache::Services services = fakes.services();
+    services.loadFromDisk = [&, load = services.loadFromDisk](const QString& package, const QString& key) {
+        note("disk read");
+        return load(package, key);
+    };
+    services.saveToDisk = [&](const QByteArray&, const QString&, const QString&) { note("disk write"); };
+    services.modificationSeconds = [&, modified = services.modificationSeconds](const QString& path) {
+        note("modification time");
+        return modified(path);
+    };
+    services.grabFrames
+        = [&, grab = services.grabFrames](const QString& path, const QList<double>& times, double edge) {
+              note("grab");
+              return grab(path, times, edge);
+          };
+    services.loadStillData = [&, load = services.loadStillData](const QString& path, double edge) {
+        note("still");
+        return load(path, edge);
+    };
+    const int asking = test::threadNiceness();
+    FilmstripCache cache(services);
+    cache.ensure(QStringLiteral("/m/a.mov"), { 1.0 }, false, 96, QStringLiteral("/pkg"));
+    cache.ensure(QStringLiteral("/m/b.png"), {}, true, 96, QStringLiteral("/pkg"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        QMutexLocker lock(&mutex);
+        return niceness.size() == 5;
+    }));
+    QMutexLocker lock(&mutex);
+    for (const auto& [service, nice] : niceness)
+        EXPECT_GE(nice, kBackgroundDecodeNiceness) << service;
+    EXPECT_EQ(test::threadNiceness(), asking);
 }
 
 // Real grabs and the package's disk cache: a second pass after a reset reads every picture

@@ -1,6 +1,8 @@
 #include "Features/Timeline/WaveformCache.h"
 
+#include "Platform/Media/BackgroundDecodePriority.h"
 #include "Support/EventLoopWait.h"
+#include "Support/ThreadNiceness.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,10 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace velotrine;
 using Artifact = ProjectTimelineCacheStore::WaveformArtifact;
@@ -220,6 +224,54 @@ TEST(WaveformCache, DropsResultsOfLoadsStartedBeforeRemoveAll)
     EXPECT_EQ(cache.generation(), 2);
     EXPECT_FALSE(cache.isInflight(QStringLiteral("computed")));
     EXPECT_EQ(cache.activeLoads(), 0);
+}
+
+// Every job of the cache (the disk's reads and writes, the generator's decode) runs below the
+// canvas's paint on the thread that takes it; the thread that asks keeps its own priority.
+TEST(WaveformCache, EveryJobRunsAtTheBackgroundNiceness)
+{
+    const int asking = test::threadNiceness();
+    std::atomic<int> decoding { -100 };
+    {
+        WaveformCache cache(
+            [&](const QString&, AudioSampleChannels) -> std::unique_ptr<AudioSampleSource> {
+                decoding = test::threadNiceness();
+                return nullptr;
+            },
+            nullptr);
+        cache.ensureMediaWaveform(QStringLiteral("a"), path(QStringLiteral("a")), QString(), 256);
+        ASSERT_TRUE(test::waitUntil([&] { return cache.waveform(QStringLiteral("a")) != nullptr; }));
+    }
+    EXPECT_GE(decoding.load(), kBackgroundDecodeNiceness) << "the generator's thread";
+
+    WaveformFakes fakes;
+    fakes.disk[QStringLiteral("/pkg#hit")] = Artifact { { 0.5f }, 1.0 };
+    QMutex mutex;
+    std::map<std::string, int> niceness; // by service, guarded by mutex
+    WaveformCache::Services services = fakes.services();
+    services.loadFromDisk = [&, load = services.loadFromDisk](const QString& package, const QString& key) {
+        QMutexLocker lock(&mutex);
+        niceness["disk read"] = test::threadNiceness();
+        return load(package, key);
+    };
+    services.saveToDisk
+        = [&, save = services.saveToDisk](const Artifact& artifact, const QString& package, const QString& key) {
+              QMutexLocker lock(&mutex);
+              niceness["disk write"] = test::threadNiceness();
+              save(artifact, package, key);
+          };
+    WaveformCache cache(services);
+    cache.ensureMediaWaveform(QStringLiteral("hit"), path(QStringLiteral("hit")), QStringLiteral("/pkg"), 256);
+    cache.ensureMediaWaveform(
+        QStringLiteral("computed"), path(QStringLiteral("computed")), QStringLiteral("/pkg"), 256);
+    ASSERT_TRUE(test::waitUntil([&] { return fakes.generations.size() == 1; }));
+    fakes.finish(0, { { 1.0f }, 1.0 });
+    ASSERT_TRUE(test::waitUntil([&] { return fakes.saveCount() == 1; }));
+    QMutexLocker lock(&mutex);
+    ASSERT_EQ(niceness.size(), 2u);
+    for (const auto& [service, nice] : niceness)
+        EXPECT_GE(nice, kBackgroundDecodeNiceness) << service;
+    EXPECT_EQ(test::threadNiceness(), asking);
 }
 
 TEST(WaveformCache, OwnWaveformsNeitherSignalNorQueue)

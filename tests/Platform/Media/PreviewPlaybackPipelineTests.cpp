@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "Support/EventLoopWait.h"
+#include "Support/ThreadNiceness.h"
 
 #include <gtest/gtest.h>
 
@@ -417,26 +418,6 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, setsDecodedAheadAreHandedOverStampe
     }
 }
 
-// The niceness of every thread of this process named `name` (the decoders' own threads take
-// the name of the thread that starts them).
-std::vector<int> nicenessOfThreadsNamed(const QByteArray& name)
-{
-    std::vector<int> found;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // After the name in parentheses: state is field 3, niceness field 19.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 16)
-            found.push_back(fields.at(16).toInt());
-    }
-    return found;
-}
-
 TEST_F(PreviewPlaybackPipelineFakeSoundTest, thePicturesAndStillsAreDecodedBelowThePaintsPriorityAndTheSoundIsNot)
 {
     PreviewFrameGrabber::shared();
@@ -445,13 +426,13 @@ TEST_F(PreviewPlaybackPipelineFakeSoundTest, thePicturesAndStillsAreDecodedBelow
     for (const char* name : { "preview-video", "frame-grabber" }) {
         std::vector<int> niceness;
         ASSERT_TRUE(test::waitUntil([&] {
-            niceness = nicenessOfThreadsNamed(name);
+            niceness = test::nicenessOfThreadsNamed(name);
             return !niceness.empty()
                 && std::ranges::all_of(niceness, [](int nice) { return nice >= kBackgroundDecodeNiceness; });
         })) << name
             << ": " << niceness.size() << " threads, the first at " << (niceness.empty() ? 0 : niceness[0]);
     }
-    const std::vector<int> sound = nicenessOfThreadsNamed("preview-audio");
+    const std::vector<int> sound = test::nicenessOfThreadsNamed("preview-audio");
     ASSERT_FALSE(sound.empty());
     EXPECT_TRUE(std::ranges::all_of(sound, [](int nice) { return nice < kBackgroundDecodeNiceness; }));
 }

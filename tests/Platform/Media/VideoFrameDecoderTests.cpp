@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <map>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -241,7 +243,8 @@ TEST_F(VideoFrameDecoderTest, maximumSize_scalesDownKeepingTheAspect_neverUp)
 }
 
 // A conversion split over slice threads gives one thread's pixels, scaled or not, in either
-// range and turned, and follows a change of size with a scaler of that size.
+// range and turned, and follows a change of size with a scaler of that size; so do two such
+// decoders of one file converting at once.
 TEST_F(VideoFrameDecoderTest, conversionThreads_giveTheSamePixelsAsOneThread)
 {
     TestPatternOptions options;
@@ -281,6 +284,31 @@ TEST_F(VideoFrameDecoderTest, conversionThreads_giveTheSamePixelsAsOneThread)
             }
         }
     }
+
+    // Two split decoders of one file converting at once, as a dissolve's two sides read it.
+    const QSize scaled(211, 97);
+    VideoFrameDecoder one(s_plain);
+    one.setMaximumSize(scaled);
+    std::map<double, QImage> expected;
+    const double times[] = { 0.1, 1.3, 0.4, 1.9, 0.7, 1.0, 0.2, 1.6 };
+    for (const double seconds : times)
+        expected[seconds] = one.frameAt(seconds, FrameSelection::atOrBefore)->image;
+    const auto side = [&](bool reversed) {
+        VideoFrameDecoder split(s_plain);
+        split.setConversionThreads(4);
+        split.setMaximumSize(scaled);
+        std::vector<double> differing;
+        for (int k = 0; k < 8; ++k) {
+            const double seconds = times[reversed ? 7 - k : k];
+            if (split.frameAt(seconds, FrameSelection::atOrBefore)->image != expected.at(seconds))
+                differing.push_back(seconds);
+        }
+        return differing;
+    };
+    auto outgoing = std::async(std::launch::async, side, false);
+    auto incoming = std::async(std::launch::async, side, true);
+    EXPECT_EQ(outgoing.get(), std::vector<double> {});
+    EXPECT_EQ(incoming.get(), std::vector<double> {});
 }
 
 TEST_F(VideoFrameDecoderTest, open_fails_whenTheFileHasNoVideo)

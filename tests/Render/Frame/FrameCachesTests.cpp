@@ -4,6 +4,7 @@
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Text/StyledTextPainter.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QFile>
@@ -12,11 +13,14 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -122,6 +126,52 @@ TEST(FrameCaches, aCacheSetHasItsOwnBudgetAndServesOnlyTheThreadInsideItsScope)
     EXPECT_EQ(ExportFrameRenderer::backgroundFrameCache().maxCost(), sharedBackgroundBudget);
     const ExportFrameRenderer::FrameCacheScope again(exportCaches.get());
     EXPECT_EQ(ExportFrameRenderer::videoOverlayFrameCache().count(), 6u);
+}
+
+// A picture read without waiting is read once: a look that missed just before the read ended
+// gets the picture it left, and starts no second read (nor a second arrival).
+TEST(FrameCaches, aReadThatEndsJustAfterALookMissedIsNotStartedAgain)
+{
+    const QString key = QStringLiteral("test:read-once");
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::blue);
+    std::mutex mutex;
+    std::optional<QImage> kept; // the cache the read fills; guarded by mutex
+    std::atomic<int> reads { 0 };
+    std::atomic<int> arrivals { 0 };
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const auto lookup = [&] {
+        const std::lock_guard lock(mutex);
+        return kept;
+    };
+    const auto read = [&] {
+        ++reads;
+        released.wait();
+        const std::lock_guard lock(mutex);
+        kept = picture;
+        return true;
+    };
+    const auto arrived = [&] { ++arrivals; };
+    const QString path = QStringLiteral("/nonexistent/picture.png");
+    EXPECT_FALSE(ExportFrameRenderer::readLater(key, path, lookup, read, arrived));
+    EXPECT_FALSE(ExportFrameRenderer::readLater(key, path, lookup, read, arrived)) << "under way: not read twice";
+
+    // The next look misses, and the read ends before the reader asks whether one is under way.
+    bool first = true;
+    const auto lateLookup = [&]() -> std::optional<QImage> {
+        if (!std::exchange(first, false))
+            return lookup();
+        release.set_value();
+        EXPECT_TRUE(test::waitWithoutEvents([&] { return arrivals.load() == 1; }));
+        return std::nullopt;
+    };
+    const std::optional<QImage> shown = ExportFrameRenderer::readLater(key, path, lateLookup, read, arrived);
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(shown) << "the picture the read left";
+    EXPECT_EQ(shown->pixel(0, 0), picture.pixel(0, 0));
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_EQ(arrivals.load(), 1);
 }
 
 // Opening a project empties what was read from files, which may hold other pictures at the

@@ -16,11 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -32,6 +30,9 @@ namespace velotrine::test {
 namespace {
 
 constexpr QSize kRendererCanvas(320, 240);
+
+// Waits (up to 20 s) for what the thread pool delivers to the canvas.
+bool waitForCanvasReads(const std::function<bool()>& done) { return waitWithoutEvents(done, 20000); }
 
 // The editor canvas's wishes of the renderer over a package with a 2 s test pattern movie
 // (30 frames a second, each showing its index).
@@ -202,10 +203,7 @@ TEST_F(FrameRendererCanvasTest, aVideoStillGhostShowsTheFrameOfItsTime)
     later.ghosts = { ghost };
     later.onPictureArrived = [&] { ++arrived; };
     EXPECT_EQ(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (arrived.load() == 0 && timer.elapsed() < 20000)
-        QThread::msleep(10);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() > 0; }));
     ASSERT_EQ(arrived.load(), 1);
     EXPECT_GT(qAlpha(FrameRenderer::render(later).pixel(80, 120)), 60);
 
@@ -241,10 +239,7 @@ TEST_F(FrameRendererCanvasTest, aReversedOverlayOnTheCanvasShowsStillsWithoutDec
     canvas.layers = QList<FrameLayer> { layer };
     canvas.onPictureArrived = [&] { ++arrived; };
     EXPECT_EQ(qAlpha(FrameRenderer::render(canvas).pixel(160, 120)), 0) << "the paint does not wait for a decode";
-    QElapsedTimer timer;
-    timer.start();
-    while (arrived.load() == 0 && timer.elapsed() < 20000)
-        QThread::msleep(10);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() > 0; }));
     ASSERT_EQ(arrived.load(), 1);
     EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 15);
 
@@ -254,9 +249,7 @@ TEST_F(FrameRendererCanvasTest, aReversedOverlayOnTheCanvasShowsStillsWithoutDec
     canvas.layers->first().stillSeconds = clip.sourceSeconds(1);
     EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 15)
         << "the newest still it has";
-    timer.restart();
-    while (arrived.load() < 2 && timer.elapsed() < 20000)
-        QThread::msleep(10);
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() >= 2; }));
     ASSERT_EQ(arrived.load(), 2);
     EXPECT_EQ(testPatternFrameIndex(FrameRenderer::render(canvas).convertToFormat(QImage::Format_RGB32)), 30);
 }
@@ -368,9 +361,6 @@ TEST_F(FrameRendererCanvasTest, aVideoBackgroundShowsItsFrameOfTheTime)
         }
     }
 }
-
-// Waits (up to 20 s) for what the thread pool delivers to the canvas.
-bool waitForCanvasReads(const std::function<bool()>& done) { return waitWithoutEvents(done, 20000); }
 
 int shownPatternFrame(const QImage& image)
 {
@@ -673,7 +663,8 @@ TEST_F(FrameRendererCanvasTest, theScreenPlatesOwnFrameIsReadOffThePaint)
     project.timeline.transitions = { exportDissolve(outgoing.id, incoming.id, 0.5) };
     const std::uint64_t paintReadsBefore = PaintPathReads::count();
     FrameRenderer::render(canvasAt(incoming.id, 1.1));
-    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() == 2; })) << "one read a side";
+    ASSERT_TRUE(waitForCanvasReads([&] { return arrived.load() >= 2; }));
+    EXPECT_EQ(arrived.load(), 2) << "one read a side";
     const QImage mixed = FrameRenderer::render(canvasAt(incoming.id, 1.1));
     EXPECT_EQ(PaintPathReads::count(), paintReadsBefore);
     EXPECT_EQ(largestChannelDifference(exportedAt(1.1), mixed), 0);
