@@ -148,6 +148,9 @@ int main(int argc, char** argv)
             samePictures.cpuSeconds);
         std::printf(
             "export / ffmpeg on the export's own output cpu: %.2f\n", exported.cpuSeconds / samePictures.cpuSeconds);
+        std::printf("ffmpeg re-encode of the export's own output: %.2f s\n", samePictures.wallSeconds);
+        std::printf(
+            "export / ffmpeg on the export's own output: %.2f\n", exported.wallSeconds / samePictures.wallSeconds);
     }
     // The export's own account of its pipeline: each stage's busy time and share.
     QFile stageFile(stages);
