@@ -21,14 +21,15 @@ namespace {
 // The server and its window manager go when the test process goes, even by an abort or a
 // kill that runs none of its destructors. SIGTERM lets Xvfb remove its lock file and socket;
 // a group of its own makes the kernel wake a server a test left stopped (an orphaned group
-// with a stopped member gets SIGHUP and SIGCONT), so the pending SIGTERM is delivered.
+// with a stopped member gets SIGHUP and SIGCONT), so the pending SIGTERM is delivered. The
+// signal comes when the thread that started the process ends: the thread that runs the tests.
 void diesWithThisProcess(QProcess& process)
 {
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) // the test process died before the line above
+        if (::getppid() != parent) // the test process died before the signal was set
             ::_exit(127);
     });
 }
