@@ -138,7 +138,8 @@ void isolatesAndRestoresUnderAWindowManager()
             << window->objectName().toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return hasNetState(x, *maximised, "_NET_WM_STATE_MAXIMIZED_VERT"); }, 30s))
         << "a maximised window comes back maximised";
-    EXPECT_TRUE(maximised->isMaximized());
+    // Qt reads that state from the window manager's property change, on its own connection.
+    EXPECT_TRUE(test::waitUntil([&] { return maximised->isMaximized(); }, 30s));
     EXPECT_TRUE(controller.hiddenWindows().isEmpty());
     EXPECT_TRUE(test::waitUntil(
         [&] {

@@ -4,18 +4,56 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-#include <xcb/randr.h>
+#include <xcb/xcbext.h>
+
+#include <sys/prctl.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 
 namespace velotrine::test {
+
+namespace {
+
+// The server and its window manager go when the test process goes, even by an abort or a
+// kill that runs none of its destructors. SIGTERM lets Xvfb remove its lock file and socket;
+// a group of its own makes the kernel wake a server a test left stopped (an orphaned group
+// with a stopped member gets SIGHUP and SIGCONT), so the pending SIGTERM is delivered. The
+// signal comes when the thread that started the process ends: the thread that runs the tests.
+void diesWithThisProcess(QProcess& process)
+{
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) // the test process died before the signal was set
+            ::_exit(127);
+    });
+}
+
+} // namespace
+
+xcb_void_cookie_t setMonitorChecked(xcb_connection_t* connection, xcb_window_t root, xcb_randr_monitor_info_t* monitor)
+{
+    xcb_randr_set_monitor_request_t header {};
+    header.window = root;
+    // xcb_send_request writes its own prefix into the two pieces before the ones it is given.
+    iovec parts[4] {};
+    parts[2] = { &header, sizeof(header) };
+    parts[3] = { monitor, std::size_t(xcb_randr_monitor_info_sizeof(monitor)) };
+    const xcb_protocol_request_t request { 2, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1 };
+    return { xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &request) };
+}
 
 XvfbServer::XvfbServer(QSize size, int depth)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return;
+    diesWithThisProcess(m_process);
     // The server picks a free display number itself and reports it on standard output, so
     // tests starting servers at the same moment never share one.
     m_process.start(xvfb,
@@ -47,6 +85,7 @@ bool XvfbServer::startWindowManager()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_displayName));
     m_windowManager.setProcessEnvironment(environment);
+    diesWithThisProcess(m_windowManager);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
     m_windowManager.start(openbox, { QStringLiteral("--sm-disable") });
@@ -118,7 +157,7 @@ bool XvfbServer::setMonitors(const QList<QRect>& frames)
         // About 96 dots per inch.
         monitor.width_in_millimeters = std::uint32_t(frame.width() * 254 / 960);
         monitor.height_in_millimeters = std::uint32_t(frame.height() * 254 / 960);
-        const xcb_void_cookie_t cookie = xcb_randr_set_monitor_checked(m_connection.get(), m_root, &monitor);
+        const xcb_void_cookie_t cookie = setMonitorChecked(m_connection.get(), m_root, &monitor);
         if (xcb_generic_error_t* error = xcb_request_check(m_connection.get(), cookie)) {
             std::free(error);
             accepted = false;

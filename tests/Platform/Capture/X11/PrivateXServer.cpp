@@ -2,39 +2,23 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <functional>
-
 namespace velotrine::test {
 
-PrivateXServer::PrivateXServer(const QString& screenSize)
+PrivateXServer::PrivateXServer(QSize size)
+    : m_server(size)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        m_error = QStringLiteral("Xvfb is not installed");
+    if (!m_server.isRunning()) {
+        m_error = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            ? QStringLiteral("Xvfb is not installed")
+            : QStringLiteral("Xvfb did not start");
         return;
     }
-    m_server = std::make_unique<QProcess>();
-    m_server->setProcessChannelMode(QProcess::SeparateChannels);
-    m_server->setStandardErrorFile(QProcess::nullDevice());
-    // -displayfd 1: the server picks a free number and writes it to its standard output.
-    m_server->start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screenSize,
-            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset") });
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray output;
-    while (!output.contains('\n') && timer.elapsed() < 10000 && m_server->state() != QProcess::NotRunning) {
-        m_server->waitForReadyRead(200);
-        output += m_server->readAllStandardOutput();
-    }
-    const QByteArray number = output.trimmed();
-    if (number.isEmpty()) {
-        m_error = QStringLiteral("Xvfb did not start");
-        return;
-    }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    m_display = QString::fromLatin1(m_server.displayName());
     m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
     m_previousDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", m_display.toLatin1());
@@ -42,18 +26,12 @@ PrivateXServer::PrivateXServer(const QString& screenSize)
 
 PrivateXServer::~PrivateXServer()
 {
-    if (!m_display.isEmpty()) {
-        if (m_hadDisplay)
-            qputenv("DISPLAY", m_previousDisplay);
-        else
-            qunsetenv("DISPLAY");
-    }
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(3000))
-            m_server->kill();
-        m_server->waitForFinished(1000);
-    }
+    if (m_display.isEmpty())
+        return;
+    if (m_hadDisplay)
+        qputenv("DISPLAY", m_previousDisplay);
+    else
+        qunsetenv("DISPLAY");
 }
 
 bool PrivateXServer::xdotool(const QStringList& arguments) const

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "Platform/Capture/XvfbServer.h"
+
 #include <QByteArray>
-#include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <functional>
 
 namespace velotrine::test {
 
-// An Xvfb of its own for a test that drives global input, so tests running side by side on
-// the shared display cannot see each other's pointer and keys. The server picks a free display
-// number itself; DISPLAY points at it for the object's lifetime.
+// An Xvfb of its own (an XvfbServer) for a test that drives global input, so tests running side
+// by side on the shared display cannot see each other's pointer and keys. DISPLAY points at it
+// for the object's lifetime.
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const QString& screenSize = QStringLiteral("1280x720x24"));
+    explicit PrivateXServer(QSize size = QSize(1280, 720));
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -27,7 +29,7 @@ public:
     bool xdotool(const QStringList& arguments) const;
 
 private:
-    std::unique_ptr<QProcess> m_server;
+    XvfbServer m_server;
     QString m_display;
     QString m_error;
     QByteArray m_previousDisplay;
