@@ -30,7 +30,7 @@ EditorSession::EditorSession(EditorSettingsStore& settings)
 {
 }
 
-EditorSession::~EditorSession() = default;
+EditorSession::~EditorSession() { emit ending(); }
 
 void EditorSession::mutate(const std::function<void(EditorState&)>& change)
 {

@@ -78,6 +78,9 @@ signals:
     // The play area's ends, its drawing on the ruler, or looping.
     void playAreaChanged();
     void addingZoomChanged();
+    // The session is being destroyed and everything in it is still there: what reads it and
+    // may outlive its owner (a window pending deletion) goes now.
+    void ending();
 
 private:
     EditorState m_state;

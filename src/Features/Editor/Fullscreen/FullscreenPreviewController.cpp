@@ -54,6 +54,8 @@ void FullscreenPreviewController::present(FullscreenPreviewRequest request)
                 self->teardown();
         });
     m_window = window;
+    // The stage reads the session's bridge to its destructor; deferred, it would find it gone.
+    connect(session, &EditorSession::ending, window, [this, window] { sessionEnding(window); });
     if (!m_spaceHandler)
         m_spaceHandler = [window = QPointer<FullscreenPreviewWindow>(window), session] {
             if (!window)
@@ -84,6 +86,15 @@ void FullscreenPreviewController::togglePlay()
 {
     if (m_spaceHandler)
         m_spaceHandler();
+}
+
+void FullscreenPreviewController::sessionEnding(FullscreenPreviewWindow* window)
+{
+    if (m_window == window) {
+        m_closeHandler = nullptr;
+        teardown();
+    }
+    delete window;
 }
 
 void FullscreenPreviewController::teardown()

@@ -19,7 +19,9 @@ namespace velotrine {
 //
 // Presenting tears down what is presented first (its close handler runs). Teardown removes
 // the filter, closes the window and then runs the close handler once; a teardown inside a
-// teardown returns at once. One for the application. Main thread only.
+// teardown returns at once. The window goes with its session, also while it waits for its
+// deferred deletion: when the session ends the window is torn down without the close handler
+// (its editor is going) and deleted at once. One for the application. Main thread only.
 class FullscreenPreviewController final : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ protected:
 private:
     FullscreenPreviewController() = default;
     void togglePlay();
+    void sessionEnding(FullscreenPreviewWindow* window);
 
     QPointer<FullscreenPreviewWindow> m_window;
     std::function<void()> m_closeHandler;

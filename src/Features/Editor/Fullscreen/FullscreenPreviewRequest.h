@@ -27,7 +27,7 @@ struct FullscreenPreviewRequest {
     int proxyMaxEdge = 720;
     bool playbackLoop = false;
     std::optional<std::pair<double, double>> playbackRange; // seconds, closed
-    // The editor window's session, which outlives the preview; without one no preview shows.
+    // The editor window's session; the preview goes with it. Without one no preview shows.
     EditorSession* session = nullptr;
     // The stage's player and probe; empty: the running program's.
     PreviewLoader::Environment environment;

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,33 @@ TEST_F(FullscreenPreviewTest, presentingTwiceLeavesOneWindowAndClosesTheFirstOnc
     QTest::keyClick(&window(), Qt::Key_Space);
     EXPECT_FALSE(playing());
     EXPECT_FALSE(clock.isPlaying());
+}
+
+// The window goes with the session it reads, also while its deferred deletion is pending, so
+// its stage never reaches the session's bridge after the session has gone. When the session
+// ends under a shown window the close handler stays silent: its editor is going.
+TEST_F(FullscreenPreviewTest, theWindowGoesWithItsSession_shownOrPendingDeletion)
+{
+    FullscreenPreviewController& controller = FullscreenPreviewController::shared();
+    for (const bool tornDown : { true, false }) {
+        SCOPED_TRACE(tornDown ? "pending deletion" : "shown");
+        auto editor = std::make_unique<TimelineTestSession>();
+        FullscreenPreviewRequest r = request();
+        r.session = &editor->session();
+        controller.present(r);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        QPointer<FullscreenPreviewWindow> shown(&window());
+        QPointer<PreviewPlayer> stage(&shown->stage());
+        if (tornDown)
+            controller.teardown();
+        const int closesBefore = closes;
+        editor.reset();
+        EXPECT_TRUE(!shown && !stage) << "deleted with the session, not by the next event loop";
+        EXPECT_FALSE(controller.isPresented());
+        EXPECT_EQ(closes, closesBefore);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(fullscreenWindows(), 0);
+    }
 }
 
 // Space in the window reaches the editor's own toggle, so the one debounce of every path
