@@ -188,8 +188,9 @@ TEST(EffectsLibraryPanel, aSidebarSweepKeepsTheCachesBoundedAndEndsOnExactPictur
             },
             20000));
         for (PresetTile* tile : tiles) {
-            if (!tile->visibleRegion().isEmpty())
+            if (!tile->visibleRegion().isEmpty()) {
                 EXPECT_FALSE(tile->shownPicture().isNull()) << tile->objectName().toStdString();
+            }
         }
     }
     EXPECT_LE(TextEffectPreview::cache().count(), TextEffectPreview::kCacheCount);

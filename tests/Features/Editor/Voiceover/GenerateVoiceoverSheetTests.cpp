@@ -165,8 +165,9 @@ TEST(GenerateVoiceoverSheet, theScriptShowsItsCounts_andABlankOneShowsThePlaceho
         EXPECT_EQ(sheet->placeholderLabel()->isVisibleTo(sheet.get()), !entry.counts);
         EXPECT_EQ(sheet->clearButton()->isEnabled(), entry.counts.has_value());
         EXPECT_EQ(sheet->generateButton()->isEnabled(), entry.counts.has_value());
-        if (entry.counts)
+        if (entry.counts) {
             EXPECT_EQ(sheet->countsLabel()->text(), *entry.counts);
+        }
     }
 }
 
