@@ -17,7 +17,7 @@
 namespace velotrine::test {
 
 // RandR's SetMonitor of `monitor`, whose outputs follow it in memory, made checked. libxcb's
-// own xcb_randr_set_monitor_checked (1.15) hands xcb_send_request one piece more than it fills
+// own xcb_randr_set_monitor_checked (1.15) hands xcb_send_request one buffer more than it fills
 // in, so the request's length takes whatever the stack held there: now and then xcb's length
 // assertion aborts the process, or a wrong request goes out.
 xcb_void_cookie_t setMonitorChecked(xcb_connection_t* connection, xcb_window_t root, xcb_randr_monitor_info_t* monitor);
