@@ -6,6 +6,9 @@
 #include <QPainter>
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -20,40 +23,54 @@ std::uint64_t laid = 0; // main thread only
 // QRegion::contains(QRect) tells only whether they overlap.
 bool covers(const QRegion& region, const QRect& rect) { return QRegion(rect).subtracted(region).isEmpty(); }
 
-// Whether every one of `count` pixels (premultiplied ARGB, 32 bits) has alpha 255. Read just
-// after the row was copied with a plain memcpy, so from the nearest cache: cheaper than a copy
-// that tests each word on its way.
-bool allOpaque(const uchar* pixels, int count)
+// Copies `count` pixels (premultiplied ARGB, 32 bits) and tells whether every one has alpha
+// 255, in one pass. The stores bypass the cache: the backing store is not read again by this
+// paint, and a picture of a HiDPI stage is larger than the caches, so a plain copy would pay
+// for reading each destination line in before writing it.
+bool copyTestingOpacity(uchar* destination, const uchar* pixels, int count)
 {
-    using Words = std::uint32_t __attribute__((vector_size(16)));
-    constexpr int kPerWords = int(sizeof(Words) / 4);
-    const auto load = [&](int pixel) {
-        Words words;
-        std::memcpy(&words, pixels + std::size_t(pixel) * 4, sizeof words);
-        return words;
-    };
-    // Four running folds, so that the loads need not wait for one another.
-    Words a = Words {} + ~0u;
-    Words b = a;
-    Words c = a;
-    Words d = a;
-    int pixel = 0;
-    for (; pixel + 4 * kPerWords <= count; pixel += 4 * kPerWords) {
-        a &= load(pixel);
-        b &= load(pixel + kPerWords);
-        c &= load(pixel + 2 * kPerWords);
-        d &= load(pixel + 3 * kPerWords);
-    }
-    const Words folded = a & b & c & d;
     std::uint32_t alphas = ~0u;
-    for (int i = 0; i < kPerWords; ++i)
-        alphas &= folded[i];
+    int pixel = 0;
+#if defined(__SSE2__)
+    // Up to the destination's first 16-byte boundary one pixel at a time (32-bit rows keep
+    // 4-byte alignment).
+    for (; pixel < count && (reinterpret_cast<std::uintptr_t>(destination + std::size_t(pixel) * 4) & 15); ++pixel) {
+        std::uint32_t one;
+        std::memcpy(&one, pixels + std::size_t(pixel) * 4, 4);
+        std::memcpy(destination + std::size_t(pixel) * 4, &one, 4);
+        alphas &= one;
+    }
+    __m128i folded = _mm_set1_epi32(-1);
+    for (; pixel + 16 <= count; pixel += 16) {
+        const auto* from = reinterpret_cast<const __m128i*>(pixels + std::size_t(pixel) * 4);
+        auto* to = reinterpret_cast<__m128i*>(destination + std::size_t(pixel) * 4);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, d);
+        folded = _mm_and_si128(folded, _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)));
+    }
+    alignas(16) std::uint32_t words[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), folded);
+    alphas &= words[0] & words[1] & words[2] & words[3];
+#endif
     for (; pixel < count; ++pixel) {
         std::uint32_t one;
         std::memcpy(&one, pixels + std::size_t(pixel) * 4, 4);
+        std::memcpy(destination + std::size_t(pixel) * 4, &one, 4);
         alphas &= one;
     }
     return (alphas >> 24) == 0xffu;
+}
+
+// Orders the streamed stores before the painter's own writes and the flush.
+void endStreaming()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // The picture's rectangle `part` blended over the surround at `origin`, as the whole picture
@@ -150,6 +167,8 @@ void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins
     const auto endRun = [&](int end) {
         if (end <= runStart)
             return;
+        // The painter blends over rows just streamed.
+        endStreaming();
         if (runOpaque) {
             // The band beside the copied rows.
             blendBand(QRect(0, runStart, canvas.left(), end - runStart));
@@ -162,9 +181,8 @@ void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins
     for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
         // Copied at once; a row that is not opaque is laid again over the surround below.
         const uchar* row = picture.constScanLine(y) + std::size_t(canvas.left()) * 4;
-        std::memcpy(device.scanLine(origin.y() + y) + std::size_t(origin.x() + canvas.left()) * 4, row,
-            std::size_t(canvas.width()) * 4);
-        const bool opaque = allOpaque(row, canvas.width());
+        const bool opaque = copyTestingOpacity(
+            device.scanLine(origin.y() + y) + std::size_t(origin.x() + canvas.left()) * 4, row, canvas.width());
         if (opaque != runOpaque) {
             endRun(y);
             runStart = y;
@@ -172,6 +190,7 @@ void lay(QPainter& painter, const QImage& picture, QPoint origin, const QMargins
         }
     }
     endRun(canvas.bottom() + 1);
+    endStreaming();
     painter.restore();
 }
 
