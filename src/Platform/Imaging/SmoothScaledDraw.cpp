@@ -5,9 +5,11 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QTransform>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <immintrin.h>
 
@@ -15,9 +17,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velotrine::SmoothScaledDraw {
@@ -213,6 +217,40 @@ std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& to
     return rounded & deviceRect;
 }
 
+thread_local bool t_splitsRows = false;
+std::atomic<std::size_t> g_splitDraws { 0 };
+
+// A split draw's parts, and the least it draws: each thread woken costs its wake-up and the
+// caches it fills, which a layer smaller than a stage's plate does not pay back.
+constexpr int kRowSplitParts = 4;
+constexpr qint64 kLeastPixelsToSplit = qint64(1) << 19;
+
+// body(begin, end) over [0, count) rows of `width` pixels: within a RowSplitScope, a large draw
+// in parts of equal rows, one here and each other on a thread of the pool, woken once.
+void overRows(int count, int width, bool splits, const std::function<void(int begin, int end)>& body)
+{
+    const int parts
+        = splits && t_splitsRows && qint64(count) * width >= kLeastPixelsToSplit ? std::min(kRowSplitParts, count) : 1;
+    if (parts <= 1) {
+        if (count > 0)
+            body(0, count);
+        return;
+    }
+    g_splitDraws.fetch_add(1, std::memory_order_relaxed);
+    std::vector<QFuture<void>> others;
+    others.reserve(std::size_t(parts) - 1);
+    for (int part = 1; part < parts; ++part)
+        others.push_back(QtConcurrent::run([&body, count, part, parts] {
+            body(int(qint64(count) * part / parts), int(qint64(count) * (part + 1) / parts));
+        }));
+    // The parts hold this frame's locals: waited for however this one ends.
+    const auto waitForTheOthers = qScopeGuard([&others] {
+        for (QFuture<void>& other : others)
+            other.waitForFinished();
+    });
+    body(0, count / parts);
+}
+
 bool drawFast(
     QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
 {
@@ -296,11 +334,11 @@ bool drawFast(
         return false;
     if (clip->isEmpty())
         return true;
-    thread_local std::vector<std::uint32_t> columns;
     const int lastRow = picture.height() - 1;
     RowWatch* watch = RowWatch::of(canvas);
     // One fetch of Qt's: `length` pixels of row y from x on, into `out`.
     const auto fetch = [&](int x, int y, int length, std::uint32_t* out) {
+        thread_local std::vector<std::uint32_t> columns; // the fetching thread's, split or not
         const int fy = mapping.fixedY(x, y);
         int row = fy >> 16;
         int next = row + 1;
@@ -335,12 +373,15 @@ bool drawFast(
                 for (int x = x1; x < x2; x += kFetchChunk)
                     if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
                         return false;
-            for (int y = y1; y < y2; ++y) {
-                if (watch && !watch->draws(y))
-                    continue;
-                for (int x = x1; x < x2; x += kFetchChunk)
-                    fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
-            }
+            // A watch counts on this thread: its draws stay here.
+            overRows(y2 - y1, x2 - x1, !watch, [&](int begin, int end) {
+                for (int y = y1 + begin; y < y1 + end; ++y) {
+                    if (watch && !watch->draws(y))
+                        continue;
+                    for (int x = x1; x < x2; x += kFetchChunk)
+                        fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
+                }
+            });
             return true;
         }
         for (int y = y1; y < y2; ++y)
@@ -369,34 +410,53 @@ bool drawFast(
             return false;
     // A fetch covers its spans without a gap: it is written straight into the canvas, over
     // which the pixels of its partly covered spans (a few at its ends) are then laid.
-    thread_local std::vector<std::uint32_t> under;
-    for (const ImageDrawSpans::Fetch& f : fetches) {
-        if (watch && !watch->draws(f.y))
-            continue;
-        std::uint32_t* out = line(f.y);
-        // Never more than the fetch's own pixels: sized once, written without growing.
-        if (under.size() < std::size_t(f.length))
-            under.resize(std::size_t(f.length));
-        std::uint32_t* kept = under.data();
-        for (int i = f.firstSpan; i < f.endSpan; ++i) {
-            const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
-            if (span.coverage == 255)
+    const auto drawFetches = [&](const ImageDrawSpans::Fetch* from, const ImageDrawSpans::Fetch* to) {
+        thread_local std::vector<std::uint32_t> under; // the drawing thread's, split or not
+        for (const ImageDrawSpans::Fetch* each = from; each != to; ++each) {
+            const ImageDrawSpans::Fetch& f = *each;
+            if (watch && !watch->draws(f.y))
                 continue;
-            for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
-                *kept++ = out[x];
-        }
-        fetch(f.x, f.y, f.length, out + f.x);
-        const std::uint32_t* below = under.data();
-        for (int i = f.firstSpan; i < f.endSpan; ++i) {
-            const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
-            if (span.coverage == 255)
-                continue;
-            for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x) {
-                const std::uint32_t laid = byteMultiplied(out[x], std::uint32_t(span.coverage));
-                out[x] = laid + byteMultiplied(*below++, qAlpha(~laid));
+            std::uint32_t* out = line(f.y);
+            // Never more than the fetch's own pixels: sized once, written without growing.
+            if (under.size() < std::size_t(f.length))
+                under.resize(std::size_t(f.length));
+            std::uint32_t* kept = under.data();
+            for (int i = f.firstSpan; i < f.endSpan; ++i) {
+                const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
+                if (span.coverage == 255)
+                    continue;
+                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
+                    *kept++ = out[x];
+            }
+            fetch(f.x, f.y, f.length, out + f.x);
+            const std::uint32_t* below = under.data();
+            for (int i = f.firstSpan; i < f.endSpan; ++i) {
+                const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
+                if (span.coverage == 255)
+                    continue;
+                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x) {
+                    const std::uint32_t laid = byteMultiplied(out[x], std::uint32_t(span.coverage));
+                    out[x] = laid + byteMultiplied(*below++, qAlpha(~laid));
+                }
             }
         }
+    };
+    // Split by rows, a row's fetches in one part (the pixels a fetch keeps and lays again may
+    // neighbour another fetch of its row); rows out of order stay on this thread.
+    std::vector<int> rowStarts;
+    bool inOrder = true;
+    for (std::size_t i = 0; i < fetches.size(); ++i) {
+        if (i > 0 && fetches[i].y < fetches[i - 1].y)
+            inOrder = false;
+        if (i == 0 || fetches[i].y != fetches[i - 1].y)
+            rowStarts.push_back(int(i));
     }
+    rowStarts.push_back(int(fetches.size()));
+    const int rows = int(rowStarts.size()) - 1;
+    const int width = rows > 0 ? int(std::min<qint64>(qint64(bounds.width()) + 1, 0x7fff)) : 0;
+    overRows(rows, width, inOrder && !watch, [&](int begin, int end) {
+        drawFetches(fetches.data() + rowStarts[std::size_t(begin)], fetches.data() + rowStarts[std::size_t(end)]);
+    });
     return true;
 }
 
@@ -417,6 +477,15 @@ RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const std::vecto
 }
 
 RowWatch::~RowWatch() { t_watch = m_outer; }
+
+RowSplitScope::RowSplitScope()
+    : m_outer(std::exchange(t_splitsRows, true))
+{
+}
+
+RowSplitScope::~RowSplitScope() { t_splitsRows = m_outer; }
+
+std::size_t splitDrawCount() { return g_splitDraws.load(std::memory_order_relaxed); }
 
 RowWatch* RowWatch::of(const QImage& canvas)
 {

@@ -89,6 +89,24 @@ private:
     RowWatch* m_outer;
 };
 
+// While one lives on a thread, the large fast draws made there (a stage's plate) split their
+// rows over the global pool: for a frame drawn alone on its pool thread (the stage's), not for
+// one of several drawn side by side (an export's), where a split only adds its hand-overs. The
+// pixels are the same either way. Nests; one thread's.
+class RowSplitScope {
+public:
+    RowSplitScope();
+    ~RowSplitScope();
+    RowSplitScope(const RowSplitScope&) = delete;
+    RowSplitScope& operator=(const RowSplitScope&) = delete;
+
+private:
+    bool m_outer;
+};
+
+// How many fast draws have been split over the pool since the program started; thread-safe.
+std::size_t splitDrawCount();
+
 // Turns the fast road off (every draw() returns false) or on again, so that tests and
 // benchmarks can set it against Qt's own drawing. On by default; thread-safe.
 void setEnabled(bool enabled);

@@ -4,6 +4,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/FrameCaches.h"
@@ -186,6 +187,8 @@ bool drawnOnOnePoolThread(const std::function<bool()>& draw, const std::function
     pool->reserveThread();
     pool->startOnReservedThread([&] {
         const ExportFrameRenderer::FrameCacheScope scope(caches);
+        // Alone on its thread, the frame's large smooth draws may take the pool's other threads.
+        const SmoothScaledDraw::RowSplitScope splits;
         try {
             drewFast = draw();
         } catch (...) {

@@ -181,6 +181,44 @@ TEST(SmoothScaledDraw, antialiased_matchesQtsEdgesAndWhereItsFetchesBegin_onAnyT
     }
 }
 
+// Within a RowSplitScope on a pool thread (the stage's frame), a large draw is split by rows over
+// the pool and still draws Qt's very pixels: with and without antialiasing, whole rows and rows
+// cut by a rounded clip. A small one stays whole.
+TEST(SmoothScaledDraw, aLargeDrawSplitOverThePoolDrawsQtsPixels)
+{
+    const QRectF whole(0, 0, 61, 47);
+    const DrawCase cases[] = {
+        { "whole rows", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {} },
+        { "a rounded clip over many rows", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, false, { 1, 1 }, 40,
+            1.21 },
+        { "antialiased, many buffers of spans", { 2300, 700 }, 1, { 0.71, 0.35 }, 14.9, whole, {}, {}, true },
+        { "antialiased, a rounded clip", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, true, { 1, 1 }, 40,
+            1.21 },
+    };
+    for (const DrawCase& c : cases) {
+        const auto compare = [&] {
+            SCOPED_TRACE(c.name);
+            const SmoothScaledDraw::RowSplitScope splits;
+            const std::size_t before = SmoothScaledDraw::splitDrawCount();
+            bool taken = false;
+            const QImage fast = drawn(c, true, &taken);
+            ASSERT_TRUE(taken) << "the fast road declined";
+            EXPECT_GT(SmoothScaledDraw::splitDrawCount(), before) << "not split";
+            EXPECT_EQ(test::maxChannelDifference(fast, drawn(c, false)), 0);
+        };
+        QThreadPool::globalInstance()->start(compare);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    const auto small = [] {
+        const SmoothScaledDraw::RowSplitScope splits;
+        const std::size_t before = SmoothScaledDraw::splitDrawCount();
+        drawn({ "small", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, QRectF(0, 0, 61, 47), {}, {} }, true);
+        EXPECT_EQ(SmoothScaledDraw::splitDrawCount(), before);
+    };
+    QThreadPool::globalInstance()->start(small);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
 {
     struct Decline {
