@@ -220,35 +220,41 @@ std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& to
 thread_local bool t_splitsRows = false;
 std::atomic<std::size_t> g_splitDraws { 0 };
 
-// A split draw's parts, and the least it draws: each thread woken costs its wake-up and the
-// caches it fills, which a layer smaller than a stage's plate does not pay back.
-constexpr int kRowSplitParts = 4;
+// A split draw's threads at most, and the least it draws: each thread woken costs its wake-up
+// and the caches it fills, which a layer smaller than a stage's plate does not pay back.
+constexpr int kRowSplitThreads = 4;
 constexpr qint64 kLeastPixelsToSplit = qint64(1) << 19;
+// Its rows are taken a run at a time by whichever thread is free, so that a thread woken late
+// (on a busy machine) leaves its share to the others rather than hold the draw up.
+constexpr int kRunsPerThread = 4;
 
 // body(begin, end) over [0, count) rows of `width` pixels: within a RowSplitScope, a large draw
-// in parts of equal rows, one here and each other on a thread of the pool, woken once.
+// in runs of rows, on this thread and up to three of the pool.
 void overRows(int count, int width, bool splits, const std::function<void(int begin, int end)>& body)
 {
-    const int parts
-        = splits && t_splitsRows && qint64(count) * width >= kLeastPixelsToSplit ? std::min(kRowSplitParts, count) : 1;
-    if (parts <= 1) {
+    if (!splits || !t_splitsRows || count < 2 || qint64(count) * width < kLeastPixelsToSplit) {
         if (count > 0)
             body(0, count);
         return;
     }
     g_splitDraws.fetch_add(1, std::memory_order_relaxed);
+    const int run = std::max(1, count / (kRowSplitThreads * kRunsPerThread));
+    std::atomic<int> next { 0 };
+    const auto take = [&] {
+        for (int begin = next.fetch_add(run); begin < count; begin = next.fetch_add(run))
+            body(begin, std::min(begin + run, count));
+    };
     std::vector<QFuture<void>> others;
-    others.reserve(std::size_t(parts) - 1);
-    for (int part = 1; part < parts; ++part)
-        others.push_back(QtConcurrent::run([&body, count, part, parts] {
-            body(int(qint64(count) * part / parts), int(qint64(count) * (part + 1) / parts));
-        }));
-    // The parts hold this frame's locals: waited for however this one ends.
+    others.reserve(kRowSplitThreads - 1);
+    for (int thread = 1; thread < kRowSplitThreads; ++thread)
+        others.push_back(QtConcurrent::run(take));
+    // The runs hold this frame's locals: waited for however this thread's end (one not started
+    // yet is run here, and finds nothing left).
     const auto waitForTheOthers = qScopeGuard([&others] {
         for (QFuture<void>& other : others)
             other.waitForFinished();
     });
-    body(0, count / parts);
+    take();
 }
 
 bool drawFast(
