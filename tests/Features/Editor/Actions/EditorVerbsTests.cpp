@@ -672,9 +672,15 @@ TEST_F(TimelineActionsTest, imageOverlay_asksForImagesWithHeic_andHandsThemToThe
         ASSERT_TRUE(image.save(pictures.last()));
     }
     m_desktop->chosenFiles = pictures;
+    // Two small pictures may be copied before the call returns: the flag is watched as it changes.
+    bool importing = false;
+    const QMetaObject::Connection watch = QObject::connect(&fixture.controller(), &EditorController::stateChanged,
+        [&] { importing = importing || fixture.state().isImportingMedia; });
     timeline.addImageOverlayAtPlayhead();
-    EXPECT_TRUE(fixture.state().isImportingMedia);
     ASSERT_TRUE(waitUntil([&] { return fixture.app().currentProject()->timeline.clips.size() == clips + 2; }));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(importing) << "the editor showed the import running";
+    EXPECT_FALSE(fixture.state().isImportingMedia);
     const QList<TimelineClip>& placed = fixture.app().currentProject()->timeline.clips;
     EXPECT_EQ(placed.at(clips).track, TrackKind::overlays);
     EXPECT_EQ(placed.at(clips + 1).track, TrackKind::overlays);
