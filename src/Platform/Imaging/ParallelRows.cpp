@@ -1,7 +1,9 @@
 #include "Platform/Imaging/ParallelRows.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +44,35 @@ void parallelRows(int count, int minimumPerChunk, const std::function<void(int b
     for (int i = 0; i < chunkCount; ++i)
         chunks.push_back({ int(qint64(count) * i / chunkCount), int(qint64(count) * (i + 1) / chunkCount) });
     QtConcurrent::blockingMap(chunks, [&body](const Chunk& chunk) { body(chunk.begin, chunk.end); });
+}
+
+void parallelRowRuns(int count, int threads, int runsPerThread, const std::function<void(int begin, int end)>& body)
+{
+    if (count <= 0)
+        return;
+    if (const int limit = g_threadLimit.load(); limit > 0)
+        threads = std::min(threads, limit);
+    threads = std::clamp(threads, 1, count);
+    if (threads == 1) {
+        body(0, count);
+        return;
+    }
+    const int run = std::max(1, count / (threads * std::max(runsPerThread, 1)));
+    std::atomic<int> next { 0 };
+    const auto take = [&] {
+        for (int begin = next.fetch_add(run); begin < count; begin = next.fetch_add(run))
+            body(begin, std::min(begin + run, count));
+    };
+    std::vector<QFuture<void>> others;
+    others.reserve(std::size_t(threads) - 1);
+    for (int thread = 1; thread < threads; ++thread)
+        others.push_back(QtConcurrent::run(take));
+    // The runs hold the caller's locals: waited for however this thread's own runs end.
+    const auto waitForTheOthers = qScopeGuard([&others] {
+        for (QFuture<void>& other : others)
+            other.waitForFinished();
+    });
+    take();
 }
 
 void parallelPixelRows(int width, int height, int costPerPixel, const std::function<void(int begin, int end)>& body)

@@ -12,6 +12,15 @@ namespace velotrine {
 // thread (the waiting thread runs chunks itself). The body must not throw.
 void parallelRows(int count, int minimumPerChunk, const std::function<void(int begin, int end)>& body);
 
+// Runs body(begin, end) over [0, count) in runs of about count / (threads x runsPerThread),
+// taken in turn by the calling thread and up to threads - 1 of the global QThreadPool, each
+// woken once: a thread woken late (on a busy machine) leaves its runs to the others instead of
+// holding the work up, and one never started is run by the waiting caller and finds nothing
+// left. For one large piece of work whose rows cost alike (a stage's scaled plate), where
+// parallelRows' queue of chunks would wake more threads than it pays back. Safe to call from a
+// pool thread; the imaging thread limit holds. The body must not throw.
+void parallelRowRuns(int count, int threads, int runsPerThread, const std::function<void(int begin, int end)>& body);
+
 // The least work, in pixels, worth a thread of its own for a per-pixel filter.
 inline constexpr int kFilterMinimumPixelsPerChunk = 16384;
 

@@ -1,15 +1,14 @@
 #include "Platform/Imaging/SmoothScaledDraw.h"
 
 #include "Platform/Imaging/ImageDrawSpans.h"
+#include "Platform/Imaging/ParallelRows.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
-#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QTransform>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <immintrin.h>
 
@@ -223,38 +222,20 @@ std::atomic<std::size_t> g_splitDraws { 0 };
 // A split draw's threads at most, and the least it draws: each thread woken costs its wake-up
 // and the caches it fills, which a layer smaller than a stage's plate does not pay back.
 constexpr int kRowSplitThreads = 4;
-constexpr qint64 kLeastPixelsToSplit = qint64(1) << 19;
-// Its rows are taken a run at a time by whichever thread is free, so that a thread woken late
-// (on a busy machine) leaves its share to the others rather than hold the draw up.
 constexpr int kRunsPerThread = 4;
+constexpr qint64 kLeastPixelsToSplit = qint64(1) << 19;
 
-// body(begin, end) over [0, count) rows of `width` pixels: within a RowSplitScope, a large draw
-// in runs of rows, on this thread and up to three of the pool.
-void overRows(int count, int width, bool splits, const std::function<void(int begin, int end)>& body)
+// Whether a draw of `rows` rows of `width` pixels is worth splitting (within a RowSplitScope).
+bool splitsRows(int rows, int width)
 {
-    if (!splits || !t_splitsRows || count < 2 || qint64(count) * width < kLeastPixelsToSplit) {
-        if (count > 0)
-            body(0, count);
-        return;
-    }
+    return t_splitsRows && rows >= 2 && qint64(rows) * width >= kLeastPixelsToSplit;
+}
+
+// body(begin, end) over [0, rows), split over the pool; counted.
+void splitOverRows(int rows, const std::function<void(int begin, int end)>& body)
+{
     g_splitDraws.fetch_add(1, std::memory_order_relaxed);
-    const int run = std::max(1, count / (kRowSplitThreads * kRunsPerThread));
-    std::atomic<int> next { 0 };
-    const auto take = [&] {
-        for (int begin = next.fetch_add(run); begin < count; begin = next.fetch_add(run))
-            body(begin, std::min(begin + run, count));
-    };
-    std::vector<QFuture<void>> others;
-    others.reserve(kRowSplitThreads - 1);
-    for (int thread = 1; thread < kRowSplitThreads; ++thread)
-        others.push_back(QtConcurrent::run(take));
-    // The runs hold this frame's locals: waited for however this thread's end (one not started
-    // yet is run here, and finds nothing left).
-    const auto waitForTheOthers = qScopeGuard([&others] {
-        for (QFuture<void>& other : others)
-            other.waitForFinished();
-    });
-    take();
+    parallelRowRuns(rows, kRowSplitThreads, kRunsPerThread, body);
 }
 
 bool drawFast(
@@ -379,15 +360,19 @@ bool drawFast(
                 for (int x = x1; x < x2; x += kFetchChunk)
                     if (!mapping.fitsFixedPoint(x, y, std::min(kFetchChunk, x2 - x)))
                         return false;
-            // A watch counts on this thread: its draws stay here.
-            overRows(y2 - y1, x2 - x1, !watch, [&](int begin, int end) {
-                for (int y = y1 + begin; y < y1 + end; ++y) {
+            const auto drawRows = [&](int first, int end) {
+                for (int y = first; y < end; ++y) {
                     if (watch && !watch->draws(y))
                         continue;
                     for (int x = x1; x < x2; x += kFetchChunk)
                         fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
                 }
-            });
+            };
+            // A watch counts on this thread: its draws stay here.
+            if (!watch && splitsRows(y2 - y1, x2 - x1))
+                splitOverRows(y2 - y1, [&](int begin, int end) { drawRows(y1 + begin, y1 + end); });
+            else
+                drawRows(y1, y2);
             return true;
         }
         for (int y = y1; y < y2; ++y)
@@ -447,20 +432,24 @@ bool drawFast(
             }
         }
     };
+    const int rows = fetches.empty() ? 0 : fetches.back().y - fetches.front().y + 1;
+    if (watch || !splitsRows(rows, int(std::min(bounds.width(), 32767.0)))) {
+        drawFetches(fetches.data(), fetches.data() + fetches.size());
+        return true;
+    }
     // Split by rows, a row's fetches in one part (the pixels a fetch keeps and lays again may
-    // neighbour another fetch of its row); rows out of order stay on this thread.
+    // neighbour another fetch of its row); fetches out of row order stay on this thread.
     std::vector<int> rowStarts;
-    bool inOrder = true;
     for (std::size_t i = 0; i < fetches.size(); ++i) {
-        if (i > 0 && fetches[i].y < fetches[i - 1].y)
-            inOrder = false;
+        if (i > 0 && fetches[i].y < fetches[i - 1].y) {
+            drawFetches(fetches.data(), fetches.data() + fetches.size());
+            return true;
+        }
         if (i == 0 || fetches[i].y != fetches[i - 1].y)
             rowStarts.push_back(int(i));
     }
     rowStarts.push_back(int(fetches.size()));
-    const int rows = int(rowStarts.size()) - 1;
-    const int width = rows > 0 ? int(std::min<qint64>(qint64(bounds.width()) + 1, 0x7fff)) : 0;
-    overRows(rows, width, inOrder && !watch, [&](int begin, int end) {
+    splitOverRows(int(rowStarts.size()) - 1, [&](int begin, int end) {
         drawFetches(fetches.data() + rowStarts[std::size_t(begin)], fetches.data() + rowStarts[std::size_t(end)]);
     });
     return true;

@@ -1,11 +1,13 @@
 #include "Platform/Imaging/ParallelRows.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,50 @@ TEST(ParallelPixelRows, aThreadLimitOfOneKeepsEvenLargeWorkOnTheCallingThread)
     ASSERT_EQ(calls.ranges.size(), 1u);
     EXPECT_EQ(calls.ranges.front(), std::make_pair(0, 1080));
     EXPECT_TRUE(calls.onlyOnTheCallingThread);
+}
+
+// Every row is run once by parallelRowRuns, however its runs fall: more threads than rows, a
+// count the runs do not divide, one thread; from a pool thread too; and never on more threads
+// than asked for or the imaging thread limit allows.
+TEST(ParallelRowRuns, runsEveryRowOnce_onAtMostTheThreadsAllowed)
+{
+    const struct {
+        const char* name;
+        int count;
+        int threads;
+        int limit;
+    } cases[] = {
+        { "many rows, four threads", 1037, 4, 0 },
+        { "fewer rows than threads", 3, 8, 0 },
+        { "one thread", 500, 1, 0 },
+        { "the limit below the threads asked for", 800, 4, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setImagingThreadLimit(c.limit);
+        for (const bool onPool : { false, true }) {
+            std::vector<int> timesRun(std::size_t(c.count), 0);
+            std::set<QThread*> threads;
+            const auto run = [&] {
+                std::mutex mutex;
+                parallelRowRuns(c.count, c.threads, 4, [&](int begin, int end) {
+                    const std::lock_guard lock(mutex);
+                    threads.insert(QThread::currentThread());
+                    for (int row = begin; row < end; ++row)
+                        ++timesRun[std::size_t(row)];
+                });
+            };
+            if (onPool) {
+                QThreadPool::globalInstance()->start(run);
+                QThreadPool::globalInstance()->waitForDone();
+            } else {
+                run();
+            }
+            EXPECT_EQ(timesRun, std::vector<int>(std::size_t(c.count), 1)) << (onPool ? "on the pool" : "");
+            EXPECT_LE(int(threads.size()), c.limit > 0 ? std::min(c.threads, c.limit) : c.threads);
+        }
+    }
+    setImagingThreadLimit(0);
 }
 
 } // namespace
