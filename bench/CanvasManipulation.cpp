@@ -319,12 +319,16 @@ int main(int argc, char** argv)
     struct Reuse {
         std::uint64_t below = 0;
         std::uint64_t above = 0;
+        std::uint64_t rowsOnly = 0;
+        std::uint64_t inPlace = 0;
     };
     const auto bridgeMove = [&](bench::TimedStep timed, Reuse& reuse) {
         paintStage();
         bridge.pick().onMoveBegin(moved.first());
         const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
         const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+        const std::uint64_t rowsOnlyBefore = ExportFrameRenderer::LowerLayersCache::reachedRowsOnly();
+        const std::uint64_t inPlaceBefore = ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace();
         std::vector<double> moveSteps;
         for (int i = 1; i <= 120; ++i) {
             moveSteps.push_back(timed([&] {
@@ -336,6 +340,8 @@ int main(int argc, char** argv)
         bridge.pick().onMoveEnd(moved.first(), QSizeF(240, 120));
         reuse.below += ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore;
         reuse.above += ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore;
+        reuse.rowsOnly += ExportFrameRenderer::LowerLayersCache::reachedRowsOnly() - rowsOnlyBefore;
+        reuse.inPlace += ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace() - inPlaceBefore;
         return moveSteps;
     };
     bench::GestureSteps largeSteps;
@@ -363,6 +369,10 @@ int main(int argc, char** argv)
             static_cast<unsigned long long>(reuse.below), steps);
         std::printf("bridge move steps with the layers above from kept frames%s: %llu of %zu\n", project,
             static_cast<unsigned long long>(reuse.above), steps);
+        std::printf("bridge move steps of only the rows the moved layers reach%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(reuse.rowsOnly), steps);
+        std::printf("of those, drawn into the last frame's own image%s: %llu\n", project,
+            static_cast<unsigned long long>(reuse.inPlace));
     };
     printReuse("", largeReuse, largeSteps.steps().size());
     printReuse(" on 200 clips", smallReuse, smallSteps.steps().size());

@@ -134,6 +134,8 @@ int main(int argc, char** argv)
         std::vector<double> unchanged;
         std::uint64_t belowKept = 0;
         std::uint64_t aboveKept = 0;
+        std::uint64_t rowsOnly = 0;
+        std::uint64_t inPlace = 0;
     };
     const auto pointDrag = [&](bench::TimedStep timed, bool warmUp, DragFigures& figures) {
         const QPointF anchor = anchorOf(10);
@@ -146,6 +148,8 @@ int main(int argc, char** argv)
         std::vector<double> unchanged;
         const std::uint64_t belowKeptBefore = ExportFrameRenderer::LowerLayersCache::framesReused();
         const std::uint64_t aboveKeptBefore = ExportFrameRenderer::LowerLayersCache::upperFramesReused();
+        const std::uint64_t rowsOnlyBefore = ExportFrameRenderer::LowerLayersCache::reachedRowsOnly();
+        const std::uint64_t inPlaceBefore = ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace();
         // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
         const int dragSteps = 240;
         const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
@@ -166,6 +170,8 @@ int main(int argc, char** argv)
         figures.unchanged.insert(figures.unchanged.end(), unchanged.begin(), unchanged.end());
         figures.belowKept += ExportFrameRenderer::LowerLayersCache::framesReused() - belowKeptBefore;
         figures.aboveKept += ExportFrameRenderer::LowerLayersCache::upperFramesReused() - aboveKeptBefore;
+        figures.rowsOnly += ExportFrameRenderer::LowerLayersCache::reachedRowsOnly() - rowsOnlyBefore;
+        figures.inPlace += ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace() - inPlaceBefore;
         return true;
     };
     const VelotrineProject large = *inputs.project;
@@ -200,6 +206,10 @@ int main(int argc, char** argv)
             static_cast<unsigned long long>(figures.belowKept), paints);
         std::printf("paints with the layers above from kept frames%s: %llu of %zu\n", project,
             static_cast<unsigned long long>(figures.aboveKept), paints);
+        std::printf("paints of only the rows the dragged path reaches%s: %llu of %zu\n", project,
+            static_cast<unsigned long long>(figures.rowsOnly), paints);
+        std::printf("of those, drawn into the last frame's own image%s: %llu\n", project,
+            static_cast<unsigned long long>(figures.inPlace));
         double total = 0;
         double same = 0;
         for (const double ms : steps)

@@ -416,8 +416,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // The canvas is the destination less the bleed band of an editor canvas.
     const std::uint64_t unfinishedBefore = unfinishedPictures();
     const QMargins bleed = stack ? stack->bleed : QMargins();
-    const QSizeF size(std::max(destination.width() - bleed.left() - bleed.right(), 1),
-        std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
+    const QSizeF size = StackFrameInputs::canvasOf(destination.size(), bleed);
     const bool clipsToFrame = stack && stack->canvasFrameCornerRadius;
     const bool overhangs = !bleed.isNull() && !clipsToFrame;
     const CanvasSettings& c = snapshot.canvas;
@@ -479,6 +478,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // A background that moves has no key: its frames below are not kept.
     std::optional<StackDrawing> drawing;
     std::optional<LowerLayersCache::Plan> lower;
+    QImage keptFrame; // below lower->keepBelow, when kept
     if (stack && stack->layers && stack->keptSnapshot && !backgroundKey.isEmpty()) {
         drawing = StackDrawing { { destination.size(), bleed, stack->canvasFrameCornerRadius, stack->checkerboardSquare,
                                      stack->backgroundLook, stack->compoundEditGroupID, stack->readsAhead,
@@ -486,7 +486,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             stack->keptSnapshot, *stack->layers, nullptr };
         lower = LowerLayersCache::plan(*drawing, stack->anticipatedLayers);
         if (lower->firstLayer > 0)
-            copyFramePixels(lower->below, destination);
+            LowerLayersCache::layBelow(*lower, destination);
     }
     const auto drawBackgroundInto = [&](QImage& target) {
         if (fills)
@@ -649,7 +649,6 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             painter.restore();
         };
         StackSpan span;
-        QImage keptFrame;
         std::optional<LowerLayersCache::UpperLayers> upper;
         if (lower) {
             span.first = lower->firstLayer;
@@ -662,12 +661,11 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             upper.emplace(*lower);
             span.upperFrom = lower->upperFrom;
             span.enterUpper = [&] { return upper->enter(destination); };
+            span.drewBeyondRows = [&](const std::optional<QRect>& reach) { upper->drewBeyondRows(reach); };
         }
         drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates, span);
-        if (lower) {
+        if (lower)
             upper->leave(destination, unfinishedPictures() == unfinishedBefore);
-            LowerLayersCache::finish(std::move(*lower), std::move(*drawing), std::move(keptFrame));
-        }
     } else {
         if (!snapshot.screenClips.isEmpty()) {
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
@@ -678,8 +676,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         drawPointer(painter);
     }
 
-    if (!roundsBackgroundOnly && backgroundRadius > 0.5)
+    const bool cutsCorners = !roundsBackgroundOnly && backgroundRadius > 0.5;
+    if (cutsCorners)
         cutFrameCorners(painter, QRectF(QPointF(bleed.left(), bleed.top()), size), backgroundRadius);
+    if (lower) {
+        // Drawn no more, the destination holds the finished frame kept while its cacheKey holds.
+        painter.end();
+        LowerLayersCache::finish(
+            std::move(*lower), std::move(*drawing), std::move(keptFrame), cutsCorners ? nullptr : &destination);
+    }
     if (note) {
         // The destination now equals the underlay laid except within the plate's reach.
         // The plate's picture drawn by the fast road alone, which the watch follows.

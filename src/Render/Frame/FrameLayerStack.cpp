@@ -26,12 +26,9 @@ const Item* findItem(const QList<Item>& items, const QUuid& clipID, std::optiona
     return nullptr;
 }
 
-// A layer that draws only inside `reach` (canvas points) draws on none of the rows.
-bool missesRows(const QPainter& painter, const QRegion& rows, const std::optional<QRectF>& reach)
+// A layer that draws only inside `device` draws on none of the rows.
+bool missesRows(const QRegion& rows, const QRect& device)
 {
-    if (!reach)
-        return false;
-    const QRect device = painter.deviceTransform().mapRect(*reach).toAlignedRect();
     const QRect band = rows.boundingRect();
     return !rows.intersects(QRect(band.left(), device.top(), band.width(), device.height()));
 }
@@ -109,8 +106,16 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
             break;
         case FrameLayerKind::shape:
             if (const ShapeExportItem* item = findItem(snapshot.shapeOverlays, layer.clipID, at(places.shape))) {
-                if (rows && missesRows(painter, *rows, shapeItemReach(t, snapshot, canvasSize, *item)))
-                    break;
+                if (rows) {
+                    const std::optional<QRectF> reach = shapeItemReach(t, snapshot, canvasSize, *item);
+                    const std::optional<QRect> device = reach
+                        ? std::optional(painter.deviceTransform().mapRect(*reach).toAlignedRect())
+                        : std::nullopt;
+                    if (device && missesRows(*rows, *device))
+                        break;
+                    if (span.drewBeyondRows)
+                        span.drewBeyondRows(device);
+                }
                 drawShapeItem(painter, t, snapshot, canvasSize, *item, options);
             }
             break;

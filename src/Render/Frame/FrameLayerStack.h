@@ -26,13 +26,15 @@ struct StackPlatePainters {
 // `enterUpper` just before layer `upperFrom`. Its rows (device pixels, whole rows) are then the
 // only ones of the layers from there up that are shown: a layer is drawn clipped to them, a
 // shape that reaches none of them is left out, and no rows leaves them all undrawn (only
-// logged); none draws them whole.
+// logged); none draws them whole. A shape that reaches them is drawn unclipped, and
+// `drewBeyondRows` then hears its device reach (none when it may reach anywhere).
 struct StackSpan {
     qsizetype first = 0;
     std::optional<qsizetype> keepBelow;
     std::function<void()> keep;
     std::optional<qsizetype> upperFrom;
     std::function<std::optional<QRegion>()> enterUpper;
+    std::function<void(const std::optional<QRect>&)> drewBeyondRows;
 };
 
 // Draws the layers in their order, back to front, each at its own time through the painter

@@ -2,9 +2,12 @@
 
 #include "Render/Frame/ExportRenderItems.h"
 #include "Render/Frame/FrameCaches.h"
+#include "Render/Frame/FramePixels.h"
+#include "Render/Layers/ExportShapeOverlayPainter.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -26,6 +29,7 @@ struct KeptDrawing {
     qsizetype upperFrom = 0;
     QImage upperBelow;
     QImage upperFrame;
+    std::pair<const uchar*, qint64> finishedIn { nullptr, 0 }; // Plan::finishedIn
 };
 
 std::size_t keptBytes(const std::list<KeptDrawing>& drawings);
@@ -62,6 +66,8 @@ struct KeptDrawings {
 
 std::atomic<std::uint64_t> g_reused { 0 };
 std::atomic<std::uint64_t> g_upperReused { 0 };
+std::atomic<std::uint64_t> g_reachedRowsOnly { 0 };
+std::atomic<std::uint64_t> g_finishedInPlace { 0 };
 
 KeptDrawings& keptDrawings()
 {
@@ -127,6 +133,63 @@ void copyRows(const QImage& from, QImage& to, int first, int end)
         return;
     std::memcpy(to.scanLine(first), from.constScanLine(first), std::size_t(from.bytesPerLine()) * (end - first));
 }
+
+using Rows = LowerLayersCache::Rows;
+
+Rows merged(Rows rows)
+{
+    std::sort(rows.begin(), rows.end());
+    Rows joined;
+    for (const auto& [first, end] : std::as_const(rows)) {
+        if (!joined.isEmpty() && first <= joined.last().second)
+            joined.last().second = std::max(joined.last().second, end);
+        else
+            joined.append({ first, end });
+    }
+    return joined;
+}
+
+// The device rows of a frame `height` high that a device rectangle reaches, a row more each way.
+std::optional<std::pair<int, int>> rowsOfReach(const QRectF& reach, int height)
+{
+    if (!std::isfinite(reach.top()) || !std::isfinite(reach.bottom()))
+        return std::nullopt;
+    const double top = std::clamp(std::floor(reach.top()) - 1, 0.0, double(height));
+    const double bottom = std::clamp(std::ceil(reach.bottom()) + 1, 0.0, double(height));
+    return std::pair { int(top), int(bottom) };
+}
+
+// The rows layers [from, end) of a drawing can draw on; none when one of them may draw
+// anywhere or its reach is not known (only a shape's is).
+std::optional<Rows> reachedRows(const StackDrawing& drawing, qsizetype from, qsizetype end)
+{
+    if (!drawing.index || end > drawing.layers.size() || drawing.index->hasRepeatedIDs())
+        return std::nullopt;
+    const QSizeF canvas = StackFrameInputs::canvasOf(drawing.inputs.destinationSize, drawing.inputs.bleed);
+    const QPointF origin(drawing.inputs.bleed.left(), drawing.inputs.bleed.top());
+    Rows rows;
+    for (qsizetype i = from; i < end; ++i) {
+        const FrameLayer& layer = drawing.layers[i];
+        if (layer.kind == FrameLayerKind::group)
+            continue;
+        if (layer.kind != FrameLayerKind::shape)
+            return std::nullopt;
+        const ShapeExportItem* item = drawing.index->entry(layer.clipID).shape;
+        if (!item)
+            continue; // drawn as nothing
+        const std::optional<QRectF> reach = shapeItemReach(layer.seconds, drawing.index->snapshot(), canvas, *item);
+        const std::optional<std::pair<int, int>> reached
+            = reach ? rowsOfReach(reach->translated(origin), drawing.inputs.destinationSize.height()) : std::nullopt;
+        if (!reached)
+            return std::nullopt;
+        if (reached->first < reached->second)
+            rows.append(*reached);
+    }
+    return merged(std::move(rows));
+}
+
+// The spans to walk: the rows given, or the whole frame.
+Rows rowsOrWhole(const std::optional<Rows>& rows, int height) { return rows ? *rows : Rows { { 0, height } }; }
 
 // Sets the frames to keep for a gesture on the anticipated layers, where the plan keeps none.
 void anticipate(LowerLayersCache::Plan& plan, const StackDrawing& drawing, const QSet<QUuid>& anticipated)
@@ -203,6 +266,10 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing, const QSet<
     const qsizetype upperFrom = upperKept ? closest->upperFrom : top;
     if ((upperKept || (unchanged < top && top < layers)) && !drawnWholeOnly(drawing, upperFrom))
         plan.upperFrom = upperFrom;
+    // What the compared drawing drew between its unchanged layers and the kept upper ones.
+    const std::optional<Rows> closestReached = upperKept && closest->drawn.layers.size() == layers
+        ? reachedRows(closest->drawn, unchanged, upperFrom)
+        : std::nullopt;
     const std::uint64_t entry = closest->id;
     const std::uint64_t generation = closest->generation;
     candidates.clear(); // the kept frames are then only the entry's, to be taken
@@ -214,6 +281,7 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing, const QSet<
         if (kept != all.drawings.end() && kept->upperFrom == upperFrom) {
             plan.upperBelow = std::exchange(kept->upperBelow, QImage());
             plan.upperFrame = std::exchange(kept->upperFrame, QImage());
+            plan.finishedIn = std::exchange(kept->finishedIn, {});
         }
         // Taken by another render meanwhile: kept again from this one when it can.
         if (plan.upperBelow.isNull() || plan.upperFrame.isNull()) {
@@ -225,7 +293,39 @@ LowerLayersCache::Plan LowerLayersCache::plan(StackDrawing& drawing, const QSet<
         }
     }
     anticipate(plan, drawing, anticipated);
+    // The frame below a layer kept from this drawing must be whole.
+    if (closestReached && plan.firstLayer > 0 && !plan.keepBelow && plan.upperFrom == upperFrom
+        && !plan.upperBelow.isNull() && !plan.upperFrame.isNull()) {
+        if (const std::optional<Rows> reached = reachedRows(drawing, plan.firstLayer, upperFrom))
+            plan.reachedRows = merged(*reached + *closestReached);
+    }
     return plan;
+}
+
+void LowerLayersCache::layBelow(Plan& plan, QImage& destination)
+{
+    if (plan.reachedRows
+        && !(sameFrameShape(plan.below, destination) && sameFrameShape(plan.upperBelow, destination)
+            && sameFrameShape(plan.upperFrame, destination)))
+        plan.reachedRows.reset();
+    if (!plan.reachedRows) {
+        copyFramePixels(plan.below, destination);
+        return;
+    }
+    g_reachedRowsOnly.fetch_add(1, std::memory_order_relaxed);
+    const bool holdsFrame
+        = destination.constBits() == plan.finishedIn.first && destination.cacheKey() == plan.finishedIn.second;
+    if (holdsFrame)
+        g_finishedInPlace.fetch_add(1, std::memory_order_relaxed);
+    int y = 0;
+    for (const auto& [first, end] : std::as_const(*plan.reachedRows)) {
+        if (!holdsFrame)
+            copyRows(plan.upperFrame, destination, y, first);
+        copyRows(plan.below, destination, first, end);
+        y = end;
+    }
+    if (!holdsFrame)
+        copyRows(plan.upperFrame, destination, y, destination.height());
 }
 
 std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destination)
@@ -236,28 +336,44 @@ std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destin
         || !sameFrameShape(m_plan.upperFrame, destination)) {
         m_plan.upperBelow = destination.copy();
         m_plan.upperFrame = QImage();
+        m_plan.reachedRows.reset();
         return std::nullopt;
     }
     m_reusing = true;
     g_upperReused.fetch_add(1, std::memory_order_relaxed);
-    // Rows whose pixels below the kept layers changed; the kept frame below takes them.
+    // Rows whose pixels below the kept layers changed; the kept frame below takes them. Rows
+    // beyond the reached ones are the same by their reach.
     const std::size_t row = std::size_t(destination.width()) * 4;
+    const auto differs = [&](int y) {
+        return std::memcmp(destination.constScanLine(y), m_plan.upperBelow.constScanLine(y), row) != 0;
+    };
     QRegion rows;
-    int y = 0;
-    while (y < destination.height()) {
-        if (std::memcmp(destination.constScanLine(y), m_plan.upperBelow.constScanLine(y), row) == 0) {
-            ++y;
-            continue;
+    for (const auto& [from, end] : rowsOrWhole(m_plan.reachedRows, destination.height())) {
+        int y = from;
+        while (y < end) {
+            if (!differs(y)) {
+                ++y;
+                continue;
+            }
+            const int first = y;
+            while (y < end && differs(y))
+                ++y;
+            copyRows(destination, m_plan.upperBelow, first, y);
+            m_rows.append({ first, y });
+            rows += QRect(0, first, destination.width(), y - first);
         }
-        const int first = y;
-        while (y < destination.height()
-            && std::memcmp(destination.constScanLine(y), m_plan.upperBelow.constScanLine(y), row) != 0)
-            ++y;
-        copyRows(destination, m_plan.upperBelow, first, y);
-        m_rows.append({ first, y });
-        rows += QRect(0, first, destination.width(), y - first);
     }
     return rows;
+}
+
+void LowerLayersCache::UpperLayers::drewBeyondRows(const std::optional<QRect>& reach)
+{
+    const std::optional<std::pair<int, int>> reached
+        = reach && m_plan.reachedRows ? rowsOfReach(QRectF(*reach), m_plan.upperFrame.height()) : std::nullopt;
+    if (!reached)
+        m_beyondAnywhere = true;
+    else if (reached->first < reached->second)
+        m_beyond.append(*reached);
 }
 
 void LowerLayersCache::UpperLayers::leave(QImage& destination, bool keep)
@@ -265,14 +381,25 @@ void LowerLayersCache::UpperLayers::leave(QImage& destination, bool keep)
     if (!m_plan.upperFrom)
         return;
     if (m_reusing) {
-        // The rows drawn again go into the kept frame; every other row comes from it.
-        int y = 0;
-        for (const auto& [first, end] : std::as_const(m_rows)) {
-            copyRows(m_plan.upperFrame, destination, y, first);
-            copyRows(destination, m_plan.upperFrame, first, end);
-            y = end;
+        // The rows drawn again go into the kept frame; every other row comes from it. Past the
+        // reached rows the destination holds it already but where an upper layer drew.
+        const std::optional<Rows> restored = m_plan.reachedRows && !m_beyondAnywhere
+            ? std::optional(merged(*m_plan.reachedRows + m_beyond))
+            : std::nullopt;
+        qsizetype changed = 0;
+        for (const auto& [from, end] : rowsOrWhole(restored, destination.height())) {
+            int y = from;
+            while (y < end) {
+                while (changed < m_rows.size() && m_rows[changed].second <= y)
+                    ++changed;
+                const int first = changed < m_rows.size() ? std::clamp(m_rows[changed].first, y, end) : end;
+                copyRows(m_plan.upperFrame, destination, y, first);
+                if (first == end)
+                    break;
+                y = std::min(m_rows[changed].second, end);
+                copyRows(destination, m_plan.upperFrame, first, y);
+            }
         }
-        copyRows(m_plan.upperFrame, destination, y, destination.height());
     } else if (!m_plan.upperBelow.isNull()) {
         m_plan.upperFrame = destination.copy();
     }
@@ -282,9 +409,13 @@ void LowerLayersCache::UpperLayers::leave(QImage& destination, bool keep)
     }
 }
 
-void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
+void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame, const QImage* finished)
 {
     const bool upperKept = plan.upperFrom && !plan.upperBelow.isNull() && !plan.upperFrame.isNull();
+    const std::pair<const uchar*, qint64> finishedIn
+        = upperKept && finished && sameFrameShape(*finished, plan.upperFrame)
+        ? std::pair { finished->constBits(), finished->cacheKey() }
+        : std::pair<const uchar*, qint64> { nullptr, 0 };
     KeptDrawings& all = keptDrawings();
     const std::lock_guard lock(all.mutex);
     const auto entry = std::find_if(all.drawings.begin(), all.drawings.end(),
@@ -300,6 +431,7 @@ void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
             fresh.upperFrom = *plan.upperFrom;
             fresh.upperBelow = std::move(plan.upperBelow);
             fresh.upperFrame = std::move(plan.upperFrame);
+            fresh.finishedIn = finishedIn;
         }
         all.drawings.push_front(std::move(fresh));
         trimKeptDrawings(all.drawings, all.maxBytes);
@@ -317,6 +449,7 @@ void LowerLayersCache::finish(Plan plan, StackDrawing drawing, QImage keptFrame)
     entry->upperFrom = upperKept ? *plan.upperFrom : 0;
     entry->upperBelow = upperKept ? std::move(plan.upperBelow) : QImage();
     entry->upperFrame = upperKept ? std::move(plan.upperFrame) : QImage();
+    entry->finishedIn = finishedIn;
     all.drawings.splice(all.drawings.begin(), all.drawings, entry);
     trimKeptDrawings(all.drawings, all.maxBytes);
 }
@@ -326,5 +459,9 @@ void LowerLayersCache::clear() { keptDrawings().clear(); }
 std::uint64_t LowerLayersCache::framesReused() { return g_reused.load(std::memory_order_relaxed); }
 
 std::uint64_t LowerLayersCache::upperFramesReused() { return g_upperReused.load(std::memory_order_relaxed); }
+
+std::uint64_t LowerLayersCache::reachedRowsOnly() { return g_reachedRowsOnly.load(std::memory_order_relaxed); }
+
+std::uint64_t LowerLayersCache::finishedFramesInPlace() { return g_finishedInPlace.load(std::memory_order_relaxed); }
 
 } // namespace velotrine::ExportFrameRenderer

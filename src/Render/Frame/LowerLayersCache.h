@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,13 @@ struct StackFrameInputs {
     ZoomLayout::Frame zoom;
     QList<std::pair<int, qint64>> pictures;
     bool operator==(const StackFrameInputs&) const = default;
+
+    // The canvas the layers are drawn on: the destination less its bleed band.
+    static QSizeF canvasOf(const QSize& destination, const QMargins& bleed)
+    {
+        return QSizeF(std::max(destination.width() - bleed.left() - bleed.right(), 1),
+            std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
+    }
 };
 
 // One drawing of a stack: its inputs, the render state and the layers, back to front, and
@@ -65,6 +73,8 @@ public:
     // How to draw a stack: from layer `firstLayer` over `below`, the frame as drawn below it
     // (none when firstLayer is 0: draw the underlay and every layer), keeping the frame below
     // layer `keepBelow` when it is set.
+    using Rows = QList<std::pair<int, int>>; // device rows, [first, end), in order, apart
+
     struct Plan {
         qsizetype firstLayer = 0;
         QImage below;
@@ -78,6 +88,13 @@ public:
         std::optional<qsizetype> upperFrom;
         QImage upperBelow;
         QImage upperFrame;
+        // With both kept upper frames: the rows that this drawing's layers from firstLayer to
+        // upperFrom, and those the compared drawing drew there, can reach. Every other row of
+        // the frame is the kept finished frame's, so only these are laid, compared and copied.
+        std::optional<Rows> reachedRows;
+        // The destination the compared drawing was drawn into (its pixels and cacheKey), while
+        // untouched since: laid into it again, every row outside reachedRows is there already.
+        std::pair<const uchar*, qint64> finishedIn { nullptr, 0 };
     };
 
     // Draws the unchanged layers above a plan's upperFrom: redraws them on the rows where the
@@ -92,13 +109,18 @@ public:
         // Just before layer upperFrom: the rows to draw again (device pixels), none when the
         // layers above are drawn whole.
         std::optional<QRegion> enter(const QImage& destination);
+        // An upper layer drawn past the rows to draw again (a shape, for its kept strokes):
+        // its device reach, none when it may reach anywhere. Those rows are put back.
+        void drewBeyondRows(const std::optional<QRect>& reach);
         // After the last layer, before anything drawn over the stack. `keep` false drops
         // both frames: some picture of the drawing was not in.
         void leave(QImage& destination, bool keep);
 
     private:
         Plan& m_plan;
-        QList<std::pair<int, int>> m_rows; // changed rows, [first, end)
+        Rows m_rows; // changed rows
+        Rows m_beyond; // rows upper layers drew on besides those
+        bool m_beyondAnywhere = false;
         bool m_reusing = false;
     };
 
@@ -107,15 +129,24 @@ public:
     // it keeps those below and above the layers of the `anticipated` clips and groups (by
     // their outermost group): the first step of a gesture on them starts from those.
     static Plan plan(StackDrawing& drawing, const QSet<QUuid>& anticipated = {});
+    // Lays the frame layer plan.firstLayer is drawn on (plan.firstLayer > 0): the kept frame
+    // below it, or, with reachedRows, that frame on those rows and the finished frame on the
+    // others. Drops reachedRows when the kept frames do not fit the destination.
+    static void layBelow(Plan& plan, QImage& destination);
     // After drawing by the plan: remembers the drawing for the next comparison, with `kept`
-    // as the frame below plan.keepBelow (null when it was not kept).
-    static void finish(Plan plan, StackDrawing drawing, QImage kept);
+    // as the frame below plan.keepBelow (null when it was not kept), and `finished`, when
+    // given, as the destination that holds exactly the kept finished frame, drawn no more.
+    static void finish(Plan plan, StackDrawing drawing, QImage kept, const QImage* finished = nullptr);
     // Forgets every kept drawing (the frame caches are cleared with it).
     static void clear();
     // Kept frames put back in place of drawing their layers since the process started.
     static std::uint64_t framesReused();
     // Steps whose unchanged upper layers came from the kept frames since the process started.
     static std::uint64_t upperFramesReused();
+    // Of those, steps that laid, compared and copied only the rows their changed layers reach.
+    static std::uint64_t reachedRowsOnly();
+    // Of those, steps drawn into the destination that held the finished frame already.
+    static std::uint64_t finishedFramesInPlace();
 };
 
 } // namespace velotrine::ExportFrameRenderer

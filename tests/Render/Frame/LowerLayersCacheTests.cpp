@@ -142,6 +142,11 @@ StackStep moving(const QString& name, double dx)
     return [name, dx](StackScene& scene) { scene.clip(name).transform.x += dx; };
 }
 
+StackStep movingDown(const QString& name, double dy)
+{
+    return [name, dy](StackScene& scene) { scene.clip(name).transform.y += dy; };
+}
+
 StackStep both(StackStep first, StackStep second)
 {
     return [first, second](StackScene& scene) {
@@ -381,6 +386,76 @@ TEST_F(LowerLayersTest, theFirstStepOnAnAnticipatedLayerDrawsOverTheFramesKeptFo
             EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
         }
     }
+}
+
+// A shape moving under unchanged layers lays, compares and copies only the rows it and its last
+// place reach, into a new image or into the last frame's own, which holds the rest already;
+// the layers above it that reach past those rows are put back there. Each frame equals its
+// whole drawing. A layer between whose reach is not known takes the whole frame.
+TEST_F(LowerLayersTest, aMovingShapeRedrawsOnlyTheRowsItReaches)
+{
+    struct Case {
+        const char* name;
+        QList<StackStep> steps;
+        bool rowsOnly;
+        StackStep setup = {};
+        QMargins bleed = {};
+    };
+    const QList<Case> cases {
+        { "the star steps down past its own rows, under the line and the veil",
+            { movingDown("star", 0.3), movingDown("star", -0.3), movingDown("star", 0.45) }, true },
+        { "the same in a bleed band", { movingDown("star", 0.3), movingDown("star", -0.3), moving("star", 0.05) }, true,
+            {}, QMargins(14, 9, 14, 9) },
+        { "the line moves under the title and the veil",
+            { moving("top", 0.02), movingDown("top", 0.1), moving("top", 0.02) }, true },
+        { "the star leaves the canvas and comes back", { movingDown("star", 1.5), movingDown("star", -1.5) }, true },
+        { "a tilted star", { moving("star", 0.03), moving("star", 0.03), moving("star", 0.03) }, false,
+            [](StackScene& s) { s.clip(QStringLiteral("star")).transform.rotateY = 20; } },
+        { "the pen a text follows", { movingDown("pen", 0.05), movingDown("pen", 0.05), movingDown("pen", 0.05) },
+            false },
+    };
+    for (const bool intoLastFrame : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(intoLastFrame ? "into the last frame's image" : "into new images");
+            ExportFrameRenderer::clearFrameCaches();
+            StackScene scene = stackScene(picture());
+            if (c.setup)
+                c.setup(scene);
+            const auto requestNow = [&] {
+                FrameRequest r = request(scene);
+                r.bleed = c.bleed;
+                return r;
+            };
+            QList<FrameRequest> requests { requestNow() };
+            for (const StackStep& step : c.steps) {
+                step(scene);
+                requests.append(requestNow());
+            }
+            const std::uint64_t rowsBefore = ExportFrameRenderer::LowerLayersCache::reachedRowsOnly();
+            const std::uint64_t inPlaceBefore = ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace();
+            QList<QImage> gesture;
+            QImage frame;
+            for (const FrameRequest& r : requests) {
+                if (intoLastFrame) {
+                    FrameRenderer::renderReusing(r, frame);
+                    gesture.append(frame.copy());
+                } else {
+                    gesture.append(FrameRenderer::render(r));
+                }
+            }
+            // The first step keeps the frames above; the later ones take them.
+            const std::uint64_t later = c.rowsOnly ? std::uint64_t(c.steps.size() - 1) : 0;
+            EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::reachedRowsOnly() - rowsBefore, later);
+            EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace() - inPlaceBefore,
+                intoLastFrame ? later : 0);
+            for (qsizetype i = 0; i < requests.size(); ++i) {
+                ExportFrameRenderer::clearFrameCaches();
+                const QImage whole = FrameRenderer::render(requests[i]);
+                ASSERT_EQ(whole.size(), kStackCanvas.grownBy(c.bleed));
+                EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+            }
+        }
 }
 
 // A picture still being read leaves its layer empty; the layers above it moving afterwards
