@@ -27,10 +27,18 @@ struct FittingInputs {
     bool operator==(const FittingInputs&) const = default;
 };
 
+struct FittingHash {
+    std::size_t operator()(const FittingInputs& in) const
+    {
+        return qHashMulti(0, in.style.text, in.style.fontSize, in.pose.x, in.pose.y, in.pose.width, in.pose.height,
+            in.width, in.height);
+    }
+};
+
 LayerTransform fitted(const FittingInputs& inputs)
 {
     // More than a frame holds: with fewer, each text pushed out the next and none was found.
-    static RecentlyComputed<FittingInputs, LayerTransform> recent(256);
+    static RecentlyComputed<FittingInputs, LayerTransform, FittingHash> recent(256);
     return recent.get(inputs, [&] {
         return TextBoxFitting::fittedTransform(inputs.style, inputs.pose, inputs.width, inputs.height, inputs.clamps);
     });

@@ -444,10 +444,17 @@ struct SpritePlace {
     QByteArray key;
 };
 
-RecentlyComputed<SpriteInputs, SpritePlace>& spritePlaces()
+struct SpriteHash {
+    std::size_t operator()(const SpriteInputs& in) const
+    {
+        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.dx, in.dy);
+    }
+};
+
+RecentlyComputed<SpriteInputs, SpritePlace, SpriteHash>& spritePlaces()
 {
     // More than a frame holds: with fewer, each text pushed out the next and none was found.
-    static RecentlyComputed<SpriteInputs, SpritePlace> places(256);
+    static RecentlyComputed<SpriteInputs, SpritePlace, SpriteHash> places(256);
     return places;
 }
 
