@@ -6,6 +6,7 @@
 #include "Render/Layers/ExportShapeOverlayPainter.h"
 #include "Render/Layers/ExportTextOverlayPainter.h"
 #include "Render/Layers/ExportVideoOverlayPainter.h"
+#include "Render/Layers/KeptPictures.h"
 
 #include <QTransform>
 
@@ -42,6 +43,7 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
     if (!plan.layers)
         return;
     std::optional<QRegion> rows;
+    std::optional<KeptPictures::KeptFromFirstDrawing> keptFirstTime;
     const bool placed = snapshot.clipPositions.placesItemsOf(snapshot);
     for (qsizetype index = 0; index < plan.layers->size(); ++index) {
         const FrameLayer& layer = plan.layers->at(index);
@@ -54,8 +56,11 @@ void drawLayerStack(QPainter& painter, const LayerStackPlan& plan, const ExportR
             continue;
         if (span.keep && span.keepBelow == index)
             span.keep();
-        if (span.enterUpper && span.upperFrom == index)
+        if (span.enterUpper && span.upperFrom == index) {
             rows = span.enterUpper();
+            // Drawn again on the next steps, these layers keep their pictures from now.
+            keptFirstTime.emplace();
+        }
         if (rows && rows->isEmpty())
             continue;
         // Pixels off the rows are never shown, so the rows clip only to save drawing: whole

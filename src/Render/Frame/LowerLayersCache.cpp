@@ -191,7 +191,8 @@ std::optional<Rows> reachedRows(const StackDrawing& drawing, qsizetype from, qsi
 // The spans to walk: the rows given, or the whole frame.
 Rows rowsOrWhole(const std::optional<Rows>& rows, int height) { return rows ? *rows : Rows { { 0, height } }; }
 
-// Sets the frames to keep for a gesture on the anticipated layers, where the plan keeps none.
+// Sets the frames to keep for a gesture on the anticipated layers: the frame below them where
+// the plan keeps none or a lower one, the frames above them where it keeps none.
 void anticipate(LowerLayersCache::Plan& plan, const StackDrawing& drawing, const QSet<QUuid>& anticipated)
 {
     if (anticipated.isEmpty() || !drawing.index)
@@ -208,7 +209,8 @@ void anticipate(LowerLayersCache::Plan& plan, const StackDrawing& drawing, const
     }
     if (lowest < 0)
         return;
-    if (!plan.keepBelow && lowest > plan.firstLayer)
+    // The selection's gesture is the change to come: the layers below it are the ones kept.
+    if (lowest > plan.keepBelow.value_or(0) && lowest > plan.firstLayer)
         plan.keepBelow = lowest;
     const qsizetype above = highest + 1;
     if (!plan.upperFrom && above > plan.firstLayer && above < drawing.layers.size() && !drawnWholeOnly(drawing, above))

@@ -125,9 +125,10 @@ public:
     };
 
     // Compares the drawing with the kept drawings of equal inputs and takes the closest;
-    // indexes the drawing's render state first. Where the drawing keeps no frames of its own,
-    // it keeps those below and above the layers of the `anticipated` clips and groups (by
-    // their outermost group): the first step of a gesture on them starts from those.
+    // indexes the drawing's render state first. It keeps the frame below the layers of the
+    // `anticipated` clips and groups (by their outermost group) where it would keep a lower one
+    // or none, and the frames above them where it keeps none of its own: the first step of a
+    // gesture on them starts from those.
     static Plan plan(StackDrawing& drawing, const QSet<QUuid>& anticipated = {});
     // Lays the frame layer plan.firstLayer is drawn on (plan.firstLayer > 0): the kept frame
     // below it, or, with reachedRows, that frame on those rows and the finished frame on the

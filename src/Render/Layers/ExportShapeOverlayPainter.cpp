@@ -124,7 +124,7 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
     PictureKey::append(drawingKey, fill.rgba64());
     PictureKey::append(drawingKey, penColor.rgba64());
     PictureKey::append(drawingKey, width);
-    FeatheredPictureCache::draw(painter, outline, feather, drawingKey, draw);
+    FeatheredPictureCache::draw(painter, outline, feather, std::nullopt, drawingKey, draw);
     painter.restore();
 }
 

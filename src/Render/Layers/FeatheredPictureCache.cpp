@@ -27,14 +27,14 @@ KeptPictures& featheredPictures()
 } // namespace
 
 void FeatheredPictureCache::draw(QPainter& painter, const QPainterPath& outline, double feather,
-    const QByteArray& drawingKey, const std::function<void(QPainter&)>& draw)
+    const std::optional<SoftMaskShape>& kind, const QByteArray& drawingKey, const std::function<void(QPainter&)>& draw)
 {
     QPainterPath mask = outline;
     mask.setFillRule(Qt::WindingFill);
-    const QRectF rect = mask.boundingRect();
+    const QRectF rect = kind ? QRectF(QPointF(0, 0), mask.boundingRect().bottomRight()) : mask.boundingRect();
     const QPaintDevice* device = painter.device();
     if (!MaskFeather::isSoft(feather) || !device) {
-        LayerMaskClip::drawClipped(painter, mask, rect, feather, std::nullopt, draw);
+        LayerMaskClip::drawClipped(painter, mask, rect, feather, kind, draw);
         return;
     }
     QByteArray key = drawingKey;
@@ -47,15 +47,20 @@ void FeatheredPictureCache::draw(QPainter& painter, const QPainterPath& outline,
     PictureKey::append(key, device->height());
     PictureKey::append(key, feather);
     PictureKey::appendPath(key, mask);
+    PictureKey::append(key, kind ? int(kind->kind) : -1);
+    if (kind) {
+        PictureKey::append(key, kind->radius);
+        PictureKey::appendPath(key, kind->path);
+    }
     if (std::optional<QImage> kept = featheredPictures().find(key)) {
         drawLayerPicture(painter, *kept);
         return;
     }
     const std::optional<QImage> alpha = featheredPictures().seenBefore(key)
-        ? FeatherMaskBitmap::make(mask.translated(-rect.topLeft()), rect.size(), feather, std::nullopt)
+        ? FeatherMaskBitmap::make(mask.translated(-rect.topLeft()), rect.size(), feather, kind)
         : std::nullopt;
     if (!alpha) {
-        LayerMaskClip::drawClipped(painter, mask, rect, feather, std::nullopt, draw);
+        LayerMaskClip::drawClipped(painter, mask, rect, feather, kind, draw);
         return;
     }
     const double pad = FeatherMaskBitmap::pad(feather);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Render/Masks/LayerMasks.h"
+
 #include <QByteArray>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace velotrine {
 
@@ -14,12 +17,14 @@ namespace velotrine {
 // again. Thread-safe, any thread.
 class FeatheredPictureCache {
 public:
-    // Draws exactly as LayerMaskClip::drawClipped(painter, outline, its bounds, feather, no
-    // kind, draw). `drawingKey` holds everything `draw` follows from besides the painter; the
-    // rest of the key is the outline, the feather, the painter's transform, opacity and hints
-    // and the device's size, all exactly. Kept from a drawing's second time; a few dozen
-    // pictures, 64 MB.
-    static void draw(QPainter& painter, const QPainterPath& outline, double feather, const QByteArray& drawingKey,
+    // Draws exactly as LayerMaskClip::drawClipped(painter, outline, rect, feather, kind, draw),
+    // rect being the outline's bounds, or with a kind (wholly inwards, a box's distance field)
+    // the box from the painter's origin to their far corner. `drawingKey` holds everything `draw`
+    // follows from besides the painter; the rest of the key is the outline, the feather, the
+    // kind, the painter's transform, opacity and hints and the device's size, all exactly.
+    // Kept from a drawing's second time; a few dozen pictures, 64 MB.
+    static void draw(QPainter& painter, const QPainterPath& outline, double feather,
+        const std::optional<SoftMaskShape>& kind, const QByteArray& drawingKey,
         const std::function<void(QPainter&)>& draw);
 
     // Forgets every kept picture (the frame caches are cleared with it).

@@ -24,12 +24,30 @@ std::optional<QImage> KeptPictures::find(const QByteArray& key)
     return kept;
 }
 
+namespace {
+
+thread_local bool t_keptFromFirstDrawing = false;
+
+} // namespace
+
+KeptPictures::KeptFromFirstDrawing::KeptFromFirstDrawing()
+    : m_outer(!t_keptFromFirstDrawing)
+{
+    t_keptFromFirstDrawing = true;
+}
+
+KeptPictures::KeptFromFirstDrawing::~KeptFromFirstDrawing()
+{
+    if (m_outer)
+        t_keptFromFirstDrawing = false;
+}
+
 bool KeptPictures::seenBefore(const QByteArray& key)
 {
     if (m_seen.contains(key))
         return true;
     m_seen.insert(key, true, std::size_t(key.size()));
-    return false;
+    return t_keptFromFirstDrawing;
 }
 
 void KeptPictures::keep(const QByteArray& key, const QImage& picture)

@@ -20,7 +20,7 @@ public:
 
     // The picture kept under `key`, counted as reused.
     std::optional<QImage> find(const QByteArray& key);
-    // Whether `key` was drawn before; notes it as drawn.
+    // Whether `key` was drawn before (always, inside a KeptFromFirstDrawing); notes it as drawn.
     bool seenBefore(const QByteArray& key);
     void keep(const QByteArray& key, const QImage& picture);
     void clear();
@@ -30,6 +30,19 @@ public:
     void setMaxCost(std::size_t bytes);
     // Pictures found since the process started.
     std::uint64_t reused() const { return m_reused.load(std::memory_order_relaxed); }
+
+    // While one lives on a thread, its pictures are kept from their first drawing: the layers
+    // above a canvas gesture's are drawn again on each of its steps.
+    class KeptFromFirstDrawing {
+    public:
+        KeptFromFirstDrawing();
+        ~KeptFromFirstDrawing();
+        KeptFromFirstDrawing(const KeptFromFirstDrawing&) = delete;
+        KeptFromFirstDrawing& operator=(const KeptFromFirstDrawing&) = delete;
+
+    private:
+        bool m_outer;
+    };
 
 private:
     struct KeyHash {

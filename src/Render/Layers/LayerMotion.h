@@ -133,11 +133,6 @@ struct LayerMotion {
     // The distance-field mask kind of a box, rounded box or ellipse in its box; none for the
     // other kinds, which fade across their outline.
     static std::optional<SoftMaskShape> shapeFeatherKind(const ShapeClipStyle& style, const QSizeF& boxSize);
-    // Runs `draw` faded from `outline` (painter coordinates) over `feather` points: with a
-    // kind (laid over the box from the painter's origin to the outline's far corner) wholly
-    // inwards, else across the outline. A hard edge draws unclipped.
-    static void drawFeathered(QPainter& painter, const QPainterPath& outline, double feather,
-        const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw);
 
 private:
     static void drawPathShapePreview(

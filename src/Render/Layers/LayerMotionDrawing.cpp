@@ -331,23 +331,36 @@ void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, co
         outline = style.cgPath(local);
         outline.setFillRule(Qt::WindingFill);
     }
-    drawFeathered(painter, outline, feather, featherShape, [&](QPainter& target) {
+    const QColor fillColour = colourOr(style.fillHex, kFallbackFill, style.fillOpacity);
+    const QColor strokeColour = colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0));
+    const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
+    const bool strokes = style.strokeWidth > 0.05 && style.strokeOpacity > 0.005 && width > 0.2;
+    const bool round
+        = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
+    const auto draw = [&](QPainter& target) {
         auto fill = [&] {
             if (fills)
-                target.fillPath(outline, colourOr(style.fillHex, kFallbackFill, style.fillOpacity));
+                target.fillPath(outline, fillColour);
         };
         fill();
-        if (style.strokeWidth > 0.05 && style.strokeOpacity > 0.005) {
-            const double width = style.strokeWidth * canvasSize.height() / std::max(canvasHeight, 1.0);
-            if (width > 0.2) {
-                const bool round
-                    = style.kind == ShapeClipStyle::Kind::line || style.strokeJoin == ShapeClipStyle::StrokeJoin::round;
-                strokeOutline(target, outline,
-                    colourOr(style.strokeHex, kFallbackStroke, std::min(style.strokeOpacity, 1.0)), { width, round },
-                    style.strokeAlignment, fill);
-            }
-        }
-    });
+        if (strokes)
+            strokeOutline(target, outline, strokeColour, { width, round }, style.strokeAlignment, fill);
+    };
+    // A hard edge (0.35 points or less) draws unclipped: clipping to the outline would cut off
+    // an outside stroke.
+    if (!MaskFeather::isSoft(feather)) {
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    // Everything the drawing follows from besides the painter and the outline.
+    QByteArray drawingKey;
+    for (const int value : { int(fills), int(strokes), int(round), int(style.strokeAlignment) })
+        PictureKey::append(drawingKey, value);
+    PictureKey::append(drawingKey, fillColour.rgba64());
+    PictureKey::append(drawingKey, strokeColour.rgba64());
+    PictureKey::append(drawingKey, width);
+    FeatheredPictureCache::draw(painter, outline, feather, featherShape, drawingKey, draw);
     painter.restore();
 }
 
@@ -367,22 +380,6 @@ std::optional<SoftMaskShape> LayerMotion::shapeFeatherKind(const ShapeClipStyle&
     if (style.kind == Kind::ellipse || style.kind == Kind::circle)
         return SoftMaskShape::circle();
     return std::nullopt;
-}
-
-void LayerMotion::drawFeathered(QPainter& painter, const QPainterPath& outline, double feather,
-    const std::optional<SoftMaskShape>& kind, const std::function<void(QPainter&)>& draw)
-{
-    // A hard edge (0.35 points or less) draws unclipped: clipping to the outline would cut off
-    // an outside stroke.
-    if (!MaskFeather::isSoft(feather)) {
-        draw(painter);
-        return;
-    }
-    QPainterPath mask = outline;
-    mask.setFillRule(Qt::WindingFill);
-    // A kind's distance field is laid over the box at the painter's origin.
-    const QRectF rect = kind ? QRectF(QPointF(0, 0), mask.boundingRect().bottomRight()) : mask.boundingRect();
-    LayerMaskClip::drawClipped(painter, mask, rect, feather, kind, draw);
 }
 
 void LayerMotion::drawPathShapePreview(
@@ -432,7 +429,7 @@ void LayerMotion::drawPathShapePreview(
     PictureKey::append(drawingKey, fill.rgba64());
     PictureKey::append(drawingKey, pen.rgba64());
     PictureKey::append(drawingKey, width);
-    FeatheredPictureCache::draw(painter, outline, feather, drawingKey, draw);
+    FeatheredPictureCache::draw(painter, outline, feather, std::nullopt, drawingKey, draw);
     painter.restore();
 }
 

@@ -458,6 +458,26 @@ TEST_F(LowerLayersTest, aMovingShapeRedrawsOnlyTheRowsItReaches)
         }
 }
 
+// A drawing made as layers are selected, just after a change below them, keeps the frame below
+// the selection: the gesture to come moves the selection, not the layer that changed before.
+TEST_F(LowerLayersTest, aSelectionAboveTheLastChangeKeepsTheFrameBelowTheSelection)
+{
+    using Cache = ExportFrameRenderer::LowerLayersCache;
+    StackScene scene = stackScene(picture());
+    const auto drawingOf = [](const StackScene& s) {
+        const FrameRequest r = request(s);
+        return ExportFrameRenderer::StackDrawing { { kStackCanvas }, r.snapshot, *r.layers, nullptr };
+    };
+    ExportFrameRenderer::StackDrawing first = drawingOf(scene);
+    Cache::Plan plan = Cache::plan(first); // indexes the drawing
+    Cache::finish(std::move(plan), first, QImage());
+    moving(QStringLiteral("star"), 0.03)(scene);
+    ExportFrameRenderer::StackDrawing changed = drawingOf(scene);
+    EXPECT_EQ(Cache::plan(changed).keepBelow, kStackOrder.indexOf(QStringLiteral("star")));
+    const QSet<QUuid> selection { scene.clip(QStringLiteral("top")).id };
+    EXPECT_EQ(Cache::plan(changed, selection).keepBelow, kStackOrder.indexOf(QStringLiteral("top")));
+}
+
 // A picture still being read leaves its layer empty; the layers above it moving afterwards
 // never keep that empty frame: once the picture is in, it shows.
 TEST_F(LowerLayersTest, aLayerWaitingForItsPictureIsNotKeptEmptyBelowAMovingLayer)

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace velotrine::test {
 namespace {
@@ -26,7 +27,16 @@ struct FeatheredDrawing {
     bool antialiased = true;
     int frameWidth = 200;
     std::function<void(QPainter&)> clip; // set before the drawing
+    std::optional<SoftMaskShape> kind; // a box's distance field, the box at the painter's origin
 };
+
+// A box of `kind`'s shape at the painter's origin, placed by the transform.
+FeatheredDrawing boxDrawing(const SoftMaskShape& kind, QSizeF size, const QTransform& place)
+{
+    FeatheredDrawing d { kind.shapePath(size), QColor(120, 90, 250, 230), 10, place };
+    d.kind = kind;
+    return d;
+}
 
 QImage drawnFeathered(const FeatheredDrawing& d, bool kept)
 {
@@ -46,18 +56,20 @@ QImage drawnFeathered(const FeatheredDrawing& d, bool kept)
         QByteArray drawingKey;
         const QRgba64 fill = d.fill.rgba64();
         drawingKey.append(reinterpret_cast<const char*>(&fill), sizeof fill);
-        FeatheredPictureCache::draw(painter, d.outline, d.feather, drawingKey, draw);
+        FeatheredPictureCache::draw(painter, d.outline, d.feather, d.kind, drawingKey, draw);
     } else {
         QPainterPath mask = d.outline;
         mask.setFillRule(Qt::WindingFill);
-        LayerMaskClip::drawClipped(painter, mask, mask.boundingRect(), d.feather, std::nullopt, draw);
+        const QRectF rect = d.kind ? QRectF(QPointF(0, 0), mask.boundingRect().bottomRight()) : mask.boundingRect();
+        LayerMaskClip::drawClipped(painter, mask, rect, d.feather, d.kind, draw);
     }
     return frame;
 }
 
 // A feathered drawing made from its kept picture is pixel for pixel the drawing masked afresh:
 // closed and open outlines, translucent fills, painter opacity and clip, turned, scaled and
-// fractionally placed transforms, no antialiasing, and a shape running off the frame.
+// fractionally placed transforms, no antialiasing, a shape running off the frame, and boxes
+// faded by their kind's distance field.
 TEST(FeatheredPictureCache, aKeptDrawingEqualsOneMaskedAfresh)
 {
     const QList<std::pair<const char*, FeatheredDrawing>> cases {
@@ -77,6 +89,11 @@ TEST(FeatheredPictureCache, aKeptDrawingEqualsOneMaskedAfresh)
                     clip.addEllipse(QRectF(40, 30, 90, 80));
                     p.setClipPath(clip);
                 } } },
+        { "rounded box", boxDrawing(SoftMaskShape::rounded(14), { 110, 70 }, QTransform::fromTranslate(30.4, 40.7)) },
+        { "turned circle",
+            boxDrawing(SoftMaskShape::circle(), { 90, 90 }, pictureCacheTurn(17) * QTransform::fromTranslate(20, 10)) },
+        { "box running off the frame",
+            boxDrawing(SoftMaskShape::rectangle(), { 120, 60 }, QTransform::fromTranslate(140.25, 100)) },
     };
     for (const auto& [name, drawing] : cases) {
         SCOPED_TRACE(name);
@@ -103,6 +120,7 @@ TEST(FeatheredPictureCache, aDrawingDifferingInAnyKeyPartIsMaskedAnew)
         { "the painter's opacity", [](FeatheredDrawing& d) { d.opacity = 0.5; } },
         { "no antialiasing", [](FeatheredDrawing& d) { d.antialiased = false; } },
         { "a wider frame", [](FeatheredDrawing& d) { d.frameWidth = 240; } },
+        { "faded by a box's distance field", [](FeatheredDrawing& d) { d.kind = SoftMaskShape::rectangle(); } },
     };
     for (const auto& [name, vary] : variations) {
         SCOPED_TRACE(name);
