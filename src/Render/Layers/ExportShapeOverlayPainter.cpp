@@ -7,7 +7,6 @@
 #include "Render/Layers/ExportLayerSupport.h"
 #include "Render/Layers/FeatheredPictureCache.h"
 #include "Render/Layers/LayerMotion.h"
-#include "Render/Layers/PictureKey.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 
@@ -111,20 +110,9 @@ void drawPathShape(QPainter& painter, const ShapeClipStyle& style, const LayerTr
             break;
         }
     };
-    const double feather = LayerMotion::shapeFeatherPoints(style, box.size());
-    if (!MaskFeather::isSoft(feather)) {
-        draw(painter);
-        painter.restore();
-        return;
-    }
-    // Everything the drawing follows from besides the painter and the outline.
-    QByteArray drawingKey;
-    for (const int value : { int(fills), int(strokes), int(round), int(style.strokeAlignment) })
-        PictureKey::append(drawingKey, value);
-    PictureKey::append(drawingKey, fill.rgba64());
-    PictureKey::append(drawingKey, penColor.rgba64());
-    PictureKey::append(drawingKey, width);
-    FeatheredPictureCache::draw(painter, outline, feather, std::nullopt, drawingKey, draw);
+    FeatheredPictureCache::drawOutline(painter, outline, LayerMotion::shapeFeatherPoints(style, box.size()),
+        std::nullopt, { int(fills), int(strokes), int(round), int(style.strokeAlignment) }, fill, penColor, width,
+        draw);
     painter.restore();
 }
 

@@ -70,6 +70,23 @@ void FeatheredPictureCache::draw(QPainter& painter, const QPainterPath& outline,
     drawLayerPicture(painter, layer);
 }
 
+void FeatheredPictureCache::drawOutline(QPainter& painter, const QPainterPath& outline, double feather,
+    const std::optional<SoftMaskShape>& kind, std::initializer_list<int> switches, const QColor& fill,
+    const QColor& pen, double width, const std::function<void(QPainter&)>& draw)
+{
+    if (!MaskFeather::isSoft(feather)) {
+        draw(painter);
+        return;
+    }
+    QByteArray drawingKey;
+    for (const int value : switches)
+        PictureKey::append(drawingKey, value);
+    PictureKey::append(drawingKey, fill.rgba64());
+    PictureKey::append(drawingKey, pen.rgba64());
+    PictureKey::append(drawingKey, width);
+    FeatheredPictureCache::draw(painter, outline, feather, kind, drawingKey, draw);
+}
+
 void FeatheredPictureCache::clear() { featheredPictures().clear(); }
 
 std::uint64_t FeatheredPictureCache::picturesReused() { return featheredPictures().reused(); }

@@ -3,11 +3,13 @@
 #include "Render/Masks/LayerMasks.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace velotrine {
@@ -26,6 +28,14 @@ public:
     static void draw(QPainter& painter, const QPainterPath& outline, double feather,
         const std::optional<SoftMaskShape>& kind, const QByteArray& drawingKey,
         const std::function<void(QPainter&)>& draw);
+
+    // draw() for an outline filled and stroked, keyed by what such a drawing follows from: its
+    // switches (filled, stroked, joins, alignment), its two colours and its pen's width. A
+    // hard edge (0.35 points or less) draws straight: clipping to the outline would cut off an
+    // outside stroke.
+    static void drawOutline(QPainter& painter, const QPainterPath& outline, double feather,
+        const std::optional<SoftMaskShape>& kind, std::initializer_list<int> switches, const QColor& fill,
+        const QColor& pen, double width, const std::function<void(QPainter&)>& draw);
 
     // Forgets every kept picture (the frame caches are cleared with it).
     static void clear();

@@ -1,5 +1,7 @@
 #include "Render/Layers/KeptPictures.h"
 
+#include <utility>
+
 namespace velotrine {
 
 KeptPictures::KeptPictures(std::size_t count, std::size_t bytes)
@@ -31,16 +33,11 @@ thread_local bool t_keptFromFirstDrawing = false;
 } // namespace
 
 KeptPictures::KeptFromFirstDrawing::KeptFromFirstDrawing()
-    : m_outer(!t_keptFromFirstDrawing)
+    : m_outer(std::exchange(t_keptFromFirstDrawing, true))
 {
-    t_keptFromFirstDrawing = true;
 }
 
-KeptPictures::KeptFromFirstDrawing::~KeptFromFirstDrawing()
-{
-    if (m_outer)
-        t_keptFromFirstDrawing = false;
-}
+KeptPictures::KeptFromFirstDrawing::~KeptFromFirstDrawing() { t_keptFromFirstDrawing = m_outer; }
 
 bool KeptPictures::seenBefore(const QByteArray& key)
 {

@@ -8,7 +8,6 @@
 #include "Platform/Imaging/MaskedComposite.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/FeatheredPictureCache.h"
-#include "Render/Layers/PictureKey.h"
 #include "Render/Layers/StrokePictureCache.h"
 #include "Render/Masks/LayerMasks.h"
 #include "Render/Text/StyledTextPainter.h"
@@ -346,21 +345,8 @@ void LayerMotion::drawShapeLayer(QPainter& painter, const QSizeF& canvasSize, co
         if (strokes)
             strokeOutline(target, outline, strokeColour, { width, round }, style.strokeAlignment, fill);
     };
-    // A hard edge (0.35 points or less) draws unclipped: clipping to the outline would cut off
-    // an outside stroke.
-    if (!MaskFeather::isSoft(feather)) {
-        draw(painter);
-        painter.restore();
-        return;
-    }
-    // Everything the drawing follows from besides the painter and the outline.
-    QByteArray drawingKey;
-    for (const int value : { int(fills), int(strokes), int(round), int(style.strokeAlignment) })
-        PictureKey::append(drawingKey, value);
-    PictureKey::append(drawingKey, fillColour.rgba64());
-    PictureKey::append(drawingKey, strokeColour.rgba64());
-    PictureKey::append(drawingKey, width);
-    FeatheredPictureCache::draw(painter, outline, feather, featherShape, drawingKey, draw);
+    FeatheredPictureCache::drawOutline(painter, outline, feather, featherShape,
+        { int(fills), int(strokes), int(round), int(style.strokeAlignment) }, fillColour, strokeColour, width, draw);
     painter.restore();
 }
 
@@ -416,20 +402,8 @@ void LayerMotion::drawPathShapePreview(
                     target.fillPath(outline, fill);
             });
     };
-    const double feather = shapeFeatherPoints(style, b.size());
-    if (!MaskFeather::isSoft(feather)) {
-        draw(painter);
-        painter.restore();
-        return;
-    }
-    // Everything the drawing follows from besides the painter and the outline.
-    QByteArray drawingKey;
-    for (const int value : { int(fills), int(closed), int(stroke.round), int(style.strokeAlignment) })
-        PictureKey::append(drawingKey, value);
-    PictureKey::append(drawingKey, fill.rgba64());
-    PictureKey::append(drawingKey, pen.rgba64());
-    PictureKey::append(drawingKey, width);
-    FeatheredPictureCache::draw(painter, outline, feather, std::nullopt, drawingKey, draw);
+    FeatheredPictureCache::drawOutline(painter, outline, shapeFeatherPoints(style, b.size()), std::nullopt,
+        { int(fills), int(closed), int(stroke.round), int(style.strokeAlignment) }, fill, pen, width, draw);
     painter.restore();
 }
 
