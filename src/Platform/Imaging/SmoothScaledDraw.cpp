@@ -216,7 +216,6 @@ std::optional<QRect> clipRectangle(const QPainter& painter, const QTransform& to
     return rounded & deviceRect;
 }
 
-thread_local bool t_splitsRows = false;
 std::atomic<std::size_t> g_splitDraws { 0 };
 
 // A split draw's threads at most, and the least it draws: each thread woken costs its wake-up
@@ -228,7 +227,7 @@ constexpr qint64 kLeastPixelsToSplit = qint64(1) << 19;
 // Whether a draw of `rows` rows of `width` pixels is worth splitting (within a RowSplitScope).
 bool splitsRows(int rows, int width)
 {
-    return t_splitsRows && rows >= 2 && qint64(rows) * width >= kLeastPixelsToSplit;
+    return ThreadFlag<RowSplitTag>::isRaised() && rows >= 2 && qint64(rows) * width >= kLeastPixelsToSplit;
 }
 
 // body(begin, end) over [0, rows), split over the pool; counted.
@@ -472,13 +471,6 @@ RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const std::vecto
 }
 
 RowWatch::~RowWatch() { t_watch = m_outer; }
-
-RowSplitScope::RowSplitScope()
-    : m_outer(std::exchange(t_splitsRows, true))
-{
-}
-
-RowSplitScope::~RowSplitScope() { t_splitsRows = m_outer; }
 
 std::size_t splitDrawCount() { return g_splitDraws.load(std::memory_order_relaxed); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Utilities/ThreadFlag.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,16 +95,8 @@ private:
 // rows over the global pool: for a frame drawn alone on its pool thread (the stage's), not for
 // one of several drawn side by side (an export's), where a split only adds its hand-overs. The
 // pixels are the same either way. Nests; one thread's.
-class RowSplitScope {
-public:
-    RowSplitScope();
-    ~RowSplitScope();
-    RowSplitScope(const RowSplitScope&) = delete;
-    RowSplitScope& operator=(const RowSplitScope&) = delete;
-
-private:
-    bool m_outer;
-};
+struct RowSplitTag;
+using RowSplitScope = ThreadFlag<RowSplitTag>::Raised;
 
 // How many fast draws have been split over the pool since the program started; thread-safe.
 std::size_t splitDrawCount();

@@ -370,8 +370,10 @@ std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destin
 
 void LowerLayersCache::UpperLayers::drewBeyondRows(const std::optional<QRect>& reach)
 {
+    if (!m_plan.reachedRows)
+        return; // every row is put back
     const std::optional<std::pair<int, int>> reached
-        = reach && m_plan.reachedRows ? rowsOfReach(QRectF(*reach), m_plan.upperFrame.height()) : std::nullopt;
+        = reach ? rowsOfReach(QRectF(*reach), m_plan.upperFrame.height()) : std::nullopt;
     if (!reached)
         m_beyondAnywhere = true;
     else if (reached->first < reached->second)

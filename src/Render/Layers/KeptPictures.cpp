@@ -1,7 +1,5 @@
 #include "Render/Layers/KeptPictures.h"
 
-#include <utility>
-
 namespace velotrine {
 
 KeptPictures::KeptPictures(std::size_t count, std::size_t bytes)
@@ -26,25 +24,12 @@ std::optional<QImage> KeptPictures::find(const QByteArray& key)
     return kept;
 }
 
-namespace {
-
-thread_local bool t_keptFromFirstDrawing = false;
-
-} // namespace
-
-KeptPictures::KeptFromFirstDrawing::KeptFromFirstDrawing()
-    : m_outer(std::exchange(t_keptFromFirstDrawing, true))
-{
-}
-
-KeptPictures::KeptFromFirstDrawing::~KeptFromFirstDrawing() { t_keptFromFirstDrawing = m_outer; }
-
 bool KeptPictures::seenBefore(const QByteArray& key)
 {
     if (m_seen.contains(key))
         return true;
     m_seen.insert(key, true, std::size_t(key.size()));
-    return t_keptFromFirstDrawing;
+    return ThreadFlag<FirstDrawingTag>::isRaised();
 }
 
 void KeptPictures::keep(const QByteArray& key, const QImage& picture)

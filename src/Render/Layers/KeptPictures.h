@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Utilities/LruCache.h"
+#include "Core/Utilities/ThreadFlag.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -33,16 +34,8 @@ public:
 
     // While one lives on a thread, its pictures are kept from their first drawing: the layers
     // above a canvas gesture's are drawn again on each of its steps.
-    class KeptFromFirstDrawing {
-    public:
-        KeptFromFirstDrawing();
-        ~KeptFromFirstDrawing();
-        KeptFromFirstDrawing(const KeptFromFirstDrawing&) = delete;
-        KeptFromFirstDrawing& operator=(const KeptFromFirstDrawing&) = delete;
-
-    private:
-        bool m_outer;
-    };
+    struct FirstDrawingTag;
+    using KeptFromFirstDrawing = ThreadFlag<FirstDrawingTag>::Raised;
 
 private:
     struct KeyHash {

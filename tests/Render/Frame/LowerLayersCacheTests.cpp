@@ -232,6 +232,18 @@ protected:
         return true;
     }
 
+    // Each frame of a gesture equals its request drawn whole with every cache empty.
+    static void expectWholeDrawings(const QList<FrameRequest>& requests, const QList<QImage>& gesture)
+    {
+        ASSERT_EQ(gesture.size(), requests.size());
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            ExportFrameRenderer::clearFrameCaches();
+            const QImage whole = FrameRenderer::render(requests[i]);
+            ASSERT_EQ(whole.size(), kStackCanvas.grownBy(requests[i].bleed));
+            EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
+        }
+    }
+
     static inline QTemporaryDir* s_package = nullptr;
 };
 
@@ -379,12 +391,7 @@ TEST_F(LowerLayersTest, theFirstStepOnAnAnticipatedLayerDrawsOverTheFramesKeptFo
                     << "the first step takes the layers above from the kept frames";
             }
         }
-        for (qsizetype i = 0; i < requests.size(); ++i) {
-            ExportFrameRenderer::clearFrameCaches();
-            const QImage whole = FrameRenderer::render(requests[i]);
-            ASSERT_EQ(whole.size(), kStackCanvas);
-            EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
-        }
+        expectWholeDrawings(requests, gesture);
     }
 }
 
@@ -449,12 +456,7 @@ TEST_F(LowerLayersTest, aMovingShapeRedrawsOnlyTheRowsItReaches)
             EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::reachedRowsOnly() - rowsBefore, later);
             EXPECT_EQ(ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace() - inPlaceBefore,
                 intoLastFrame ? later : 0);
-            for (qsizetype i = 0; i < requests.size(); ++i) {
-                ExportFrameRenderer::clearFrameCaches();
-                const QImage whole = FrameRenderer::render(requests[i]);
-                ASSERT_EQ(whole.size(), kStackCanvas.grownBy(c.bleed));
-                EXPECT_EQ(largestChannelDifference(gesture[i], whole), 0) << "step " << i;
-            }
+            expectWholeDrawings(requests, gesture);
         }
 }
 
