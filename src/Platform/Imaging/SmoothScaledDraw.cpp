@@ -517,6 +517,10 @@ bool draw(QPainter& painter, const QRectF& target, const QImage& picture, Source
     return true;
 }
 
+// How far ahead drawLevelInPlace fetches the canvas's edge pixels.
+constexpr int kEdgeRowsAhead = 24;
+constexpr std::size_t kEdgesAhead = 64;
+
 bool drawLevelInPlace(
     QPainter& painter, const QRect& pixels, const std::function<void(QImage&)>& paint, const PathClip* pathClip)
 {
@@ -566,6 +570,12 @@ bool drawLevelInPlace(
         const int rows = int(cut->rowStarts.size()) - 1;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             const int row = y - cut->top;
+            // The edges lie a row's stride apart, beyond the prefetchers' reach: each would
+            // wait for memory in turn.
+            if (const int ahead = y + kEdgeRowsAhead; ahead <= pixels.bottom()) {
+                __builtin_prefetch(line(ahead) + pixels.left(), 1);
+                __builtin_prefetch(line(ahead) + pixels.right(), 1);
+            }
             int x = pixels.left();
             if (row >= 0 && row < rows) {
                 for (int c = cut->rowStarts[std::size_t(row)]; c < cut->rowStarts[std::size_t(row) + 1]; ++c) {
@@ -584,8 +594,12 @@ bool drawLevelInPlace(
             canvas.bytesPerLine(), canvas.format());
         paint(rows);
     }
-    // Laid through the clip as the raster engine lays an image at a coverage.
-    for (const Edge& e : edges) {
+    // Laid through the clip as the raster engine lays an image at a coverage. The rows were
+    // drawn on other threads too: their edges are fetched ahead.
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (i + kEdgesAhead < edges.size())
+            __builtin_prefetch(line(edges[i + kEdgesAhead].y) + edges[i + kEdgesAhead].x, 1);
+        const Edge& e = edges[i];
         std::uint32_t& out = line(e.y)[e.x];
         if (e.coverage == 0) {
             out = e.below;

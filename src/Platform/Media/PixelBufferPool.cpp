@@ -1,5 +1,7 @@
 #include "Platform/Media/PixelBufferPool.h"
 
+#include "Core/Utilities/LargePages.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -80,7 +82,7 @@ QImage PixelBufferPool::image(QSize size, qsizetype rowBytes, QImage::Format for
         }
     }
     if (!data) {
-        data = std::aligned_alloc(kAlignment, bytes);
+        data = allocateLargePaged(bytes);
         if (!data)
             return {};
         std::lock_guard lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Timeline/TransitionEffect.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/LargePagedImage.h"
 #include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Platform/Media/DecodedRowChanges.h"
@@ -656,7 +657,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             // Only a frame whose pictures were all in draws alike again.
             span.keep = [&] {
                 if (unfinishedPictures() == unfinishedBefore)
-                    keptFrame = destination.copy();
+                    keptFrame = largePagedCopy(destination);
             };
             upper.emplace(*lower);
             span.upperFrom = lower->upperFrom;

@@ -4,6 +4,7 @@
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Core/Utilities/PaintPathReads.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Imaging/LargePagedImage.h"
 #include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportFrameGeometry.h"
@@ -290,7 +291,7 @@ QImage destinationFor(const FrameRequest& request)
         throw VelotrineError::exportFailed(kAllocationFailure);
     QImage destination = request.allocateDestination
         ? request.allocateDestination()
-        : QImage(ownDestinationSize(request), QImage::Format_ARGB32_Premultiplied);
+        : largePagedImage(ownDestinationSize(request), QImage::Format_ARGB32_Premultiplied);
     checkDestination(request, destination);
     return destination;
 }

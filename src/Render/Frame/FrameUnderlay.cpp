@@ -1,6 +1,7 @@
 #include "Render/Frame/FrameUnderlay.h"
 
 #include "Core/Utilities/LruCache.h"
+#include "Platform/Imaging/LargePagedImage.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FramePixels.h"
 
@@ -119,7 +120,7 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     draw(destination);
     QImage kept = sharedWhenEqual(destination, drawnAs);
     if (kept.isNull()) {
-        kept = QImage(destination.size(), destination.format());
+        kept = largePagedImage(destination.size(), destination.format());
         if (kept.isNull())
             return;
         copyFramePixels(destination, kept);
