@@ -116,6 +116,10 @@ bool writeStages(const ComposedMovieStatistics& s, const QString& path)
     text << "pipeline wall: " << QString::number(s.wallSeconds, 'f', 2) << " s\n";
     text << "frames in flight: " << s.framesInFlight << "\n";
     text << "encoder threads: " << s.encoderThreads << " frame, " << s.encoderLookaheadThreads << " look-ahead\n";
+    text << "source decoder threads: " << s.decoderThreads;
+    if (s.decoderThreadsFrom > 0)
+        text << " from frame " << s.decoderThreadsFrom << ", 1 before";
+    text << "\n";
     return text.status() == QTextStream::Ok;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Media/ComposedMovieEncoder.h"
 
+#include "Core/Export/ExportDecoderPace.h"
 #include "Core/Export/ExportEncoderThreads.h"
 #include "Core/Export/ExportMemoryBudget.h"
 #include "Core/Export/ExportPixelSize.h"
@@ -164,24 +165,46 @@ std::unique_ptr<MovieWriter> openWriter(const ComposedMovieJob& job, bool withAu
 // used and destroyed on that one thread: a decoder must never be used from two threads at
 // once (a future's result() may run a queued task on the waiting thread, so a pool is no
 // guarantee of that).
+//
+// The decoders start on one thread each: frame threads cost a decoder a third more processor
+// time (each copies its context and waits on the others' references), and most screen
+// recordings decode well within the pace the drawing and the encoder set. A source whose
+// decoding holds the loop back goes on with kDecoderThreads from the frame it reached, in a
+// reader opened there.
 class SourceReadAhead {
 public:
     SourceReadAhead(const ComposedMovieJob& job, double offsetSeconds, int rate, std::int64_t frames, QSize size)
     {
         m_thread = std::jthread([this, &job, offsetSeconds, rate, frames, size](std::stop_token stop) {
-            CompositionVideoReader reader(job.composition, job.sourceMaximumSize,
-                { ExportMemoryBudget::kDecoderThreads, ExportMemoryBudget::sourcePicturesAlive(), true });
+            const auto open = [&](int threads) {
+                return std::make_unique<CompositionVideoReader>(job.composition, job.sourceMaximumSize,
+                    CompositionVideoDecoding { threads, ExportMemoryBudget::sourcePicturesAlive(), true });
+            };
+            m_threads = job.decoderThreadsFrom == 0 ? ExportMemoryBudget::kDecoderThreads : 1;
+            std::unique_ptr<CompositionVideoReader> reader = open(m_threads);
+            int seeks = 0; // of the readers before this one
+            ExportDecoderPace pace;
+            const auto began = Clock::now();
             for (std::int64_t index = 0; index < frames && !stop.stop_requested(); ++index) {
+                const bool faster = job.decoderThreadsFrom >= 0
+                    ? index >= job.decoderThreadsFrom
+                    : pace.wantsMoreThreads(index, waitedSeconds(), secondsSince(began));
+                if (m_threads == 1 && faster) {
+                    seeks += reader->seekCount();
+                    reader = open(ExportMemoryBudget::kDecoderThreads);
+                    m_threads = ExportMemoryBudget::kDecoderThreads;
+                    m_threadsFrom = index;
+                }
                 Item item;
                 try {
                     item.request.frameIndex = index;
                     item.request.compositionSeconds = offsetSeconds + double(index) / rate;
                     item.request.renderSize = size;
                     const auto started = Clock::now();
-                    item.request.sourceFrames = reader.framesAt(item.request.compositionSeconds);
+                    item.request.sourceFrames = reader->framesAt(item.request.compositionSeconds);
                     m_readSeconds += secondsSince(started);
                     // A source that fails part-way would silently lose its pictures from there.
-                    reader.throwIfFailed();
+                    reader->throwIfFailed();
                 } catch (...) {
                     item.error = std::current_exception();
                 }
@@ -194,19 +217,29 @@ public:
                 if (m_items.back().error)
                     break;
             }
+            // The opened reader's first seek only starts it where the one before stopped.
+            const int opening = m_threadsFrom > 0 && reader->seekCount() > 0 ? 1 : 0;
             std::lock_guard lock(m_mutex);
-            m_seeks = reader.seekCount();
+            m_seeks = seeks + reader->seekCount() - opening;
         });
     }
 
     // Seconds spent decoding so far (read once the thread is finished).
     double readSeconds() const { return m_readSeconds; }
+    // Each decoder's threads at the end, and the frame from which they ran (read once the
+    // thread is finished).
+    int decoderThreads() const { return m_threads; }
+    std::int64_t decoderThreadsFrom() const { return m_threadsFrom; }
 
     // The next frame's request, in order; rethrows the reader's error.
     CompositionFrameRequest next()
     {
         std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_items.empty(); });
+        if (m_items.empty()) {
+            const auto started = Clock::now();
+            m_ready.wait(lock, [this] { return !m_items.empty(); });
+            m_waitedSeconds += secondsSince(started);
+        }
         Item item = std::move(m_items.front());
         m_items.pop_front();
         m_space.notify_one();
@@ -227,6 +260,11 @@ public:
     ~SourceReadAhead() { finish(); }
 
 private:
+    double waitedSeconds()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waitedSeconds;
+    }
     // Smooths the bursts in which drawn frames come back.
     const std::size_t m_ahead = std::size_t(ExportMemoryBudget::framesReadAhead());
     struct Item {
@@ -237,8 +275,11 @@ private:
     std::condition_variable_any m_ready;
     std::condition_variable_any m_space;
     std::deque<Item> m_items; // guarded by m_mutex
+    double m_waitedSeconds = 0; // guarded by m_mutex: the loop's waits for a next frame
     int m_seeks = 0; // guarded by m_mutex
     double m_readSeconds = 0; // the thread's own; read after it ends
+    int m_threads = 1; // the thread's own; read after it ends
+    std::int64_t m_threadsFrom = 0; // likewise
     std::jthread m_thread;
 };
 
@@ -630,6 +671,8 @@ ComposedMovieStatistics writeOnce(const ComposedMovieJob& job, SoundRoad road)
         throw;
     }
     statistics.sourceSeeks = reader.finish();
+    statistics.decoderThreads = reader.decoderThreads();
+    statistics.decoderThreadsFrom = reader.decoderThreadsFrom();
     statistics.readSeconds = reader.readSeconds();
     if (audioAhead) {
         audioAhead->finish();

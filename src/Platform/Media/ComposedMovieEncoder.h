@@ -31,6 +31,9 @@ struct ComposedMovieJob {
     std::function<void(double)> progress;
     std::stop_token stop;
     int framesInFlight = 0; // 0: framesInFlightFor(size)
+    // The frame from which the source decoders run on more than one thread; -1: from when
+    // their pace holds the loop back (ExportDecoderPace).
+    std::int64_t decoderThreadsFrom = -1;
     // Overrides of the settings' writer: a bit rate (0 keeps the settings'), and the index
     // first for network playback (also on when the settings ask for it).
     std::int64_t bitRate = 0;
@@ -67,6 +70,9 @@ struct ComposedMovieStatistics {
     // The video encoder's frame and look-ahead threads (0: its own choice, or no such threads).
     int encoderThreads = 0;
     int encoderLookaheadThreads = 0;
+    // Each source decoder's threads at the end, from this frame on (one before it).
+    int decoderThreads = 0;
+    std::int64_t decoderThreadsFrom = 0;
 };
 
 // The export's reader-to-writer loop: frames of the composition are read track by track in

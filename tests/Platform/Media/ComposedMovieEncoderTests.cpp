@@ -168,6 +168,32 @@ TEST(ComposedMovieEncoder, aRangeStartsTheFileAtZeroWithTheRangesFirstFrame)
     EXPECT_GT(std::count_if(reports.begin(), reports.end(), [](double p) { return p > 0.1 && p < 0.9; }), 5);
 }
 
+TEST(ComposedMovieEncoder, decodersThatTakeMoreThreadsPartWayReadEveryFrameAsFromTheStart)
+{
+    QTemporaryDir dir;
+    const QString source = patternClip(dir, 4);
+    SourcePassthroughRenderer renderer(1);
+    const auto exported = [&](std::int64_t from, const QString& name) {
+        ComposedMovieJob job = jobFor(compositionOf(source, 4), renderer, dir.filePath(name), QSize(320, 240), 4);
+        job.decoderThreadsFrom = from;
+        return std::pair { ComposedMovieEncoder::write(job), dir.filePath(name) };
+    };
+    // From a frame between key frames: the reader opened there seeks back to the one before.
+    const auto [switched, switchedFile] = exported(47, QStringLiteral("switched.mp4"));
+    const auto [threaded, threadedFile] = exported(0, QStringLiteral("threaded.mp4"));
+    EXPECT_EQ(switched.decoderThreads, ExportMemoryBudget::kDecoderThreads);
+    EXPECT_EQ(switched.decoderThreadsFrom, 47);
+    EXPECT_EQ(threaded.decoderThreadsFrom, 0);
+    EXPECT_EQ(switched.framesWritten, 120);
+    EXPECT_LE(switched.sourceSeeks, 1); // the opened reader's start is no seek of the export's
+    for (const double seconds : { 1.52, 1.55, 1.58, 1.62, 3.98 })
+        EXPECT_EQ(testPatternFrameIndex(test::movieFrameAt(switchedFile, seconds)), int(seconds * 30)) << seconds;
+    QFile a(switchedFile);
+    QFile b(threadedFile);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll()) << "the same pictures encode to the same file";
+}
+
 TEST(ComposedMovieEncoder, codecContainerAndRateRules)
 {
     QTemporaryDir dir;
