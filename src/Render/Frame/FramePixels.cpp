@@ -146,16 +146,22 @@ namespace {
 // for none.
 std::pair<int, int> nonZeroSpan(const std::uint32_t* line, int begin, int end)
 {
-    // A clear run is compared in blocks against clear memory: the stage's band is mostly clear.
+    // A clear run is compared in blocks against clear memory, long ones and then short ones:
+    // the stage's band is mostly clear, and its rows end in parts shorter than a long block.
     static const std::uint32_t clear[256] = {};
+    constexpr int kShort = 16;
     int first = begin;
     while (first + 256 <= end && std::memcmp(line + first, clear, sizeof(clear)) == 0)
         first += 256;
+    while (first + kShort <= end && std::memcmp(line + first, clear, kShort * 4) == 0)
+        first += kShort;
     while (first < end && line[first] == 0)
         ++first;
     if (first == end)
         return { end, end };
     int last = end;
+    while (last - kShort > first && std::memcmp(line + last - kShort, clear, kShort * 4) == 0)
+        last -= kShort;
     while (line[last - 1] == 0)
         --last;
     return { first, last };
