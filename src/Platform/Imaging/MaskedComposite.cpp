@@ -70,13 +70,16 @@ QRect finishedPart(QPainter& offscreen, const QImage& layer, LayerPart part)
     return touched;
 }
 
+// `start`: a layer of the same painter and bounds, as it stood before `draw` (else clear).
 QImage makeLayer(const QPainter& painter, const QRect& bounds, const QRectF& rect,
-    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish, LayerPart part = {})
+    const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& finish, LayerPart part = {},
+    const QImage* start = nullptr)
 {
-    QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer = start ? start->copy() : QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return {};
-    layer.fill(Qt::transparent);
+    if (!start)
+        layer.fill(Qt::transparent);
     QRect kept = layer.rect();
     {
         QPainter offscreen(&layer);
@@ -133,6 +136,18 @@ QImage drawnLayer(const QPainter& painter, const QRectF& rect, const std::functi
 {
     const QRect bounds = deviceBounds(painter, rect);
     return bounds.isEmpty() ? QImage() : makeLayer(painter, bounds, rect, draw, nullptr);
+}
+
+QImage drawnLayerOver(
+    const QPainter& painter, const QRectF& rect, const QImage& base, const std::function<void(QPainter&)>& draw)
+{
+    const QRect bounds = deviceBounds(painter, rect);
+    if (bounds.isEmpty())
+        return {};
+    if (base.size() != bounds.size() || base.offset() != bounds.topLeft()
+        || base.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    return makeLayer(painter, bounds, rect, draw, nullptr, {}, &base);
 }
 
 QImage maskedLayer(

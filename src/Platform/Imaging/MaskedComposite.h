@@ -32,6 +32,13 @@ void drawLayer(QPainter& painter, const QRectF& rect, const std::function<void(Q
 // (drawLayerPicture).
 QImage drawnLayer(const QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
 
+// drawnLayer going on from `base`, a drawnLayer of the same painter and rect whose drawing was
+// the first part of this one: the very pixels drawnLayer gives when its drawing runs base's and
+// then `draw`, without drawing base's part again. Null when nothing would be drawn, or for a
+// base of other bounds.
+QImage drawnLayerOver(
+    const QPainter& painter, const QRectF& rect, const QImage& base, const std::function<void(QPainter&)>& draw);
+
 // Runs `draw` on an offscreen layer that has the painter's transform, masks the layer with
 // `mask` placed at maskRect (the painter's user space) and composites it onto the painter,
 // whose opacity, clip and composition mode apply. The layer covers the transformed maskRect

@@ -145,6 +145,8 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
             for (const double value : { area.x(), area.y(), area.width(), area.height(), rect.x(), rect.y(),
                      rect.width(), rect.height(), radius, border, layout.shadowOpacity, layout.borderOpacity })
                 PictureKey::append(key, value);
+            // The shadow and the backing, which every camera frame in this place is drawn over.
+            const QByteArray baseKey = key + QByteArrayLiteral("|base");
             PictureKey::append(key, picture.cacheKey());
             PictureKey::append(key, mirrored);
             key.append(layout.borderColorHex.toUtf8());
@@ -153,7 +155,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                 target.restore();
                 return;
             }
-            const QImage drawn = drawnLayer(target, area, [&](QPainter& bubbleLayer) {
+            const auto drawBase = [&](QPainter& bubbleLayer) {
                 bubbleLayer.setRenderHint(QPainter::Antialiasing);
                 if (layout.shadowOpacity > 0.01) {
                     QColor shadow(0, 0, 0);
@@ -161,6 +163,9 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                     LayerMotion::fillDropShadow(bubble, bubbleLayer, shadow, QPointF(0, 4), 10, Qt::black);
                 }
                 bubbleLayer.fillPath(bubble, Qt::black);
+            };
+            const auto drawFrame = [&](QPainter& bubbleLayer) {
+                bubbleLayer.setRenderHint(QPainter::Antialiasing);
                 bubbleLayer.save();
                 bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
                 if (mirrored) {
@@ -176,7 +181,20 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                     pen.setWidthF(border);
                     bubbleLayer.strokePath(bubble, pen);
                 }
-            });
+            };
+            // Kept from its second drawing, the base spares each new camera frame its shadow.
+            std::optional<QImage> base = bubblePictures().find(baseKey);
+            if (!base && bubblePictures().seenBefore(baseKey)) {
+                base = drawnLayer(target, area, drawBase);
+                if (!base->isNull())
+                    bubblePictures().keep(baseKey, *base);
+            }
+            QImage drawn = base ? drawnLayerOver(target, area, *base, drawFrame) : QImage();
+            if (drawn.isNull())
+                drawn = drawnLayer(target, area, [&](QPainter& bubbleLayer) {
+                    drawBase(bubbleLayer);
+                    drawFrame(bubbleLayer);
+                });
             if (!drawn.isNull())
                 bubblePictures().keep(key, drawn);
             drawLayerPicture(target, drawn);

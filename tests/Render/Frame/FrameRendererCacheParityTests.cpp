@@ -206,6 +206,43 @@ TEST(FrameRendererCaches, theSecondTickOfACameraFrameLaysItsBubbleFromMemory)
     ExportFrameRenderer::clearFrameCaches();
 }
 
+// Each new camera frame in the same place is drawn over the bubble's kept shadow and backing,
+// exactly as its bubble drawn whole with every cache empty: a circle and a rounded box, mirrored
+// and not.
+TEST(FrameRendererCaches, newCameraFramesAreDrawnOverTheBubblesKeptShadowAsWhole)
+{
+    QTemporaryDir package;
+    ASSERT_TRUE(package.isValid());
+    const FrameRequest layered = layeredRequestAt(package.path(), 1.5);
+    for (const bool circle : { false, true }) {
+        SCOPED_TRACE(circle ? "a circle, not mirrored" : "a rounded box, mirrored");
+        ExportRenderSnapshot snapshot = *layered.snapshot;
+        snapshot.webcam.shape = circle ? WebcamLayout::Shape::circle : WebcamLayout::Shape::rounded;
+        snapshot.webcam.mirror = !circle;
+        snapshot.webcam.shadowOpacity = 0.6;
+        FrameRequest request = layered;
+        request.renderSize = QSize(960, 540);
+        request.snapshot = std::make_shared<const ExportRenderSnapshot>(snapshot);
+        std::vector<FrameRequest> frames;
+        std::vector<QImage> expected;
+        for (int frame = 0; frame < 4; ++frame) {
+            FrameRequest next = request;
+            next.sourceFrames[1].image
+                = testPatternFrame(QSize(1280, 720), 20 + frame).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ExportFrameRenderer::clearFrameCaches();
+            expected.push_back(FrameRenderer::render(next));
+            frames.push_back(std::move(next));
+        }
+        ExportFrameRenderer::clearFrameCaches();
+        const std::uint64_t reusedBefore = ExportFrameRenderer::keptBubblesReused();
+        for (std::size_t frame = 0; frame < frames.size(); ++frame)
+            EXPECT_EQ(largestChannelDifference(FrameRenderer::render(frames[frame]), expected[frame]), 0) << frame;
+        // The third and the fourth frame found the kept base.
+        EXPECT_EQ(ExportFrameRenderer::keptBubblesReused(), reusedBefore + 2);
+    }
+    ExportFrameRenderer::clearFrameCaches();
+}
+
 // The stage's request for the layered frame: the plate and the five pictures as layers of the
 // editor's stack, in a bleed band.
 FrameRequest stagedRequest(const FrameRequest& layered)
