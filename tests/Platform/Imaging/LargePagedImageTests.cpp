@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -37,6 +39,20 @@ std::string mappingFlags(const void* address)
         }
     }
     return {};
+}
+
+// Whether this kernel notes the huge-page advice on a mapping of the test's own (a kernel
+// without huge pages, or a sandbox's, may refuse or forget it).
+bool kernelKeepsTheAdvice()
+{
+    const std::size_t bytes = std::size_t(4) << 20;
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    const bool kept
+        = ::madvise(mapped, bytes, MADV_HUGEPAGE) == 0 && mappingFlags(mapped).find("hg ") != std::string::npos;
+    ::munmap(mapped, bytes);
+    return kept;
 }
 
 TEST(LargePagedImage, aFrameSizedImageIsWrittenInPlaceAndACopyDetachesFromIt)
@@ -86,8 +102,7 @@ TEST(LargePagedImage, largeBuffersAreAdvisedHugePagesAndSmallOnesAreLeftAlone)
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(std::uintptr_t(large) % kHugePage, 0u);
     EXPECT_EQ(std::uintptr_t(small) % 64, 0u);
-    const bool kernelHasHugePages = QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (kernelHasHugePages) {
+    if (kernelKeepsTheAdvice()) {
         EXPECT_NE(mappingFlags(large).find("hg "), std::string::npos) << mappingFlags(large);
         EXPECT_EQ(mappingFlags(small).find("hg "), std::string::npos) << mappingFlags(small);
     }
