@@ -417,7 +417,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // The canvas is the destination less the bleed band of an editor canvas.
     const std::uint64_t unfinishedBefore = unfinishedPictures();
     const QMargins bleed = stack ? stack->bleed : QMargins();
-    const QSizeF size = StackFrameInputs::canvasOf(destination.size(), bleed);
+    const QSizeF size = canvasSizeWithin(destination.size(), bleed);
     const bool clipsToFrame = stack && stack->canvasFrameCornerRadius;
     const bool overhangs = !bleed.isNull() && !clipsToFrame;
     const CanvasSettings& c = snapshot.canvas;

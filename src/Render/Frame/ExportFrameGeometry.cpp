@@ -10,6 +10,12 @@
 
 namespace velotrine::ExportFrameRenderer {
 
+QSizeF canvasSizeWithin(QSize destination, const QMargins& bleed)
+{
+    return QSizeF(std::max(destination.width() - bleed.left() - bleed.right(), 1),
+        std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
+}
+
 std::optional<TimelineClip> activeScreenClip(double time, const ExportRenderSnapshot& snapshot)
 {
     QList<TimelineClip> visible;

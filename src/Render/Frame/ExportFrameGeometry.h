@@ -8,7 +8,9 @@
 #include "Core/Timeline/ZoomLayout.h"
 #include "Render/Frame/ExportRenderSnapshot.h"
 
+#include <QMargins>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 
 #include <optional>
@@ -22,6 +24,10 @@ namespace velotrine::ExportFrameRenderer {
 // The screen clip that owns the time: of the screen clips visible through their groups, the
 // preview's active clip of each lane (OverlayPlaybackSlot), the first of them.
 std::optional<TimelineClip> activeScreenClip(double time, const ExportRenderSnapshot& snapshot);
+
+// The canvas a frame's layers are drawn on: the destination less its bleed band, at least a
+// point each way.
+QSizeF canvasSizeWithin(QSize destination, const QMargins& bleed);
 
 // The presentation layout of a canvas drawn at canvasSize (origin top-left) for media of the
 // given aspect (width and height in pixels).

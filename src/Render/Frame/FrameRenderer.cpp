@@ -128,8 +128,7 @@ void drawGroupPicture(
 void drawGhosts(QImage& destination, const FrameRequest& request, const ExportFrameRenderer::OverlayFrames& frames)
 {
     const QMargins& bleed = request.bleed;
-    const QSizeF size(std::max(destination.width() - bleed.left() - bleed.right(), 1),
-        std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
+    const QSizeF size = ExportFrameRenderer::canvasSizeWithin(destination.size(), bleed);
     QPainter painter(&destination);
     painter.translate(bleed.left(), bleed.top());
     if (request.canvasFrameCornerRadius) {

@@ -1,5 +1,7 @@
 #include "Render/Frame/LowerLayersCache.h"
 
+#include "Platform/Imaging/LargePagedImage.h"
+#include "Render/Frame/ExportFrameGeometry.h"
 #include "Render/Frame/ExportRenderItems.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FramePixels.h"
@@ -165,7 +167,7 @@ std::optional<Rows> reachedRows(const StackDrawing& drawing, qsizetype from, qsi
 {
     if (!drawing.index || end > drawing.layers.size() || drawing.index->hasRepeatedIDs())
         return std::nullopt;
-    const QSizeF canvas = StackFrameInputs::canvasOf(drawing.inputs.destinationSize, drawing.inputs.bleed);
+    const QSizeF canvas = canvasSizeWithin(drawing.inputs.destinationSize, drawing.inputs.bleed);
     const QPointF origin(drawing.inputs.bleed.left(), drawing.inputs.bleed.top());
     Rows rows;
     for (qsizetype i = from; i < end; ++i) {
@@ -336,7 +338,7 @@ std::optional<QRegion> LowerLayersCache::UpperLayers::enter(const QImage& destin
         return std::nullopt;
     if (m_plan.upperBelow.isNull() || m_plan.upperFrame.isNull() || !sameFrameShape(m_plan.upperBelow, destination)
         || !sameFrameShape(m_plan.upperFrame, destination)) {
-        m_plan.upperBelow = destination.copy();
+        m_plan.upperBelow = largePagedCopy(destination);
         m_plan.upperFrame = QImage();
         m_plan.reachedRows.reset();
         return std::nullopt;
@@ -405,7 +407,7 @@ void LowerLayersCache::UpperLayers::leave(QImage& destination, bool keep)
             }
         }
     } else if (!m_plan.upperBelow.isNull()) {
-        m_plan.upperFrame = destination.copy();
+        m_plan.upperFrame = largePagedCopy(destination);
     }
     if (!keep) {
         m_plan.upperBelow = QImage();

@@ -15,7 +15,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,13 +38,6 @@ struct StackFrameInputs {
     ZoomLayout::Frame zoom;
     QList<std::pair<int, qint64>> pictures;
     bool operator==(const StackFrameInputs&) const = default;
-
-    // The canvas the layers are drawn on: the destination less its bleed band.
-    static QSizeF canvasOf(const QSize& destination, const QMargins& bleed)
-    {
-        return QSizeF(std::max(destination.width() - bleed.left() - bleed.right(), 1),
-            std::max(destination.height() - bleed.top() - bleed.bottom(), 1));
-    }
 };
 
 // One drawing of a stack: its inputs, the render state and the layers, back to front, and
