@@ -167,13 +167,24 @@ __attribute__((target("avx2"))) void scaleSpan(const std::uint32_t* top, const s
     const __m256i one = _mm256_set1_epi32(1);
     __m256i position = _mm256_add_epi32(
         _mm256_set1_epi32(fx), _mm256_mullo_epi32(_mm256_set1_epi32(fdx), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    // Enlarged by 7/6 or more, eight pixels read at most eight neighbouring columns, however
+    // their first falls: one window, one permute each.
+    const bool narrow = std::int64_t(kFixedScale - 1) + 7 * std::int64_t(fdx) < 7 * std::int64_t(kFixedScale);
     int x = 0;
     int p = fx;
     for (; x + 8 <= length; x += 8, p += 8 * fdx) {
         const int base = (p >> 16) - first;
         const __m256i lanes = _mm256_sub_epi32(_mm256_srai_epi32(position, 16), _mm256_set1_epi32(p >> 16));
-        const __m256i a = pick(v + base, lanes);
-        const __m256i b = pick(v + base, _mm256_add_epi32(lanes, one));
+        __m256i a;
+        __m256i b;
+        if (narrow) {
+            const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + base));
+            a = _mm256_permutevar8x32_epi32(window, lanes);
+            b = _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(lanes, one));
+        } else {
+            a = pick(v + base, lanes);
+            b = pick(v + base, _mm256_add_epi32(lanes, one));
+        }
         const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(position, fraction), 8);
         const __m256i both = _mm256_or_si256(distx, _mm256_slli_epi32(distx, 16));
         const __m256i wLow = _mm256_unpacklo_epi32(both, both);

@@ -112,6 +112,9 @@ TEST(SmoothScaledDraw, drawsQtsSmoothPixelsExactly_upAndDown_betweenPixels_parts
     const DrawCase cases[] = {
         { "zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {} },
         { "zoom 2 on whole pixels", { 160, 120 }, 1, { 4, 2 }, 2, whole, {}, {} },
+        { "zoom 1.17, eight pixels reaching across eight columns", { 160, 120 }, 1, { 0.93, 1.27 }, 1.17, whole, {},
+            {} },
+        { "zoom 1.16, eight pixels reaching across nine", { 160, 120 }, 1, { 0.93, 1.27 }, 1.16, whole, {}, {} },
         { "zoom 2.7 cut by the device's edges", { 150, 100 }, 1, { -7.25, -12.5 }, 2.7, whole, {}, {} },
         { "down to 0.83", { 100, 80 }, 1, { 1.6, 0.4 }, 0.83, whole, {}, {} },
         { "down to 0.6", { 100, 80 }, 1, { 2.45, 3.1 }, 0.6, whole, {}, {} },
