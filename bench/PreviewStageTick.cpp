@@ -349,7 +349,11 @@ Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
         return after.standInPaints != before.standInPaints ? Drawn::standIn : Drawn::older;
     };
     const auto paint = [&stage] { stage.repaint(); };
-    const auto events = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); };
+    // Asleep a millisecond at most between looks, as the application's loop waits: a paint the
+    // frame's arrival asks for runs in there. Spinning would take a core from the decoders.
+    const auto events = [] { bench::sleepUntilStageTick(HostClock::now() + 0.001); };
+    // Without that, the stage is painted again once a refresh, as the window would be.
+    constexpr double kRefresh = 1.0 / 60;
     Scrubs scrubs;
     for (int i = 0; i < count; ++i) {
         if (cold)
@@ -363,10 +367,13 @@ Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
         if (drawn != Drawn::older)
             standIn = (HostClock::now() - begin) * 1000;
         // The frame's arrival asks for a paint; until then paints keep the picture they have.
+        double painted = HostClock::now();
         while (drawn != Drawn::frame && HostClock::now() < begin + 5) {
             drawn = shows(events);
-            if (drawn == Drawn::older)
+            if (drawn == Drawn::older && HostClock::now() >= painted + kRefresh) {
                 drawn = shows(paint);
+                painted = HostClock::now();
+            }
             if (drawn != Drawn::older && !standIn)
                 standIn = (HostClock::now() - begin) * 1000;
         }
