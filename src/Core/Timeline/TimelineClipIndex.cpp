@@ -49,6 +49,15 @@ private:
     std::uint64_t m_count = 0; // folds in the position, so swapped fields differ
 };
 
+QList<TimelineClip> copiesOf(const QList<const TimelineClip*>& clips)
+{
+    QList<TimelineClip> copies;
+    copies.reserve(clips.size());
+    for (const TimelineClip* clip : clips)
+        copies.append(*clip);
+    return copies;
+}
+
 } // namespace
 
 size_t qHash(const TimelineClipIndex::LaneKey& key, size_t seed)
@@ -237,13 +246,19 @@ const TimelineClip* TimelineClipIndex::find(const QList<TimelineClip>& clips, co
 
 QList<TimelineClip> TimelineClipIndex::clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const
 {
-    QList<TimelineClip> found;
+    return copiesOf(clipPointers(clips, ids));
+}
+
+QList<const TimelineClip*> TimelineClipIndex::clipPointers(
+    const QList<TimelineClip>& clips, const QList<QUuid>& ids) const
+{
+    QList<const TimelineClip*> found;
     found.reserve(ids.size());
     for (const QUuid& id : ids) {
         const TimelineClip* clip = atRecord(clips, id);
         if (!clip)
-            return timelineClips(clips, ids); // some other list, or an id it lacks
-        found.append(*clip);
+            return timelineClipPointers(clips, ids); // some other list, or an id it lacks
+        found.append(clip);
     }
     return found;
 }
@@ -276,11 +291,16 @@ const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& 
 
 QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<QUuid>& ids)
 {
+    return copiesOf(timelineClipPointers(clips, ids));
+}
+
+QList<const TimelineClip*> timelineClipPointers(const QList<TimelineClip>& clips, const QList<QUuid>& ids)
+{
     if (ids.isEmpty())
         return {};
     if (ids.size() == 1) {
         const TimelineClip* clip = timelineClip(clips, ids.first());
-        return clip ? QList<TimelineClip> { *clip } : QList<TimelineClip> {};
+        return clip ? QList<const TimelineClip*> { clip } : QList<const TimelineClip*> {};
     }
     const QSet<QUuid> wanted(ids.begin(), ids.end());
     QHash<QUuid, qsizetype> byID;
@@ -288,12 +308,12 @@ QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<
         if (wanted.contains(clips[i].id))
             byID.insert(clips[i].id, i);
     }
-    QList<TimelineClip> result;
+    QList<const TimelineClip*> result;
     result.reserve(ids.size());
     for (const QUuid& id : ids) {
         const auto found = byID.constFind(id);
         if (found != byID.constEnd())
-            result.append(clips[*found]);
+            result.append(&clips[*found]);
     }
     return result;
 }

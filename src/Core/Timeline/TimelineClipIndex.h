@@ -83,6 +83,9 @@ public:
     const TimelineClip* find(const QList<TimelineClip>& clips, const QUuid& id) const;
     // As timelineClips(clips, ids) gives them, for such a list, found the same way.
     QList<TimelineClip> clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const;
+    // The same clips where they lie in `clips`, which must outlive them: a caller that keeps a
+    // few of many copies only those.
+    QList<const TimelineClip*> clipPointers(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const;
 
     // The group rules' lookups (CompoundLayer::ClipLookups) of `clips`, the list the index was
     // made from, found at their records; none when an id repeats or the list has another
@@ -137,5 +140,7 @@ const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& 
 // twice, ids without a clip are skipped. Of clips sharing an id, a single id gives the first
 // and several ids give the last.
 QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<QUuid>& ids);
+// The same clips where they lie in `clips`.
+QList<const TimelineClip*> timelineClipPointers(const QList<TimelineClip>& clips, const QList<QUuid>& ids);
 
 } // namespace velotrine

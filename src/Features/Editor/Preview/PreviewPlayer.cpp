@@ -136,6 +136,7 @@ void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
     PreviewStageParts& parts = *m_parts;
     const bool aidsOnly = CanvasEditingAids::onlyAidsChanged(parts.inputs, inputs);
     parts.inputs = std::move(inputs);
+    parts.queries.inputsChanged();
     if (aidsOnly && !parts.inputs.presentationPreview) {
         // Guides and the rulers' flags: only what they cover repaints, over the kept picture;
         // nothing is evaluated or rebuilt.

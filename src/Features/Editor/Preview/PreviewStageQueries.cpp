@@ -28,20 +28,26 @@ const QList<TimelineClip> kNoStageClips;
 
 // The clips of each track, in their order: every clip's lane peers, gathered once rather than
 // once per clip (a frame of many shapes copied its peers again for each one).
-std::map<TrackKind, QList<TimelineClip>> stageClipsByTrack(const QList<TimelineClip>& clips)
+std::map<TrackKind, QList<const TimelineClip*>> stageClipsByTrack(const QList<const TimelineClip*>& clips)
 {
-    std::map<TrackKind, QList<TimelineClip>> byTrack;
-    for (const TimelineClip& clip : clips)
-        byTrack[clip.track].append(clip);
+    std::map<TrackKind, QList<const TimelineClip*>> byTrack;
+    for (const TimelineClip* clip : clips)
+        byTrack[clip->track].append(clip);
     return byTrack;
 }
 
 bool isFile(const std::optional<QString>& path) { return path && QFileInfo(*path).isFile(); }
 
-void sortByLayer(QList<TimelineClip>& clips)
+// Copies of the clips, by layer index (stable).
+QList<TimelineClip> sortedByLayer(QList<const TimelineClip*> clips)
 {
     std::stable_sort(clips.begin(), clips.end(),
-        [](const TimelineClip& a, const TimelineClip& b) { return a.layerIndex < b.layerIndex; });
+        [](const TimelineClip* a, const TimelineClip* b) { return a->layerIndex < b->layerIndex; });
+    QList<TimelineClip> sorted;
+    sorted.reserve(clips.size());
+    for (const TimelineClip* clip : clips)
+        sorted.append(*clip);
+    return sorted;
 }
 
 } // namespace
@@ -97,10 +103,10 @@ bool PreviewStageQueries::parentGroupIsActive(
         const TimelineClip* parent = frame.index->find(ancestors, *current->parentID);
         if (!parent)
             return false;
-        QList<TimelineClip> peers;
+        QList<const TimelineClip*> peers;
         const auto groups = frame.index->groupIDsByParent.find(parent->parentID);
         if (groups != frame.index->groupIDsByParent.end())
-            peers = frame.index->clips(ancestors, groups->second);
+            peers = frame.index->clipPointers(ancestors, groups->second);
         if (!OverlayPlaybackSlot::containsPlayhead(time, *parent, peers))
             return false;
         current = parent;
@@ -145,31 +151,30 @@ bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const
     return clip.track != TrackKind::screen && clip.isPictureOverlayVideo();
 }
 
-QList<TimelineClip> PreviewStageQueries::candidates(
+QList<const TimelineClip*> PreviewStageQueries::candidates(
     const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const
 {
-    return frame.index->clips(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
+    return frame.index->clipPointers(frame.previewClips, frame.index->ids(frame.time, kIndexPad, filter));
 }
 
 QList<TimelineClip> PreviewStageQueries::activeLayerClips(const PreviewFrameContext& frame,
     const TimelineClipIndex::Filter& records, const std::function<bool(const TimelineClip&)>& keep) const
 {
-    QList<TimelineClip> kept;
-    for (const TimelineClip& clip : candidates(frame, records)) {
-        if (keep(clip))
+    QList<const TimelineClip*> kept;
+    for (const TimelineClip* clip : candidates(frame, records)) {
+        if (keep(*clip))
             kept.append(clip);
     }
     // Hidden and invisible candidates still count as peers: they end a lane's hand-over.
-    QList<TimelineClip> active;
-    const std::map<TrackKind, QList<TimelineClip>> peers = stageClipsByTrack(kept);
-    for (const TimelineClip& clip : kept) {
-        if (isHidden(clip) || !isPreviewVisibleClip(clip, frame.time, frame))
+    QList<const TimelineClip*> active;
+    const std::map<TrackKind, QList<const TimelineClip*>> peers = stageClipsByTrack(kept);
+    for (const TimelineClip* clip : kept) {
+        if (isHidden(*clip) || !isPreviewVisibleClip(*clip, frame.time, frame))
             continue;
-        if (OverlayPlaybackSlot::containsPlayhead(frame.time, clip, peers.at(clip.track)))
+        if (OverlayPlaybackSlot::containsPlayhead(frame.time, *clip, peers.at(clip->track)))
             active.append(clip);
     }
-    sortByLayer(active);
-    return active;
+    return sortedByLayer(std::move(active));
 }
 
 PreviewFrameContext PreviewStageQueries::evaluate() const
@@ -184,9 +189,10 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     frame.indexesCommitted = m_liveEdits.keepsCommittedIndex();
     frame.index = frame.indexesCommitted ? &m_state.clipIndexCache.resolveShared(frame.committedClips)
                                          : &m_state.clipIndexCache.resolve(frame.previewClips);
-    for (const TimelineClip& clip : frame.index->clips(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
-        if (clip.track == TrackKind::screen && clip.layerIndex == 0 && clip.kind != ClipKind::group)
-            frame.primaryMainPictureClips.append(clip);
+    for (const TimelineClip* clip :
+        frame.index->clipPointers(frame.previewClips, frame.index->ids(TrackKind::screen, 0))) {
+        if (clip->track == TrackKind::screen && clip->layerIndex == 0 && clip->kind != ClipKind::group)
+            frame.primaryMainPictureClips.append(*clip);
     }
     if (!m_inputs.project)
         return frame; // no sets; a screen counts as present
@@ -200,9 +206,9 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
     };
 
     QList<TimelineClip> main;
-    for (const TimelineClip& clip : candidates(frame, mainLane)) {
-        if (visible(clip) && !isHidden(clip))
-            main.append(clip);
+    for (const TimelineClip* clip : candidates(frame, mainLane)) {
+        if (visible(*clip) && !isHidden(*clip))
+            main.append(*clip);
     }
     const QList<TimelineClip> preferred = OverlayPlaybackSlot::preferredActiveClips(t, main);
     if (!preferred.isEmpty())
@@ -210,54 +216,56 @@ PreviewFrameContext PreviewStageQueries::evaluate() const
 
     QList<TimelineClip> extra;
     QList<TimelineClip> extraVideos;
-    for (const TimelineClip& clip : candidates(frame, extraLanes)) {
-        if (!clip.mediaID || !visible(clip) || isHidden(clip))
+    for (const TimelineClip* clip : candidates(frame, extraLanes)) {
+        if (!clip->mediaID || !visible(*clip) || isHidden(*clip))
             continue;
-        extra.append(clip);
-        if (!isImageOverlayClip(clip))
-            extraVideos.append(clip);
+        extra.append(*clip);
+        if (!isImageOverlayClip(*clip))
+            extraVideos.append(*clip);
     }
     frame.hasScreenAtPlayhead = !preferred.isEmpty() || OverlayPlaybackSlot::bridgesPictureGap(t, main)
         || !OverlayPlaybackSlot::preferredActiveClips(t, extra).isEmpty();
     frame.activeExtraMainVideoSlots = OverlayPlaybackSlot::activeSlots(t, extraVideos);
 
     QList<TimelineClip> videos;
-    for (const TimelineClip& clip : candidates(frame, {})) {
-        if (isVideoOverlayClip(clip) && !isHidden(clip) && visible(clip))
-            videos.append(clip);
+    for (const TimelineClip* clip : candidates(frame, {})) {
+        if (isVideoOverlayClip(*clip) && !isHidden(*clip) && visible(*clip))
+            videos.append(*clip);
     }
     frame.activeVideoOverlaySlots = OverlayPlaybackSlot::activeSlots(t, videos);
 
-    for (const TimelineClip& clip :
+    QList<const TimelineClip*> texts;
+    for (const TimelineClip* clip :
         candidates(frame, [](const TimelineClipIndex::Record& r) { return r.isTextLike(); })) {
-        if (!isHidden(clip) && visible(clip) && clip.start.seconds <= t
-            && t < clip.start.seconds + clip.duration.seconds)
-            frame.activeTextClips.append(clip);
+        if (!isHidden(*clip) && visible(*clip) && clip->start.seconds <= t
+            && t < clip->start.seconds + clip->duration.seconds)
+            texts.append(clip);
     }
-    sortByLayer(frame.activeTextClips);
+    frame.activeTextClips = sortedByLayer(std::move(texts));
 
-    const QList<TimelineClip> shapes = candidates(frame, [](const TimelineClipIndex::Record& r) {
+    const QList<const TimelineClip*> shapes = candidates(frame, [](const TimelineClipIndex::Record& r) {
         return r.kind == ClipKind::shape || r.kind == ClipKind::path || r.hasShapeStyle;
     });
-    const std::map<TrackKind, QList<TimelineClip>> shapePeers = stageClipsByTrack(shapes);
-    for (const TimelineClip& clip : shapes) {
-        if (isHidden(clip) || !visible(clip))
+    const std::map<TrackKind, QList<const TimelineClip*>> shapePeers = stageClipsByTrack(shapes);
+    QList<const TimelineClip*> activeShapes;
+    for (const TimelineClip* clip : shapes) {
+        if (isHidden(*clip) || !visible(*clip))
             continue;
-        if (OverlayPlaybackSlot::containsPlayhead(t, clip, shapePeers.at(clip.track)))
-            frame.activeShapeClips.append(clip);
+        if (OverlayPlaybackSlot::containsPlayhead(t, *clip, shapePeers.at(clip->track)))
+            activeShapes.append(clip);
     }
-    sortByLayer(frame.activeShapeClips);
+    frame.activeShapeClips = sortedByLayer(std::move(activeShapes));
 
     // The webcam follows the hidden lanes as every other layer does (the export leaves a
     // hidden webcam lane out too), not only the hidden camera track.
     QList<TimelineClip> cameras;
     const bool cameraTrackHidden = m_inputs.project->timeline.hiddenTracks.contains(TrackKind::camera);
-    for (const TimelineClip& clip : candidates(frame, [](const TimelineClipIndex::Record& r) {
+    for (const TimelineClip* clip : candidates(frame, [](const TimelineClipIndex::Record& r) {
              return r.track == TrackKind::camera || r.kind == ClipKind::cameraVideo;
          })) {
-        if (!cameraTrackHidden && clip.kind != ClipKind::group && clip.mediaID && !isImageOverlayClip(clip)
-            && !isHidden(clip) && visible(clip))
-            cameras.append(clip);
+        if (!cameraTrackHidden && clip->kind != ClipKind::group && clip->mediaID && !isImageOverlayClip(*clip)
+            && !isHidden(*clip) && visible(*clip))
+            cameras.append(*clip);
     }
     frame.activeCameraSlots = OverlayPlaybackSlot::activeSlots(t, cameras);
 
@@ -309,6 +317,13 @@ std::optional<QString> PreviewStageQueries::screenMediaPath(const TimelineClip& 
     return QFileInfo(proxy).isFile() ? proxy : *original;
 }
 
+const std::optional<MediaReference>& PreviewStageQueries::screenCaptureMedia() const
+{
+    if (!m_screenCapture)
+        m_screenCapture = m_inputs.project ? m_inputs.project->screenCaptureMedia() : std::nullopt;
+    return *m_screenCapture;
+}
+
 QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) const
 {
     const QSizeF fallback(ExportEncoder::kUnknownCaptureSize);
@@ -322,7 +337,7 @@ QSizeF PreviewStageQueries::captureAspectSize(const PreviewFrameContext& frame) 
         if (found != project.media.end())
             reference = *found;
     } else {
-        reference = project.screenCaptureMedia();
+        reference = screenCaptureMedia();
     }
     if (reference && reference->width && reference->height && *reference->width >= 2 && *reference->height >= 2)
         return QSizeF(double(*reference->width), double(*reference->height));

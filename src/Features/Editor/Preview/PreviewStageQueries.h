@@ -47,6 +47,10 @@ public:
     std::optional<QString> screenMediaPath(const TimelineClip& clip) const;
     // The recording's pixel size (1920 x 1080 when unknown).
     QSizeF captureAspectSize(const PreviewFrameContext& frame) const;
+    // The project's screen capture media, looked up once per inputs: a search of every clip.
+    const std::optional<MediaReference>& screenCaptureMedia() const;
+    // New inputs: what was looked up in the old ones is forgotten.
+    void inputsChanged() { m_screenCapture.reset(); }
     // Where the screen plate of a clip is drawn at a timeline time, in the units of
     // `canvasSize`: the canvas layout's (padded, cropped, fitted, scaled) screen rect while the
     // clip keeps the full-canvas frame, else its pose's frame; the clip's own box without a
@@ -69,13 +73,16 @@ public:
 private:
     const QList<TimelineClip>& ancestorClips() const;
     bool isHidden(const TimelineClip& clip) const;
-    QList<TimelineClip> candidates(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const;
+    // The clips of the frame's list near its time that `filter` accepts, where they lie in it.
+    QList<const TimelineClip*> candidates(
+        const PreviewFrameContext& frame, const TimelineClipIndex::Filter& filter) const;
     // The candidates of `records` that `keep` accepts, not hidden, visible and claiming the
     // time against their track's kept candidates; by layer index.
     QList<TimelineClip> activeLayerClips(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& records,
         const std::function<bool(const TimelineClip&)>& keep) const;
 
     const PreviewPlayerInputs& m_inputs;
+    mutable std::optional<std::optional<MediaReference>> m_screenCapture; // once looked up
     const EditorSession& m_session;
     PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;

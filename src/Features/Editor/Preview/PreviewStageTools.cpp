@@ -67,7 +67,8 @@ void PreviewStageTools::sync()
     }
     m_penBar->setVisible(pen);
     const bool loading = m_parts.state.isLoadingPlayer
-        && PreviewStatusMessage::isShown(m_parts.inputs, m_parts.state.player != nullptr);
+        && PreviewStatusMessage::isShown(
+            m_parts.queries.screenCaptureMedia().has_value(), m_parts.state.player != nullptr);
     if (loading && m_stage.isVisible() && !m_spinner.isActive())
         m_spinner.start();
     else if ((!loading || !m_stage.isVisible()) && m_spinner.isActive())

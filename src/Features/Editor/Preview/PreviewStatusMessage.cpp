@@ -24,10 +24,7 @@ QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optio
     return QStringLiteral("No preview");
 }
 
-bool isShown(const PreviewPlayerInputs& inputs, bool hasPlayer)
-{
-    return !hasPlayer && inputs.project && inputs.project->screenCaptureMedia().has_value();
-}
+bool isShown(bool hasScreenCapture, bool hasPlayer) { return !hasPlayer && hasScreenCapture; }
 
 void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason, double spinnerPhase)
 {

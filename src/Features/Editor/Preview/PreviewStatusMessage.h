@@ -20,7 +20,7 @@ namespace PreviewStatusMessage {
 QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optional<QString>& screenRelativePath);
 
 // Whether the message shows: no player, and screen capture media in the project.
-bool isShown(const PreviewPlayerInputs& inputs, bool hasPlayer);
+bool isShown(bool hasScreenCapture, bool hasPlayer);
 
 // The film icon over the reason, or a spinner over "Loading preview…" while a load runs,
 // centred in `canvas` in the palette's secondary colour. `spinnerPhase` (0...1) turns the

@@ -89,11 +89,6 @@ TEST(PreviewStatusMessageTest, reasonSaysWhatIsMissing)
         inputs.packageURL = c.package;
         EXPECT_EQ(PreviewStatusMessage::missingPreviewReason(inputs, c.path), c.reason);
     }
-    EXPECT_TRUE(PreviewStatusMessage::isShown(inputs, false));
-    EXPECT_FALSE(PreviewStatusMessage::isShown(inputs, true)) << "a player hides it, even while loading";
-    inputs.project->timeline.clips.clear();
-    inputs.project->media = { exportMedia(QStringLiteral("Media/picture.png"), QSize(40, 30)) };
-    EXPECT_FALSE(PreviewStatusMessage::isShown(inputs, false)) << "no screen media, no message";
 }
 
 TEST_F(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)

@@ -7,6 +7,7 @@
 #include "Features/Editor/Preview/PreviewPlayerInputs.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
+#include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
@@ -242,6 +243,31 @@ TEST_F(PreviewStageQueriesTest, theScreenAtThePlayhead)
     EXPECT_TRUE(none.activeTextClips.isEmpty() && none.activeCameraSlots.isEmpty());
     EXPECT_TRUE(none.activeGroupClips.isEmpty() && none.activeOverlayClips.isEmpty());
     EXPECT_EQ(queries.captureAspectSize(none), QSizeF(1920, 1080));
+}
+
+// The recording is looked up once per inputs (a search of every clip), and again in new ones:
+// the canvas's notice and the plate's aspect follow it.
+TEST_F(PreviewStageQueriesTest, theRecordingFollowsNewInputs)
+{
+    MediaReference recording = addMedia(QStringLiteral("Media/screen.mov"));
+    recording.width = 1280;
+    recording.height = 720;
+    inputs.project->media = { recording };
+    setClips({ withMedia(test::screenClip(0, 10, 0), recording) });
+    ASSERT_TRUE(queries.screenCaptureMedia());
+    EXPECT_EQ(queries.screenCaptureMedia()->id, recording.id);
+    EXPECT_TRUE(PreviewStatusMessage::isShown(queries.screenCaptureMedia().has_value(), false));
+    EXPECT_FALSE(PreviewStatusMessage::isShown(queries.screenCaptureMedia().has_value(), true))
+        << "a player hides the notice, even while loading";
+    PreviewFrameContext between = at(12); // no clip there: the project's recording counts
+    EXPECT_EQ(queries.captureAspectSize(between), QSizeF(1280, 720));
+
+    setClips({});
+    inputs.project->media = { addMedia(QStringLiteral("Media/picture.png")) };
+    queries.inputsChanged();
+    EXPECT_FALSE(queries.screenCaptureMedia()) << "no screen media, no notice";
+    between = at(12);
+    EXPECT_EQ(queries.captureAspectSize(between), QSizeF(1920, 1080));
 }
 
 TEST_F(PreviewStageQueriesTest, screenMediaFilesStayInsideThePackage)
