@@ -9,12 +9,16 @@
 #include "Features/Editor/Preview/Layers/VideoOverlayStills.h"
 #include "Render/Plate/CanvasScreenPlate.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
 namespace velotrine {
 
 namespace {
+
+constexpr qsizetype kIdentitiesKept = 8192; // a large project's clips, about 100 bytes each
 
 // Selected, with the chrome's tools live: the layer offers its chrome.
 bool offersChrome(const CanvasLayerSwitches& on)
@@ -41,7 +45,13 @@ template <typename Fields> CanvasChromeConfig chromeAround(const Fields& fields,
 
 QString clipLayerIdentity(const QUuid& clipID)
 {
-    return QStringLiteral("clip:") + clipID.toString(QUuid::WithoutBraces);
+    // Every view is built again on each refresh: the text of an id is made once, then shared.
+    thread_local QHash<QUuid, QString> made;
+    if (const auto found = made.constFind(clipID); found != made.cend())
+        return *found;
+    if (made.size() >= kIdentitiesKept)
+        made.clear();
+    return *made.insert(clipID, QStringLiteral("clip:") + clipID.toString(QUuid::WithoutBraces));
 }
 
 QString slotLayerIdentity(const QString& slotID) { return QStringLiteral("slot:") + slotID; }

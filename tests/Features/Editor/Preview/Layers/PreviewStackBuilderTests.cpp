@@ -4,6 +4,7 @@
 #include "Render/Cursor/PlateCursorPainter.h"
 
 #include <cmath>
+#include <vector>
 
 namespace velotrine::test {
 namespace {
@@ -27,6 +28,20 @@ protected:
         return nullptr;
     }
 };
+
+// A layer's identity names its clip alone, however many clips the stage has seen before.
+TEST(ClipLayerIdentity, namesTheClipAloneAcrossMoreClipsThanItKeeps)
+{
+    std::vector<QUuid> ids(9000);
+    for (QUuid& id : ids)
+        id = QUuid::createUuid();
+    const auto expected = [](const QUuid& id) { return QStringLiteral("clip:") + id.toString(QUuid::WithoutBraces); };
+    for (int round = 0; round < 2; ++round)
+        for (const QUuid& id : ids)
+            ASSERT_EQ(clipLayerIdentity(id), expected(id)) << round;
+    EXPECT_EQ(clipLayerIdentity(ids.front()), expected(ids.front()));
+    EXPECT_NE(clipLayerIdentity(ids[0]), clipLayerIdentity(ids[1]));
+}
 
 TEST_F(PreviewStackBuilderTest, screenPlateIsBuiltOnlyWithAPictureToShow)
 {
