@@ -186,10 +186,12 @@ public:
             ExportDecoderPace pace;
             const auto began = Clock::now();
             for (std::int64_t index = 0; index < frames && !stop.stop_requested(); ++index) {
-                const bool faster = job.decoderThreadsFrom >= 0
-                    ? index >= job.decoderThreadsFrom
-                    : pace.wantsMoreThreads(index, waitedSeconds(), secondsSince(began));
-                if (m_threads == 1 && faster) {
+                // Weighed only while one thread each: the loop's waits are read under the lock.
+                const bool faster = m_threads == 1
+                    && (job.decoderThreadsFrom >= 0
+                            ? index >= job.decoderThreadsFrom
+                            : pace.wantsMoreThreads(index, waitedSeconds(), secondsSince(began)));
+                if (faster) {
                     seeks += reader->seekCount();
                     reader = open(ExportMemoryBudget::kDecoderThreads);
                     m_threads = ExportMemoryBudget::kDecoderThreads;

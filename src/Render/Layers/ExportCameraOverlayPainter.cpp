@@ -145,8 +145,9 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
             for (const double value : { area.x(), area.y(), area.width(), area.height(), rect.x(), rect.y(),
                      rect.width(), rect.height(), radius, border, layout.shadowOpacity, layout.borderOpacity })
                 PictureKey::append(key, value);
-            // The shadow and the backing, which every camera frame in this place is drawn over.
-            const QByteArray baseKey = key + QByteArrayLiteral("|base");
+            // Up to here, the shadow and the backing, which every camera frame in this place is
+            // drawn over.
+            const qsizetype baseKeyLength = key.size();
             PictureKey::append(key, picture.cacheKey());
             PictureKey::append(key, mirrored);
             key.append(layout.borderColorHex.toUtf8());
@@ -183,6 +184,7 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
                 }
             };
             // Kept from its second drawing, the base spares each new camera frame its shadow.
+            const QByteArray baseKey = key.left(baseKeyLength) + QByteArrayLiteral("|base");
             std::optional<QImage> base = bubblePictures().find(baseKey);
             if (!base && bubblePictures().seenBefore(baseKey)) {
                 base = drawnLayer(target, area, drawBase);
