@@ -5,6 +5,8 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Timeline/LayerFrameStyle.h"
 #include "Platform/Imaging/MaskedComposite.h"
+#include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportLayerSupport.h"
@@ -168,13 +170,21 @@ void drawCameraItem(QPainter& painter, double time, const ExportRenderSnapshot& 
             const auto drawFrame = [&](QPainter& bubbleLayer) {
                 bubbleLayer.setRenderHint(QPainter::Antialiasing);
                 bubbleLayer.save();
+                // The layer's clip before this one is its rectangle, which holds the bubble
+                // with its margin to spare: the clip is the path's alone.
+                const SmoothScaledDraw::PathClip clip { bubble, bubbleLayer.transform() };
                 bubbleLayer.setClipPath(bubble, Qt::IntersectClip);
                 if (mirrored) {
                     bubbleLayer.translate(rect.x() + rect.right(), 0);
                     bubbleLayer.scale(-1, 1);
                 }
                 bubbleLayer.setRenderHint(QPainter::SmoothPixmapTransform);
-                bubbleLayer.drawImage(aspectFilled(picture, rect), picture);
+                const QRectF shown = aspectFilled(picture, rect);
+                const SmoothScaledDraw::SourceAlpha alpha = OpaquePictures::isOpaque(picture)
+                    ? SmoothScaledDraw::SourceAlpha::opaque
+                    : SmoothScaledDraw::SourceAlpha::unknown;
+                if (!SmoothScaledDraw::draw(bubbleLayer, shown, picture, alpha, &clip))
+                    bubbleLayer.drawImage(shown, picture);
                 bubbleLayer.restore();
                 if (layout.borderOpacity > 0.05) {
                     QPen pen(

@@ -13,6 +13,8 @@
 #include "Render/Plate/ExportPlateRenderer.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameImageDifference.h"
 
@@ -393,6 +395,68 @@ TEST(ExportCameraOverlay, sourceSecondsAndBubbleRect)
     EXPECT_DOUBLE_EQ(webcamBubbleRect(layout, pose, {}, QSizeF(1920, 1080)).height(), 0.08 * 1080);
     layout.shape = WebcamLayout::Shape::rounded;
     EXPECT_EQ(webcamBubbleRect(layout, pose, {}, QSizeF(1920, 1080)).size(), QSizeF(384, 384));
+}
+
+// The bubble's camera frame takes the fast smooth draw through the bubble's path where it can;
+// its pixels must be Qt's own, at either device ratio, for each shape, with the shadow and
+// border over and under it, mirrored (Qt draws that) and shrunk by the zoom's sync.
+TEST_F(ExportLayerPainters, aWebcamBubbleDrawsItsFrameWithQtsPixels)
+{
+    struct Case {
+        const char* name;
+        WebcamLayout::Shape shape;
+        double ratio;
+        bool mirror;
+        bool synced;
+        bool fast; // the fast road takes it
+    };
+    const Case cases[] = {
+        { "a circle", WebcamLayout::Shape::circle, 1, false, false, true },
+        { "a rounded bubble at device ratio 2", WebcamLayout::Shape::rounded, 2, false, false, true },
+        { "a 16:9 rectangle at device ratio 2", WebcamLayout::Shape::rectangle, 2, false, false, true },
+        { "a circle shrunk by the zoom", WebcamLayout::Shape::circle, 1, false, true, true },
+        { "mirrored", WebcamLayout::Shape::rounded, 2, true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebcamScene scene;
+        QImage live(640, 360, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width(); ++x)
+                live.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x * y) & 255));
+        OpaquePictures::mark(live);
+        scene.frames.insert(7, live);
+        scene.project.webcam.shape = c.shape;
+        scene.project.webcam.mirror = c.mirror;
+        scene.project.webcam.shadowOpacity = 0.4;
+        scene.project.webcam.borderOpacity = 0.8;
+        if (c.synced) {
+            ZoomBlock zoom;
+            zoom.range = MediaRange { MediaTime { 0 }, MediaTime { 20 } };
+            scene.project.timeline.zooms = { zoom };
+            scene.project.webcam.syncWithZoom = true;
+            scene.project.webcam.zoomedSizeFactor = 0.6;
+        }
+        scene.project.timeline.clips = { scene.clip };
+        const ExportRenderSnapshot snapshot
+            = painterSnapshotOf(scene.project, package(), QSizeF(1920, 1080), { { scene.clip.id, 7 } });
+        const auto render = [&](bool fast) {
+            clearKeptBubbles();
+            SmoothScaledDraw::setEnabled(fast);
+            QImage frame = filled((QSizeF(1920, 1080) * c.ratio).toSize(), QColor(40, 90, 160));
+            QPainter painter(&frame);
+            painter.scale(c.ratio, c.ratio);
+            drawCameraOverlays(painter, 5, snapshot, QSizeF(1920, 1080), scene.frames);
+            painter.end();
+            SmoothScaledDraw::setEnabled(true);
+            return frame;
+        };
+        const QImage qt = render(false);
+        const std::size_t before = SmoothScaledDraw::drawCount();
+        const QImage fast = render(true);
+        EXPECT_EQ(SmoothScaledDraw::drawCount() > before, c.fast);
+        EXPECT_EQ(fast, qt);
+    }
 }
 
 // A recording whose pointer rests at one place, shown full canvas on a raw 1920 x 1080 canvas.
