@@ -129,7 +129,7 @@ __attribute__((target("avx2"))) inline __m256i pick(const std::uint32_t* window,
 }
 
 // One span of one destination row: `length` pixels from a fetch that starts at fixed-point
-// position fx and steps fdx (at most two source pixels), between source rows `top` and
+// position fx and steps fdx (at most two source pixels, backwards for a mirror), between source rows `top` and
 // `bottom` at vertical fraction disty. The rows are first weighed together over the source
 // columns the span reads (clamped to the picture), then each pixel weighs its two columns:
 // eight pixels read at most 16 neighbouring columns, picked by permutes rather than gathers.
@@ -137,8 +137,9 @@ __attribute__((target("avx2"))) void scaleSpan(const std::uint32_t* top, const s
     int disty, int fx, int fdx, int length, std::uint32_t* out, std::vector<std::uint32_t>& columns)
 {
     const int lastColumn = sourceWidth - 1;
-    const int first = fx >> 16; // may lie left of the picture, clamped below
-    const int last = int((std::int64_t(fx) + std::int64_t(length - 1) * fdx) >> 16) + 1;
+    const std::int64_t end = std::int64_t(fx) + std::int64_t(length - 1) * fdx;
+    const int first = int(std::min<std::int64_t>(fx, end) >> 16); // may lie left of the picture, clamped below
+    const int last = int(std::max<std::int64_t>(fx, end) >> 16) + 1;
     const int count = last - first + 1;
     if (columns.size() < std::size_t(count) + 16)
         columns.resize(std::size_t(count) + 16);
@@ -169,12 +170,15 @@ __attribute__((target("avx2"))) void scaleSpan(const std::uint32_t* top, const s
         _mm256_set1_epi32(fx), _mm256_mullo_epi32(_mm256_set1_epi32(fdx), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
     // Enlarged by 7/6 or more, eight pixels read at most eight neighbouring columns, however
     // their first falls: one window, one permute each.
-    const bool narrow = std::int64_t(kFixedScale - 1) + 7 * std::int64_t(fdx) < 7 * std::int64_t(kFixedScale);
+    const bool narrow = std::int64_t(kFixedScale - 1) + 7 * std::int64_t(std::abs(fdx)) < 7 * std::int64_t(kFixedScale);
+    // The group's lowest column: its first pixel's, or its last's when it steps backwards.
+    const int lowest = fdx < 0 ? 7 * fdx : 0;
     int x = 0;
     int p = fx;
     for (; x + 8 <= length; x += 8, p += 8 * fdx) {
-        const int base = (p >> 16) - first;
-        const __m256i lanes = _mm256_sub_epi32(_mm256_srai_epi32(position, 16), _mm256_set1_epi32(p >> 16));
+        const int leftmost = (p + lowest) >> 16;
+        const int base = leftmost - first;
+        const __m256i lanes = _mm256_sub_epi32(_mm256_srai_epi32(position, 16), _mm256_set1_epi32(leftmost));
         __m256i a;
         __m256i b;
         if (narrow) {
@@ -269,10 +273,10 @@ bool drawFast(
         return false;
     const QTransform toDevice = painter.combinedTransform();
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    // Unantialiased, a translation alone takes the rasterizer's road in Qt; a mirror steps
-    // backwards.
+    // Unantialiased, a translation alone takes the rasterizer's road in Qt. A mirror across
+    // steps backwards, as Qt's fetch does; one upside down is Qt's to draw.
     const bool scaled = toDevice.type() == QTransform::TxScale;
-    if (!(scaled || (antialiased && toDevice.type() == QTransform::TxTranslate)) || !(toDevice.m11() > 0)
+    if (!(scaled || (antialiased && toDevice.type() == QTransform::TxTranslate)) || !(std::abs(toDevice.m11()) > 0)
         || !(toDevice.m22() > 0))
         return false;
 
@@ -281,7 +285,7 @@ bool drawFast(
     const QRectF bounds = toDevice.mapRect(target);
     if (target.width() > 0x7fff || target.height() > 0x7fff || bounds.left() < -0x7fff || bounds.top() < -0x7fff
         || bounds.right() > 0x7fff || bounds.bottom() > 0x7fff || bounds.width() > 0x7fff || bounds.height() > 0x7fff
-        || toDevice.m11() >= 512 || toDevice.m22() >= 512)
+        || std::abs(toDevice.m11()) >= 512 || toDevice.m22() >= 512)
         return false;
     QTransform toPicture = toDevice;
     toPicture.translate(target.x(), target.y());
@@ -307,7 +311,7 @@ bool drawFast(
         return false;
     mapping.fdx = int(mapping.m11 * kFixedScale);
     // Steps beyond two source pixels take Qt's downscaling helper, with other weights.
-    if (int(mapping.m12 * kFixedScale) != 0 || mapping.fdx <= 0 || mapping.fdx > 2 * kFixedScale)
+    if (int(mapping.m12 * kFixedScale) != 0 || mapping.fdx == 0 || std::abs(mapping.fdx) > 2 * kFixedScale)
         return false;
 
     const QRect deviceRect(0, 0, canvas.width(), canvas.height());

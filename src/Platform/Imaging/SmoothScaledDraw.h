@@ -26,7 +26,7 @@ enum class SourceAlpha { opaque, unknown };
 // its fetches beginning where Qt's begin, and with antialiasing its partly covered edge pixels
 // laid on as Qt lays them. It takes only the case it matches exactly: an opaque ARGB32
 // (premultiplied) picture onto an ARGB32 premultiplied image, a painter scaling up or down by
-// less than 2 with a translation, full opacity, source-over, and no clip or one rectangle
+// less than 2 with a translation (mirrored across or not), full opacity, source-over, and no clip or one rectangle
 // whose edges do not fall halfway between pixels. Otherwise, or on a processor without AVX2,
 // it draws nothing and returns false, and the caller lets Qt draw. The caller's thread;
 // writes only the device.

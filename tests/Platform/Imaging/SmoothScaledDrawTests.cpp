@@ -47,6 +47,7 @@ struct DrawCase {
     QPointF stretch = { 1, 1 }; // the painter's own unequal scale, after the zoom
     double roundedClip = 0; // the corner radius of a rounded clip around the target, in points
     double zoomInClip = 1; // the painter's zoom after its rounded clip is set
+    bool mirrored = false; // the picture flipped across its target, after the clip is set
 };
 
 // A fast draw watched (SmoothScaledDraw::RowWatch): over `canvas` instead of the painted one, of
@@ -91,6 +92,10 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr, Watched* watch
         painter.scale(c.zoomInClip, c.zoomInClip);
         painter.translate(-c.target.center());
     }
+    if (c.mirrored) {
+        painter.translate(c.target.left() + c.target.right(), 0);
+        painter.scale(-1, 1);
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (fast) {
         const bool drew
@@ -130,6 +135,19 @@ TEST(SmoothScaledDraw, drawsQtsSmoothPixelsExactly_upAndDown_betweenPixels_parts
             { 1, 1 }, 6, 1.7 },
         { "a rounded clip over many rows", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, false, { 1, 1 }, 40,
             1.21 },
+        { "mirrored, zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {}, false, { 1, 1 }, 0,
+            1, true },
+        { "mirrored, zoom 1.16 reaching across nine", { 160, 120 }, 1, { 0.93, 1.27 }, 1.16, whole, {}, {}, false,
+            { 1, 1 }, 0, 1, true },
+        { "mirrored, down to 0.6", { 100, 80 }, 1, { 2.45, 3.1 }, 0.6, whole, {}, {}, false, { 1, 1 }, 0, 1, true },
+        { "mirrored, cut by the device's edges", { 150, 100 }, 1, { -7.25, -12.5 }, 2.7, whole, {}, {}, false, { 1, 1 },
+            0, 1, true },
+        { "mirrored, a part cut from the picture", { 160, 120 }, 1, { 2.2, 1.9 }, 1.7, QRectF(0, 0, 40, 27),
+            QRect(13, 9, 40, 27), {}, false, { 1, 1 }, 0, 1, true },
+        { "mirrored, rows longer than Qt's fetch chunk", { 2600, 24 }, 1, { 0.41, -300.2 }, 41.5, whole, {}, {}, false,
+            { 1, 1 }, 0, 1, true },
+        { "mirrored in a rounded clip at device ratio 2", { 360, 280 }, 2, { 1.6, 2.35 }, 1.9, whole, {}, {}, false,
+            { 1, 1 }, 6, 1.7, true },
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +180,15 @@ TEST(SmoothScaledDraw, antialiased_matchesQtsEdgesAndWhereItsFetchesBegin_onAnyT
             { 1, 1 }, 6, 1.7 },
         { "a rounded clip over many buffers of spans", { 1900, 1000 }, 1, { 0.71, 0.35 }, 20.9, whole, {}, {}, true,
             { 1, 1 }, 40, 1.21 },
+        { "mirrored, zoom 1.3 between pixels", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {}, true, { 1, 1 }, 0,
+            1, true },
+        { "mirrored, down to 0.83", { 100, 80 }, 1, { 1.6, 0.4 }, 0.83, whole, {}, {}, true, { 1, 1 }, 0, 1, true },
+        { "mirrored and stretched unequally", { 200, 160 }, 1, { 2.3, 1.1 }, 1.2, whole, {}, {}, true, { 1.4, 1.9 }, 0,
+            1, true },
+        { "mirrored in a rounded clip, the camera zoomed inside it", { 180, 140 }, 1, { 1.6, 2.35 }, 1.9, whole, {}, {},
+            true, { 1, 1 }, 6, 1.7, true },
+        { "mirrored over many buffers of spans", { 2300, 700 }, 1, { 0.71, 0.35 }, 14.9, whole, {}, {}, true, { 1, 1 },
+            0, 1, true },
     };
     for (DrawCase& c : cases) {
         c.antialiased = true;
@@ -238,7 +265,7 @@ TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
                 p.setClipPath(rounded);
             },
             SourceAlpha::opaque },
-        { "a mirror", [](QPainter& p) { p.scale(-1, 1), p.translate(-100, 0); }, SourceAlpha::opaque },
+        { "upside down", [](QPainter& p) { p.scale(1, -1), p.translate(0, -80); }, SourceAlpha::opaque },
         { "a turn", [](QPainter& p) { p.rotate(3); }, SourceAlpha::opaque },
         { "more than twice smaller", [](QPainter& p) { p.scale(0.35, 0.35); }, SourceAlpha::opaque },
         { "half transparent", [](QPainter& p) { p.setOpacity(0.5); }, SourceAlpha::opaque },

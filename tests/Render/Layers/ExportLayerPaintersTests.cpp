@@ -399,7 +399,7 @@ TEST(ExportCameraOverlay, sourceSecondsAndBubbleRect)
 
 // The bubble's camera frame takes the fast smooth draw through the bubble's path where it can;
 // its pixels must be Qt's own, at either device ratio, for each shape, with the shadow and
-// border over and under it, mirrored (Qt draws that) and shrunk by the zoom's sync.
+// border over and under it, mirrored and shrunk by the zoom's sync.
 TEST_F(ExportLayerPainters, aWebcamBubbleDrawsItsFrameWithQtsPixels)
 {
     struct Case {
@@ -415,7 +415,7 @@ TEST_F(ExportLayerPainters, aWebcamBubbleDrawsItsFrameWithQtsPixels)
         { "a rounded bubble at device ratio 2", WebcamLayout::Shape::rounded, 2, false, false, true },
         { "a 16:9 rectangle at device ratio 2", WebcamLayout::Shape::rectangle, 2, false, false, true },
         { "a circle shrunk by the zoom", WebcamLayout::Shape::circle, 1, false, true, true },
-        { "mirrored", WebcamLayout::Shape::rounded, 2, true, false, false },
+        { "mirrored", WebcamLayout::Shape::rounded, 2, true, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
