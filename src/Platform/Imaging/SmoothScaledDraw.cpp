@@ -2,6 +2,7 @@
 
 #include "Platform/Imaging/ImageDrawSpans.h"
 #include "Platform/Imaging/ParallelRows.h"
+#include "Platform/Imaging/PremultipliedPixels.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -93,17 +94,7 @@ inline std::uint32_t weighed(std::uint32_t a, std::uint32_t b, int w)
     return rb | (ag << 8);
 }
 
-// x x a / 255 in each channel, rounded as Qt rounds it.
-inline std::uint32_t byteMultiplied(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
-}
+using PremultipliedPixels::byteMultiplied;
 
 // The two source rows weighed together at vertical fraction w: 8 pixels, each channel
 // (t (256 - w) + b w) >> 8 in 16-bit lanes, as Qt computes it.
@@ -440,8 +431,8 @@ bool drawFast(
                 if (span.coverage == 255)
                     continue;
                 for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x) {
-                    const std::uint32_t laid = byteMultiplied(out[x], std::uint32_t(span.coverage));
-                    out[x] = laid + byteMultiplied(*below++, qAlpha(~laid));
+                    out[x] = PremultipliedPixels::sourceOver(
+                        *below++, byteMultiplied(out[x], std::uint32_t(span.coverage)));
                 }
             }
         }
@@ -620,8 +611,7 @@ bool drawLevelInPlace(
             out = e.below;
             continue;
         }
-        const std::uint32_t laid = byteMultiplied(out, std::uint32_t(e.coverage));
-        out = laid + byteMultiplied(e.below, qAlpha(~laid));
+        out = PremultipliedPixels::sourceOver(e.below, byteMultiplied(out, std::uint32_t(e.coverage)));
     }
     g_levelsDrawnInPlace.fetch_add(1, std::memory_order_relaxed);
     return true;

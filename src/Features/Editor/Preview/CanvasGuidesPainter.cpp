@@ -7,6 +7,7 @@
 #include "Features/Editor/Preview/CanvasGuidesOverlay.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/EditorSession/CanvasSnapSession.h"
+#include "Platform/Imaging/DeviceLay.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -62,7 +63,8 @@ void fillGuideLine(QPainter& painter, const QRectF& rect, const QColor& colour)
     painter.save();
     painter.setWorldTransform(QTransform());
     painter.setWorldTransform(painter.deviceTransform().inverted());
-    painter.drawImage(QPoint(left, top), found->second);
+    if (!DeviceLay::layAt(painter, QPoint(left, top), found->second))
+        painter.drawImage(QPoint(left, top), found->second);
     painter.restore();
 }
 

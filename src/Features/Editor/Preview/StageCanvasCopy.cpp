@@ -1,6 +1,7 @@
 #include "Features/Editor/Preview/StageCanvasCopy.h"
 
 #include "Features/Editor/Preview/StageSurround.h"
+#include "Platform/Imaging/DeviceLay.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -20,9 +21,6 @@ namespace {
 
 bool allowed = true; // main thread only
 std::uint64_t laid = 0; // main thread only
-
-// QRegion::contains(QRect) tells only whether they overlap.
-bool covers(const QRegion& region, const QRect& rect) { return QRegion(rect).subtracted(region).isEmpty(); }
 
 // Copies `count` pixels (premultiplied ARGB, 32 bits) and tells whether every one has alpha
 // 255, in one pass. The stores bypass the cache: the backing store is not read again by this
@@ -97,18 +95,13 @@ std::optional<QPoint> straightOrigin(
     if (!allowed)
         return std::nullopt;
     // A widget's painter draws into its backing store's image through the raster engine.
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine && engine->type() == QPaintEngine::Raster ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
+    const QImage* device = DeviceLay::writableImage(painter);
+    if (!device)
         return std::nullopt;
-    const QImage& image = *static_cast<const QImage*>(device);
-    // Written through its own bits: a shared image would copy itself away from the painter.
-    if (!image.isDetached()
-        || (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32))
-        return std::nullopt;
+    const QImage& image = *device;
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || !(toDevice.m11() > 0) || !(toDevice.m22() > 0)
-        || !covers(region, widget) || std::abs(target.width() - pictureSize.width()) >= 1
+        || !DeviceLay::covers(region, widget) || std::abs(target.width() - pictureSize.width()) >= 1
         || std::abs(target.height() - pictureSize.height()) >= 1)
         return std::nullopt;
     const QPoint origin(int(std::round(target.x())), int(std::round(target.y())));
@@ -116,9 +109,9 @@ std::optional<QPoint> straightOrigin(
     // paint may write.
     const QRect placed(origin, pictureSize);
     const QRect clip = painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
-    const QRegion system = engine->systemClip();
+    const QRegion system = painter.paintEngine()->systemClip();
     if (!image.rect().contains(placed) || (painter.hasClipping() && !clip.contains(placed))
-        || (!system.isEmpty() && !covers(system, placed)))
+        || (!system.isEmpty() && !DeviceLay::covers(system, placed)))
         return std::nullopt;
     return origin;
 }

@@ -1,5 +1,7 @@
 #include "Features/Editor/Preview/StageFrameOutline.h"
 
+#include "Platform/Imaging/DeviceLay.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -114,7 +116,8 @@ void StageFrameOutline::paint(QPainter& painter, const QRectF& fitted, const QCo
     // The painter's own device scale (the screen's ratio) stays: undo it for the copy.
     painter.setWorldTransform(painter.deviceTransform().inverted());
     for (const Band& band : *m_bands)
-        painter.drawImage(band.at, band.pixels);
+        if (!DeviceLay::layAt(painter, band.at, band.pixels))
+            painter.drawImage(band.at, band.pixels);
     painter.restore();
     m_drewKept = true;
 }
