@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
 #include <QTextOption>
 
@@ -22,6 +23,42 @@ QFont keyDisplayFont(const KeyDisplaySettings& settings, double canvasHeight)
     return font;
 }
 
+namespace {
+
+// A label's measures in the chips' font: its advance, the font's line height and the height of
+// the label wrapped in a chip as wide as it needs. Laying text out costs more than drawing a
+// chip, and a row shows the same few labels frame after frame: kept per thread, by font, pad
+// and label, a few hundred at most.
+struct LabelMeasures {
+    double advance = 0;
+    double lineHeight = 0;
+    double wrappedHeight = 0;
+};
+
+constexpr qsizetype kKeptLabels = 256;
+
+LabelMeasures labelMeasures(const QFont& font, const QString& label, double padX)
+{
+    thread_local QHash<QString, LabelMeasures> kept;
+    const QString key = font.key() + u'|' + QString::number(padX, 'g', 17) + u'|' + label;
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() >= kKeptLabels)
+        kept.clear();
+    const QFontMetricsF metrics(font, TextFonts::textLayoutDevice());
+    LabelMeasures measures;
+    measures.advance = metrics.horizontalAdvance(label);
+    measures.lineHeight = metrics.height();
+    measures.wrappedHeight
+        = metrics
+              .boundingRect(QRectF(0, 0, measures.advance + 2 * padX, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, label)
+              .height();
+    kept.insert(key, measures);
+    return measures;
+}
+
+} // namespace
+
 KeyDisplayRow keyDisplayRow(
     const QList<InteractionTrack::KeyChipSample>& chips, const KeyDisplaySettings& settings, const QSizeF& canvasSize)
 {
@@ -29,7 +66,7 @@ KeyDisplayRow keyDisplayRow(
     if (chips.isEmpty())
         return row;
     const double unit = settings.scale * canvasSize.height() / 1080;
-    const QFontMetricsF metrics(keyDisplayFont(settings, canvasSize.height()), TextFonts::textLayoutDevice());
+    const QFont font = keyDisplayFont(settings, canvasSize.height());
     const double padX = settings.paddingX * unit;
     const double padY = settings.paddingY * unit;
     const double spacing = settings.chipSpacing * unit;
@@ -38,7 +75,8 @@ KeyDisplayRow keyDisplayRow(
     double rowWidth = 0;
     double rowHeight = 0;
     for (const InteractionTrack::KeyChipSample& chip : chips) {
-        sizes.append(QSizeF(metrics.horizontalAdvance(chip.label) + 2 * padX, metrics.height() + 2 * padY));
+        const LabelMeasures measures = labelMeasures(font, chip.label, padX);
+        sizes.append(QSizeF(measures.advance + 2 * padX, measures.lineHeight + 2 * padY));
         rowWidth += sizes.last().width();
         rowHeight = std::max(rowHeight, sizes.last().height());
     }
@@ -64,7 +102,9 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
         return;
     const KeyDisplayRow row = keyDisplayRow(chips, settings, canvasSize);
     const QFont font = keyDisplayFont(settings, canvasSize.height());
-    const QFontMetricsF metrics(font, TextFonts::textLayoutDevice());
+    // The pad as the row works it out, so that each label is found under the same key.
+    const double unit = settings.scale * canvasSize.height() / 1080;
+    const double padX = settings.paddingX * unit;
     const double radius = row.chipRadius;
     const QColor text = ColorHex::nsColor(settings.colorHex).value_or(QColor(255, 255, 255));
     QColor background = ColorHex::nsColor(settings.backgroundHex).value_or(QColor(0, 0, 0));
@@ -85,9 +125,7 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
         painter.fillPath(path, background);
         if (chip.width() > 1 && chip.height() > 1 && !chips[i].label.isEmpty()) {
             // The label is centred in a text box as wide as the chip, centred on the chip's middle.
-            const QRectF needed = metrics.boundingRect(
-                QRectF(0, 0, chip.width(), 1e6), Qt::AlignHCenter | Qt::TextWordWrap, chips[i].label);
-            const double textHeight = std::max(1.0, std::ceil(needed.height()));
+            const double textHeight = std::max(1.0, std::ceil(labelMeasures(font, chips[i].label, padX).wrappedHeight));
             const QRectF box(chip.x(), chip.center().y() - textHeight / 2, chip.width(), textHeight);
             painter.setPen(text);
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, chips[i].label);

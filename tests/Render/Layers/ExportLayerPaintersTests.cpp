@@ -992,6 +992,10 @@ TEST(ExportKeyDisplay, chipsSitInARowCentredOnTheSettingsPoint)
     EXPECT_NEAR(drawn.center().y(), 0.9 * 1080, 2);
     const QRect doubled = row(QSize(3840, 2160));
     EXPECT_NEAR(doubled.width(), 2 * drawn.width(), 6);
+    EXPECT_EQ(row(QSize(1920, 1080)), drawn) << "the labels' kept measures, of each font its own";
+    // A larger font at the same pad: measured anew.
+    project.keyDisplay.fontSize *= 1.5;
+    EXPECT_GT(row(QSize(1920, 1080)).width(), drawn.width() + 10);
     project.keyDisplay.visible = false;
     EXPECT_TRUE(row(QSize(1920, 1080)).isEmpty());
 }
