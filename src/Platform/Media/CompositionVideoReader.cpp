@@ -102,6 +102,23 @@ CompositionVideoReader::CompositionVideoReader(
 
 CompositionVideoReader::~CompositionVideoReader() = default;
 
+int CompositionVideoReader::decoderThreads(int trackId) const
+{
+    for (const auto& state : m_decoders)
+        if (state->track->trackId() == trackId)
+            return state->decoder ? state->decoder->threadCount() : -1;
+    return -1;
+}
+
+double CompositionVideoReader::oneThreadPixelRateLeft() const
+{
+    double left = m_decoding.oneThreadPixelRate;
+    for (const auto& state : m_decoders)
+        if (state->decoder && state->decoder->threadCount() == 1)
+            left -= state->decoder->pixelRate();
+    return std::max(left, 0.0);
+}
+
 void CompositionVideoReader::noteFailed(int trackId, const QString& path, const QString& reason)
 {
     if (std::find(m_failedTracks.begin(), m_failedTracks.end(), trackId) == m_failedTracks.end())
@@ -156,8 +173,8 @@ std::vector<CompositionSourceFrame> CompositionVideoReader::framesAt(double seco
             state->streamIndex = segment.streamIndex;
             state->failed = false;
             try {
-                state->decoder
-                    = std::make_unique<VideoFrameDecoder>(segment.filePath, segment.streamIndex, m_decoding.threads);
+                state->decoder = std::make_unique<VideoFrameDecoder>(
+                    segment.filePath, segment.streamIndex, m_decoding.threads, oneThreadPixelRateLeft());
                 state->decoder->setMaximumSize(state->maximumSize);
                 if (m_decoding.keptPictures > 0)
                     state->decoder->setKeptPictures(m_decoding.keptPictures);

@@ -27,11 +27,15 @@ void convertPendingPictures(std::vector<CompositionSourceFrame>& frames);
 
 // How a composition reader's decoders run: threads each (0: FFmpeg's choice), the pictures'
 // memory each keeps for reuse (0: the decoder's default), and whether the conversion of each
-// picture is left to whoever draws it (CompositionSourceFrame::pending).
+// picture is left to whoever draws it (CompositionSourceFrame::pending). Frame threads cost a
+// decoder a third more processor time and more, and a small source keeps up on one: tracks
+// decode on one thread each while their pixels a second (VideoFrameDecoder::pixelRate) come
+// to at most `oneThreadPixelRate` together, the reader's thread running them one after another.
 struct CompositionVideoDecoding {
     int threads = 0;
     int keptPictures = 0;
     bool defersConversion = false;
+    double oneThreadPixelRate = 0;
 };
 
 // Reads the pictures of a composition's video tracks at composition times, for the export and
@@ -70,6 +74,10 @@ public:
     double shownSince() const { return m_shownSince; }
     double shownUntil() const { return m_shownUntil; }
 
+    // For tests and benchmarks: the threads asked of the decoder a track last opened (0 for
+    // FFmpeg's choice, -1 for none).
+    int decoderThreads(int trackId) const;
+
     // Tracks whose file could not be read, or ran out before its stated length.
     const std::vector<int>& failedTracks() const { return m_failedTracks; }
     // The first such failure as the error of an export that cannot go on without the
@@ -82,6 +90,8 @@ public:
 private:
     struct TrackDecoder;
     void noteFailed(int trackId, const QString& path, const QString& reason);
+    // What is left of the decoding's oneThreadPixelRate beside the decoders on one thread.
+    double oneThreadPixelRateLeft() const;
 
     Composition m_composition;
     QSize m_maximumSize;

@@ -140,7 +140,7 @@ struct VideoFrameDecoder::Codec {
 
 static_assert(VideoFrameDecoder::kNoTimestamp == AV_NOPTS_VALUE);
 
-VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int threadCount)
+VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int threadCount, double oneThreadPixelRate)
     : m_path(path)
     , m_codec(std::make_unique<Codec>())
 {
@@ -179,7 +179,8 @@ VideoFrameDecoder::VideoFrameDecoder(const QString& path, int streamIndex, int t
     else if (m_codec->input->duration != AV_NOPTS_VALUE && m_codec->input->duration > 0)
         m_durationSeconds = double(m_codec->input->duration) / AV_TIME_BASE;
 
-    m_codec->decoder = ffmpeg::openStreamDecoder(path, stream, QStringLiteral("video"), threadCount);
+    m_threadCount = pixelRate() > 0 && pixelRate() <= oneThreadPixelRate ? 1 : threadCount;
+    m_codec->decoder = ffmpeg::openStreamDecoder(path, stream, QStringLiteral("video"), m_threadCount);
 }
 
 VideoFrameDecoder::~VideoFrameDecoder() = default;

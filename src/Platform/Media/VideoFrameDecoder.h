@@ -79,10 +79,12 @@ public:
     static constexpr std::int64_t kNoTimestamp = std::numeric_limits<std::int64_t>::min();
 
     // Opens `path` through ffmpeg::openMediaInput and picks the first video stream (not
-    // cover art), or `streamIndex`. `threadCount` 0 lets FFmpeg choose. Throws VelotrineError
-    // (missingMedia) when the file cannot be opened, has no such video stream, or its
-    // decoder cannot start.
-    explicit VideoFrameDecoder(const QString& path, int streamIndex = -1, int threadCount = 0);
+    // cover art), or `streamIndex`. `threadCount` 0 lets FFmpeg choose; a stream of at most
+    // `oneThreadPixelRate` pixels a second (its natural size at its frame rate) decodes on one
+    // thread. Throws VelotrineError (missingMedia) when the file cannot be opened, has no such
+    // video stream, or its decoder cannot start.
+    explicit VideoFrameDecoder(
+        const QString& path, int streamIndex = -1, int threadCount = 0, double oneThreadPixelRate = 0);
     ~VideoFrameDecoder();
     VideoFrameDecoder(const VideoFrameDecoder&) = delete;
     VideoFrameDecoder& operator=(const VideoFrameDecoder&) = delete;
@@ -91,6 +93,10 @@ public:
     QSize naturalSize() const { return m_naturalSize; }
     QTransform preferredTransform() const { return m_preferredTransform; }
     double frameRate() const { return m_frameRate; }
+    // Its natural size's pixels a second at its frame rate (0 when the rate is unknown).
+    double pixelRate() const { return double(m_naturalSize.width()) * m_naturalSize.height() * m_frameRate; }
+    // The threads asked of FFmpeg's decoder (0: its choice).
+    int threadCount() const { return m_threadCount; }
     double durationSeconds() const { return m_durationSeconds; }
 
     // Frames are scaled (before orientation, keeping the aspect) to fit inside `size` as
@@ -172,6 +178,7 @@ private:
     QSize m_naturalSize;
     QTransform m_preferredTransform; // rotation and flips only
     double m_frameRate = 0;
+    int m_threadCount = 0;
     double m_durationSeconds = 0;
     double m_startSeconds = 0;
     bool m_endedEarly = false;

@@ -91,5 +91,47 @@ TEST(CompositionVideoReader, theSpanAroundATimeRunsFromItsFramesStartToTheNextOn
     }
 }
 
+// Tracks decode on one thread each while their pixels a second fit the decoding's budget
+// together, taken in track order; a track past it, and every track without a budget, takes
+// the threads asked for.
+TEST(CompositionVideoReader, smallSourcesDecodeOnOneThreadEachWithinTheirBudget)
+{
+    QTemporaryDir folder;
+    const FFmpegMediaProbe probe;
+    Composition composition;
+    std::vector<int> tracks;
+    for (const QSize size : { QSize(320, 240), QSize(320, 240), QSize(640, 480) }) {
+        const QString path = folder.filePath(QStringLiteral("%1-%2.mp4").arg(tracks.size()).arg(size.width()));
+        TestPatternOptions options;
+        options.durationSeconds = 0.5;
+        options.size = size;
+        options.frameRate = 30;
+        writeTestPattern(path, options);
+        const MediaAsset asset = probe.probe(path);
+        const MediaTrack* video = asset.firstTrack(MediaTrackKind::video);
+        ASSERT_NE(video, nullptr);
+        CompositionTrack& track = composition.addTrack(CompositionMediaType::video);
+        track.insertTimeRange(path, video->streamIndex, compositionRange(0, 0.5), compositionTicks(0));
+        tracks.push_back(track.trackId());
+    }
+    const double small = 320.0 * 240 * 30;
+    const struct {
+        const char* name;
+        double budget;
+        std::vector<int> threads;
+    } cases[] = {
+        { "both small ones, not the large one", 2 * small + 1000, { 1, 1, 4 } },
+        { "exactly one small one", small, { 1, 4, 4 } },
+        { "none without a budget", 0, { 4, 4, 4 } },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        CompositionVideoReader reader(composition, {}, CompositionVideoDecoding { 4, 0, false, testCase.budget });
+        ASSERT_EQ(reader.framesAt(0.1).size(), 3u);
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            EXPECT_EQ(reader.decoderThreads(tracks[i]), testCase.threads[i]) << "track " << i;
+    }
+}
+
 } // namespace
 } // namespace velotrine
