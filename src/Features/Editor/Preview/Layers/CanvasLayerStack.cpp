@@ -19,6 +19,15 @@ void keep(KeptRecords& kept, std::unique_ptr<CanvasLayerView> record)
     kept.emplace(std::move(key), std::move(record));
 }
 
+// `kept`, the record of `fresh`'s identity and kind, with the fresh inputs.
+std::unique_ptr<CanvasLayerView> adopted(
+    std::unique_ptr<CanvasLayerView> kept, std::unique_ptr<CanvasLayerView> fresh, CanvasStackReport& report)
+{
+    kept->adopt(std::move(*fresh));
+    ++report.kept;
+    return kept;
+}
+
 // Moves `fresh` into the kept record of its identity and kind (adopting its inputs) or keeps
 // it as a new record.
 std::unique_ptr<CanvasLayerView> reconciled(
@@ -28,12 +37,15 @@ std::unique_ptr<CanvasLayerView> reconciled(
     if (found != previous.end() && found->second) {
         std::unique_ptr<CanvasLayerView> kept = std::move(found->second);
         previous.erase(found);
-        kept->adopt(std::move(*fresh));
-        report.kept.append(name);
-        return kept;
+        return adopted(std::move(kept), std::move(fresh), report);
     }
     report.made.append(name);
     return fresh;
+}
+
+bool sameRecord(const CanvasLayerView& kept, const CanvasLayerView& fresh)
+{
+    return kept.kind() == fresh.kind() && kept.identity() == fresh.identity();
 }
 
 } // namespace
@@ -59,19 +71,38 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
     m_order.clear();
     for (CanvasStackPlan::Track& track : plan.tracks) {
         m_order.append(track.track);
-        KeptRecords previous;
-        if (auto old = m_tracks.find(track.track); old != m_tracks.end()) {
-            for (auto& record : old->second)
-                keep(previous, std::move(record));
-            m_tracks.erase(old);
+        std::vector<std::unique_ptr<CanvasLayerView>> old;
+        if (auto found = m_tracks.find(track.track); found != m_tracks.end()) {
+            old = std::move(found->second);
+            m_tracks.erase(found);
         }
         std::vector<std::unique_ptr<CanvasLayerView>> records;
         records.reserve(track.elements.size());
+        // A step keeps the track's records in their order: each is taken where it lies until
+        // one differs, and the rest are found by identity.
+        std::size_t next = 0;
+        KeptRecords previous;
+        bool inOrder = true;
         for (auto& fresh : track.elements) {
             if (!fresh)
                 continue;
+            if (inOrder && next < old.size() && old[next] && sameRecord(*old[next], *fresh)) {
+                records.push_back(adopted(std::move(old[next++]), std::move(fresh), report));
+                continue;
+            }
+            if (inOrder) {
+                inOrder = false;
+                for (std::size_t i = next; i < old.size(); ++i)
+                    if (old[i])
+                        keep(previous, std::move(old[i]));
+            }
             const QString name = entryName(track.track, fresh->identity());
             records.push_back(reconciled(std::move(fresh), previous, name, report));
+        }
+        if (inOrder) {
+            for (std::size_t i = next; i < old.size(); ++i)
+                if (old[i])
+                    keep(previous, std::move(old[i]));
         }
         for (auto it = previous.begin(); it != previous.end(); ++it) {
             if (it->second)

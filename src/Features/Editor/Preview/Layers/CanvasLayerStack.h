@@ -25,10 +25,11 @@ struct CanvasStackPlan {
     std::unique_ptr<CanvasLayerView> top; // the pointer, or none
 };
 
-// What a reconciliation did, by "<track>/<identity>" ("top/cursor" for the top layer).
+// What a reconciliation did: the records kept, and those made and dropped by "<track>/<identity>"
+// ("top/cursor" for the top layer). Every step keeps nearly all of them: they are counted.
 struct CanvasStackReport {
     bool discardedAll = false; // the stack identity changed
-    QStringList kept;
+    int kept = 0;
     QStringList made;
     QStringList dropped;
 };

@@ -119,7 +119,7 @@ TEST_F(PreviewVisualStackTest, recordsSurviveByIdentity)
 
     report = refresh(QStringLiteral("zoom-changed-0"));
     EXPECT_TRUE(report.discardedAll);
-    EXPECT_TRUE(report.kept.isEmpty()) << "a zoom edit recreates every record";
+    EXPECT_EQ(report.kept, 0) << "a zoom edit recreates every record";
     EXPECT_FALSE(visual.stack().trackLayers(TrackKind::images).isEmpty());
     (void)image;
 
@@ -141,10 +141,48 @@ TEST_F(PreviewVisualStackTest, reconcilingAnUnchangedStackKeepsEveryRecord)
         addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id, i));
     refresh();
     const CanvasStackReport report = refresh();
-    EXPECT_EQ(report.kept.size(), visual.stack().size());
+    EXPECT_EQ(report.kept, visual.stack().size());
     EXPECT_GE(visual.stack().size(), 6);
     EXPECT_TRUE(report.made.isEmpty());
     EXPECT_TRUE(report.dropped.isEmpty());
+}
+
+// A lane reordered, with a layer added in its middle and one gone: every layer that stays
+// keeps its record, the new one is made and the gone one dropped, by their names.
+TEST_F(PreviewVisualStackTest, aReorderedLaneKeepsTheRecordsThatStay)
+{
+    givePlayer();
+    addScreen();
+    const MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    QList<QUuid> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.append(addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id, i * 2)).id);
+    refresh();
+    QHash<QUuid, const CanvasLayerView*> records;
+    for (const CanvasLayerView* layer : visual.stack().trackLayers(TrackKind::images))
+        records.insert(*layer->clipID(), layer);
+    ASSERT_EQ(records.size(), 5);
+
+    for (TimelineClip& clip : project().timeline.clips)
+        if (clip.id == ids[0])
+            clip.layerIndex = 20; // to the front
+    project().timeline.clips.removeIf([&](const TimelineClip& clip) { return clip.id == ids[3]; });
+    const QUuid added = addClip(exportClip(ClipKind::image, TrackKind::images, 0, 10, picture.id, 5)).id;
+    const CanvasStackReport report = refresh();
+
+    const QList<const CanvasLayerView*> lane = visual.stack().trackLayers(TrackKind::images);
+    ASSERT_EQ(lane.size(), 5);
+    const QList<QUuid> order { ids[1], ids[2], added, ids[4], ids[0] };
+    for (int i = 0; i < lane.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(*lane[i]->clipID(), order[i]);
+        if (order[i] != added)
+            EXPECT_EQ(lane[i], records.value(order[i])) << "the record stays";
+    }
+    const QString images = QString::number(int(TrackKind::images)) + u'/';
+    EXPECT_EQ(report.made, QStringList { images + clipLayerIdentity(added) });
+    EXPECT_EQ(report.dropped, QStringList { images + clipLayerIdentity(ids[3]) });
+    EXPECT_EQ(report.kept, visual.stack().size() - 1);
 }
 
 // The canvas asks for a zoom camera without motion blur while its live camera plays or
