@@ -138,8 +138,29 @@ bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
 {
     if (isTextClip(clip) || isShapeClip(clip) || !m_inputs.project)
         return false;
-    const MediaReference* found = findMedia(m_inputs.project->media, clip.mediaID);
-    return found && MediaImportService::classify(found->relativePath) == MediaImportService::Kind::image;
+    return clip.mediaID && imageMedia().contains(*clip.mediaID);
+}
+
+const QSet<QUuid>& PreviewStageQueries::imageMedia() const
+{
+    const std::pair<const void*, qsizetype> of = m_inputs.project
+        ? std::pair<const void*, qsizetype> { m_inputs.project->media.constData(), m_inputs.project->media.size() }
+        : std::pair<const void*, qsizetype> { nullptr, 0 };
+    if (!m_imageMedia || m_imageMediaOf != of) {
+        m_imageMediaOf = of;
+        QSet<QUuid> pictures;
+        QSet<QUuid> seen; // an id's first entry is the one found
+        if (m_inputs.project)
+            for (const MediaReference& media : m_inputs.project->media) {
+                if (seen.contains(media.id))
+                    continue;
+                seen.insert(media.id);
+                if (MediaImportService::classify(media.relativePath) == MediaImportService::Kind::image)
+                    pictures.insert(media.id);
+            }
+        m_imageMedia = std::move(pictures);
+    }
+    return *m_imageMedia;
 }
 
 bool PreviewStageQueries::isVideoOverlayClip(const TimelineClip& clip) const

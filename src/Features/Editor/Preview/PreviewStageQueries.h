@@ -4,12 +4,14 @@
 #include "Core/Timeline/ZoomLayout.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velotrine {
 
@@ -50,7 +52,11 @@ public:
     // The project's screen capture media, looked up once per inputs: a search of every clip.
     const std::optional<MediaReference>& screenCaptureMedia() const;
     // New inputs: what was looked up in the old ones is forgotten.
-    void inputsChanged() { m_screenCapture.reset(); }
+    void inputsChanged()
+    {
+        m_screenCapture.reset();
+        m_imageMedia.reset();
+    }
     // Where the screen plate of a clip is drawn at a timeline time, in the units of
     // `canvasSize`: the canvas layout's (padded, cropped, fitted, scaled) screen rect while the
     // clip keeps the full-canvas frame, else its pose's frame; the clip's own box without a
@@ -81,8 +87,14 @@ private:
     QList<TimelineClip> activeLayerClips(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& records,
         const std::function<bool(const TimelineClip&)>& keep) const;
 
+    // The media whose files are pictures, found once per inputs and media list (its pixels
+    // and length): every refresh asks it of each layer.
+    const QSet<QUuid>& imageMedia() const;
+
     const PreviewPlayerInputs& m_inputs;
     mutable std::optional<std::optional<MediaReference>> m_screenCapture; // once looked up
+    mutable std::optional<QSet<QUuid>> m_imageMedia;
+    mutable std::pair<const void*, qsizetype> m_imageMediaOf { nullptr, 0 };
     const EditorSession& m_session;
     PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;

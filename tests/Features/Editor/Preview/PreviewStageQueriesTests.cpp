@@ -263,11 +263,20 @@ TEST_F(PreviewStageQueriesTest, theRecordingFollowsNewInputs)
     EXPECT_EQ(queries.captureAspectSize(between), QSizeF(1280, 720));
 
     setClips({});
-    inputs.project->media = { addMedia(QStringLiteral("Media/picture.png")) };
+    MediaReference picture = addMedia(QStringLiteral("Media/picture.png"));
+    inputs.project->media = { picture };
     queries.inputsChanged();
     EXPECT_FALSE(queries.screenCaptureMedia()) << "no screen media, no notice";
     between = at(12);
     EXPECT_EQ(queries.captureAspectSize(between), QSizeF(1920, 1080));
+    const TimelineClip overlay = withMedia(test::makeClip(TrackKind::images, ClipKind::image, 0, 10), picture);
+    EXPECT_TRUE(queries.isImageOverlayClip(overlay));
+
+    // The same media now a movie: no longer a picture.
+    picture.relativePath = QStringLiteral("Media/Imported/clip.mov");
+    inputs.project->media = { picture };
+    queries.inputsChanged();
+    EXPECT_FALSE(queries.isImageOverlayClip(overlay));
 }
 
 TEST_F(PreviewStageQueriesTest, screenMediaFilesStayInsideThePackage)
