@@ -10,6 +10,14 @@
 
 namespace velotrine::DeviceLay {
 
+namespace {
+
+// Wider rows are the engine's to blend, with its vector code.
+constexpr int kWidest = 32;
+constexpr int kRowsAhead = 48;
+
+} // namespace
+
 const QImage* writableImage(const QPainter& painter)
 {
     QPaintEngine* engine = painter.paintEngine();
@@ -22,14 +30,6 @@ const QImage* writableImage(const QPainter& painter)
         return nullptr;
     return image;
 }
-
-namespace {
-
-// Wider rows are the engine's to blend, with its vector code.
-constexpr int kWidest = 32;
-constexpr int kRowsAhead = 48;
-
-} // namespace
 
 bool covers(const QRegion& region, const QRect& rect) { return QRegion(rect).subtracted(region).isEmpty(); }
 
