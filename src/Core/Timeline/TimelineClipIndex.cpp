@@ -49,7 +49,9 @@ private:
     std::uint64_t m_count = 0; // folds in the position, so swapped fields differ
 };
 
-QList<TimelineClip> copiesOf(const QList<const TimelineClip*>& clips)
+} // namespace
+
+QList<TimelineClip> timelineClipCopies(const QList<const TimelineClip*>& clips)
 {
     QList<TimelineClip> copies;
     copies.reserve(clips.size());
@@ -57,8 +59,6 @@ QList<TimelineClip> copiesOf(const QList<const TimelineClip*>& clips)
         copies.append(*clip);
     return copies;
 }
-
-} // namespace
 
 size_t qHash(const TimelineClipIndex::LaneKey& key, size_t seed)
 {
@@ -246,7 +246,7 @@ const TimelineClip* TimelineClipIndex::find(const QList<TimelineClip>& clips, co
 
 QList<TimelineClip> TimelineClipIndex::clips(const QList<TimelineClip>& clips, const QList<QUuid>& ids) const
 {
-    return copiesOf(clipPointers(clips, ids));
+    return timelineClipCopies(clipPointers(clips, ids));
 }
 
 QList<const TimelineClip*> TimelineClipIndex::clipPointers(
@@ -291,7 +291,7 @@ const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& 
 
 QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<QUuid>& ids)
 {
-    return copiesOf(timelineClipPointers(clips, ids));
+    return timelineClipCopies(timelineClipPointers(clips, ids));
 }
 
 QList<const TimelineClip*> timelineClipPointers(const QList<TimelineClip>& clips, const QList<QUuid>& ids)

@@ -142,5 +142,7 @@ const TimelineClip* timelineClip(const QList<TimelineClip>& clips, const QUuid& 
 QList<TimelineClip> timelineClips(const QList<TimelineClip>& clips, const QList<QUuid>& ids);
 // The same clips where they lie in `clips`.
 QList<const TimelineClip*> timelineClipPointers(const QList<TimelineClip>& clips, const QList<QUuid>& ids);
+// Copies of the clips pointed at, in their order.
+QList<TimelineClip> timelineClipCopies(const QList<const TimelineClip*>& clips);
 
 } // namespace velotrine

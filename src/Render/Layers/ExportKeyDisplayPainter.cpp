@@ -77,6 +77,7 @@ KeyDisplayRow keyDisplayRow(
     for (const InteractionTrack::KeyChipSample& chip : chips) {
         const LabelMeasures measures = labelMeasures(font, chip.label, padX);
         sizes.append(QSizeF(measures.advance + 2 * padX, measures.lineHeight + 2 * padY));
+        row.labelHeights.append(measures.wrappedHeight);
         rowWidth += sizes.last().width();
         rowHeight = std::max(rowHeight, sizes.last().height());
     }
@@ -102,9 +103,6 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
         return;
     const KeyDisplayRow row = keyDisplayRow(chips, settings, canvasSize);
     const QFont font = keyDisplayFont(settings, canvasSize.height());
-    // The pad as the row works it out, so that each label is found under the same key.
-    const double unit = settings.scale * canvasSize.height() / 1080;
-    const double padX = settings.paddingX * unit;
     const double radius = row.chipRadius;
     const QColor text = ColorHex::nsColor(settings.colorHex).value_or(QColor(255, 255, 255));
     QColor background = ColorHex::nsColor(settings.backgroundHex).value_or(QColor(0, 0, 0));
@@ -125,7 +123,7 @@ void drawKeyDisplay(QPainter& painter, double time, const ExportRenderSnapshot& 
         painter.fillPath(path, background);
         if (chip.width() > 1 && chip.height() > 1 && !chips[i].label.isEmpty()) {
             // The label is centred in a text box as wide as the chip, centred on the chip's middle.
-            const double textHeight = std::max(1.0, std::ceil(labelMeasures(font, chips[i].label, padX).wrappedHeight));
+            const double textHeight = std::max(1.0, std::ceil(row.labelHeights[i]));
             const QRectF box(chip.x(), chip.center().y() - textHeight / 2, chip.width(), textHeight);
             painter.setPen(text);
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, chips[i].label);

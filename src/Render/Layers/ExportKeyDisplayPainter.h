@@ -26,6 +26,7 @@ QFont keyDisplayFont(const KeyDisplaySettings& settings, double canvasHeight);
 // test and its selection outline share.
 struct KeyDisplayRow {
     QList<QRectF> chips;
+    QList<double> labelHeights; // of each chip's label wrapped to the chip's width
     QRectF bounds;
     double chipRadius = 0;
 };

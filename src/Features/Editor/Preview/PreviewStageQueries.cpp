@@ -43,11 +43,7 @@ QList<TimelineClip> sortedByLayer(QList<const TimelineClip*> clips)
 {
     std::stable_sort(clips.begin(), clips.end(),
         [](const TimelineClip* a, const TimelineClip* b) { return a->layerIndex < b->layerIndex; });
-    QList<TimelineClip> sorted;
-    sorted.reserve(clips.size());
-    for (const TimelineClip* clip : clips)
-        sorted.append(*clip);
-    return sorted;
+    return timelineClipCopies(clips);
 }
 
 } // namespace
@@ -143,11 +139,7 @@ bool PreviewStageQueries::isImageOverlayClip(const TimelineClip& clip) const
 
 const QSet<QUuid>& PreviewStageQueries::imageMedia() const
 {
-    const std::pair<const void*, qsizetype> of = m_inputs.project
-        ? std::pair<const void*, qsizetype> { m_inputs.project->media.constData(), m_inputs.project->media.size() }
-        : std::pair<const void*, qsizetype> { nullptr, 0 };
-    if (!m_imageMedia || m_imageMediaOf != of) {
-        m_imageMediaOf = of;
+    if (!m_imageMedia) {
         QSet<QUuid> pictures;
         QSet<QUuid> seen; // an id's first entry is the one found
         if (m_inputs.project)

@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 namespace velotrine {
 
@@ -87,14 +86,13 @@ private:
     QList<TimelineClip> activeLayerClips(const PreviewFrameContext& frame, const TimelineClipIndex::Filter& records,
         const std::function<bool(const TimelineClip&)>& keep) const;
 
-    // The media whose files are pictures, found once per inputs and media list (its pixels
-    // and length): every refresh asks it of each layer.
+    // The media whose files are pictures, found once per inputs: every refresh asks it of each
+    // layer.
     const QSet<QUuid>& imageMedia() const;
 
     const PreviewPlayerInputs& m_inputs;
     mutable std::optional<std::optional<MediaReference>> m_screenCapture; // once looked up
     mutable std::optional<QSet<QUuid>> m_imageMedia;
-    mutable std::pair<const void*, qsizetype> m_imageMediaOf { nullptr, 0 };
     const EditorSession& m_session;
     PreviewPlayerState& m_state;
     const PreviewLiveEdits& m_liveEdits;

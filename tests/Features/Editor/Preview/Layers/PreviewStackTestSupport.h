@@ -42,7 +42,12 @@ protected:
         inputs.project = project;
     }
 
-    VelotrineProject& project() { return *inputs.project; }
+    // A test that reaches the project gives the stage new inputs, as setInputs does.
+    VelotrineProject& project()
+    {
+        queries.inputsChanged();
+        return *inputs.project;
+    }
     TimelineClip& addClip(const TimelineClip& clip)
     {
         project().timeline.clips.append(clip);
