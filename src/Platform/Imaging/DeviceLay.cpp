@@ -80,4 +80,10 @@ bool layAt(QPainter& painter, QPoint at, const QImage& picture)
     return true;
 }
 
+void draw(QPainter& painter, QPoint at, const QImage& picture)
+{
+    if (!layAt(painter, at, picture))
+        painter.drawImage(at, picture);
+}
+
 } // namespace velotrine::DeviceLay

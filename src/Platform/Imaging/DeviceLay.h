@@ -27,5 +27,7 @@ bool covers(const QRegion& region, const QRect& rect);
 // opacity, source-over, with no clip or one rectangle holding the picture; otherwise nothing
 // is drawn and false returned, for the caller to draw. The caller's thread.
 bool layAt(QPainter& painter, QPoint at, const QImage& picture);
+// layAt, else the painter's own drawImage(at, picture): the same pixels either way.
+void draw(QPainter& painter, QPoint at, const QImage& picture);
 
 } // namespace velotrine::DeviceLay

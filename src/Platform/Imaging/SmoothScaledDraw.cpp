@@ -120,10 +120,11 @@ __attribute__((target("avx2"))) inline __m256i pick(const std::uint32_t* window,
 }
 
 // One span of one destination row: `length` pixels from a fetch that starts at fixed-point
-// position fx and steps fdx (at most two source pixels, backwards for a mirror), between source rows `top` and
-// `bottom` at vertical fraction disty. The rows are first weighed together over the source
-// columns the span reads (clamped to the picture), then each pixel weighs its two columns:
-// eight pixels read at most 16 neighbouring columns, picked by permutes rather than gathers.
+// position fx and steps fdx (at most two source pixels, backwards for a mirror), between
+// source rows `top` and `bottom` at vertical fraction disty. The rows are first weighed
+// together over the source columns the span reads (clamped to the picture), then each pixel
+// weighs its two columns: eight pixels read at most 16 neighbouring columns, picked by
+// permutes rather than gathers.
 __attribute__((target("avx2"))) void scaleSpan(const std::uint32_t* top, const std::uint32_t* bottom, int sourceWidth,
     int disty, int fx, int fdx, int length, std::uint32_t* out, std::vector<std::uint32_t>& columns)
 {

@@ -63,8 +63,7 @@ void fillGuideLine(QPainter& painter, const QRectF& rect, const QColor& colour)
     painter.save();
     painter.setWorldTransform(QTransform());
     painter.setWorldTransform(painter.deviceTransform().inverted());
-    if (!DeviceLay::layAt(painter, QPoint(left, top), found->second))
-        painter.drawImage(QPoint(left, top), found->second);
+    DeviceLay::draw(painter, QPoint(left, top), found->second);
     painter.restore();
 }
 

@@ -116,8 +116,7 @@ void StageFrameOutline::paint(QPainter& painter, const QRectF& fitted, const QCo
     // The painter's own device scale (the screen's ratio) stays: undo it for the copy.
     painter.setWorldTransform(painter.deviceTransform().inverted());
     for (const Band& band : *m_bands)
-        if (!DeviceLay::layAt(painter, band.at, band.pixels))
-            painter.drawImage(band.at, band.pixels);
+        DeviceLay::draw(painter, band.at, band.pixels);
     painter.restore();
     m_drewKept = true;
 }

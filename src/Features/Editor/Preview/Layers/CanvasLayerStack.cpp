@@ -82,28 +82,23 @@ CanvasStackReport CanvasLayerStack::reconcile(CanvasStackPlan plan)
         // one differs, and the rest are found by identity.
         std::size_t next = 0;
         KeptRecords previous;
-        bool inOrder = true;
+        const auto keepTheRest = [&] {
+            for (; next < old.size(); ++next)
+                if (old[next])
+                    keep(previous, std::move(old[next]));
+        };
         for (auto& fresh : track.elements) {
             if (!fresh)
                 continue;
-            if (inOrder && next < old.size() && old[next] && sameRecord(*old[next], *fresh)) {
+            if (next < old.size() && old[next] && sameRecord(*old[next], *fresh)) {
                 records.push_back(adopted(std::move(old[next++]), std::move(fresh), report));
                 continue;
             }
-            if (inOrder) {
-                inOrder = false;
-                for (std::size_t i = next; i < old.size(); ++i)
-                    if (old[i])
-                        keep(previous, std::move(old[i]));
-            }
+            keepTheRest();
             const QString name = entryName(track.track, fresh->identity());
             records.push_back(reconciled(std::move(fresh), previous, name, report));
         }
-        if (inOrder) {
-            for (std::size_t i = next; i < old.size(); ++i)
-                if (old[i])
-                    keep(previous, std::move(old[i]));
-        }
+        keepTheRest();
         for (auto it = previous.begin(); it != previous.end(); ++it) {
             if (it->second)
                 report.dropped.append(entryName(track.track, it->first.first));
