@@ -5,6 +5,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/LargePagedImage.h"
 #include "Platform/Imaging/OpaquePictures.h"
+#include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Imaging/SmoothScaledDraw.h"
 #include "Platform/Media/DecodedRowChanges.h"
 #include "Platform/Media/PixelBufferPool.h"
@@ -20,6 +21,7 @@
 #include "Render/Frame/FrameUnderlay.h"
 #include "Render/Frame/LowerLayersCache.h"
 #include "Render/Frame/PaintedBounds.h"
+#include "Render/Frame/RestingBottom.h"
 #include "Render/Layers/ClipLookFilters.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Layers/LayerMotion.h"
@@ -33,6 +35,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace velotrine::ExportFrameRenderer {
 
@@ -374,6 +377,79 @@ RowSpans spansOnRows(const RowSpans& spans, const std::vector<std::uint8_t>& row
     return kept;
 }
 
+// A kept bottom is laid by a few threads within a frame drawn alone (SmoothScaledDraw's split
+// draws), as the plate it stands for would have been drawn.
+constexpr int kBottomLayThreads = 2;
+constexpr int kBottomLayRunsPerThread = 4;
+
+// The bounds of the pixels of rows' spans; none for none.
+std::optional<QRect> boundsOf(const PixelRowSpans& spans)
+{
+    QRect bounds;
+    for (std::size_t y = 0; y < spans.size(); ++y)
+        if (spans[y].first < spans[y].second)
+            bounds |= QRect(spans[y].first, int(y), spans[y].second - spans[y].first, 1);
+    return bounds.isEmpty() ? std::nullopt : std::optional(bounds);
+}
+
+// Draws a stack's resting plate over the underlay laid on its kept bottom (only on the rows
+// `redrawn` flags, when given) and lays the bottom into the destination, whose pixels beyond
+// `destinationHeld` are clear. False, with nothing laid, when a drawing on some rows went
+// otherwise than the frame it rests with, so that those rows cannot be trusted. A whole drawing
+// that cannot rest is laid; when its plate cannot be drawn by rows at all, its bottom declines
+// to rest from then on.
+bool layRestingBottom(RestingBottom& bottom, QImage& destination,
+    const std::function<void(QPainter&, const FrameLayer&)>& drawPlate, const FrameLayer& layer,
+    const CanvasScreenPlate::PosedDrawing& plate, const std::function<void(QPainter&)>& placeOnCanvas,
+    const QImage& picture, const std::optional<std::vector<std::uint8_t>>& redrawn, bool shadowDrawn,
+    const QMargins& bleed, const std::optional<QRect>& destinationHeld)
+{
+    UnderlayNote& note = bottom.note;
+    bool byRows = false;
+    std::optional<QRectF> inside;
+    bool rests = false;
+    {
+        SmoothScaledDraw::RowWatch watch(bottom.image, picture, redrawn ? &*redrawn : nullptr);
+        QPainter painter(&bottom.image);
+        placeOnCanvas(painter);
+        drawPlate(painter, layer);
+        painter.end();
+        // Only the plate's picture drew, by the fast road the watch follows, inside its box. A
+        // shadow not yet kept on the underlay, or an underlay not kept yet, passes.
+        byRows = watch.draws() == 1 && watch.declined() == 0;
+        inside = CanvasScreenPlate::drawnInside(plate);
+        rests = byRows && inside && !shadowDrawn && note.laidKey != 0;
+        if (rests) {
+            note.underlayKey = note.laidKey;
+            const QRect reach = inside->translated(bleed.left(), bleed.top()).toAlignedRect().adjusted(-1, -1, 1, 1)
+                & bottom.image.rect();
+            note.rows = rowsOf(reach, bottom.image.height());
+            if (!redrawn)
+                note.sampledRows = watch.sampledRows();
+        }
+    }
+    if (redrawn && !rests)
+        return false;
+    if (!rests) {
+        note.forget();
+        bottom.declines = !byRows || !inside;
+    }
+    if (!redrawn) {
+        bottom.spans = nonZeroRowSpans(bottom.image);
+        bottom.held = boundsOf(bottom.spans);
+    }
+    // The whole canvas, in place of the plate's draw that the stage's frame splits over the pool.
+    const auto copyRows = [&](int first, int end) {
+        copyFramePixelRowsAround(bottom.image, bottom.spans, destination, QRect(), destinationHeld, first, end);
+    };
+    if (ThreadFlag<SmoothScaledDraw::RowSplitTag>::isRaised())
+        parallelRowRuns(destination.height(), kBottomLayThreads, kBottomLayRunsPerThread, copyRows);
+    else
+        copyRows(0, destination.height());
+    countRestingBottomLaid(redrawn.has_value());
+    return true;
+}
+
 // How a frame's underlay is drawn, beside the canvas's background settings.
 struct UnderlayPlan {
     bool fills = false;
@@ -531,6 +607,36 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     std::optional<std::vector<std::uint8_t>> redrawn;
     std::optional<SmoothScaledDraw::RowWatch> watch;
     const auto drawPointer = [&](QPainter& target) { drawCursorHook(target, time, snapshot, zoom, layout, size); };
+    // A stack's plate layer, onto the destination or the kept bottom below the other layers.
+    // On the kept bottom the plate is drawn by rows, not from a scaled picture kept for the ticks
+    // that show the same frame: those draw no rows at all there.
+    const auto drawStackPlate = [&](QPainter& target, const FrameLayer& layer, bool keepsScaled) {
+        const bool fallback = layer.kind == FrameLayerKind::fallbackPlate;
+        const std::optional<TimelineClip> owner = fallback ? std::nullopt : activeScreenClip(layer.seconds, snapshot);
+        if (!fallback && !owner)
+            return;
+        const QImage shown = layer.showFootage ? picture : QImage();
+        const PlateFrame frame = plateFrame(layer.seconds, snapshot, owner, size, sourceSize, layout, zoom);
+        std::optional<InteractionTrack::CursorSample> pointer;
+        if (layer.pointerInPlate && snapshot.drawCursorOverlay && snapshot.cursor.visible)
+            pointer = snapshot.interactions.cursorSample(layer.seconds, snapshot.cursor, snapshot.screenClips);
+        if (fallback) {
+            // The player's picture on the bare plate: no pose, no shadow of its own.
+            ExportRenderSnapshot bare = snapshot;
+            bare.canvas.shadowOpacity = 0;
+            drawPlateLayer(target, frame, PlateLayer { {}, shown, true, std::nullopt }, bare, size);
+            return;
+        }
+        QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown, pictureArrived);
+        const bool shadowDrawn = shadowUnder && &layer == &stack->layers->first();
+        for (PlateLayer& side : sides)
+            drawPlateLayer(target, frame, side, snapshot, size,
+                side.clip && side.clip->id == owner->id ? pointer : std::nullopt, keepsScaled, !shadowDrawn);
+    };
+    // The stack's kept bottom, while its plate rests alike (RestingBottom.h), and whether this
+    // frame laid it: the stack then draws from its second layer.
+    std::optional<RestingBottom> resting;
+    bool bottomLaid = false;
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
         // plain frame's plate.
@@ -558,13 +664,59 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             pointerNow = pointerRows(drawPointer, destination);
             redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.height());
         }
+        // A stack's plate resting at its bottom, drawn alone there, its picture's changes known:
+        // from the second frame that rests alike, the underlay and the plate go into the kept
+        // bottom, drawn again only where the picture changed, and are laid from there.
+        if (stack && stack->layers && bottomLayer && bottom && bottomLayer->opacity >= 1 && !bottomLayer->pointerInPlate
+            && bottomLayer->showFootage && !picture.isNull() && source && picture.constBits() == source->constBits()
+            && OpaquePictures::isOpaque(picture) && !LayerFrameStyle::frameFillColor(bottom->pose)
+            && destination.devicePixelRatio() == 1 && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0))
+            && stack->keptSnapshot && PixelBufferPool::stampOf(picture).run != 0) {
+            const std::optional<TimelineClip> owner = activeScreenClip(bottomLayer->seconds, snapshot);
+            const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
+            restNow = plateRest(*bottom, snapshot, destination, underlayName, owner ? owner->id : QUuid());
+            resting = restingBottoms().take();
+            // Held by the bottom, the render state is not another one at the same address.
+            const bool alike = resting && resting->note.rest && resting->snapshot == stack->keptSnapshot
+                && resting->note.rest->equals(*restNow);
+            if (!alike || resting->declines) {
+                // Only the rest is kept, for the next frame to compare: a plate that moves
+                // costs no copies.
+                RestingBottom first;
+                first.snapshot = stack->keptSnapshot;
+                first.note.rest = restNow;
+                first.declines = alike && resting->declines;
+                restingBottoms().keep(std::move(first));
+                resting.reset();
+                restNow.reset();
+            } else {
+                if (resting->image.size() != destination.size() || resting->image.format() != destination.format()) {
+                    resting->image = largePagedImage(destination.size(), destination.format());
+                    resting->note.forget();
+                    resting->spans.clear();
+                    resting->held.reset();
+                }
+                if (resting->image.isNull()) {
+                    resting.reset();
+                    restNow.reset();
+                } else {
+                    pictureStamp = PixelBufferPool::stampOf(picture);
+                    redrawn = restRows(resting->note, *restNow, pictureStamp, { 0, 0 }, destination.height());
+                }
+            }
+        }
+        QImage& below = resting ? resting->image : destination;
+        UnderlayNote* belowNote = resting ? &resting->note : note;
         // At rest the underlay is laid again only on the rows drawn again.
         RowSpans restingRows;
         if (redrawn) {
-            restingRows = note->rows;
-            note->rows = spansOnRows(restingRows, *redrawn);
+            restingRows = belowNote->rows;
+            belowNote->rows = spansOnRows(restingRows, *redrawn);
         }
-        const std::optional<QRect> held = stack ? stack->heldPixels : std::nullopt;
+        // The kept bottom is clear outside its spans; at rest its rows are laid, not its clear band.
+        const std::optional<QRect> held = resting ? (redrawn ? std::nullopt : resting->held)
+            : stack                               ? stack->heldPixels
+                                                  : std::nullopt;
         // The frame kept from below the plate must hold the whole underlay.
         const bool keepsUnderlay = lower && lower->keepBelow == 0;
         QRect covered;
@@ -577,7 +729,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 = LayerMotion::dropShadowKey(cast->outline, cast->colour, cast->offset, cast->blur, black);
             const QString key = backgroundKey + QStringLiteral("|shadow ") + QString::number(shadowKey);
             shadowUnder = drawSteadyUnderlay(
-                destination, backgroundKey, key,
+                below, backgroundKey, key,
                 [&](QImage& target) {
                     drawBackgroundInto(target);
                     // As the plate's drawing casts it: on the canvas, antialiased.
@@ -586,22 +738,41 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     shadow.setRenderHint(QPainter::Antialiasing);
                     LayerMotion::fillDropShadow(cast->outline, shadow, cast->colour, cast->offset, cast->blur, black);
                 },
-                covered, held, note);
+                covered, held, belowNote);
             // Baked into the kept underlay, the shadow is not drawn on its own again while
             // the plate rests: a full frame less held.
             if (shadowUnder)
                 LayerMotion::forgetDropShadow(shadowKey);
         }
         if (!shadowUnder)
-            drawUnderlay(destination, backgroundKey, drawBackgroundInto, covered, held, gradient, note);
+            drawUnderlay(below, backgroundKey, drawBackgroundInto, covered, held, gradient, belowNote);
         if (redrawn) {
-            note->rows = std::move(restingRows);
+            belowNote->rows = std::move(restingRows);
             // Another underlay, laid whole or from elsewhere: the frame is drawn whole.
-            if (note->laidKey != note->underlayKey || (cast && !shadowUnder)) {
-                note->forget();
+            if (belowNote->laidKey != belowNote->underlayKey || (cast && !shadowUnder)) {
+                belowNote->forget();
+                resting.reset(); // not kept: the frame is drawn as a first one
                 renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
                 return;
             }
+        }
+        const auto drawRestingPlate
+            = [&](QPainter& target, const FrameLayer& layer) { drawStackPlate(target, layer, false); };
+        if (resting
+            && !layRestingBottom(*resting, destination, drawRestingPlate, *bottomLayer, *bottom, placeOnCanvas, picture,
+                redrawn, cast && !shadowUnder, bleed, stack->heldPixels)) {
+            // Drawn otherwise than the frame it rests with: drawn whole again.
+            resting.reset();
+            renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
+            return;
+        }
+        if (resting) {
+            resting->note.rest = restNow;
+            resting->note.picture = pictureStamp;
+            restingBottoms().keep(std::move(*resting));
+            resting.reset();
+            restNow.reset();
+            bottomLaid = true;
         }
         if (restNow)
             watch.emplace(destination, picture, redrawn ? &*redrawn : nullptr);
@@ -617,30 +788,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
 
     if (stack && stack->layers) {
         StackPlatePainters plates;
-        plates.plate = [&](const FrameLayer& layer) {
-            const bool fallback = layer.kind == FrameLayerKind::fallbackPlate;
-            const std::optional<TimelineClip> owner
-                = fallback ? std::nullopt : activeScreenClip(layer.seconds, snapshot);
-            if (!fallback && !owner)
-                return;
-            const QImage shown = layer.showFootage ? picture : QImage();
-            const PlateFrame frame = plateFrame(layer.seconds, snapshot, owner, size, sourceSize, layout, zoom);
-            std::optional<InteractionTrack::CursorSample> pointer;
-            if (layer.pointerInPlate && snapshot.drawCursorOverlay && snapshot.cursor.visible)
-                pointer = snapshot.interactions.cursorSample(layer.seconds, snapshot.cursor, snapshot.screenClips);
-            if (fallback) {
-                // The player's picture on the bare plate: no pose, no shadow of its own.
-                ExportRenderSnapshot bare = snapshot;
-                bare.canvas.shadowOpacity = 0;
-                drawPlateLayer(painter, frame, PlateLayer { {}, shown, true, std::nullopt }, bare, size);
-                return;
-            }
-            QList<PlateLayer> sides = plateLayers(layer.seconds, snapshot, owner, shown, pictureArrived);
-            const bool shadowDrawn = shadowUnder && &layer == &stack->layers->first();
-            for (PlateLayer& side : sides)
-                drawPlateLayer(painter, frame, side, snapshot, size,
-                    side.clip && side.clip->id == owner->id ? pointer : std::nullopt, true, !shadowDrawn);
-        };
+        plates.plate = [&](const FrameLayer& layer) { drawStackPlate(painter, layer, true); };
         plates.pointer = [&](const FrameLayer& layer) {
             const std::optional<TimelineClip> owner = activeScreenClip(layer.seconds, snapshot);
             painter.save();
@@ -664,6 +812,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             span.enterUpper = [&] { return upper->enter(destination); };
             span.drewBeyondRows = [&](const std::optional<QRect>& reach) { upper->drewBeyondRows(reach); };
         }
+        // The plate is laid with the kept bottom.
+        if (bottomLaid)
+            span.first = std::max<qsizetype>(span.first, 1);
         drawLayerStack(painter, *stack, snapshot, size, overlayFrames, plates, span);
         if (lower)
             upper->leave(destination, unfinishedPictures() == unfinishedBefore);

@@ -101,9 +101,15 @@ void copyFramePixelsAround(
         copyFramePixelsAround(from, to, kept);
         return;
     }
+    copyFramePixelRowsAround(from, spans, to, kept, held, 0, from.height());
+}
+
+void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
+    const std::optional<QRect>& held, int first, int end)
+{
     const QRect hole = kept & from.rect();
     const QRect dirty = held ? *held & from.rect() : from.rect();
-    for (int y = 0; y < from.height(); ++y) {
+    for (int y = std::max(first, 0); y < std::min({ end, from.height(), int(spans.size()) }); ++y) {
         uchar* target = to.scanLine(y);
         const uchar* source = from.constScanLine(y);
         const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();

@@ -2,8 +2,6 @@
 
 #include "../../../bench/StandardExportProject.h"
 #include "Platform/Imaging/OpaquePictures.h"
-#include "Platform/Media/DecodedRowChanges.h"
-#include "Platform/Media/PixelBufferPool.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Render/Frame/CpuFrameRenderer.h"
 #include "Render/Frame/ExportTestClips.h"
@@ -11,6 +9,7 @@
 #include "Render/Frame/FrameImageDifference.h"
 #include "Render/Frame/FrameRenderer.h"
 #include "Render/Frame/FrameUnderlay.h"
+#include "Render/Frame/StampedRecording.h"
 
 #include <QPainter>
 
@@ -161,50 +160,12 @@ TEST(PooledExportFrames, framesDrawnOverTheLastFrameOfTheirBufferEqualTheirWhole
     ExportFrameRenderer::clearFrameCaches();
 }
 
-// A recording's pictures as the decoder hands them over: in pooled buffers, stamped with their
-// place in a run that knows which pairs of rows differ from one picture to the next.
-class StampedRecording {
-public:
-    QImage picture(const QImage& screen)
-    {
-        std::vector<std::uint8_t> differing(std::size_t(screen.height() / 2), 1);
-        if (m_previous.size() == screen.size()) {
-            const std::size_t rowBytes = std::size_t(screen.width()) * 4;
-            for (int pair = 0; pair < screen.height() / 2; ++pair)
-                differing[std::size_t(pair)]
-                    = std::memcmp(m_previous.constScanLine(2 * pair), screen.constScanLine(2 * pair), rowBytes) != 0
-                    || std::memcmp(m_previous.constScanLine(2 * pair + 1), screen.constScanLine(2 * pair + 1), rowBytes)
-                        != 0;
-        }
-        m_previous = screen;
-        const std::int64_t ordinal = m_changes.note(std::move(differing));
-        QImage image = m_pixels->image(screen.size(), screen.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < screen.height(); ++y)
-            std::memcpy(image.scanLine(y), screen.constScanLine(y), std::size_t(screen.bytesPerLine()));
-        m_pixels->setStamp(image, PictureStamp { m_changes.id(), ordinal });
-        OpaquePictures::mark(image);
-        return image;
-    }
-
-private:
-    DecodedRowChanges m_changes;
-    QImage m_previous;
-    std::shared_ptr<PixelBufferPool> m_pixels = PixelBufferPool::make(4);
-};
-
 // The recording's picture n: still but for a block that moves every other picture within a
 // band of rows, and a strip at the top every seventh.
 QImage bandedScreenAt(int n)
 {
     static const QImage still = screenAt(0);
-    QImage image = still.copy();
-    QPainter painter(&image);
-    painter.fillRect(QRect(40 + (n / 2) * 13 % 500, 150, 70, 40), QColor::fromHsv((n / 2) * 29 % 360, 200, 220));
-    if (n % 7 == 3)
-        painter.fillRect(QRect(0, 0, kSize.width(), 6), Qt::yellow);
-    painter.end();
-    OpaquePictures::mark(image);
-    return image;
+    return test::bandedScreen(still, n);
 }
 
 struct RestCase {
@@ -270,7 +231,7 @@ TEST(PooledExportFrames, framesAtRestDrawnOnlyWhereTheyChangedEqualTheirWholeDra
         SCOPED_TRACE(c.name);
         const auto instruction = pooledInstruction(c.change);
         ExportCompositorFrameRenderer renderer(instruction);
-        StampedRecording recording;
+        test::StampedRecording recording;
         const std::size_t restingBefore = ExportFrameRenderer::restFramesDrawn();
         std::map<const uchar*, HeldDrawing> buffers;
         int changesKnown = 0;
