@@ -396,8 +396,8 @@ std::optional<QRect> boundsOf(const PixelRowSpans& spans)
 // `redrawn` flags, when given) and lays the bottom into the destination, whose pixels beyond
 // `destinationHeld` are clear. False, with nothing laid, when a drawing on some rows went
 // otherwise than the frame it rests with, so that those rows cannot be trusted. A whole drawing
-// that cannot rest is laid; when its plate cannot be drawn by rows at all, its bottom declines
-// to rest from then on.
+// that cannot rest is laid; unless only its shadow was not kept yet, its bottom declines to
+// rest from then on.
 bool layRestingBottom(RestingBottom& bottom, QImage& destination,
     const std::function<void(QPainter&, const FrameLayer&)>& drawPlate, const FrameLayer& layer,
     const CanvasScreenPlate::PosedDrawing& plate, const std::function<void(QPainter&)>& placeOnCanvas,
@@ -414,8 +414,8 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
         placeOnCanvas(painter);
         drawPlate(painter, layer);
         painter.end();
-        // Only the plate's picture drew, by the fast road the watch follows, inside its box. A
-        // shadow not yet kept on the underlay, or an underlay not kept yet, passes.
+        // Only the plate's picture drew, by the fast road the watch follows, inside its box, over
+        // a kept underlay. A shadow not kept on the underlay yet passes: the next frame keeps it.
         byRows = watch.draws() == 1 && watch.declined() == 0;
         inside = CanvasScreenPlate::drawnInside(plate);
         rests = byRows && inside && !shadowDrawn && note.laidKey != 0;
@@ -431,8 +431,8 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
     if (redrawn && !rests)
         return false;
     if (!rests) {
+        bottom.declines = !byRows || !inside || note.laidKey == 0;
         note.forget();
-        bottom.declines = !byRows || !inside;
     }
     if (!redrawn) {
         bottom.spans = nonZeroRowSpans(bottom.image);
@@ -664,14 +664,16 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             pointerNow = pointerRows(drawPointer, destination);
             redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.height());
         }
-        // A stack's plate resting at its bottom, drawn alone there, its picture's changes known:
-        // from the second frame that rests alike, the underlay and the plate go into the kept
-        // bottom, drawn again only where the picture changed, and are laid from there.
-        if (stack && stack->layers && bottomLayer && bottom && bottomLayer->opacity >= 1 && !bottomLayer->pointerInPlate
-            && bottomLayer->showFootage && !picture.isNull() && source && picture.constBits() == source->constBits()
-            && OpaquePictures::isOpaque(picture) && !LayerFrameStyle::frameFillColor(bottom->pose)
-            && destination.devicePixelRatio() == 1 && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0))
-            && stack->keptSnapshot && PixelBufferPool::stampOf(picture).run != 0) {
+        // A playing stack's plate resting at its bottom, drawn alone there, its picture's changes
+        // known: from the second frame that rests alike, the underlay and the plate go into the
+        // kept bottom, drawn again only where the picture changed, and are laid from there. (A
+        // paused canvas draws again for its edits, which the lower layers' cache serves.)
+        if (stack && stack->layers && stack->readsAhead && bottomLayer && bottom && bottomLayer->opacity >= 1
+            && !bottomLayer->pointerInPlate && bottomLayer->showFootage && !picture.isNull() && source
+            && picture.constBits() == source->constBits() && OpaquePictures::isOpaque(picture)
+            && !LayerFrameStyle::frameFillColor(bottom->pose) && destination.devicePixelRatio() == 1
+            && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0)) && stack->keptSnapshot
+            && PixelBufferPool::stampOf(picture).run != 0) {
             const std::optional<TimelineClip> owner = activeScreenClip(bottomLayer->seconds, snapshot);
             const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
             restNow = plateRest(*bottom, snapshot, destination, underlayName, owner ? owner->id : QUuid());

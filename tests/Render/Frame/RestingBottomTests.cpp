@@ -59,14 +59,16 @@ struct RestingCase {
     std::function<void(VelotrineProject&)> change;
     bool pictureUnder = false;
     bool rests = true; // whether frames lay the kept bottom redrawn on some rows
+    bool playing = true;
 };
 
 // The stage's frames of a playing recording, each drawn over the last into the same image as
 // the stage draws them, equal the same frames drawn whole from empty caches, byte for byte,
 // while the recording's picture changes in a band of rows, in a strip, or not at all: with a
 // picture hanging over the canvas edge into the band, without the plate's shadow, with the
-// plate moving (nothing kept rests then) and with a picture under the plate (the plate is not
-// the bottom). A kept bottom redrawn on too few rows would show an older picture there.
+// plate moving (nothing kept rests then), with a picture under the plate (the plate is not the
+// bottom), with a turned plate, whose kept bottom declines, and paused (nothing is kept). A kept
+// bottom redrawn on too few rows would show an older picture there.
 TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
 {
     QTemporaryDir package;
@@ -80,6 +82,9 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
             [](VelotrineProject& p) { p.timeline.clips[0].keyframes = exportLeftThenRight(5, QSizeF(0.6, 0.6)); },
             false, false },
         { "a picture under the plate", [](VelotrineProject&) {}, true, false },
+        { "a turned plate, drawn otherwise than by rows",
+            [](VelotrineProject& p) { p.timeline.clips[0].transform.rotation = 4; }, false, false },
+        { "paused, each frame drawn for an edit", [](VelotrineProject&) {}, false, false, false },
     };
     const QImage still = testPatternFrame(kCanvas, 0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const RestingCase& c : cases) {
@@ -103,6 +108,7 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
             request.bleed = QMargins(24, 30, 16, 20);
             request.backgroundLook = GradientLook::onScreen;
             request.drawOnOnePoolThread = true;
+            request.isPlaying = c.playing;
             request.compositionSeconds = seconds;
             request.layers = stageLayers(*snapshot, seconds, c.pictureUnder);
             request.sourceFrames = { { 1, recording.picture(bandedScreen(still, step)), seconds } };
