@@ -633,9 +633,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             drawPlateLayer(target, frame, side, snapshot, size,
                 side.clip && side.clip->id == owner->id ? pointer : std::nullopt, keepsScaled, !shadowDrawn);
     };
-    // The stack's kept bottom, while its plate rests alike (RestingBottom.h), and whether this
+    // The stack's kept bottom when this frame draws into it (RestingBottom.h), and whether this
     // frame laid it: the stack then draws from its second layer.
-    std::optional<RestingBottom> resting;
+    RestingBottom* resting = nullptr;
     bool bottomLaid = false;
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
@@ -668,42 +668,35 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         // known: from the second frame that rests alike, the underlay and the plate go into the
         // kept bottom, drawn again only where the picture changed, and are laid from there. (A
         // paused canvas draws again for its edits, which the lower layers' cache serves.)
-        if (stack && stack->layers && stack->readsAhead && bottomLayer && bottom && bottomLayer->opacity >= 1
-            && !bottomLayer->pointerInPlate && bottomLayer->showFootage && !picture.isNull() && source
-            && picture.constBits() == source->constBits() && OpaquePictures::isOpaque(picture)
-            && !LayerFrameStyle::frameFillColor(bottom->pose) && destination.devicePixelRatio() == 1
-            && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0)) && stack->keptSnapshot
-            && PixelBufferPool::stampOf(picture).run != 0) {
+        if (stack && stack->layers && stack->restingBottom && stack->readsAhead && bottomLayer && bottom
+            && bottomLayer->opacity >= 1 && !bottomLayer->pointerInPlate && bottomLayer->showFootage
+            && !picture.isNull() && source && picture.constBits() == source->constBits()
+            && OpaquePictures::isOpaque(picture) && !LayerFrameStyle::frameFillColor(bottom->pose)
+            && destination.devicePixelRatio() == 1 && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0))
+            && stack->keptSnapshot && PixelBufferPool::stampOf(picture).run != 0) {
             const std::optional<TimelineClip> owner = activeScreenClip(bottomLayer->seconds, snapshot);
             const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
             restNow = plateRest(*bottom, snapshot, destination, underlayName, owner ? owner->id : QUuid());
-            resting = restingBottoms().take();
+            RestingBottom& kept = *stack->restingBottom;
             // Held by the bottom, the render state is not another one at the same address.
-            const bool alike = resting && resting->note.rest && resting->snapshot == stack->keptSnapshot
-                && resting->note.rest->equals(*restNow);
-            if (!alike || resting->declines) {
+            const bool alike
+                = kept.note.rest && kept.snapshot == stack->keptSnapshot && kept.note.rest->equals(*restNow);
+            if (!alike || kept.declines) {
                 // Only the rest is kept, for the next frame to compare: a plate that moves
                 // costs no copies.
-                RestingBottom first;
-                first.snapshot = stack->keptSnapshot;
-                first.note.rest = restNow;
-                first.declines = alike && resting->declines;
-                restingBottoms().keep(std::move(first));
-                resting.reset();
+                kept.restsAs(stack->keptSnapshot, restNow, alike && kept.declines);
                 restNow.reset();
             } else {
-                if (resting->image.size() != destination.size() || resting->image.format() != destination.format()) {
-                    resting->image = largePagedImage(destination.size(), destination.format());
-                    resting->note.forget();
-                    resting->spans.clear();
-                    resting->held.reset();
+                if (kept.image.size() != destination.size() || kept.image.format() != destination.format()) {
+                    kept.image = largePagedImage(destination.size(), destination.format());
+                    kept.restsAs(stack->keptSnapshot, restNow, false);
                 }
-                if (resting->image.isNull()) {
-                    resting.reset();
+                if (kept.image.isNull()) {
                     restNow.reset();
                 } else {
+                    resting = &kept;
                     pictureStamp = PixelBufferPool::stampOf(picture);
-                    redrawn = restRows(resting->note, *restNow, pictureStamp, { 0, 0 }, destination.height());
+                    redrawn = restRows(kept.note, *restNow, pictureStamp, { 0, 0 }, destination.height());
                 }
             }
         }
@@ -752,8 +745,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             belowNote->rows = std::move(restingRows);
             // Another underlay, laid whole or from elsewhere: the frame is drawn whole.
             if (belowNote->laidKey != belowNote->underlayKey || (cast && !shadowUnder)) {
+                if (resting)
+                    resting->restsAs(nullptr, nullptr, false); // drawn in part: the frame is a first one
                 belowNote->forget();
-                resting.reset(); // not kept: the frame is drawn as a first one
                 renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
                 return;
             }
@@ -764,15 +758,13 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             && !layRestingBottom(*resting, destination, drawRestingPlate, *bottomLayer, *bottom, placeOnCanvas, picture,
                 redrawn, cast && !shadowUnder, bleed, stack->heldPixels)) {
             // Drawn otherwise than the frame it rests with: drawn whole again.
-            resting.reset();
+            resting->restsAs(nullptr, nullptr, false);
             renderCPU(source, destination, time, snapshot, overlayFrames, camera, stack);
             return;
         }
         if (resting) {
             resting->note.rest = restNow;
             resting->note.picture = pictureStamp;
-            restingBottoms().keep(std::move(*resting));
-            resting.reset();
             restNow.reset();
             bottomLaid = true;
         }

@@ -39,6 +39,8 @@ using OverlayFrames = QHash<int, QImage>;
 // replaces the plate, the lanes and the cursor by its own layers in its own order
 // (FrameLayerStack.h), drawn over the same background. Any thread; writes only
 // `destination` (and the stack's log).
+struct RestingBottom;
+
 struct LayerStackPlan {
     const QList<FrameLayer>* layers = nullptr;
     QList<FrameDrawEntry>* log = nullptr;
@@ -59,6 +61,7 @@ struct LayerStackPlan {
     QList<std::pair<int, qint64>> pictures;
     QSet<QUuid> anticipatedLayers; // see FrameRequest
     UnderlayNote* underlayNote = nullptr; // see FrameRequest
+    RestingBottom* restingBottom = nullptr; // see FrameRequest
 };
 void renderCPU(const QImage* source, QImage& destination, double time, const ExportRenderSnapshot& snapshot,
     const OverlayFrames& overlayFrames, std::optional<ZoomLayout::Frame> camera = std::nullopt,

@@ -73,20 +73,26 @@ constexpr Share kFrameShares[] = {
 // layers it keeps. The layers' shadows get such a share besides their frame share: a canvas
 // shows its layers at several sizes (a zoom, a preview), each with a shadow of its own.
 constexpr Share kDrawingShares[] = {
-    { KeptCacheKind::layerShadows, 32, false }, { KeptCacheKind::frameUnderlays, 16, true },
+    { KeptCacheKind::layerShadows, 32, false },
+    { KeptCacheKind::frameUnderlays, 16, true },
     { KeptCacheKind::lowerLayers, 48, true },
     { KeptCacheKind::scaledScreens, 40, true }, // two, twice the frame under a zoom
-    { KeptCacheKind::newestScreens, 8, true }, { KeptCacheKind::newestBackgrounds, 4, true },
+    { KeptCacheKind::newestScreens, 8, true },
+    { KeptCacheKind::newestBackgrounds, 4, true },
     { KeptCacheKind::layerMasks, 64, false }, // at two pixels a point
-    { KeptCacheKind::turnedMasks, 24, false }, { KeptCacheKind::textSprites, 32, false },
-    { KeptCacheKind::textShadows, 16, false }, { KeptCacheKind::gradients, 16, false },
-    { KeptCacheKind::strokes, 4, false }, { KeptCacheKind::featheredPictures, 4, true },
-    { KeptCacheKind::cameraBubbles, 24, true }, { KeptCacheKind::keptOverlays, 32, true },
-    { KeptCacheKind::gradedOverlays, 24, true }, { KeptCacheKind::newestOverlays, 4, true },
+    { KeptCacheKind::turnedMasks, 24, false },
+    { KeptCacheKind::textSprites, 32, false },
+    { KeptCacheKind::textShadows, 16, false },
+    { KeptCacheKind::gradients, 16, false },
+    { KeptCacheKind::strokes, 4, false },
+    { KeptCacheKind::featheredPictures, 4, true },
+    { KeptCacheKind::cameraBubbles, 24, true },
+    { KeptCacheKind::keptOverlays, 32, true },
+    { KeptCacheKind::gradedOverlays, 24, true },
+    { KeptCacheKind::newestOverlays, 4, true },
     { KeptCacheKind::cursorPictures, 4, false }, // by file state
     { KeptCacheKind::cursorSprites, 4, false }, // by content
     { KeptCacheKind::cursorGlyphs, 4, false },
-    { KeptCacheKind::restingBottoms, 8, true }, // a stage's frame at two pixels a point
 };
 // The background picture in use beyond its share (a 4K wallpaper in a 1080p export).
 constexpr int kBackgroundReserveQuarters = 16;

@@ -1,4 +1,5 @@
 #include "Render/Frame/FrameRenderer.h"
+#include "Render/Frame/RestingBottom.h"
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/LayerFrameStyle.h"
@@ -369,6 +370,7 @@ bool renderHere(const FrameRequest& request, QImage& destination, const std::opt
         // Ghosts draw over the frame after it: what it holds is not the drawing's to say.
         if (request.ghosts.isEmpty())
             stack.underlayNote = request.underlayNote;
+        stack.restingBottom = request.restingBottom.get();
         ExportFrameRenderer::renderCPU(source, destination, time, snapshot, frames, camera, &stack);
     }
     if (!request.ghosts.isEmpty())
@@ -383,6 +385,11 @@ QImage render(const FrameRequest& request)
     QImage destination = destinationFor(request);
     renderInto(request, destination);
     return destination;
+}
+
+std::shared_ptr<ExportFrameRenderer::RestingBottom> makeRestingBottom()
+{
+    return std::make_shared<ExportFrameRenderer::RestingBottom>();
 }
 
 } // namespace velotrine::FrameRenderer

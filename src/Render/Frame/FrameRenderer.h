@@ -52,4 +52,7 @@ void renderReusing(
 // tells whether the fast path drew it; `meanwhile` as for renderReusing.
 bool renderInto(const FrameRequest& request, QImage& destination, const std::function<void()>& meanwhile = {});
 
+// An empty holder for FrameRequest::restingBottom, which its canvas keeps.
+std::shared_ptr<ExportFrameRenderer::RestingBottom> makeRestingBottom();
+
 } // namespace velotrine::FrameRenderer

@@ -19,6 +19,10 @@
 
 namespace velotrine {
 
+namespace ExportFrameRenderer {
+struct RestingBottom;
+}
+
 // Which of the two render paths may draw the frame.
 enum class FramePath {
     any, // the fast plate path, or the general path when it declines
@@ -101,6 +105,11 @@ struct FrameRequest : CompositionFrameRequest {
     // names except within its rows, so laying that underlay again writes only those rows; the
     // drawing sets the underlay it lays in `laid`. Unset: the underlay is laid whole.
     UnderlayNote* underlayNote = nullptr;
+    // The editor's canvas while playing, with `layers`: what its stack holds below its other
+    // layers while the plate at the bottom rests, kept here from frame to frame
+    // (FrameRenderer::makeRestingBottom), so that a frame draws the plate again only where the
+    // recording's picture changed. One canvas's, for one drawing at a time.
+    std::shared_ptr<ExportFrameRenderer::RestingBottom> restingBottom;
 };
 
 } // namespace velotrine

@@ -32,9 +32,8 @@ enum class KeptCacheKind {
     cursorPictures,
     cursorSprites,
     cursorGlyphs,
-    restingBottoms,
 };
-inline constexpr std::size_t kKeptCacheKinds = std::size_t(KeptCacheKind::restingBottoms) + 1;
+inline constexpr std::size_t kKeptCacheKinds = std::size_t(KeptCacheKind::cursorGlyphs) + 1;
 
 // One cache of a set, as the set sees it. Thread-safe: the set bounds it from any thread.
 class KeptCache {

@@ -96,6 +96,7 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
         const auto stageCaches = ExportFrameRenderer::FrameCacheSet::make(256 << 20);
         const ExportFrameRenderer::FrameCacheScope scope(stageCaches.get());
         StampedRecording recording;
+        const auto resting = FrameRenderer::makeRestingBottom();
         QImage reused;
         FrameRenderer::FrameContent content;
         const std::uint64_t inPartBefore = ExportFrameRenderer::restingBottomsRedrawnInPart();
@@ -109,6 +110,7 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
             request.backgroundLook = GradientLook::onScreen;
             request.drawOnOnePoolThread = true;
             request.isPlaying = c.playing;
+            request.restingBottom = resting;
             request.compositionSeconds = seconds;
             request.layers = stageLayers(*snapshot, seconds, c.pictureUnder);
             request.sourceFrames = { { 1, recording.picture(bandedScreen(still, step)), seconds } };
@@ -116,6 +118,7 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
 
             const auto empty = ExportFrameRenderer::FrameCacheSet::make(256 << 20);
             const ExportFrameRenderer::FrameCacheScope whole(empty.get());
+            request.restingBottom.reset();
             ASSERT_EQ(largestChannelDifference(reused, FrameRenderer::render(request)), 0);
         }
         const std::uint64_t inPart = ExportFrameRenderer::restingBottomsRedrawnInPart() - inPartBefore;

@@ -206,6 +206,7 @@ void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
         if (std::optional<FrameRequest> request
             = m_parts.visual.frameRequest(m_parts.frame, m_parts.stackParameters(), device, framing)) {
             request->ghosts = m_parts.ghostPictures;
+            request->restingBottom = m_restingBottom;
             try {
                 // The surround is laid while the frame draws on its pool thread.
                 const QSize pictureSize = device.grownBy(framing.bleed);

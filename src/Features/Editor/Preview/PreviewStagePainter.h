@@ -79,6 +79,8 @@ private:
     std::shared_ptr<ExportFrameRenderer::FrameCacheSet> m_caches;
     QImage m_canvasImage;
     FrameRenderer::FrameContent m_canvasContent; // where m_canvasImage holds pixels, when read
+    // What the frame's stack holds below its layers while the plate rests in play.
+    std::shared_ptr<ExportFrameRenderer::RestingBottom> m_restingBottom = FrameRenderer::makeRestingBottom();
     QRectF m_canvasImageRect;
 };
 
