@@ -27,6 +27,8 @@ namespace velotrine::ExportFrameRenderer {
 // The oriented frames of the overlay and webcam video tracks, by composition track id.
 using OverlayFrames = QHash<int, QImage>;
 
+struct RestingBottom;
+
 // The general render path: draws one whole export frame with QPainter into `destination`
 // (Format_ARGB32_Premultiplied; its size is the canvas size): the background, the screen
 // plate through CanvasScreenPlate::drawPosed (pose, crop, mask, feather, frame fill, drop
@@ -38,9 +40,7 @@ using OverlayFrames = QHash<int, QImage>;
 // benchmarks); unset, it is composedZoomFrame of the time. A stack (the editor's canvas)
 // replaces the plate, the lanes and the cursor by its own layers in its own order
 // (FrameLayerStack.h), drawn over the same background. Any thread; writes only
-// `destination` (and the stack's log).
-struct RestingBottom;
-
+// `destination` (and the stack's log and kept bottom).
 struct LayerStackPlan {
     const QList<FrameLayer>* layers = nullptr;
     QList<FrameDrawEntry>* log = nullptr;

@@ -105,11 +105,12 @@ void copyFramePixelsAround(
 }
 
 void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
-    const std::optional<QRect>& held, int first, int end)
+    const std::optional<QRect>& held, int firstRow, int endRow)
 {
     const QRect hole = kept & from.rect();
     const QRect dirty = held ? *held & from.rect() : from.rect();
-    for (int y = std::max(first, 0); y < std::min({ end, from.height(), int(spans.size()) }); ++y) {
+    const int rows = std::min({ endRow, from.height(), int(spans.size()) });
+    for (int y = std::max(firstRow, 0); y < rows; ++y) {
         uchar* target = to.scanLine(y);
         const uchar* source = from.constScanLine(y);
         const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();

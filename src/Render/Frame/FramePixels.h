@@ -24,10 +24,10 @@ PixelRowSpans nonZeroRowSpans(const QImage& frame);
 // known to hold 0 already (everywhere outside `held`, when given) nothing is written.
 void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
     const std::optional<QRect>& held = std::nullopt);
-// The same on rows [first, end) alone (a 32-bit `from` with a span for each row), so that the
-// rows of one copy can be shared out among threads.
+// The same on rows [firstRow, endRow) alone (a 32-bit `from` with a span for each row), so
+// that the rows of one copy can be shared out among threads.
 void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
-    const std::optional<QRect>& held, int first, int end);
+    const std::optional<QRect>& held, int firstRow, int endRow);
 
 // Copies `from` into `to` only within one span of each row (`rows`, one a row of the frame),
 // leaving the pixels inside `kept` as they are in `to`: a frame that holds `from` everywhere
