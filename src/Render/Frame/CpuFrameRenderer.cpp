@@ -637,6 +637,9 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
     // frame laid it: the stack then draws from its second layer.
     RestingBottom* resting = nullptr;
     bool bottomLaid = false;
+    // Paused, the canvas holds no kept bottom (a frame of pixels and a render state).
+    if (stack && stack->restingBottom && !stack->readsAhead && stack->restingBottom->snapshot)
+        *stack->restingBottom = RestingBottom {};
     if (!lower || lower->firstLayer == 0) {
         // The plate drawn first, straight over a kept underlay: the stack's bottom layer, or the
         // plain frame's plate.

@@ -108,7 +108,8 @@ struct FrameRequest : CompositionFrameRequest {
     // The editor's canvas while playing, with `layers`: what its stack holds below its other
     // layers while the plate at the bottom rests, kept here from frame to frame
     // (FrameRenderer::makeRestingBottom), so that a frame draws the plate again only where the
-    // recording's picture changed. One canvas's, for one drawing at a time.
+    // recording's picture changed; a paused frame empties it. One canvas's, for one drawing at a
+    // time.
     std::shared_ptr<ExportFrameRenderer::RestingBottom> restingBottom;
 };
 

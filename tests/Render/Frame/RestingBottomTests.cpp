@@ -68,7 +68,8 @@ struct RestingCase {
 // picture hanging over the canvas edge into the band, without the plate's shadow, with the
 // plate moving (nothing kept rests then), with a picture under the plate (the plate is not the
 // bottom), with a turned plate, whose kept bottom declines, and paused (nothing is kept). A kept
-// bottom redrawn on too few rows would show an older picture there.
+// bottom redrawn on too few rows would show an older picture there. A paused frame after play
+// lets the kept bottom go.
 TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
 {
     QTemporaryDir package;
@@ -126,6 +127,18 @@ TEST(RestingBottom, aPlayingStageFrameFromTheKeptBottomEqualsItsWholeDrawing)
             EXPECT_GT(inPart, 15u);
         else
             EXPECT_EQ(inPart, 0u);
+        if (c.rests) {
+            EXPECT_FALSE(resting->image.isNull());
+            // Paused, the stage lets its kept bottom go.
+            FrameRequest paused;
+            paused.snapshot = snapshot;
+            paused.renderSize = kCanvas;
+            paused.layers = stageLayers(*snapshot, 2.0, false);
+            paused.restingBottom = resting;
+            FrameRenderer::renderReusing(paused, reused, content);
+            EXPECT_TRUE(resting->image.isNull());
+            EXPECT_FALSE(resting->snapshot);
+        }
     }
     ExportFrameRenderer::clearFrameCaches();
 }
