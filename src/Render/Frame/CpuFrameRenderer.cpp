@@ -658,12 +658,15 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
             = bottom ? CanvasScreenPlate::shadowCast(*bottom) : std::nullopt;
-        if (note && bottom && !stack->layers && !picture.isNull() && source
-            && picture.constBits() == source->constBits() && OpaquePictures::isOpaque(picture)
-            && !LayerFrameStyle::frameFillColor(bottom->pose)) {
-            const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
-            restNow = plateRest(*bottom, snapshot, destination, underlayName, active ? active->id : QUuid());
+        // The plate's own picture as the decoder handed it over, opaque, without a frame fill: a
+        // later frame of the same rest may draw it again only where its picture changed.
+        const bool pictureRests = bottom && !picture.isNull() && source && picture.constBits() == source->constBits()
+            && OpaquePictures::isOpaque(picture) && !LayerFrameStyle::frameFillColor(bottom->pose);
+        const QString restingUnderlay = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
+        if (pictureRests)
             pictureStamp = PixelBufferPool::stampOf(picture);
+        if (note && !stack->layers && pictureRests) {
+            restNow = plateRest(*bottom, snapshot, destination, restingUnderlay, active ? active->id : QUuid());
             pointerNow = pointerRows(drawPointer, destination);
             redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.height());
         }
@@ -671,15 +674,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         // known: from the second frame that rests alike, the underlay and the plate go into the
         // kept bottom, drawn again only where the picture changed, and are laid from there. (A
         // paused canvas draws again for its edits, which the lower layers' cache serves.)
-        if (stack && stack->layers && stack->restingBottom && stack->readsAhead && bottomLayer && bottom
+        if (stack && stack->layers && stack->restingBottom && stack->readsAhead && bottomLayer && pictureRests
             && bottomLayer->opacity >= 1 && !bottomLayer->pointerInPlate && bottomLayer->showFootage
-            && !picture.isNull() && source && picture.constBits() == source->constBits()
-            && OpaquePictures::isOpaque(picture) && !LayerFrameStyle::frameFillColor(bottom->pose)
             && destination.devicePixelRatio() == 1 && !(lower && (lower->keepBelow == 0 || lower->upperFrom == 0))
-            && stack->keptSnapshot && PixelBufferPool::stampOf(picture).run != 0) {
+            && stack->keptSnapshot && pictureStamp.run != 0) {
             const std::optional<TimelineClip> owner = activeScreenClip(bottomLayer->seconds, snapshot);
-            const QString underlayName = cast ? backgroundKey + QStringLiteral("|shadow") : backgroundKey;
-            restNow = plateRest(*bottom, snapshot, destination, underlayName, owner ? owner->id : QUuid());
+            restNow = plateRest(*bottom, snapshot, destination, restingUnderlay, owner ? owner->id : QUuid());
             RestingBottom& kept = *stack->restingBottom;
             // Held by the bottom, the render state is not another one at the same address.
             const bool alike
@@ -698,7 +698,6 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     restNow.reset();
                 } else {
                     resting = &kept;
-                    pictureStamp = PixelBufferPool::stampOf(picture);
                     redrawn = restRows(kept.note, *restNow, pictureStamp, { 0, 0 }, destination.height());
                 }
             }
