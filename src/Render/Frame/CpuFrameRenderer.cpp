@@ -439,8 +439,11 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
         bottom.held = boundsOf(bottom.spans);
     }
     // The whole canvas, in place of the plate's draw that the stage's frame splits over the pool.
+    // The destination holds the last frame over this bottom (or another): beside the rows drawn
+    // again, only where its upper layers drew does it differ.
     const auto copyRows = [&](int first, int end) {
-        copyFramePixelRowsAround(bottom.image, bottom.spans, destination, QRect(), destinationHeld, first, end);
+        copyFramePixelRowsAround(bottom.image, bottom.spans, destination, QRect(), destinationHeld, first, end,
+            redrawn ? &*redrawn : nullptr);
     };
     if (ThreadFlag<SmoothScaledDraw::RowSplitTag>::isRaised())
         parallelRowRuns(destination.height(), kBottomLayThreads, kBottomLayRunsPerThread, copyRows);

@@ -104,8 +104,25 @@ void copyFramePixelsAround(
     copyFramePixelRowsAround(from, spans, to, kept, held, 0, from.height());
 }
 
+namespace {
+
+// Copies `bytes` from `source` over `target`, writing only the blocks that differ.
+void copyChangedBytes(uchar* target, const uchar* source, std::size_t bytes)
+{
+    // A block that is there already is only read: writing it would read its lines in and write
+    // them back.
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t at = 0; at < bytes; at += kBlock) {
+        const std::size_t size = std::min(kBlock, bytes - at);
+        if (std::memcmp(target + at, source + at, size) != 0)
+            std::memcpy(target + at, source + at, size);
+    }
+}
+
+} // namespace
+
 void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
-    const std::optional<QRect>& held, int firstRow, int endRow)
+    const std::optional<QRect>& held, int firstRow, int endRow, const std::vector<std::uint8_t>* copiedRows)
 {
     const QRect hole = kept & from.rect();
     const QRect dirty = held ? *held & from.rect() : from.rect();
@@ -115,6 +132,7 @@ void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QI
         const uchar* source = from.constScanLine(y);
         const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();
         const bool rowDirty = !dirty.isEmpty() && y >= dirty.top() && y <= dirty.bottom();
+        const bool compares = copiedRows && std::size_t(y) < copiedRows->size() && !(*copiedRows)[std::size_t(y)];
         const auto put = [&](int begin, int end, bool copies) {
             if (!copies) {
                 // Only the pixels `to` may hold other than 0 are cleared.
@@ -128,7 +146,9 @@ void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QI
                     return;
                 const std::size_t offset = std::size_t(first) * 4;
                 const std::size_t bytes = std::size_t(last - first) * 4;
-                if (copies)
+                if (copies && compares)
+                    copyChangedBytes(target + offset, source + offset, bytes);
+                else if (copies)
                     std::memcpy(target + offset, source + offset, bytes);
                 else
                     std::memset(target + offset, 0, bytes);

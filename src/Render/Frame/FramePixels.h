@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,8 +27,10 @@ void copyFramePixelsAround(const QImage& from, const PixelRowSpans& spans, QImag
     const std::optional<QRect>& held = std::nullopt);
 // The same on rows [firstRow, endRow) alone (a 32-bit `from` with a span for each row), so
 // that the rows of one copy can be shared out among threads.
+// With `copiedRows` (a flag a row), the rows it does not flag are compared with `to` block by
+// block and only the blocks that differ are written; the flagged ones are copied unread.
 void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
-    const std::optional<QRect>& held, int firstRow, int endRow);
+    const std::optional<QRect>& held, int firstRow, int endRow, const std::vector<std::uint8_t>* copiedRows = nullptr);
 
 // Copies `from` into `to` only within one span of each row (`rows`, one a row of the frame),
 // leaving the pixels inside `kept` as they are in `to`: a frame that holds `from` everywhere

@@ -9,14 +9,14 @@ namespace {
 
 // A kept frame with empty rows above and below, empty columns at both sides of some rows,
 // lone opaque pixels at the row ends of others, and noise inside.
-QImage frameWithBlanks()
+QImage frameWithBlanks(int width = 48)
 {
-    QImage frame(48, 30, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(width, 30, QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
     std::mt19937 random(7);
     for (int y = 4; y < 26; ++y) {
         const int first = y % 3 == 0 ? 0 : 3 + y % 5;
-        const int end = y % 4 == 0 ? 48 : 40 + y % 7;
+        const int end = y % 4 == 0 ? width : width - 8 + y % 7;
         auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
         for (int x = first; x < end; ++x)
             line[x] = qPremultiply(
@@ -74,6 +74,36 @@ TEST(FramePixels, aCopyIntoADestinationClearBeyondWhatItHeldEqualsThePlainCopy)
         ExportFrameRenderer::copyFramePixelsAround(kept, expected, hole);
         ExportFrameRenderer::copyFramePixelsAround(kept, spans, knowing, hole, held);
         EXPECT_TRUE(knowing == expected);
+    }
+}
+
+// A destination that holds the frame already, but for pixels changed since (at the ends of
+// the blocks compared, inside the hole, in the band), gets exactly the plain copy when only
+// the rows changed in the frame are copied whole and the others are compared block by block:
+// flagged rows, flags for only some rows, and none flagged.
+TEST(FramePixels, aCopyComparingUnflaggedRowsEqualsThePlainCopy)
+{
+    const QImage kept = frameWithBlanks(700); // rows of three blocks, the last one short
+    const ExportFrameRenderer::PixelRowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
+    const QRect hole(300, 8, 20, 12);
+    QImage before = kept.copy();
+    const QPoint changed[] = { { 3, 5 }, { 255, 5 }, { 256, 5 }, { 511, 6 }, { 512, 7 }, { 699, 8 }, { 310, 10 },
+        { 1, 0 }, { 650, 29 }, { 0, 12 }, { 699, 13 } };
+    for (const QPoint& pixel : changed)
+        before.setPixel(pixel, qRgba(255, 0, 255, 255));
+    const std::vector<std::uint8_t> none(std::size_t(kept.height()), 0);
+    std::vector<std::uint8_t> some = none;
+    some[5] = some[13] = 1;
+    const std::vector<std::uint8_t> all(std::size_t(kept.height()), 1);
+    const std::vector<std::uint8_t>* const flagSets[] = { &none, &some, &all };
+    for (const std::vector<std::uint8_t>* flags : flagSets) {
+        SCOPED_TRACE(flags == &none ? "none" : flags == &some ? "some" : "all");
+        QImage expected = before.copy();
+        QImage comparing = before.copy();
+        ExportFrameRenderer::copyFramePixelsAround(kept, expected, hole);
+        ExportFrameRenderer::copyFramePixelRowsAround(
+            kept, spans, comparing, hole, std::nullopt, 0, kept.height(), flags);
+        EXPECT_TRUE(comparing == expected);
     }
 }
 
