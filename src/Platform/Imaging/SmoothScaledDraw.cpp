@@ -329,10 +329,12 @@ bool drawFast(
         return true;
     const int lastRow = picture.height() - 1;
     RowWatch* watch = RowWatch::of(canvas);
-    // One fetch of Qt's: `length` pixels of row y from x on, into `out`.
-    const auto fetch = [&](int x, int y, int length, std::uint32_t* out) {
+    // One fetch of Qt's: `length` pixels of row y from x on, into `out`, of which only those
+    // within [from, end) are written; stepped from the fetch's start, they are the same pixels.
+    const auto fetch = [&](int x, int y, int length, std::uint32_t* out, int from, int end) {
         thread_local std::vector<std::uint32_t> columns; // the fetching thread's, split or not
         const int fy = mapping.fixedY(x, y);
+        const int fx = mapping.fixedX(x, y);
         int row = fy >> 16;
         int next = row + 1;
         if (row < 0) {
@@ -341,10 +343,14 @@ bool drawFast(
             row = next = lastRow;
         }
         if (watch)
-            watch->sampled(y, picture.constScanLine(row), picture.constScanLine(next));
+            watch->sampled(y, picture.constScanLine(row), picture.constScanLine(next), x, fx, mapping.fdx);
+        const int begin = std::max(from, x);
+        const int stop = std::min(end, x + length);
+        if (begin >= stop)
+            return;
         scaleSpan(reinterpret_cast<const std::uint32_t*>(picture.constScanLine(row)),
             reinterpret_cast<const std::uint32_t*>(picture.constScanLine(next)), picture.width(), (fy & 0xffff) >> 8,
-            mapping.fixedX(x, y), mapping.fdx, length, out, columns);
+            fx + (begin - x) * mapping.fdx, mapping.fdx, stop - begin, out + (begin - x), columns);
     };
     // The engine's own buffer: scanLine() could detach the image from it.
     const auto line
@@ -368,10 +374,11 @@ bool drawFast(
                         return false;
             const auto drawRows = [&](int first, int end) {
                 for (int y = first; y < end; ++y) {
-                    if (watch && !watch->draws(y))
+                    const auto [from, to] = watch ? watch->drawnOf(y, x1, x2) : std::pair { x1, x2 };
+                    if (from >= to)
                         continue;
                     for (int x = x1; x < x2; x += kFetchChunk)
-                        fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x);
+                        fetch(x, y, std::min(kFetchChunk, x2 - x), line(y) + x, from, to);
                 }
             };
             // A watch counts on this thread: its draws stay here.
@@ -411,7 +418,9 @@ bool drawFast(
         thread_local std::vector<std::uint32_t> under; // the drawing thread's, split or not
         for (const ImageDrawSpans::Fetch* each = from; each != to; ++each) {
             const ImageDrawSpans::Fetch& f = *each;
-            if (watch && !watch->draws(f.y))
+            const auto [from, to]
+                = watch ? watch->drawnOf(f.y, f.x, f.x + f.length) : std::pair { f.x, f.x + f.length };
+            if (from >= to)
                 continue;
             std::uint32_t* out = line(f.y);
             // Never more than the fetch's own pixels: sized once, written without growing.
@@ -422,16 +431,16 @@ bool drawFast(
                 const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
                 if (span.coverage == 255)
                     continue;
-                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x)
+                for (int x = std::max(span.x, from); x < std::min(span.x + span.length, to); ++x)
                     *kept++ = out[x];
             }
-            fetch(f.x, f.y, f.length, out + f.x);
+            fetch(f.x, f.y, f.length, out + f.x, from, to);
             const std::uint32_t* below = under.data();
             for (int i = f.firstSpan; i < f.endSpan; ++i) {
                 const ImageDrawSpans::Span& span = drawn[std::size_t(i)];
                 if (span.coverage == 255)
                     continue;
-                for (int x = std::max(span.x, f.x); x < std::min(span.x + span.length, f.x + f.length); ++x) {
+                for (int x = std::max(span.x, from); x < std::min(span.x + span.length, to); ++x) {
                     out[x] = PremultipliedPixels::sourceOver(
                         *below++, byteMultiplied(out[x], std::uint32_t(span.coverage)));
                 }
@@ -465,13 +474,14 @@ thread_local RowWatch* t_watch = nullptr;
 
 } // namespace
 
-RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const std::vector<std::uint8_t>* drawnRows)
+RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const Spans* drawnSpans)
     : m_canvas(canvas.constBits())
     , m_picture(picture.constBits())
     , m_pictureRowBytes(picture.bytesPerLine())
     , m_pictureRows(picture.height())
-    , m_drawnRows(drawnRows && drawnRows->size() == std::size_t(canvas.height()) ? drawnRows : nullptr)
+    , m_drawnSpans(drawnSpans && drawnSpans->size() == std::size_t(canvas.height()) ? drawnSpans : nullptr)
     , m_sampled(std::size_t(std::max(canvas.height(), 0)), { 1, 0 })
+    , m_columns(m_sampled.size())
     , m_outer(t_watch)
 {
     t_watch = this;
@@ -497,7 +507,7 @@ int RowWatch::pictureRow(const uchar* line) const
     return row < m_pictureRows ? int(row) : -1;
 }
 
-void RowWatch::sampled(int row, const uchar* first, const uchar* last)
+void RowWatch::sampled(int row, const uchar* first, const uchar* last, int x, int fixedX, int step)
 {
     const int top = pictureRow(first);
     const int bottom = pictureRow(last);
@@ -510,6 +520,9 @@ void RowWatch::sampled(int row, const uchar* first, const uchar* last)
     auto& rows = m_sampled[std::size_t(row)];
     rows = rows.first > rows.second ? std::pair { top, bottom }
                                     : std::pair { std::min(rows.first, top), std::max(rows.second, bottom) };
+    // A part of the picture reads its columns from the part's left side on.
+    const qsizetype partColumn = ((first - m_picture) % m_pictureRowBytes) / 4;
+    m_columns[std::size_t(row)].fetched(x, std::int64_t(fixedX) + std::int64_t(partColumn) * 65536, step);
 }
 
 bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Utilities/ThreadFlag.h"
+#include "Platform/Imaging/SampledColumns.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,29 +54,41 @@ bool drawLevelInPlace(QPainter& painter, const QRect& pixels, const std::functio
 
 // Watches the draws onto one canvas (an image, by its pixels) on the calling thread while it
 // lives: for each row of the canvas, the first and last rows of `picture` (the image whose
-// pixels, or a part of them, are drawn) the fast road sampled there; and, given `drawnRows` (a
-// flag for each row of the canvas), the fast road leaves out the fetches of the other rows, its
-// plan unchanged, so the rows drawn get the very pixels of the whole draw and the others keep
+// pixels, or a part of them, are drawn) the fast road sampled there, and where across it read
+// them; and, given `drawnSpans` (the pixels [first, end) of each row of the canvas to draw,
+// (0, 0) for none), the fast road leaves out the fetches of the other pixels, its plan
+// unchanged, so the pixels drawn get the very values of the whole draw and the others keep
 // theirs. It counts the fast draws made onto the canvas, and as declined the draws it did not
 // make (which the caller draws otherwise, every row) and those of another picture. One at a
 // time on a thread.
 class RowWatch {
 public:
-    RowWatch(const QImage& canvas, const QImage& picture, const std::vector<std::uint8_t>* drawnRows = nullptr);
+    using Spans = std::vector<std::pair<int, int>>;
+
+    RowWatch(const QImage& canvas, const QImage& picture, const Spans* drawnSpans = nullptr);
     ~RowWatch();
     RowWatch(const RowWatch&) = delete;
     RowWatch& operator=(const RowWatch&) = delete;
 
     // First > last for a row nothing was sampled for.
     const std::vector<std::pair<int, int>>& sampledRows() const { return m_sampled; }
+    const std::vector<SampledColumns>& sampledColumns() const { return m_columns; }
     int draws() const { return m_draws; }
     int declined() const { return m_declined; }
 
     // For the drawing code: the watch of draws onto `canvas` on this thread, or null.
     static RowWatch* of(const QImage& canvas);
-    bool draws(int row) const { return !m_drawnRows || (*m_drawnRows)[std::size_t(row)] != 0; }
-    // Canvas row `row` sampled the picture's rows that begin at `first` and `last`.
-    void sampled(int row, const uchar* first, const uchar* last);
+    // The pixels [first, end) of the row to draw, of those [first, end) the draw covers.
+    std::pair<int, int> drawnOf(int row, int first, int end) const
+    {
+        if (!m_drawnSpans)
+            return { first, end };
+        const auto& span = (*m_drawnSpans)[std::size_t(row)];
+        return { std::max(first, span.first), std::min(end, span.second) };
+    }
+    // Canvas row `row` sampled the picture's rows that begin at `first` and `last`, by a fetch
+    // from canvas pixel x at the picture's fixed-point column `fixedX`, stepping `step`.
+    void sampled(int row, const uchar* first, const uchar* last, int x, int fixedX, int step);
     void count(bool drawn) { ++(drawn ? m_draws : m_declined); }
 
 private:
@@ -84,8 +98,9 @@ private:
     const uchar* m_picture;
     qsizetype m_pictureRowBytes;
     int m_pictureRows;
-    const std::vector<std::uint8_t>* m_drawnRows;
+    const Spans* m_drawnSpans;
     std::vector<std::pair<int, int>> m_sampled;
+    std::vector<SampledColumns> m_columns;
     int m_draws = 0;
     int m_declined = 0;
     RowWatch* m_outer;

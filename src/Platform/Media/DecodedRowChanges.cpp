@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace velotrine {
@@ -17,11 +18,89 @@ std::uint64_t nextRunId()
     return ++counter;
 }
 
-bool sameRows(const AVFrame* a, const AVFrame* b, int plane, int row, int bytes)
+// A span reaching every column, for a pair whose columns are not known.
+constexpr std::pair<int, int> kWholePair { 0, std::numeric_limits<int>::max() };
+
+// A change of one chroma sample reaches the luma pixels it serves and the neighbours that a
+// conversion's chroma filter weighs it into.
+constexpr int kChromaReach = 8;
+
+std::uint64_t load8(const std::uint8_t* bytes)
 {
-    return std::memcmp(a->data[plane] + std::ptrdiff_t(row) * a->linesize[plane],
-               b->data[plane] + std::ptrdiff_t(row) * b->linesize[plane], std::size_t(bytes))
-        == 0;
+    std::uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+const std::uint8_t* rowOf(const AVFrame* frame, int plane, int row)
+{
+    return frame->data[plane] + std::ptrdiff_t(row) * frame->linesize[plane];
+}
+
+// The first byte of [from, end) where two rows differ, or `end`.
+int firstDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    if (from >= end || std::memcmp(a + from, b + from, std::size_t(end - from)) == 0)
+        return end;
+    while (from + 8 <= end && load8(a + from) == load8(b + from))
+        from += 8;
+    while (a[from] == b[from])
+        ++from;
+    return from;
+}
+
+// One past the last byte of [from, end) where two rows differ, or `from`.
+int lastDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    if (from >= end || std::memcmp(a + from, b + from, std::size_t(end - from)) == 0)
+        return from;
+    while (end - 8 >= from && load8(a + end - 8) == load8(b + end - 8))
+        end -= 8;
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return end;
+}
+
+// The bytes [first, end) of a row outside which two pictures' rows are equal, or those of
+// `within` where the rows are equal outside it ((0, 0) for none): the bytes within it are not
+// compared, so a pair's rows after the first are read only beside what differs already.
+std::pair<int, int> differingBytes(
+    const AVFrame* a, const AVFrame* b, int plane, int row, int bytes, std::pair<int, int> within = { 0, 0 })
+{
+    const std::uint8_t* x = rowOf(a, plane, row);
+    const std::uint8_t* y = rowOf(b, plane, row);
+    if (isEmptySpan(within)) {
+        const int first = firstDiffering(x, y, 0, bytes);
+        return first < bytes ? std::pair { first, lastDiffering(x, y, first, bytes) } : std::pair { 0, 0 };
+    }
+    const int left = std::clamp(within.first, 0, bytes);
+    const int right = std::clamp(within.second, left, bytes);
+    const int first = firstDiffering(x, y, 0, left);
+    const int end = lastDiffering(x, y, right, bytes);
+    return spanUnion(spanUnion(within, first < left ? std::pair { first, left } : std::pair { 0, 0 }),
+        end > right ? std::pair { right, end } : std::pair { 0, 0 });
+}
+
+std::pair<int, int> chromaReach(std::pair<int, int> bytes)
+{
+    return isEmptySpan(bytes) ? bytes : std::pair { 2 * bytes.first - kChromaReach, 2 * bytes.second + kChromaReach };
+}
+
+// The chroma bytes whose reach lies within the luma pixels `luma`, which need no comparing.
+std::pair<int, int> chromaWithin(std::pair<int, int> luma)
+{
+    const int first = (luma.first + kChromaReach + 1) / 2;
+    const int end = (luma.second - kChromaReach) / 2;
+    return isEmptySpan(luma) || first >= end ? std::pair { 0, 0 } : std::pair { first, end };
+}
+
+// The flags of columns' pairs: 1 where a pair has columns that differ.
+std::vector<std::uint8_t> pairFlags(const RowSpans& columns)
+{
+    std::vector<std::uint8_t> flags(columns.size(), 0);
+    for (std::size_t pair = 0; pair < columns.size(); ++pair)
+        flags[pair] = !isEmptySpan(columns[pair]);
+    return flags;
 }
 
 bool sameLayout(const AVFrame* a, const AVFrame* b)
@@ -61,6 +140,12 @@ DecodedRowChanges::~DecodedRowChanges()
 
 std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(PictureStamp from, PictureStamp to)
 {
+    const std::optional<RowSpans> columns = differingColumns(from, to);
+    return columns ? std::optional(pairFlags(*columns)) : std::nullopt;
+}
+
+std::optional<RowSpans> DecodedRowChanges::differingColumns(PictureStamp from, PictureStamp to)
+{
     if (from.run == 0 || from.run != to.run)
         return std::nullopt;
     LiveRuns& live = liveRuns();
@@ -68,7 +153,7 @@ std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(Pictu
     const auto found = live.runs.find(from.run);
     if (found == live.runs.end())
         return std::nullopt;
-    return found->second->differingPairs(from.ordinal, to.ordinal);
+    return found->second->differingColumns(from.ordinal, to.ordinal);
 }
 
 bool DecodedRowChanges::comparable(const AVFrame* frame)
@@ -81,19 +166,31 @@ bool DecodedRowChanges::comparable(const AVFrame* frame)
 std::int64_t DecodedRowChanges::note(const AVFrame* previous, const AVFrame* frame)
 {
     const int pairs = frame->height / 2;
-    std::vector<std::uint8_t> differing(std::size_t(pairs), 1);
+    RowSpans differing(std::size_t(pairs), kWholePair);
     if (previous && comparable(previous) && comparable(frame) && sameLayout(previous, frame)) {
         const int chromaBytes = frame->width / 2;
         for (int pair = 0; pair < pairs; ++pair) {
-            differing[std::size_t(pair)] = !(sameRows(previous, frame, 0, 2 * pair, frame->width)
-                && sameRows(previous, frame, 0, 2 * pair + 1, frame->width)
-                && sameRows(previous, frame, 1, pair, chromaBytes) && sameRows(previous, frame, 2, pair, chromaBytes));
+            const std::pair<int, int> top = differingBytes(previous, frame, 0, 2 * pair, frame->width);
+            const std::pair<int, int> luma = differingBytes(previous, frame, 0, 2 * pair + 1, frame->width, top);
+            const std::pair<int, int> known = chromaWithin(luma);
+            differing[std::size_t(pair)] = spanUnion(luma,
+                spanUnion(chromaReach(differingBytes(previous, frame, 1, pair, chromaBytes, known)),
+                    chromaReach(differingBytes(previous, frame, 2, pair, chromaBytes, known))));
         }
     }
-    return note(std::move(differing));
+    return noteColumns(std::move(differing));
 }
 
 std::int64_t DecodedRowChanges::note(std::vector<std::uint8_t> differing)
+{
+    RowSpans columns(differing.size(), { 0, 0 });
+    for (std::size_t pair = 0; pair < differing.size(); ++pair)
+        if (differing[pair])
+            columns[pair] = kWholePair;
+    return noteColumns(std::move(columns));
+}
+
+std::int64_t DecodedRowChanges::noteColumns(RowSpans differing)
 {
     std::lock_guard lock(m_mutex);
     m_changes.push_back(std::move(differing));
@@ -104,6 +201,12 @@ std::int64_t DecodedRowChanges::note(std::vector<std::uint8_t> differing)
 
 std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(std::int64_t from, std::int64_t to) const
 {
+    const std::optional<RowSpans> columns = differingColumns(from, to);
+    return columns ? std::optional(pairFlags(*columns)) : std::nullopt;
+}
+
+std::optional<RowSpans> DecodedRowChanges::differingColumns(std::int64_t from, std::int64_t to) const
+{
     const std::int64_t low = std::min(from, to);
     const std::int64_t high = std::max(from, to);
     std::lock_guard lock(m_mutex);
@@ -112,13 +215,13 @@ std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(std::
     if (low < firstKept - 1 || high >= m_nextOrdinal || low < 0 || m_changes.empty())
         return std::nullopt;
     const std::size_t pairs = m_changes[std::size_t(std::max(low, firstKept) - firstKept)].size();
-    std::vector<std::uint8_t> differing(pairs, 0);
+    RowSpans differing(pairs, { 0, 0 });
     for (std::int64_t ordinal = low + 1; ordinal <= high; ++ordinal) {
-        const std::vector<std::uint8_t>& change = m_changes[std::size_t(ordinal - firstKept)];
+        const RowSpans& change = m_changes[std::size_t(ordinal - firstKept)];
         if (change.size() != pairs)
             return std::nullopt;
         for (std::size_t pair = 0; pair < pairs; ++pair)
-            differing[pair] |= change[pair];
+            differing[pair] = spanUnion(differing[pair], change[pair]);
     }
     return differing;
 }

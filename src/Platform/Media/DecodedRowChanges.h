@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Media/PictureStamp.h"
+#include "Platform/Media/RowSpans.h"
 
 #include <cstdint>
 #include <deque>
@@ -36,15 +37,24 @@ public:
     // noted before it, or null for the first: then every pair differs), and gives its ordinal.
     // Pictures of another size, format or colour range than `previous` differ everywhere.
     std::int64_t note(const AVFrame* previous, const AVFrame* frame);
-    // The same for a picture whose pairs that differ from the one before (1 each) are known.
+    // The same for a picture whose pairs that differ from the one before (1 each) are known,
+    // each across its whole width.
     std::int64_t note(std::vector<std::uint8_t> differing);
+    // The same for a picture whose differing pixels are known: for each pair of rows, the
+    // columns [first, end) outside which it equals the one before ((0, 0) where equal).
+    std::int64_t noteColumns(RowSpans differing);
 
     // For each pair of rows, 1 where the pictures `from` and `to` of the run may differ, 0
     // where they are equal; none when the changes between the two are no longer kept.
     std::optional<std::vector<std::uint8_t>> differingPairs(std::int64_t from, std::int64_t to) const;
-    // The same for two pictures named by their stamps, of whichever run lives: none when the
+    // The same as columns: for each pair of rows, the pixels [first, end) outside which the two
+    // pictures are equal, (0, 0) where they are equal. A span may reach past the picture's
+    // sides, and takes in the neighbours that a change of chroma reaches in its conversion.
+    std::optional<RowSpans> differingColumns(std::int64_t from, std::int64_t to) const;
+    // Either for two pictures named by their stamps, of whichever run lives: none when the
     // runs differ, either is unknown, or the run is gone. For code that draws the pictures.
     static std::optional<std::vector<std::uint8_t>> differingPairs(PictureStamp from, PictureStamp to);
+    static std::optional<RowSpans> differingColumns(PictureStamp from, PictureStamp to);
 
 private:
     // The changes of the last pictures noted: enough for the buffers of a reader's pictures in
@@ -54,9 +64,9 @@ private:
     const std::uint64_t m_id;
     mutable std::mutex m_mutex;
     std::int64_t m_nextOrdinal = 0; // guarded by m_mutex
-    // For the pictures m_nextOrdinal - size() ... m_nextOrdinal - 1, the pairs that differ from
-    // the picture before each; guarded by m_mutex.
-    std::deque<std::vector<std::uint8_t>> m_changes;
+    // For the pictures m_nextOrdinal - size() ... m_nextOrdinal - 1, the columns of each pair
+    // that differ from the picture before each; guarded by m_mutex.
+    std::deque<RowSpans> m_changes;
 };
 
 } // namespace velotrine

@@ -46,30 +46,12 @@ std::uint64_t heldDrawing(const AVFrame* frame)
     return frame->opaque_ref ? reinterpret_cast<const HeldConversion*>(frame->opaque_ref->data)->drawing : 0;
 }
 
-// Whole pairs of rows wherever either of their rows changed.
-RowSpans changedPairSpans(const std::vector<std::uint8_t>& rows, int width)
-{
-    RowSpans pairs(rows.size() / 2, { 0, 0 });
-    for (std::size_t pair = 0; pair < pairs.size(); ++pair)
-        if (rows[2 * pair] || rows[2 * pair + 1])
-            pairs[pair] = { 0, width };
-    return pairs;
-}
-
 // The spans of each pair of rows of `rows` together.
 RowSpans pairSpans(const RowSpans& rows)
 {
     RowSpans pairs(rows.size() / 2, { 0, 0 });
-    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
-        const auto& a = rows[2 * pair];
-        const auto& b = rows[2 * pair + 1];
-        if (a.first >= a.second)
-            pairs[pair] = b;
-        else if (b.first >= b.second)
-            pairs[pair] = a;
-        else
-            pairs[pair] = { std::min(a.first, b.first), std::max(a.second, b.second) };
-    }
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair)
+        pairs[pair] = spanUnion(rows[2 * pair], rows[2 * pair + 1]);
     return pairs;
 }
 
@@ -179,20 +161,12 @@ ffmpeg::Frame EncoderPicturePool::convert(const QImage& image, const UnderlayNot
     if (held && held->drawing != 0 && std::find(earlier.begin(), earlier.end(), held->drawing) != earlier.end()) {
         // It holds an earlier drawing of the buffer, which equals this one but on the rows
         // changed since.
-        convertBgraToYuv420Bt709Within(
-            view, frame.get(), changedPairSpans(note->rowsChangedSince(held->drawing), m_width));
+        convertBgraToYuv420Bt709Within(view, frame.get(), pairSpans(note->rowsChangedSince(held->drawing)));
     } else if (held && knowsUnderlay && held->underlayKey == note->underlayKey && held->pairs.size() == pairs.size()) {
         // Where the frame differed before it holds that picture: converted again too.
         RowSpans converting = pairs;
-        for (std::size_t pair = 0; pair < converting.size(); ++pair) {
-            const auto& before = held->pairs[pair];
-            auto& now = converting[pair];
-            if (before.first >= before.second)
-                continue;
-            now = now.first >= now.second
-                ? before
-                : std::pair { std::min(now.first, before.first), std::max(now.second, before.second) };
-        }
+        for (std::size_t pair = 0; pair < converting.size(); ++pair)
+            converting[pair] = spanUnion(converting[pair], held->pairs[pair]);
         convertBgraToYuv420Bt709Within(view, frame.get(), converting);
     } else {
         std::unique_ptr<VideoFrameConverter> converter = takeConverter();

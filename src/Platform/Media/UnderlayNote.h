@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Platform/Imaging/SampledColumns.h"
 #include "Platform/Media/PictureStamp.h"
+#include "Platform/Media/RowSpans.h"
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <atomic>
@@ -12,9 +15,6 @@
 #include <vector>
 
 namespace velotrine {
-
-// For each row of a picture, the first pixel of a run and one past its last; (0, 0) for none.
-using RowSpans = std::vector<std::pair<int, int>>;
 
 // What a pooled frame buffer holds beyond the underlay it was last drawn over, so that the next
 // frame drawn into it lays the underlay again only where the last one drew above it, and its
@@ -38,19 +38,20 @@ struct UnderlayNote {
     // The drawing's own, while it draws: the cacheKey of the underlay it laid, 0 for none.
     qint64 laidKey = 0;
     // Of a frame drawn at rest (null: unknown): what it drew, the source picture it drew, for
-    // each row the first and last rows of that picture sampled there (first > last: none), and
-    // the rows [first, end) its pointer may have drawn on.
+    // each row the first and last rows of that picture sampled there (first > last: none) and
+    // where across, and the pixels its pointer may have drawn on.
     std::shared_ptr<const UnderlayRest> rest;
     PictureStamp picture;
     std::vector<std::pair<int, int>> sampledRows;
-    std::pair<int, int> pointerRows { 0, 0 };
+    std::vector<SampledColumns> sampledColumns;
+    QRect pointerReach;
     // The buffer's last drawings, oldest first, each numbered apart from every other drawing;
-    // the last is the one it holds. With each, when known, the rows (a flag each) outside which
+    // the last is the one it holds. With each, when known, the pixels of each row outside which
     // it equals the drawing before (empty: unknown), so that an encoder picture holding the
-    // conversion of an earlier drawing converts only the rows changed since.
+    // conversion of an earlier drawing converts only the pixels changed since.
     struct Drawing {
         std::uint64_t number = 0;
-        std::vector<std::uint8_t> changedRows;
+        RowSpans changedRows;
     };
     std::deque<Drawing> drawings;
     static constexpr std::size_t kKeptDrawings = 8;
@@ -74,15 +75,15 @@ struct UnderlayNote {
             known.push_back(drawings[i - 2].number);
         return known;
     }
-    // The rows changed from `number` (one of drawingsWithKnownChanges) to the last drawing.
-    std::vector<std::uint8_t> rowsChangedSince(std::uint64_t number) const
+    // The pixels changed from `number` (one of drawingsWithKnownChanges) to the last drawing.
+    RowSpans rowsChangedSince(std::uint64_t number) const
     {
-        std::vector<std::uint8_t> rows;
+        RowSpans rows;
         for (std::size_t i = drawings.size(); i > 1 && drawings[i - 2].number >= number; --i) {
-            const std::vector<std::uint8_t>& changed = drawings[i - 1].changedRows;
-            rows.resize(changed.size(), 0);
-            for (std::size_t y = 0; y < changed.size() && y < rows.size(); ++y)
-                rows[y] |= changed[y];
+            const RowSpans& changed = drawings[i - 1].changedRows;
+            rows.resize(changed.size(), { 0, 0 });
+            for (std::size_t y = 0; y < changed.size(); ++y)
+                rows[y] = spanUnion(rows[y], changed[y]);
         }
         return rows;
     }
@@ -94,7 +95,8 @@ struct UnderlayNote {
         rest.reset();
         picture = {};
         sampledRows.clear();
-        pointerRows = { 0, 0 };
+        sampledColumns.clear();
+        pointerReach = QRect();
         if (!drawings.empty())
             drawings.back().changedRows.clear();
     }

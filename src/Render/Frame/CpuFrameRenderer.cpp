@@ -319,9 +319,9 @@ std::shared_ptr<const PlateRest> plateRest(const CanvasScreenPlate::PosedDrawing
     return rest;
 }
 
-// The rows [first, end) the frame's pointer may draw on: what its drawing paints, through the
-// painter's transform, with a pixel of antialiasing and one more to spare.
-std::pair<int, int> pointerRows(const std::function<void(QPainter&)>& drawPointer, const QImage& destination)
+// The pixels the frame's pointer may draw on: what its drawing paints, through the painter's
+// transform, with a pixel of antialiasing and one more to spare.
+QRect pointerReach(const std::function<void(QPainter&)>& drawPointer, const QImage& destination)
 {
     PaintedBounds bounds(destination.size());
     {
@@ -329,51 +329,54 @@ std::pair<int, int> pointerRows(const std::function<void(QPainter&)>& drawPointe
         drawPointer(painter);
     }
     const QRect drawn = bounds.bounds();
-    if (drawn.isEmpty())
-        return { 0, 0 };
-    const int first = std::max(drawn.top() - 2, 0);
-    const int end = std::min(drawn.bottom() + 3, destination.height());
-    return first < end ? std::pair { first, end } : std::pair { 0, 0 };
+    return drawn.isEmpty() ? QRect() : drawn.adjusted(-2, -2, 2, 2) & destination.rect();
 }
 
-// The rows a frame drawn into a buffer whose last frame rested alike draws again (a flag each):
-// where its picture's sampled rows changed since the buffer's picture, and where either frame's
-// pointer reaches. None when the two frames do not rest alike or the changes are not known.
-std::optional<std::vector<std::uint8_t>> restRows(
-    const UnderlayNote& note, const PlateRest& rest, PictureStamp picture, std::pair<int, int> pointer, int height)
+// The pixels of each row that a frame drawn into a buffer whose last frame rested alike draws
+// again: where its picture's sampled pixels changed since the buffer's picture, and where either
+// frame's pointer reaches. None when the two frames do not rest alike or the changes are not
+// known.
+std::optional<RowSpans> restRows(
+    const UnderlayNote& note, const PlateRest& rest, PictureStamp picture, const QRect& pointer, QSize size)
 {
-    if (!note.knows(height) || !note.rest || !note.rest->equals(rest) || note.sampledRows.size() != std::size_t(height)
-        || picture.run == 0)
+    const std::size_t height = std::size_t(size.height());
+    if (!note.knows(size.height()) || !note.rest || !note.rest->equals(rest) || note.sampledRows.size() != height
+        || note.sampledColumns.size() != height || picture.run == 0)
         return std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> pairs = DecodedRowChanges::differingPairs(note.picture, picture);
+    const std::optional<RowSpans> pairs = DecodedRowChanges::differingColumns(note.picture, picture);
     if (!pairs || pairs->size() != std::size_t(rest.picture.height() / 2) || rest.picture.height() % 2 != 0)
         return std::nullopt;
     // A pair that changed, at or before each pair: a row's sampled range asks for one sum.
     std::vector<int> changedUpTo(pairs->size() + 1, 0);
     for (std::size_t pair = 0; pair < pairs->size(); ++pair)
-        changedUpTo[pair + 1] = changedUpTo[pair] + ((*pairs)[pair] != 0);
-    std::vector<std::uint8_t> rows(std::size_t(height), 0);
-    for (int y = 0; y < height; ++y) {
-        const auto [first, last] = note.sampledRows[std::size_t(y)];
+        changedUpTo[pair + 1] = changedUpTo[pair] + !isEmptySpan((*pairs)[pair]);
+    RowSpans rows(height, { 0, 0 });
+    for (std::size_t y = 0; y < height; ++y) {
+        const auto [first, last] = note.sampledRows[y];
         if (first > last)
             continue;
         const int from = std::clamp(first / 2, 0, int(pairs->size()) - 1);
         const int to = std::clamp(last / 2, 0, int(pairs->size()) - 1);
-        rows[std::size_t(y)] = changedUpTo[std::size_t(to) + 1] - changedUpTo[std::size_t(from)] > 0;
+        if (changedUpTo[std::size_t(to) + 1] == changedUpTo[std::size_t(from)])
+            continue;
+        std::pair<int, int> columns { 0, 0 };
+        for (int pair = from; pair <= to; ++pair)
+            columns = spanUnion(columns, (*pairs)[std::size_t(pair)]);
+        rows[y] = canvasPixelsReading(
+            note.sampledColumns[y], columns.first, columns.second, rest.picture.width(), size.width());
     }
-    for (const auto& [first, end] : { note.pointerRows, pointer })
-        for (int y = std::max(first, 0); y < std::min(end, height); ++y)
-            rows[std::size_t(y)] = 1;
+    for (const QRect& reach : { note.pointerReach, pointer })
+        for (int y = std::max(reach.top(), 0); y <= std::min(reach.bottom(), size.height() - 1); ++y)
+            rows[std::size_t(y)] = spanUnion(rows[std::size_t(y)], { reach.left(), reach.right() + 1 });
     return rows;
 }
 
-// The note's spans on the rows flagged, none on the others.
-RowSpans spansOnRows(const RowSpans& spans, const std::vector<std::uint8_t>& rows)
+// The note's spans within those of each row.
+RowSpans spansWithin(const RowSpans& spans, const RowSpans& rows)
 {
     RowSpans kept(spans.size(), { 0, 0 });
     for (std::size_t y = 0; y < spans.size() && y < rows.size(); ++y)
-        if (rows[y])
-            kept[y] = spans[y];
+        kept[y] = spanIntersection(spans[y], rows[y]);
     return kept;
 }
 
@@ -392,8 +395,8 @@ std::optional<QRect> boundsOf(const PixelRowSpans& spans)
     return bounds.isEmpty() ? std::nullopt : std::optional(bounds);
 }
 
-// Draws a stack's resting plate over the underlay laid on its kept bottom (only on the rows
-// `redrawn` flags, when given) and lays the bottom into the destination, whose pixels beyond
+// Draws a stack's resting plate over the underlay laid on its kept bottom (only on the pixels
+// of `redrawn`, when given) and lays the bottom into the destination, whose pixels beyond
 // `destinationHeld` are clear. False, with nothing laid, when a drawing on some rows went
 // otherwise than the frame it rests with, so that those rows cannot be trusted. A whole drawing
 // that cannot rest is laid; unless only its shadow was not kept yet, its bottom declines to
@@ -401,8 +404,8 @@ std::optional<QRect> boundsOf(const PixelRowSpans& spans)
 bool layRestingBottom(RestingBottom& bottom, QImage& destination,
     const std::function<void(QPainter&, const FrameLayer&)>& drawPlate, const FrameLayer& layer,
     const CanvasScreenPlate::PosedDrawing& plate, const std::function<void(QPainter&)>& placeOnCanvas,
-    const QImage& picture, const std::optional<std::vector<std::uint8_t>>& redrawn, bool shadowDrawn,
-    const QMargins& bleed, const std::optional<QRect>& destinationHeld)
+    const QImage& picture, const std::optional<RowSpans>& redrawn, bool shadowDrawn, const QMargins& bleed,
+    const std::optional<QRect>& destinationHeld)
 {
     UnderlayNote& note = bottom.note;
     bool byRows = false;
@@ -424,8 +427,10 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
             const QRect reach = inside->translated(bleed.left(), bleed.top()).toAlignedRect().adjusted(-1, -1, 1, 1)
                 & bottom.image.rect();
             note.rows = rowsOf(reach, bottom.image.height());
-            if (!redrawn)
+            if (!redrawn) {
                 note.sampledRows = watch.sampledRows();
+                note.sampledColumns = watch.sampledColumns();
+            }
         }
     }
     if (redrawn && !rests)
@@ -441,9 +446,16 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
     // The whole canvas, in place of the plate's draw that the stage's frame splits over the pool.
     // The destination holds the last frame over this bottom (or another): beside the rows drawn
     // again, only where its upper layers drew does it differ.
+    // The rows drawn again are copied whole, unread.
+    std::vector<std::uint8_t> redrawnRows;
+    if (redrawn) {
+        redrawnRows.resize(redrawn->size());
+        for (std::size_t y = 0; y < redrawn->size(); ++y)
+            redrawnRows[y] = !isEmptySpan((*redrawn)[y]);
+    }
     const auto copyRows = [&](int first, int end) {
         copyFramePixelRowsAround(bottom.image, bottom.spans, destination, QRect(), destinationHeld, first, end,
-            redrawn ? &*redrawn : nullptr);
+            redrawn ? &redrawnRows : nullptr);
     };
     if (ThreadFlag<SmoothScaledDraw::RowSplitTag>::isRaised())
         parallelRowRuns(destination.height(), kBottomLayThreads, kBottomLayRunsPerThread, copyRows);
@@ -602,12 +614,12 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         : nullptr;
     std::optional<QRect> reach;
     // The plain frame's rest: what it draws besides its picture and pointer, the picture's stamp
-    // and the rows its pointer reaches; and, when the buffer's last frame rested alike, the rows
-    // drawn again (the others keep that frame's pixels, which are this frame's).
+    // and the pixels its pointer reaches; and, when the buffer's last frame rested alike, the
+    // pixels drawn again (the others keep that frame's pixels, which are this frame's).
     std::shared_ptr<const PlateRest> restNow;
     PictureStamp pictureStamp;
-    std::pair<int, int> pointerNow { 0, 0 };
-    std::optional<std::vector<std::uint8_t>> redrawn;
+    QRect pointerNow;
+    std::optional<RowSpans> redrawn;
     std::optional<SmoothScaledDraw::RowWatch> watch;
     const auto drawPointer = [&](QPainter& target) { drawCursorHook(target, time, snapshot, zoom, layout, size); };
     // A stack's plate layer, onto the destination or the kept bottom below the other layers.
@@ -670,8 +682,8 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             pictureStamp = PixelBufferPool::stampOf(picture);
         if (note && !stack->layers && pictureRests) {
             restNow = plateRest(*bottom, snapshot, destination, restingUnderlay, active ? active->id : QUuid());
-            pointerNow = pointerRows(drawPointer, destination);
-            redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.height());
+            pointerNow = pointerReach(drawPointer, destination);
+            redrawn = restRows(*note, *restNow, pictureStamp, pointerNow, destination.size());
         }
         // A playing stack's plate resting at its bottom, drawn alone there, its picture's changes
         // known: from the second frame that rests alike, the underlay and the plate go into the
@@ -701,17 +713,17 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     restNow.reset();
                 } else {
                     resting = &kept;
-                    redrawn = restRows(kept.note, *restNow, pictureStamp, { 0, 0 }, destination.height());
+                    redrawn = restRows(kept.note, *restNow, pictureStamp, QRect(), destination.size());
                 }
             }
         }
         QImage& below = resting ? resting->image : destination;
         UnderlayNote* belowNote = resting ? &resting->note : note;
-        // At rest the underlay is laid again only on the rows drawn again.
+        // At rest the underlay is laid again only on the pixels drawn again.
         RowSpans restingRows;
         if (redrawn) {
             restingRows = belowNote->rows;
-            belowNote->rows = spansOnRows(restingRows, *redrawn);
+            belowNote->rows = spansWithin(restingRows, *redrawn);
         }
         // The kept bottom is clear outside its spans; at rest its rows are laid, not its clear band.
         const std::optional<QRect> held = resting ? (redrawn ? std::nullopt : resting->held)
@@ -854,17 +866,20 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
             if (watched && restNow && pictureStamp.run != 0) {
                 if (redrawn) {
                     g_restFrames.fetch_add(1, std::memory_order_relaxed);
-                    // The plate and its pointer alone drew (the reach), on these rows only.
+                    // The plate and its pointer alone drew (the reach), on these pixels only.
                     if (!note->drawings.empty())
                         note->drawings.back().changedRows = std::move(*redrawn);
-                } else
+                } else {
                     note->sampledRows = watch->sampledRows();
+                    note->sampledColumns = watch->sampledColumns();
+                }
                 note->rest = std::move(restNow);
                 note->picture = pictureStamp;
-                note->pointerRows = pointerNow;
+                note->pointerReach = pointerNow;
             } else {
                 note->rest.reset();
                 note->sampledRows.clear();
+                note->sampledColumns.clear();
             }
         } else {
             note->forget();

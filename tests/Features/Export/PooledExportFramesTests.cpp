@@ -181,13 +181,17 @@ struct HeldDrawing {
     std::uint64_t number = 0;
 };
 
-// Whether two pictures of one size are equal on every row not flagged.
-bool equalOutside(const QImage& a, const QImage& b, const std::vector<std::uint8_t>& rows)
+// Whether two pictures of one size are equal outside the spans of each row.
+bool equalOutside(const QImage& a, const QImage& b, const RowSpans& rows)
 {
-    for (int y = 0; y < a.height(); ++y)
-        if (!rows[std::size_t(y)]
-            && std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(a.width()) * 4) != 0)
-            return false;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* x = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* z = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int column = 0; column < a.width(); ++column)
+            if (x[column] != z[column]
+                && (column < rows[std::size_t(y)].first || column >= rows[std::size_t(y)].second))
+                return false;
+    }
     return true;
 }
 

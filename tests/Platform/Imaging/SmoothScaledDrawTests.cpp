@@ -51,12 +51,14 @@ struct DrawCase {
 };
 
 // A fast draw watched (SmoothScaledDraw::RowWatch): over `canvas` instead of the painted one, of
-// `source` instead of the noisy picture, only the rows `rows` flags; the rows it sampled.
+// `source` instead of the noisy picture, only the pixels of `spans`; the rows it sampled, and
+// where across.
 struct Watched {
     QImage canvas;
     QImage source;
-    const std::vector<std::uint8_t>* rows = nullptr;
+    const SmoothScaledDraw::RowWatch::Spans* spans = nullptr;
     std::vector<std::pair<int, int>> sampled;
+    std::vector<SampledColumns> columns;
 };
 
 // Draws the case with Qt's smooth drawImage, or with the fast road (nothing if it declines).
@@ -71,7 +73,7 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr, Watched* watch
     }
     std::optional<SmoothScaledDraw::RowWatch> watch;
     if (watched)
-        watch.emplace(canvas, whole, watched->rows);
+        watch.emplace(canvas, whole, watched->spans);
     QPainter painter(&canvas);
     painter.scale(c.deviceScale, c.deviceScale);
     painter.translate(c.offset);
@@ -106,8 +108,10 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr, Watched* watch
         painter.drawImage(c.target, picture);
     }
     painter.end();
-    if (watched)
+    if (watched) {
         watched->sampled = watch->sampledRows();
+        watched->columns = watch->sampledColumns();
+    }
     return canvas;
 }
 
@@ -286,11 +290,12 @@ TEST(SmoothScaledDraw, declinesWhatItCannotMatch_leavingTheCanvasUntouched)
     }
 }
 
-// Watched, a fast draw says which rows of its picture each canvas row sampled: a change of any
-// other picture row leaves that canvas row as it was. Given rows to draw, it draws those with
-// the whole draw's very pixels and leaves the others as they were, with and without
-// antialiasing, for a part of the picture, a clip rectangle and a rounded clip.
-TEST(SmoothScaledDraw, watchedDrawsSayTheRowsTheySampledAndDrawOnlyTheRowsAskedFor)
+// Watched, a fast draw says which rows of its picture each canvas row sampled, and where across:
+// a change of any other picture row leaves that canvas row as it was, and a change of a picture
+// column leaves the row as it was outside the pixels that read it. Given pixels to draw, it
+// draws those with the whole draw's very pixels and leaves the others as they were, with and
+// without antialiasing, mirrored, for a part of the picture, a clip rectangle and a rounded clip.
+TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFor)
 {
     const QRectF whole(0, 0, 61, 47);
     DrawCase cases[] = {
@@ -302,6 +307,7 @@ TEST(SmoothScaledDraw, watchedDrawsSayTheRowsTheySampledAndDrawOnlyTheRowsAskedF
             QRectF(10.3, 7.8, 70.4, 50.2) },
         { "a rounded clip, the camera zoomed inside it", { 180, 140 }, 1, { 1.6, 2.35 }, 1.9, whole, {}, {}, false,
             { 1, 1 }, 6, 1.7 },
+        { "mirrored", { 160, 120 }, 1, { 3.37, 5.81 }, 1.3, whole, {}, {}, false, { 1, 1 }, 0, 1, true },
     };
     for (DrawCase& c : cases) {
         for (const bool antialiased : { false, true }) {
@@ -333,25 +339,49 @@ TEST(SmoothScaledDraw, watchedDrawsSayTheRowsTheySampledAndDrawOnlyTheRowsAskedF
                         << "row " << y << " changed with picture row " << changed;
                 }
             }
+            ASSERT_EQ(first.columns.size(), std::size_t(c.canvas.height()));
+            for (const int changed : { 0, 7, 30, 60 }) {
+                QImage source = noisyPicture().copy();
+                for (int y = 0; y < source.height(); ++y)
+                    source.setPixel(changed, y, qRgb(y * 5, 255 - y * 2, 90));
+                Watched second { paintedCanvas(c.canvas), source };
+                const QImage after = drawn(c, true, nullptr, &second);
+                for (int y = 0; y < c.canvas.height(); ++y) {
+                    const auto [from, to] = canvasPixelsReading(
+                        first.columns[std::size_t(y)], changed, changed + 1, source.width(), c.canvas.width());
+                    const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+                    const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+                    for (int x = 0; x < c.canvas.width(); ++x)
+                        ASSERT_TRUE(a[x] == b[x] || (from <= x && x < to))
+                            << "pixel " << x << " of row " << y << " changed with picture column " << changed
+                            << ", outside " << from << "..." << to;
+                }
+            }
 
-            std::vector<std::uint8_t> rows(std::size_t(c.canvas.height()), 0);
-            for (std::size_t y = 0; y < rows.size(); ++y)
-                rows[y] = y % 3 == 1 || (y > 40 && y < 52);
+            // Whole rows, parts of rows that begin and end anywhere, and none.
+            SmoothScaledDraw::RowWatch::Spans spans(std::size_t(c.canvas.height()), { 0, 0 });
+            for (std::size_t y = 0; y < spans.size(); ++y) {
+                if (y > 40 && y < 52)
+                    spans[y] = { 0, c.canvas.width() };
+                else if (y % 3 == 1)
+                    spans[y] = { int(y % 17) * 3, c.canvas.width() - int(y % 23) * 2 };
+            }
             QImage start(c.canvas, QImage::Format_ARGB32_Premultiplied);
             start.fill(QColor(200, 40, 120));
-            Watched some { start, noisyPicture(), &rows };
-            // Drawn over the whole draw's canvas for the rows asked for, over another elsewhere.
+            Watched some { start, noisyPicture(), &spans };
+            // Drawn over the whole draw's canvas for the pixels asked for, over another elsewhere.
+            // The whole draw over the painted canvas and over `start` differ at partly covered
+            // pixels, so the pixels asked for are drawn over the painted canvas's.
             QImage expected = start.copy();
             const QImage everything = drawn(c, true, nullptr, &first);
-            for (int y = 0; y < c.canvas.height(); ++y)
-                if (rows[std::size_t(y)])
-                    std::memcpy(expected.scanLine(y), everything.constScanLine(y), std::size_t(start.width()) * 4);
-            // The whole draw over the painted canvas and over `start` differ at partly covered
-            // pixels, so the rows asked for are drawn over the painted canvas's rows.
-            for (int y = 0; y < c.canvas.height(); ++y)
-                if (rows[std::size_t(y)])
-                    std::memcpy(some.canvas.scanLine(y), paintedCanvas(c.canvas).constScanLine(y),
-                        std::size_t(start.width()) * 4);
+            const QImage painted = paintedCanvas(c.canvas);
+            for (int y = 0; y < c.canvas.height(); ++y) {
+                const auto [from, to] = spans[std::size_t(y)];
+                for (int x = from; x < to; ++x) {
+                    expected.setPixel(x, y, everything.pixel(x, y));
+                    some.canvas.setPixel(x, y, painted.pixel(x, y));
+                }
+            }
             const QImage partly = drawn(c, true, nullptr, &some);
             EXPECT_EQ(test::maxChannelDifference(partly, expected), 0);
         }

@@ -4,30 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace velotrine {
 namespace {
 
-// A grey 4:2:0 picture of 8×8 pixels (four pairs of rows).
-ffmpeg::Frame greyPicture(AVPixelFormat format = AV_PIX_FMT_YUV420P, int height = 8)
+// A grey 4:2:0 picture of 8×8 pixels (four pairs of rows), or as wide as asked.
+ffmpeg::Frame greyPicture(AVPixelFormat format = AV_PIX_FMT_YUV420P, int height = 8, int width = 8)
 {
     ffmpeg::Frame frame = ffmpeg::makeFrame();
     frame->format = format;
-    frame->width = 8;
+    frame->width = width;
     frame->height = height;
     EXPECT_GE(av_frame_get_buffer(frame.get(), 0), 0);
     for (int plane = 0; plane < 3; ++plane)
         for (int row = 0; row < (plane == 0 ? height : height / 2); ++row)
-            std::fill_n(frame->data[plane] + row * frame->linesize[plane], plane == 0 ? 8 : 4, uint8_t(128));
+            std::fill_n(
+                frame->data[plane] + row * frame->linesize[plane], plane == 0 ? width : width / 2, uint8_t(128));
     return frame;
 }
 
-ffmpeg::Frame changed(const AVFrame* frame, int plane, int row)
+ffmpeg::Frame changed(const AVFrame* frame, int plane, int row, std::initializer_list<int> columns = { 1 })
 {
     ffmpeg::Frame copy(av_frame_clone(frame));
     EXPECT_GE(av_frame_make_writable(copy.get()), 0);
-    copy->data[plane][row * copy->linesize[plane] + 1] ^= 1;
+    for (const int column : columns)
+        copy->data[plane][row * copy->linesize[plane] + column] ^= 1;
     return copy;
 }
 
@@ -82,6 +86,45 @@ TEST(DecodedRowChanges, marksThePairsThatDifferBetweenAnyTwoPicturesOfTheRun)
         changes.note(fullRange.get(), fullRange.get());
     EXPECT_FALSE(changes.differingPairs(0, 104)) << "the first steps are no longer kept";
     EXPECT_EQ(changes.differingPairs(90, 104), Pairs(4, 0));
+}
+
+// The columns of a pair that differ: those of its luma rows, and the pixels a changed chroma
+// sample serves with eight more on each side; a pair's second row widens what its first gives
+// on either side, or not at all within it; and the columns between two pictures are those of
+// every step between them. Pairs known only as changed reach across the whole picture.
+TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
+{
+    DecodedRowChanges changes;
+    const ffmpeg::Frame first = greyPicture(AV_PIX_FMT_YUV420P, 8, 96);
+    const ffmpeg::Frame lumaAt40 = changed(first.get(), 0, 5, { 40 }); // pair 2
+    const ffmpeg::Frame chromaAt20 = changed(lumaAt40.get(), 1, 0, { 20 }); // pair 0
+    const ffmpeg::Frame bothRows = changed(changed(first.get(), 0, 2, { 30, 33 }).get(), 0, 3, { 10, 70 }); // pair 1
+    const ffmpeg::Frame inside = changed(changed(first.get(), 0, 6, { 20, 60 }).get(), 0, 7, { 21, 59 }); // pair 3
+    const ffmpeg::Frame chromaInside = changed(inside.get(), 2, 3, { 20 }); // pair 3, within 20...61
+    changes.note(nullptr, first.get());
+    changes.note(first.get(), lumaAt40.get());
+    changes.note(lumaAt40.get(), chromaAt20.get());
+    changes.note(first.get(), bothRows.get());
+    changes.note(first.get(), inside.get());
+    changes.note(inside.get(), chromaInside.get());
+    changes.note(std::vector<std::uint8_t> { 0, 1, 0, 0 });
+    // Chroma within the luma's columns, and beyond them.
+    const ffmpeg::Frame lumaAndChroma
+        = changed(changed(changed(first.get(), 0, 6, { 20, 60 }).get(), 1, 3, { 14 }).get(), 2, 3, { 27 });
+    changes.note(first.get(), lumaAndChroma.get());
+
+    using Spans = std::vector<std::pair<int, int>>;
+    const std::pair<int, int> none { 0, 0 };
+    EXPECT_EQ(changes.differingColumns(0, 1), Spans({ none, none, { 40, 41 }, none }));
+    EXPECT_EQ(changes.differingColumns(1, 2), Spans({ { 32, 50 }, none, none, none }));
+    EXPECT_EQ(changes.differingColumns(0, 2), Spans({ { 32, 50 }, none, { 40, 41 }, none }));
+    EXPECT_EQ(changes.differingColumns(2, 3), Spans({ none, { 10, 71 }, none, none }));
+    EXPECT_EQ(changes.differingColumns(3, 4), Spans({ none, none, none, { 20, 61 } }));
+    EXPECT_EQ(changes.differingColumns(4, 5), Spans({ none, none, none, { 32, 50 } }));
+    EXPECT_EQ(changes.differingColumns(5, 6)->at(1).first, 0);
+    EXPECT_GE(changes.differingColumns(5, 6)->at(1).second, 96);
+    EXPECT_EQ(changes.differingPairs(5, 6), Pairs({ 0, 1, 0, 0 }));
+    EXPECT_EQ(changes.differingColumns(6, 7), Spans({ none, none, none, { 20, 64 } }));
 }
 
 // Pictures named by their stamps find their run's changes while the run lives, and none across

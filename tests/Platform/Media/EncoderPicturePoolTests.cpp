@@ -80,7 +80,7 @@ TEST(EncoderPicturePool, framesNotedWithTheirUnderlayConvertToTheWholeConversion
     }
 }
 
-// A buffer drawn again and again, each drawing changing a few rows that its note names (or
+// A buffer drawn again and again, each drawing changing a pixel on a few rows that its note names (or
 // not saying which: unknown), converted into the pool's frames with some of them kept a while
 // (so a frame holds a drawing several back, or another buffer's): each conversion gives the
 // bytes of the whole conversion, whichever earlier drawing its frame held.
@@ -98,12 +98,12 @@ TEST(EncoderPicturePool, framesOfABufferWithKnownChangedRowsConvertToTheWholeCon
         QImage& frame = buffers[which];
         UnderlayNote& note = notes[which];
         note.beginDrawing();
-        std::vector<std::uint8_t> changed(kHeight, 0);
+        RowSpans changed(kHeight, { 0, 0 });
         for (int y = 0; y < kHeight; ++y) {
             if (random() % 5 != 0)
                 continue;
-            changed[std::size_t(y)] = 1;
             const int x = int(random() % kWidth);
+            changed[std::size_t(y)] = { x, x + 1 };
             reinterpret_cast<QRgb*>(frame.scanLine(y))[x] = qRgb(int(random() % 256), 7, int(random() % 256));
         }
         if (step % 11 != 6)

@@ -9,29 +9,27 @@
 #include <QPainter>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velotrine::test {
 
 // A recording's pictures as the decoder hands them over: in pooled buffers, stamped with their
-// place in a run that knows which pairs of rows differ from one picture to the next.
+// place in a run that knows which pixels of each pair of rows differ from one picture to the
+// next (exactly those).
 class StampedRecording {
 public:
     QImage picture(const QImage& screen)
     {
-        std::vector<std::uint8_t> differing(std::size_t(screen.height() / 2), 1);
+        RowSpans differing(std::size_t(screen.height() / 2), { 0, screen.width() });
         if (m_previous.size() == screen.size()) {
-            const std::size_t rowBytes = std::size_t(screen.width()) * 4;
             for (int pair = 0; pair < screen.height() / 2; ++pair)
-                differing[std::size_t(pair)]
-                    = std::memcmp(m_previous.constScanLine(2 * pair), screen.constScanLine(2 * pair), rowBytes) != 0
-                    || std::memcmp(m_previous.constScanLine(2 * pair + 1), screen.constScanLine(2 * pair + 1), rowBytes)
-                        != 0;
+                differing[std::size_t(pair)] = spanUnion(
+                    differingPixels(m_previous, screen, 2 * pair), differingPixels(m_previous, screen, 2 * pair + 1));
         }
         m_previous = screen;
-        const std::int64_t ordinal = m_changes.note(std::move(differing));
+        const std::int64_t ordinal = m_changes.noteColumns(std::move(differing));
         QImage image = m_pixels->image(screen.size(), screen.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < screen.height(); ++y)
             std::memcpy(image.scanLine(y), screen.constScanLine(y), std::size_t(screen.bytesPerLine()));
@@ -41,6 +39,19 @@ public:
     }
 
 private:
+    static std::pair<int, int> differingPixels(const QImage& a, const QImage& b, int y)
+    {
+        const auto* x = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* z = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int first = 0;
+        while (first < a.width() && x[first] == z[first])
+            ++first;
+        int end = a.width();
+        while (end > first && x[end - 1] == z[end - 1])
+            --end;
+        return first < end ? std::pair { first, end } : std::pair { 0, 0 };
+    }
+
     DecodedRowChanges m_changes;
     QImage m_previous;
     std::shared_ptr<PixelBufferPool> m_pixels = PixelBufferPool::make(4);
