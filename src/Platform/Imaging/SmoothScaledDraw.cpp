@@ -3,6 +3,7 @@
 #include "Platform/Imaging/ImageDrawSpans.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Imaging/PremultipliedPixels.h"
+#include "Platform/Imaging/ProcessorFeatures.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -38,19 +39,6 @@ std::atomic<bool> g_enabled { true };
 std::atomic<std::size_t> g_draws { 0 };
 std::atomic<bool> g_levelsInPlace { true };
 std::atomic<std::size_t> g_levelsDrawnInPlace { 0 };
-
-bool hasAvx2()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-    }();
-    return supported;
-#else
-    return false;
-#endif
-}
 
 // The inverse mapping from device pixels to picture pixels, as the raster engine sets it up.
 struct SampleMapping {
@@ -247,7 +235,8 @@ void splitOverRows(int rows, const std::function<void(int begin, int end)>& body
 bool drawFast(
     QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)
 {
-    if (alpha != SourceAlpha::opaque || !g_enabled.load(std::memory_order_relaxed) || !hasAvx2() || !painter.isActive())
+    if (alpha != SourceAlpha::opaque || !g_enabled.load(std::memory_order_relaxed) || !processorHasAvx2()
+        || !painter.isActive())
         return false;
     if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32)
         return false;

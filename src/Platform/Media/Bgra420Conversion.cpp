@@ -1,5 +1,7 @@
 #include "Platform/Media/Bgra420Conversion.h"
 
+#include "Platform/Imaging/ProcessorFeatures.h"
+
 #include <QtConcurrent/QtConcurrentMap>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -155,15 +157,6 @@ VELOTRINE_AVX2 void convertRowPairAvx2(const std::uint8_t* top, const std::uint8
 
 #undef VELOTRINE_AVX2
 
-bool bgra420HasAvx2()
-{
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-    }();
-    return available;
-}
-
 #endif
 
 using RowPairConversion = void (*)(
@@ -172,7 +165,7 @@ using RowPairConversion = void (*)(
 RowPairConversion rowPairConversion(Bgra420Instructions instructions)
 {
 #ifdef VELOTRINE_BGRA420_AVX2
-    if (instructions == Bgra420Instructions::best && bgra420HasAvx2())
+    if (instructions == Bgra420Instructions::best && processorHasAvx2())
         return convertRowPairAvx2;
 #else
     Q_UNUSED(instructions);

@@ -1,6 +1,11 @@
 #include "Platform/Media/DecodedRowChanges.h"
 
+#include "Platform/Imaging/ProcessorFeatures.h"
 #include "Platform/Media/FFmpeg.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -25,40 +30,86 @@ constexpr std::pair<int, int> kWholePair { 0, std::numeric_limits<int>::max() };
 // conversion's chroma filter weighs it into.
 constexpr int kChromaReach = 8;
 
-std::uint64_t load8(const std::uint8_t* bytes)
-{
-    std::uint64_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
 const std::uint8_t* rowOf(const AVFrame* frame, int plane, int row)
 {
     return frame->data[plane] + std::ptrdiff_t(row) * frame->linesize[plane];
 }
 
+#if defined(__x86_64__)
+#define VELOTRINE_AVX2 __attribute__((target("avx2")))
+
+// Of 32 bytes of two rows, a bit for each that differs.
+VELOTRINE_AVX2 inline unsigned differingBits(const std::uint8_t* a, const std::uint8_t* b)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    return ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+}
+
+// Whether 128 bytes of two rows are equal: four loads at once keep the memory busy.
+VELOTRINE_AVX2 inline bool same128(const std::uint8_t* a, const std::uint8_t* b)
+{
+    __m256i equal = _mm256_set1_epi8(-1);
+    for (int i = 0; i < 128; i += 32)
+        equal = _mm256_and_si256(equal,
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i))));
+    return _mm256_movemask_epi8(equal) == -1;
+}
+
+VELOTRINE_AVX2 int firstDifferingAvx2(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    while (from + 128 <= end && same128(a + from, b + from))
+        from += 128;
+    for (; from + 32 <= end; from += 32)
+        if (const unsigned bits = differingBits(a + from, b + from))
+            return from + __builtin_ctz(bits);
+    for (; from < end; ++from)
+        if (a[from] != b[from])
+            return from;
+    return end;
+}
+
+VELOTRINE_AVX2 int lastDifferingAvx2(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    while (end - 128 >= from && same128(a + end - 128, b + end - 128))
+        end -= 128;
+    for (; end - 32 >= from; end -= 32)
+        if (const unsigned bits = differingBits(a + end - 32, b + end - 32))
+            return end - __builtin_clz(bits);
+    for (; end > from; --end)
+        if (a[end - 1] != b[end - 1])
+            return end;
+    return from;
+}
+
+#undef VELOTRINE_AVX2
+#endif
+
 // The first byte of [from, end) where two rows differ, or `end`.
 int firstDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
 {
-    if (from >= end || std::memcmp(a + from, b + from, std::size_t(end - from)) == 0)
-        return end;
-    while (from + 8 <= end && load8(a + from) == load8(b + from))
-        from += 8;
-    while (a[from] == b[from])
-        ++from;
-    return from;
+#if defined(__x86_64__)
+    if (processorHasAvx2())
+        return firstDifferingAvx2(a, b, from, end);
+#endif
+    for (; from < end; ++from)
+        if (a[from] != b[from])
+            return from;
+    return end;
 }
 
 // One past the last byte of [from, end) where two rows differ, or `from`.
 int lastDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
 {
-    if (from >= end || std::memcmp(a + from, b + from, std::size_t(end - from)) == 0)
-        return from;
-    while (end - 8 >= from && load8(a + end - 8) == load8(b + end - 8))
-        end -= 8;
-    while (a[end - 1] == b[end - 1])
-        --end;
-    return end;
+#if defined(__x86_64__)
+    if (processorHasAvx2())
+        return lastDifferingAvx2(a, b, from, end);
+#endif
+    for (; end > from; --end)
+        if (a[end - 1] != b[end - 1])
+            return end;
+    return from;
 }
 
 // The bytes [first, end) of a row outside which two pictures' rows are equal, or those of

@@ -95,15 +95,15 @@ TEST(DecodedRowChanges, marksThePairsThatDifferBetweenAnyTwoPicturesOfTheRun)
 TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
 {
     DecodedRowChanges changes;
-    const ffmpeg::Frame first = greyPicture(AV_PIX_FMT_YUV420P, 8, 96);
-    const ffmpeg::Frame lumaAt40 = changed(first.get(), 0, 5, { 40 }); // pair 2
-    const ffmpeg::Frame chromaAt20 = changed(lumaAt40.get(), 1, 0, { 20 }); // pair 0
-    const ffmpeg::Frame bothRows = changed(changed(first.get(), 0, 2, { 30, 33 }).get(), 0, 3, { 10, 70 }); // pair 1
+    const ffmpeg::Frame first = greyPicture(AV_PIX_FMT_YUV420P, 8, 320);
+    const ffmpeg::Frame lumaRow5 = changed(first.get(), 0, 5, { 40, 200 }); // pair 2
+    const ffmpeg::Frame chromaAt20 = changed(lumaRow5.get(), 1, 0, { 20 }); // pair 0
+    const ffmpeg::Frame bothRows = changed(changed(first.get(), 0, 2, { 30, 33 }).get(), 0, 3, { 10, 290 }); // pair 1
     const ffmpeg::Frame inside = changed(changed(first.get(), 0, 6, { 20, 60 }).get(), 0, 7, { 21, 59 }); // pair 3
     const ffmpeg::Frame chromaInside = changed(inside.get(), 2, 3, { 20 }); // pair 3, within 20...61
     changes.note(nullptr, first.get());
-    changes.note(first.get(), lumaAt40.get());
-    changes.note(lumaAt40.get(), chromaAt20.get());
+    changes.note(first.get(), lumaRow5.get());
+    changes.note(lumaRow5.get(), chromaAt20.get());
     changes.note(first.get(), bothRows.get());
     changes.note(first.get(), inside.get());
     changes.note(inside.get(), chromaInside.get());
@@ -115,14 +115,14 @@ TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
 
     using Spans = std::vector<std::pair<int, int>>;
     const std::pair<int, int> none { 0, 0 };
-    EXPECT_EQ(changes.differingColumns(0, 1), Spans({ none, none, { 40, 41 }, none }));
+    EXPECT_EQ(changes.differingColumns(0, 1), Spans({ none, none, { 40, 201 }, none }));
     EXPECT_EQ(changes.differingColumns(1, 2), Spans({ { 32, 50 }, none, none, none }));
-    EXPECT_EQ(changes.differingColumns(0, 2), Spans({ { 32, 50 }, none, { 40, 41 }, none }));
-    EXPECT_EQ(changes.differingColumns(2, 3), Spans({ none, { 10, 71 }, none, none }));
+    EXPECT_EQ(changes.differingColumns(0, 2), Spans({ { 32, 50 }, none, { 40, 201 }, none }));
+    EXPECT_EQ(changes.differingColumns(2, 3), Spans({ none, { 10, 291 }, none, none }));
     EXPECT_EQ(changes.differingColumns(3, 4), Spans({ none, none, none, { 20, 61 } }));
     EXPECT_EQ(changes.differingColumns(4, 5), Spans({ none, none, none, { 32, 50 } }));
     EXPECT_EQ(changes.differingColumns(5, 6)->at(1).first, 0);
-    EXPECT_GE(changes.differingColumns(5, 6)->at(1).second, 96);
+    EXPECT_GE(changes.differingColumns(5, 6)->at(1).second, 320);
     EXPECT_EQ(changes.differingPairs(5, 6), Pairs({ 0, 1, 0, 0 }));
     EXPECT_EQ(changes.differingColumns(6, 7), Spans({ none, none, none, { 20, 64 } }));
 }
