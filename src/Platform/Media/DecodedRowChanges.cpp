@@ -189,12 +189,6 @@ DecodedRowChanges::~DecodedRowChanges()
     live.runs.erase(m_id);
 }
 
-std::optional<std::vector<std::uint8_t>> DecodedRowChanges::differingPairs(PictureStamp from, PictureStamp to)
-{
-    const std::optional<RowSpans> columns = differingColumns(from, to);
-    return columns ? std::optional(pairFlags(*columns)) : std::nullopt;
-}
-
 std::optional<RowSpans> DecodedRowChanges::differingColumns(PictureStamp from, PictureStamp to)
 {
     if (from.run == 0 || from.run != to.run)

@@ -51,9 +51,8 @@ public:
     // pictures are equal, (0, 0) where they are equal. A span may reach past the picture's
     // sides, and takes in the neighbours that a change of chroma reaches in its conversion.
     std::optional<RowSpans> differingColumns(std::int64_t from, std::int64_t to) const;
-    // Either for two pictures named by their stamps, of whichever run lives: none when the
+    // The same for two pictures named by their stamps, of whichever run lives: none when the
     // runs differ, either is unknown, or the run is gone. For code that draws the pictures.
-    static std::optional<std::vector<std::uint8_t>> differingPairs(PictureStamp from, PictureStamp to);
     static std::optional<RowSpans> differingColumns(PictureStamp from, PictureStamp to);
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -140,12 +141,15 @@ TEST(DecodedRowChanges, stampsOfOneLivingRunGiveItsChanges)
         DecodedRowChanges changes;
         first = { changes.id(), changes.note(Pairs { 1, 1, 1, 1 }) };
         second = { changes.id(), changes.note(Pairs { 0, 1, 0, 0 }) };
-        EXPECT_EQ(DecodedRowChanges::differingPairs(first, second), Pairs({ 0, 1, 0, 0 }));
-        EXPECT_EQ(DecodedRowChanges::differingPairs(second, second), Pairs(4, 0));
-        EXPECT_FALSE(DecodedRowChanges::differingPairs(first, PictureStamp { other.id(), 0 }));
-        EXPECT_FALSE(DecodedRowChanges::differingPairs(PictureStamp {}, PictureStamp {}));
+        using Spans = std::vector<std::pair<int, int>>;
+        const std::pair<int, int> none { 0, 0 };
+        const std::pair<int, int> whole { 0, std::numeric_limits<int>::max() };
+        EXPECT_EQ(DecodedRowChanges::differingColumns(first, second), Spans({ none, whole, none, none }));
+        EXPECT_EQ(DecodedRowChanges::differingColumns(second, second), Spans(4, none));
+        EXPECT_FALSE(DecodedRowChanges::differingColumns(first, PictureStamp { other.id(), 0 }));
+        EXPECT_FALSE(DecodedRowChanges::differingColumns(PictureStamp {}, PictureStamp {}));
     }
-    EXPECT_FALSE(DecodedRowChanges::differingPairs(first, second)) << "the run is gone";
+    EXPECT_FALSE(DecodedRowChanges::differingColumns(first, second)) << "the run is gone";
 }
 
 TEST(DecodedRowChanges, comparesOnly8Bit420PicturesOfEvenSides)
