@@ -463,7 +463,7 @@ thread_local RowWatch* t_watch = nullptr;
 
 } // namespace
 
-RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const Spans* drawnSpans)
+RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const RowSpans* drawnSpans)
     : m_canvas(canvas.constBits())
     , m_picture(picture.constBits())
     , m_pictureRowBytes(picture.bytesPerLine())

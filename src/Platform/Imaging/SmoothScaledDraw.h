@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Utilities/ThreadFlag.h"
+#include "Platform/Imaging/RowSpans.h"
 #include "Platform/Imaging/SampledColumns.h"
 
 #include <QImage>
@@ -63,9 +64,7 @@ bool drawLevelInPlace(QPainter& painter, const QRect& pixels, const std::functio
 // time on a thread.
 class RowWatch {
 public:
-    using Spans = std::vector<std::pair<int, int>>;
-
-    RowWatch(const QImage& canvas, const QImage& picture, const Spans* drawnSpans = nullptr);
+    RowWatch(const QImage& canvas, const QImage& picture, const RowSpans* drawnSpans = nullptr);
     ~RowWatch();
     RowWatch(const RowWatch&) = delete;
     RowWatch& operator=(const RowWatch&) = delete;
@@ -98,7 +97,7 @@ private:
     const uchar* m_picture;
     qsizetype m_pictureRowBytes;
     int m_pictureRows;
-    const Spans* m_drawnSpans;
+    const RowSpans* m_drawnSpans;
     std::vector<std::pair<int, int>> m_sampled;
     std::vector<SampledColumns> m_columns;
     int m_draws = 0;

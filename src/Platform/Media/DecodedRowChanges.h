@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Imaging/RowSpans.h"
 #include "Platform/Media/PictureStamp.h"
-#include "Platform/Media/RowSpans.h"
 
 #include <cstdint>
 #include <deque>

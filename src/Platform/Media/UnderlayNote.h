@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/Imaging/RowSpans.h"
 #include "Platform/Imaging/SampledColumns.h"
 #include "Platform/Media/PictureStamp.h"
-#include "Platform/Media/RowSpans.h"
 
 #include <QRect>
 #include <QtGlobal>

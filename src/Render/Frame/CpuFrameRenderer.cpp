@@ -386,7 +386,7 @@ constexpr int kBottomLayThreads = 2;
 constexpr int kBottomLayRunsPerThread = 4;
 
 // The bounds of the pixels of rows' spans; none for none.
-std::optional<QRect> boundsOf(const PixelRowSpans& spans)
+std::optional<QRect> boundsOf(const RowSpans& spans)
 {
     QRect bounds;
     for (std::size_t y = 0; y < spans.size(); ++y)
@@ -445,17 +445,10 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
     }
     // The whole canvas, in place of the plate's draw that the stage's frame splits over the pool.
     // The destination holds the last frame over this bottom (or another): beside the rows drawn
-    // again, only where its upper layers drew does it differ.
-    // The rows drawn again are copied whole, unread.
-    std::vector<std::uint8_t> redrawnRows;
-    if (redrawn) {
-        redrawnRows.resize(redrawn->size());
-        for (std::size_t y = 0; y < redrawn->size(); ++y)
-            redrawnRows[y] = !isEmptySpan((*redrawn)[y]);
-    }
+    // again, which are copied whole, only where its upper layers drew does it differ.
     const auto copyRows = [&](int first, int end) {
         copyFramePixelRowsAround(bottom.image, bottom.spans, destination, QRect(), destinationHeld, first, end,
-            redrawn ? &redrawnRows : nullptr);
+            redrawn ? &*redrawn : nullptr);
     };
     if (ThreadFlag<SmoothScaledDraw::RowSplitTag>::isRaised())
         parallelRowRuns(destination.height(), kBottomLayThreads, kBottomLayRunsPerThread, copyRows);

@@ -75,9 +75,9 @@ void copyFramePixelsWithin(
     }
 }
 
-PixelRowSpans nonZeroRowSpans(const QImage& frame)
+RowSpans nonZeroRowSpans(const QImage& frame)
 {
-    PixelRowSpans spans;
+    RowSpans spans;
     if (frame.depth() != 32)
         return spans;
     spans.reserve(std::size_t(frame.height()));
@@ -95,7 +95,7 @@ PixelRowSpans nonZeroRowSpans(const QImage& frame)
 }
 
 void copyFramePixelsAround(
-    const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept, const std::optional<QRect>& held)
+    const QImage& from, const RowSpans& spans, QImage& to, const QRect& kept, const std::optional<QRect>& held)
 {
     if (from.depth() != 32 || spans.size() != std::size_t(from.height())) {
         copyFramePixelsAround(from, to, kept);
@@ -121,8 +121,8 @@ void copyChangedBytes(uchar* target, const uchar* source, std::size_t bytes)
 
 } // namespace
 
-void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QImage& to, const QRect& kept,
-    const std::optional<QRect>& held, int firstRow, int endRow, const std::vector<std::uint8_t>* copiedRows)
+void copyFramePixelRowsAround(const QImage& from, const RowSpans& spans, QImage& to, const QRect& kept,
+    const std::optional<QRect>& held, int firstRow, int endRow, const RowSpans* redrawn)
 {
     const QRect hole = kept & from.rect();
     const QRect dirty = held ? *held & from.rect() : from.rect();
@@ -132,7 +132,7 @@ void copyFramePixelRowsAround(const QImage& from, const PixelRowSpans& spans, QI
         const uchar* source = from.constScanLine(y);
         const bool holed = !hole.isEmpty() && y >= hole.top() && y <= hole.bottom();
         const bool rowDirty = !dirty.isEmpty() && y >= dirty.top() && y <= dirty.bottom();
-        const bool compares = copiedRows && std::size_t(y) < copiedRows->size() && !(*copiedRows)[std::size_t(y)];
+        const bool compares = redrawn && std::size_t(y) < redrawn->size() && isEmptySpan((*redrawn)[std::size_t(y)]);
         const auto put = [&](int begin, int end, bool copies) {
             if (!copies) {
                 // Only the pixels `to` may hold other than 0 are cleared.

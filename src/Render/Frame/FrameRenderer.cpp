@@ -1,5 +1,4 @@
 #include "Render/Frame/FrameRenderer.h"
-#include "Render/Frame/RestingBottom.h"
 
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Timeline/LayerFrameStyle.h"
@@ -12,6 +11,7 @@
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Frame/FrameLayerStack.h"
 #include "Render/Frame/FramePixels.h"
+#include "Render/Frame/RestingBottom.h"
 #include "Render/Layers/ExportLayerPainters.h"
 #include "Render/Plate/ExportPlateRenderer.h"
 

@@ -16,7 +16,7 @@ namespace {
 
 struct KeptUnderlay {
     QImage image;
-    std::shared_ptr<const PixelRowSpans> spans; // of image's pixels that are not 0
+    std::shared_ptr<const RowSpans> spans; // of image's pixels that are not 0
 };
 
 // A few canvases at once (a stage, a presentation, an export each own theirs): 4 entries. With
@@ -127,7 +127,7 @@ void drawUnderlay(QImage& destination, const QString& key, const std::function<v
     } else {
         sharingTheirPicture.fetch_add(1, std::memory_order_relaxed);
     }
-    auto spans = std::make_shared<const PixelRowSpans>(nonZeroRowSpans(kept));
+    auto spans = std::make_shared<const RowSpans>(nonZeroRowSpans(kept));
     const std::size_t cost = std::size_t(kept.sizeInBytes());
     if (note)
         note->laidKey = kept.cacheKey();

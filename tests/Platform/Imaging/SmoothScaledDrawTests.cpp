@@ -56,7 +56,7 @@ struct DrawCase {
 struct Watched {
     QImage canvas;
     QImage source;
-    const SmoothScaledDraw::RowWatch::Spans* spans = nullptr;
+    const RowSpans* spans = nullptr;
     std::vector<std::pair<int, int>> sampled;
     std::vector<SampledColumns> columns;
 };
@@ -359,7 +359,7 @@ TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFo
             }
 
             // Whole rows, parts of rows that begin and end anywhere, and none.
-            SmoothScaledDraw::RowWatch::Spans spans(std::size_t(c.canvas.height()), { 0, 0 });
+            RowSpans spans(std::size_t(c.canvas.height()), { 0, 0 });
             for (std::size_t y = 0; y < spans.size(); ++y) {
                 if (y > 40 && y < 52)
                     spans[y] = { 0, c.canvas.width() };

@@ -33,7 +33,7 @@ QImage frameWithBlanks(int width = 48)
 TEST(FramePixels, aCopyKnowingTheBlankPixelsEqualsThePlainCopy)
 {
     const QImage kept = frameWithBlanks();
-    const ExportFrameRenderer::PixelRowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
+    const RowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
     ASSERT_EQ(spans.size(), std::size_t(kept.height()));
     EXPECT_EQ(spans[0], std::make_pair(0, 0));
     EXPECT_EQ(spans[5], std::make_pair(3, 45));
@@ -56,7 +56,7 @@ TEST(FramePixels, aCopyKnowingTheBlankPixelsEqualsThePlainCopy)
 TEST(FramePixels, aCopyIntoADestinationClearBeyondWhatItHeldEqualsThePlainCopy)
 {
     const QImage kept = frameWithBlanks();
-    const ExportFrameRenderer::PixelRowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
+    const RowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
     const QRect hole(10, 8, 20, 12);
     const QRect helds[] = { QRect(2, 1, 30, 6), QRect(40, 20, 20, 20), QRect(), kept.rect() };
     for (const QRect& held : helds) {
@@ -79,30 +79,31 @@ TEST(FramePixels, aCopyIntoADestinationClearBeyondWhatItHeldEqualsThePlainCopy)
 
 // A destination that holds the frame already, but for pixels changed since (at the ends of
 // the blocks compared, inside the hole, in the band), gets exactly the plain copy when only
-// the rows changed in the frame are copied whole and the others are compared block by block:
-// flagged rows, flags for only some rows, and none flagged.
-TEST(FramePixels, aCopyComparingUnflaggedRowsEqualsThePlainCopy)
+// the rows changed in the frame (those with a span drawn again) are copied whole and the others
+// are compared block by block: every row drawn again, some, and none.
+TEST(FramePixels, aCopyComparingTheRowsNotDrawnAgainEqualsThePlainCopy)
 {
     const QImage kept = frameWithBlanks(700); // rows of three blocks, the last one short
-    const ExportFrameRenderer::PixelRowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
+    const RowSpans spans = ExportFrameRenderer::nonZeroRowSpans(kept);
     const QRect hole(300, 8, 20, 12);
     QImage before = kept.copy();
     const QPoint changed[] = { { 3, 5 }, { 255, 5 }, { 256, 5 }, { 511, 6 }, { 512, 7 }, { 699, 8 }, { 310, 10 },
         { 1, 0 }, { 650, 29 }, { 0, 12 }, { 699, 13 } };
     for (const QPoint& pixel : changed)
         before.setPixel(pixel, qRgba(255, 0, 255, 255));
-    const std::vector<std::uint8_t> none(std::size_t(kept.height()), 0);
-    std::vector<std::uint8_t> some = none;
-    some[5] = some[13] = 1;
-    const std::vector<std::uint8_t> all(std::size_t(kept.height()), 1);
-    const std::vector<std::uint8_t>* const flagSets[] = { &none, &some, &all };
-    for (const std::vector<std::uint8_t>* flags : flagSets) {
-        SCOPED_TRACE(flags == &none ? "none" : flags == &some ? "some" : "all");
+    const RowSpans none(std::size_t(kept.height()), { 0, 0 });
+    RowSpans some = none;
+    some[5] = { 250, 260 };
+    some[13] = { 0, 700 };
+    const RowSpans all(std::size_t(kept.height()), { 40, 41 });
+    const RowSpans* const spanSets[] = { &none, &some, &all };
+    for (const RowSpans* redrawn : spanSets) {
+        SCOPED_TRACE(redrawn == &none ? "none" : redrawn == &some ? "some" : "all");
         QImage expected = before.copy();
         QImage comparing = before.copy();
         ExportFrameRenderer::copyFramePixelsAround(kept, expected, hole);
         ExportFrameRenderer::copyFramePixelRowsAround(
-            kept, spans, comparing, hole, std::nullopt, 0, kept.height(), flags);
+            kept, spans, comparing, hole, std::nullopt, 0, kept.height(), redrawn);
         EXPECT_TRUE(comparing == expected);
     }
 }
