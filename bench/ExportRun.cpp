@@ -14,8 +14,10 @@
 // in, which takes the road that mixes and encodes the sound (AAC 192 kbit/s), and ffmpeg
 // encodes its sound alike. A reference that encodes the sound while the export copies it does
 // some 5 s of work more than the export: without click sounds, that earlier reference is
-// printed too, for comparison with older figures.
+// printed too, for comparison with older figures. `--rounds N` (5) runs the export and its
+// references in turn N times; the figures are the rounds' medians.
 #include "BenchProcess.h"
+#include "BenchTiming.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "LargeProject.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -53,6 +55,35 @@ VelotrineProject benchProject(double seconds, QSize size, bool clickSounds)
     return project;
 }
 
+// The median of each figure over the runs; none when a run failed.
+bench::RunCost medianCost(const std::vector<bench::RunCost>& runs)
+{
+    const bool failed
+        = std::any_of(runs.begin(), runs.end(), [](const bench::RunCost& run) { return run.wallSeconds <= 0; });
+    if (runs.empty() || failed)
+        return {};
+    const auto of = [&](double bench::RunCost::*figure) {
+        std::vector<double> values;
+        for (const bench::RunCost& run : runs)
+            values.push_back(run.*figure);
+        return bench::median(values);
+    };
+    return { of(&bench::RunCost::wallSeconds), of(&bench::RunCost::cpuSeconds), of(&bench::RunCost::peakMegabytes) };
+}
+
+// The median of the rounds' own ratios of `figure`, with the lowest and the highest.
+void printRatio(const char* name, const std::vector<bench::RunCost>& runs,
+    const std::vector<bench::RunCost>& references, double bench::RunCost::*figure)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(runs.size(), references.size()); ++i)
+        ratios.push_back(runs[i].*figure / references[i].*figure);
+    if (ratios.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%s: %.3f (%.3f to %.3f)\n", name, bench::median(ratios), *lowest, *highest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +94,11 @@ int main(int argc, char** argv)
 
     QStringList arguments = app.arguments();
     const bool clickSounds = arguments.removeAll(QStringLiteral("--click-sounds")) > 0;
+    int rounds = 5;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < arguments.size()) {
+        rounds = std::clamp(arguments[at + 1].toInt(), 1, 50);
+        arguments.remove(at, 2);
+    }
     const double seconds = arguments.size() > 1 ? std::max(arguments[1].toDouble(), 1.0) : 60.0;
     QSize size(1920, 1080);
     if (arguments.size() > 2) {
@@ -93,9 +129,11 @@ int main(int argc, char** argv)
     const qint64 bitRate = std::max<qint64>(qint64(size.width()) * size.height() * 5, 12'000'000);
     bench::printLoadAverage("load average before the runs");
     const QString stages = dir.filePath(QStringLiteral("stages.txt"));
-    const bench::RunCost exported = bench::runMeasured(tool,
-        { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
-            stages });
+    const auto exportOnce = [&] {
+        return bench::runMeasured(tool,
+            { QStringLiteral("export"), package, dir.filePath(QStringLiteral("out.mp4")), QStringLiteral("--stages"),
+                stages });
+    };
     const QStringList encodedSound { QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
         QStringLiteral("192k") };
     const QStringList copiedSound { QStringLiteral("-c:a"), QStringLiteral("copy") };
@@ -109,8 +147,16 @@ int main(int argc, char** argv)
                 + sound + QStringList { dir.filePath(QStringLiteral("ffmpeg.mp4")) });
     };
     const QStringList& soundRoad = clickSounds ? encodedSound : copiedSound;
-    const bench::RunCost reencoded = reencode(soundRoad, recording);
-    const bench::RunCost reencodedWithSound = clickSounds ? bench::RunCost {} : reencode(encodedSound, recording);
+    // The export and its references run in turn, round after round: the machine's speed drifts
+    // between runs, and a ratio taken within a round and then its median over the rounds
+    // holds where one pair of runs swings by a tenth.
+    std::vector<bench::RunCost> exports, references, referencesWithSound;
+    for (int round = 0; round < rounds; ++round) {
+        exports.push_back(exportOnce());
+        references.push_back(reencode(soundRoad, recording));
+        if (!clickSounds)
+            referencesWithSound.push_back(reencode(encodedSound, recording));
+    }
     // The export's own pictures through the same encoder: whether its zoomed, framed frames
     // cost the encoder more than the recording's still pattern.
     const bench::RunCost samePictures = reencode(soundRoad, dir.filePath(QStringLiteral("out.mp4")));
@@ -121,6 +167,12 @@ int main(int argc, char** argv)
             QStringLiteral("-vn"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
             QStringLiteral("192k"), dir.filePath(QStringLiteral("ffmpeg.m4a")) });
     bench::printLoadAverage("load average after the runs");
+    const bench::RunCost exported = medianCost(exports);
+    const bench::RunCost reencoded = medianCost(references);
+    const bench::RunCost reencodedWithSound = medianCost(referencesWithSound);
+    std::printf("rounds: %d, each the export and then ffmpeg; a run's figures are medians over the rounds, a ratio "
+                "the median of the rounds' own (lowest to highest in brackets)\n",
+        rounds);
     std::printf("velotrine-tool export, %.0f s %dx%d with zoom, cursor and background%s: %.2f s\n", seconds,
         size.width(), size.height(), clickSounds ? " and click sounds" : "", exported.wallSeconds);
     std::printf("velotrine-tool export cpu: %.2f s\n", exported.cpuSeconds);
@@ -132,16 +184,16 @@ int main(int argc, char** argv)
     std::printf("ffmpeg sound alone (AAC 192 kbit/s, 48 kHz stereo) cpu: %.2f s\n", sound.cpuSeconds);
     const bool ran = exported.wallSeconds > 0 && reencoded.wallSeconds > 0;
     if (ran) {
-        std::printf("export / ffmpeg: %.2f\n", exported.wallSeconds / reencoded.wallSeconds);
-        std::printf("export / ffmpeg cpu: %.2f\n", exported.cpuSeconds / reencoded.cpuSeconds);
+        printRatio("export / ffmpeg", exports, references, &bench::RunCost::wallSeconds);
+        printRatio("export / ffmpeg cpu", exports, references, &bench::RunCost::cpuSeconds);
     }
     if (ran && reencodedWithSound.wallSeconds > 0) {
         std::printf("ffmpeg re-encode with the sound encoded (the earlier reference) cpu: %.2f s\n",
             reencodedWithSound.cpuSeconds);
-        std::printf(
-            "export / ffmpeg with the sound encoded: %.2f\n", exported.wallSeconds / reencodedWithSound.wallSeconds);
-        std::printf(
-            "export / ffmpeg with the sound encoded cpu: %.2f\n", exported.cpuSeconds / reencodedWithSound.cpuSeconds);
+        printRatio(
+            "export / ffmpeg with the sound encoded", exports, referencesWithSound, &bench::RunCost::wallSeconds);
+        printRatio(
+            "export / ffmpeg with the sound encoded cpu", exports, referencesWithSound, &bench::RunCost::cpuSeconds);
     }
     if (ran && samePictures.wallSeconds > 0) {
         std::printf("ffmpeg re-encode of the export's own output (its pictures, same settings) cpu: %.2f s\n",
