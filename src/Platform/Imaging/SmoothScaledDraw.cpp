@@ -469,8 +469,7 @@ RowWatch::RowWatch(const QImage& canvas, const QImage& picture, const RowSpans* 
     , m_pictureRowBytes(picture.bytesPerLine())
     , m_pictureRows(picture.height())
     , m_drawnSpans(drawnSpans && drawnSpans->size() == std::size_t(canvas.height()) ? drawnSpans : nullptr)
-    , m_sampled(std::size_t(std::max(canvas.height(), 0)), { 1, 0 })
-    , m_columns(m_sampled.size())
+    , m_samples(std::size_t(std::max(canvas.height(), 0)))
     , m_outer(t_watch)
 {
     t_watch = this;
@@ -483,7 +482,7 @@ std::size_t splitDrawCount() { return g_splitDraws.load(std::memory_order_relaxe
 RowWatch* RowWatch::of(const QImage& canvas)
 {
     RowWatch* watch = t_watch;
-    return watch && watch->m_canvas == canvas.constBits() && watch->m_sampled.size() == std::size_t(canvas.height())
+    return watch && watch->m_canvas == canvas.constBits() && watch->m_samples.size() == std::size_t(canvas.height())
         ? watch
         : nullptr;
 }
@@ -504,14 +503,15 @@ void RowWatch::sampled(int row, const uchar* first, const uchar* last, int x, in
         ++m_declined; // another picture's rows
         return;
     }
-    if (row < 0 || std::size_t(row) >= m_sampled.size())
+    if (row < 0 || std::size_t(row) >= m_samples.size())
         return;
-    auto& rows = m_sampled[std::size_t(row)];
+    RowSample& sample = m_samples[std::size_t(row)];
+    auto& rows = sample.rows;
     rows = rows.first > rows.second ? std::pair { top, bottom }
                                     : std::pair { std::min(rows.first, top), std::max(rows.second, bottom) };
     // A part of the picture reads its columns from the part's left side on.
     const qsizetype partColumn = ((first - m_picture) % m_pictureRowBytes) / 4;
-    m_columns[std::size_t(row)].fetched(x, std::int64_t(fixedX) + std::int64_t(partColumn) * 65536, step);
+    sample.columns.fetched(x, std::int64_t(fixedX) + std::int64_t(partColumn) * 65536, step);
 }
 
 bool draw(QPainter& painter, const QRectF& target, const QImage& picture, SourceAlpha alpha, const PathClip* pathClip)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Utilities/ThreadFlag.h"
+#include "Platform/Imaging/RowSample.h"
 #include "Platform/Imaging/RowSpans.h"
-#include "Platform/Imaging/SampledColumns.h"
 
 #include <QImage>
 #include <QPainter>
@@ -69,9 +69,8 @@ public:
     RowWatch(const RowWatch&) = delete;
     RowWatch& operator=(const RowWatch&) = delete;
 
-    // First > last for a row nothing was sampled for.
-    const std::vector<std::pair<int, int>>& sampledRows() const { return m_sampled; }
-    const std::vector<SampledColumns>& sampledColumns() const { return m_columns; }
+    // What each canvas row sampled.
+    const std::vector<RowSample>& samples() const { return m_samples; }
     int draws() const { return m_draws; }
     int declined() const { return m_declined; }
 
@@ -98,8 +97,7 @@ private:
     qsizetype m_pictureRowBytes;
     int m_pictureRows;
     const RowSpans* m_drawnSpans;
-    std::vector<std::pair<int, int>> m_sampled;
-    std::vector<SampledColumns> m_columns;
+    std::vector<RowSample> m_samples;
     int m_draws = 0;
     int m_declined = 0;
     RowWatch* m_outer;

@@ -35,6 +35,24 @@ const std::uint8_t* rowOf(const AVFrame* frame, int plane, int row)
     return frame->data[plane] + std::ptrdiff_t(row) * frame->linesize[plane];
 }
 
+// The first byte of [from, end) where two rows differ, or `end`, one byte at a time.
+int firstDifferingBytewise(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    for (; from < end; ++from)
+        if (a[from] != b[from])
+            return from;
+    return end;
+}
+
+// One past the last byte of [from, end) where two rows differ, or `from`, one byte at a time.
+int lastDifferingBytewise(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
+{
+    for (; end > from; --end)
+        if (a[end - 1] != b[end - 1])
+            return end;
+    return from;
+}
+
 #if defined(__x86_64__)
 #define VELOTRINE_AVX2 __attribute__((target("avx2")))
 
@@ -64,10 +82,7 @@ VELOTRINE_AVX2 int firstDifferingAvx2(const std::uint8_t* a, const std::uint8_t*
     for (; from + 32 <= end; from += 32)
         if (const unsigned bits = differingBits(a + from, b + from))
             return from + __builtin_ctz(bits);
-    for (; from < end; ++from)
-        if (a[from] != b[from])
-            return from;
-    return end;
+    return firstDifferingBytewise(a, b, from, end);
 }
 
 VELOTRINE_AVX2 int lastDifferingAvx2(const std::uint8_t* a, const std::uint8_t* b, int from, int end)
@@ -77,10 +92,7 @@ VELOTRINE_AVX2 int lastDifferingAvx2(const std::uint8_t* a, const std::uint8_t* 
     for (; end - 32 >= from; end -= 32)
         if (const unsigned bits = differingBits(a + end - 32, b + end - 32))
             return end - __builtin_clz(bits);
-    for (; end > from; --end)
-        if (a[end - 1] != b[end - 1])
-            return end;
-    return from;
+    return lastDifferingBytewise(a, b, from, end);
 }
 
 #undef VELOTRINE_AVX2
@@ -93,10 +105,7 @@ int firstDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int e
     if (processorHasAvx2())
         return firstDifferingAvx2(a, b, from, end);
 #endif
-    for (; from < end; ++from)
-        if (a[from] != b[from])
-            return from;
-    return end;
+    return firstDifferingBytewise(a, b, from, end);
 }
 
 // One past the last byte of [from, end) where two rows differ, or `from`.
@@ -106,10 +115,7 @@ int lastDiffering(const std::uint8_t* a, const std::uint8_t* b, int from, int en
     if (processorHasAvx2())
         return lastDifferingAvx2(a, b, from, end);
 #endif
-    for (; end > from; --end)
-        if (a[end - 1] != b[end - 1])
-            return end;
-    return from;
+    return lastDifferingBytewise(a, b, from, end);
 }
 
 // The bytes [first, end) of a row outside which two pictures' rows are equal, or those of
@@ -224,15 +230,6 @@ std::int64_t DecodedRowChanges::note(const AVFrame* previous, const AVFrame* fra
         }
     }
     return noteColumns(std::move(differing));
-}
-
-std::int64_t DecodedRowChanges::note(std::vector<std::uint8_t> differing)
-{
-    RowSpans columns(differing.size(), { 0, 0 });
-    for (std::size_t pair = 0; pair < differing.size(); ++pair)
-        if (differing[pair])
-            columns[pair] = kWholePair;
-    return noteColumns(std::move(columns));
 }
 
 std::int64_t DecodedRowChanges::noteColumns(RowSpans differing)

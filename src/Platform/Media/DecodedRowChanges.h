@@ -37,9 +37,6 @@ public:
     // noted before it, or null for the first: then every pair differs), and gives its ordinal.
     // Pictures of another size, format or colour range than `previous` differ everywhere.
     std::int64_t note(const AVFrame* previous, const AVFrame* frame);
-    // The same for a picture whose pairs that differ from the one before (1 each) are known,
-    // each across its whole width.
-    std::int64_t note(std::vector<std::uint8_t> differing);
     // The same for a picture whose differing pixels are known: for each pair of rows, the
     // columns [first, end) outside which it equals the one before ((0, 0) where equal).
     std::int64_t noteColumns(RowSpans differing);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Imaging/RowSample.h"
 #include "Platform/Imaging/RowSpans.h"
-#include "Platform/Imaging/SampledColumns.h"
 #include "Platform/Media/PictureStamp.h"
 
 #include <QRect>
@@ -37,13 +37,11 @@ struct UnderlayNote {
     RowSpans rows;
     // The drawing's own, while it draws: the cacheKey of the underlay it laid, 0 for none.
     qint64 laidKey = 0;
-    // Of a frame drawn at rest (null: unknown): what it drew, the source picture it drew, for
-    // each row the first and last rows of that picture sampled there (first > last: none) and
-    // where across, and the pixels its pointer may have drawn on.
+    // Of a frame drawn at rest (null: unknown): what it drew, the source picture it drew, what
+    // each row sampled of that picture, and the pixels its pointer may have drawn on.
     std::shared_ptr<const UnderlayRest> rest;
     PictureStamp picture;
-    std::vector<std::pair<int, int>> sampledRows;
-    std::vector<SampledColumns> sampledColumns;
+    std::vector<RowSample> samples;
     QRect pointerReach;
     // The buffer's last drawings, oldest first, each numbered apart from every other drawing;
     // the last is the one it holds. With each, when known, the pixels of each row outside which
@@ -94,8 +92,7 @@ struct UnderlayNote {
         laidKey = 0;
         rest.reset();
         picture = {};
-        sampledRows.clear();
-        sampledColumns.clear();
+        samples.clear();
         pointerReach = QRect();
         if (!drawings.empty())
             drawings.back().changedRows.clear();

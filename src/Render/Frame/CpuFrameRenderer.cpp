@@ -340,8 +340,8 @@ std::optional<RowSpans> restRows(
     const UnderlayNote& note, const PlateRest& rest, PictureStamp picture, const QRect& pointer, QSize size)
 {
     const std::size_t height = std::size_t(size.height());
-    if (!note.knows(size.height()) || !note.rest || !note.rest->equals(rest) || note.sampledRows.size() != height
-        || note.sampledColumns.size() != height || picture.run == 0)
+    if (!note.knows(size.height()) || !note.rest || !note.rest->equals(rest) || note.samples.size() != height
+        || picture.run == 0)
         return std::nullopt;
     const std::optional<RowSpans> pairs = DecodedRowChanges::differingColumns(note.picture, picture);
     if (!pairs || pairs->size() != std::size_t(rest.picture.height() / 2) || rest.picture.height() % 2 != 0)
@@ -352,7 +352,7 @@ std::optional<RowSpans> restRows(
         changedUpTo[pair + 1] = changedUpTo[pair] + !isEmptySpan((*pairs)[pair]);
     RowSpans rows(height, { 0, 0 });
     for (std::size_t y = 0; y < height; ++y) {
-        const auto [first, last] = note.sampledRows[y];
+        const auto [first, last] = note.samples[y].rows;
         if (first > last)
             continue;
         const int from = std::clamp(first / 2, 0, int(pairs->size()) - 1);
@@ -363,7 +363,7 @@ std::optional<RowSpans> restRows(
         for (int pair = from; pair <= to; ++pair)
             columns = spanUnion(columns, (*pairs)[std::size_t(pair)]);
         rows[y] = canvasPixelsReading(
-            note.sampledColumns[y], columns.first, columns.second, rest.picture.width(), size.width());
+            note.samples[y].columns, columns.first, columns.second, rest.picture.width(), size.width());
     }
     for (const QRect& reach : { note.pointerReach, pointer })
         for (int y = std::max(reach.top(), 0); y <= std::min(reach.bottom(), size.height() - 1); ++y)
@@ -427,10 +427,8 @@ bool layRestingBottom(RestingBottom& bottom, QImage& destination,
             const QRect reach = inside->translated(bleed.left(), bleed.top()).toAlignedRect().adjusted(-1, -1, 1, 1)
                 & bottom.image.rect();
             note.rows = rowsOf(reach, bottom.image.height());
-            if (!redrawn) {
-                note.sampledRows = watch.sampledRows();
-                note.sampledColumns = watch.sampledColumns();
-            }
+            if (!redrawn)
+                note.samples = watch.samples();
         }
     }
     if (redrawn && !rests)
@@ -862,17 +860,14 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                     // The plate and its pointer alone drew (the reach), on these pixels only.
                     if (!note->drawings.empty())
                         note->drawings.back().changedRows = std::move(*redrawn);
-                } else {
-                    note->sampledRows = watch->sampledRows();
-                    note->sampledColumns = watch->sampledColumns();
-                }
+                } else
+                    note->samples = watch->samples();
                 note->rest = std::move(restNow);
                 note->picture = pictureStamp;
                 note->pointerReach = pointerNow;
             } else {
                 note->rest.reset();
-                note->sampledRows.clear();
-                note->sampledColumns.clear();
+                note->samples.clear();
             }
         } else {
             note->forget();

@@ -57,8 +57,7 @@ struct Watched {
     QImage canvas;
     QImage source;
     const RowSpans* spans = nullptr;
-    std::vector<std::pair<int, int>> sampled;
-    std::vector<SampledColumns> columns;
+    std::vector<RowSample> samples;
 };
 
 // Draws the case with Qt's smooth drawImage, or with the fast road (nothing if it declines).
@@ -109,8 +108,7 @@ QImage drawn(const DrawCase& c, bool fast, bool* taken = nullptr, Watched* watch
     }
     painter.end();
     if (watched) {
-        watched->sampled = watch->sampledRows();
-        watched->columns = watch->sampledColumns();
+        watched->samples = watch->samples();
     }
     return canvas;
 }
@@ -317,10 +315,10 @@ TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFo
             bool taken = false;
             const QImage before = drawn(c, true, &taken, &first);
             ASSERT_TRUE(taken);
-            ASSERT_EQ(first.sampled.size(), std::size_t(c.canvas.height()));
+            ASSERT_EQ(first.samples.size(), std::size_t(c.canvas.height()));
             int sampledRows = 0;
-            for (const auto& [top, bottom] : first.sampled)
-                sampledRows += top <= bottom;
+            for (const RowSample& sample : first.samples)
+                sampledRows += sample.rows.first <= sample.rows.second;
             EXPECT_GT(sampledRows, c.canvas.height() / 4);
 
             for (const int changed : { 0, 9, 20, 33, 46 }) {
@@ -330,7 +328,7 @@ TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFo
                 Watched second { paintedCanvas(c.canvas), source };
                 const QImage after = drawn(c, true, nullptr, &second);
                 for (int y = 0; y < c.canvas.height(); ++y) {
-                    const auto [top, bottom] = first.sampled[std::size_t(y)];
+                    const auto [top, bottom] = first.samples[std::size_t(y)].rows;
                     if (top <= changed && changed <= bottom)
                         continue;
                     ASSERT_EQ(
@@ -339,7 +337,6 @@ TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFo
                         << "row " << y << " changed with picture row " << changed;
                 }
             }
-            ASSERT_EQ(first.columns.size(), std::size_t(c.canvas.height()));
             for (const int changed : { 0, 7, 30, 60 }) {
                 QImage source = noisyPicture().copy();
                 for (int y = 0; y < source.height(); ++y)
@@ -348,7 +345,7 @@ TEST(SmoothScaledDraw, watchedDrawsSayWhatTheySampledAndDrawOnlyThePixelsAskedFo
                 const QImage after = drawn(c, true, nullptr, &second);
                 for (int y = 0; y < c.canvas.height(); ++y) {
                     const auto [from, to] = canvasPixelsReading(
-                        first.columns[std::size_t(y)], changed, changed + 1, source.width(), c.canvas.width());
+                        first.samples[std::size_t(y)].columns, changed, changed + 1, source.width(), c.canvas.width());
                     const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
                     const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
                     for (int x = 0; x < c.canvas.width(); ++x)

@@ -38,6 +38,16 @@ ffmpeg::Frame changed(const AVFrame* frame, int plane, int row, std::initializer
 
 using Pairs = std::vector<std::uint8_t>;
 
+// Of pairs flagged as changed, columns reaching across any picture.
+RowSpans acrossTheWhole(const Pairs& pairs)
+{
+    RowSpans columns(pairs.size(), { 0, 0 });
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair)
+        if (pairs[pair])
+            columns[pair] = { 0, std::numeric_limits<int>::max() };
+    return columns;
+}
+
 // A change in a luma row marks its pair, a change in a chroma row the pair it serves; the pairs
 // between two pictures are those of every step between them, either way round; a picture of
 // another layout differs everywhere; and the steps older than those kept are not known.
@@ -92,7 +102,7 @@ TEST(DecodedRowChanges, marksThePairsThatDifferBetweenAnyTwoPicturesOfTheRun)
 // The columns of a pair that differ: those of its luma rows, and the pixels a changed chroma
 // sample serves with eight more on each side; a pair's second row widens what its first gives
 // on either side, or not at all within it; and the columns between two pictures are those of
-// every step between them. Pairs known only as changed reach across the whole picture.
+// every step between them, with those of pairs noted as changed across the whole picture.
 TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
 {
     DecodedRowChanges changes;
@@ -108,7 +118,7 @@ TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
     changes.note(first.get(), bothRows.get());
     changes.note(first.get(), inside.get());
     changes.note(inside.get(), chromaInside.get());
-    changes.note(std::vector<std::uint8_t> { 0, 1, 0, 0 });
+    changes.noteColumns(acrossTheWhole({ 0, 1, 0, 0 }));
     // Chroma within the luma's columns, and beyond them.
     const ffmpeg::Frame lumaAndChroma
         = changed(changed(changed(first.get(), 0, 6, { 20, 60 }).get(), 1, 3, { 14 }).get(), 2, 3, { 27 });
@@ -134,13 +144,13 @@ TEST(DecodedRowChanges, givesTheColumnsOfEachPairThatDiffer)
 TEST(DecodedRowChanges, stampsOfOneLivingRunGiveItsChanges)
 {
     DecodedRowChanges other;
-    other.note({ 1, 1 });
+    other.noteColumns(acrossTheWhole({ 1, 1 }));
     PictureStamp first;
     PictureStamp second;
     {
         DecodedRowChanges changes;
-        first = { changes.id(), changes.note(Pairs { 1, 1, 1, 1 }) };
-        second = { changes.id(), changes.note(Pairs { 0, 1, 0, 0 }) };
+        first = { changes.id(), changes.noteColumns(acrossTheWhole({ 1, 1, 1, 1 })) };
+        second = { changes.id(), changes.noteColumns(acrossTheWhole({ 0, 1, 0, 0 })) };
         using Spans = std::vector<std::pair<int, int>>;
         const std::pair<int, int> none { 0, 0 };
         const std::pair<int, int> whole { 0, std::numeric_limits<int>::max() };

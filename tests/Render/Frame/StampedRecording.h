@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
