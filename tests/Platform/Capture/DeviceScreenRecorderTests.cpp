@@ -202,7 +202,10 @@ TEST(DeviceScreenRecorder, startFailuresSayWhy)
             rig.recorder->start(QDir::tempPath(), std::nullopt);
             FAIL();
         } catch (const VelotrineError& error) {
-            EXPECT_TRUE(error.payload().startsWith("No iPhone or iPad found. Connect with a cable, unlock"));
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::recordingFailed);
+            EXPECT_EQ(error.payload(),
+                QStringLiteral("No iPhone or iPad found. Connect with a cable, unlock, tap Trust This Computer, then "
+                               "try again."));
         }
         EXPECT_GE(rig.time.now.time_since_epoch(), 5s);
         EXPECT_EQ(rig.recorder->lastDeviceName(), QStringLiteral("iPhone"));
