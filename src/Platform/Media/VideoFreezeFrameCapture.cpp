@@ -2,14 +2,17 @@
 #include "Core/Utilities/AtomicFileWrite.h"
 
 #include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/FreezeFrameGrabber.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+
+#include <filesystem>
 
 namespace velotrine {
 
@@ -45,13 +48,19 @@ MediaReference VideoFreezeFrameCapture::captureSnapshot(
     // The file has a name of its own: the entry's id is a second UUID.
     media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png");
     const std::optional<QString> target = resolvePackagePath(packageURL, media.relativePath, PackagePathUse::write);
-    if (!target || !QDir().mkpath(QFileInfo(*target).absolutePath()))
+    if (!target)
         throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));
+    std::error_code folderError;
+    std::filesystem::create_directories(
+        QFile::encodeName(QFileInfo(*target).absolutePath()).toStdString(), folderError);
+    if (folderError)
+        throw SystemError::posix(folderError.value());
+    // A failed write of the file itself is the writer's own error; only the encoder's refusal is ours.
     writeFileAtomically(*target, [&](QIODevice& device) {
         QImageWriter writer(&device, "png");
         writer.setQuality(kFastPngQuality);
         if (!writer.write(picture))
-            throw VelotrineError::exportFailed(QStringLiteral("The still could not be written."));
+            throw VelotrineError::commandValidation(QStringLiteral("Could not encode freeze snapshot"));
     });
     media.width = picture.width();
     media.height = picture.height();
