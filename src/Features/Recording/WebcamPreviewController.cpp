@@ -2,6 +2,8 @@
 
 #include "Features/Recording/WebcamPreviewWindow.h"
 
+#include "Platform/Capture/X11/X11PanelWindow.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,9 +62,7 @@ void WebcamPreviewController::show(std::shared_ptr<CameraPreviewFeed> feed, bool
         if (m_generation != noted)
             return;
         m_panel->attach(feed, mirrored);
-        positionBottomRight(*m_panel);
-        m_panel->show();
-        m_panel->raise();
+        present(*m_panel);
         return;
     }
     // Without widgets (the command-line tool) the camera still records, unseen.
@@ -78,9 +78,18 @@ void WebcamPreviewController::show(std::shared_ptr<CameraPreviewFeed> feed, bool
         return;
     }
     m_panel.reset(made.release());
-    positionBottomRight(*m_panel);
-    m_panel->show();
-    m_panel->raise();
+    present(*m_panel);
+}
+
+void WebcamPreviewController::present(WebcamPreviewWindow& panel)
+{
+    positionBottomRight(panel);
+    panel.winId();
+    x11panel::showOnAllWorkspaces(panel.windowHandle(), false);
+    panel.show();
+    panel.raise();
+    // Window managers may reset the workspace of a newly mapped window.
+    x11panel::showOnAllWorkspaces(panel.windowHandle(), true);
 }
 
 void WebcamPreviewController::hide()

@@ -42,6 +42,8 @@ public:
 
 private:
     void positionBottomRight(WebcamPreviewWindow& panel);
+    // Places, maps and raises the window on every workspace.
+    void present(WebcamPreviewWindow& panel);
 
     WindowFactory m_makeWindow;
     struct LaterDelete {

@@ -149,6 +149,7 @@ void showTheWindowUnderX()
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // Wait for the server to map the window.
     QList<QRect> shown;
+    QList<xcb_window_t> shownIds;
     for (int attempt = 0; attempt < 100 && shown.isEmpty(); ++attempt) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const auto tree = xcb::reply(xcb_query_tree_reply, connection, xcb_query_tree(connection, screen->root));
@@ -159,12 +160,23 @@ void showTheWindowUnderX()
                 xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, children[i]));
             const auto geometry
                 = xcb::reply(xcb_get_geometry_reply, connection, xcb_get_geometry(connection, children[i]));
-            if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry->width > 1)
+            if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry->width > 1) {
                 shown.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+                shownIds.append(children[i]);
+            }
         }
     }
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), QRect(1280 - 268, 720 - 268, 240, 240));
+    // On every workspace, as the record bar's panels.
+    const auto atom
+        = xcb::reply(xcb_intern_atom_reply, connection, xcb_intern_atom(connection, 0, 15, "_NET_WM_DESKTOP"));
+    ASSERT_TRUE(atom);
+    const auto desktop = xcb::reply(xcb_get_property_reply, connection,
+        xcb_get_property(connection, 0, shownIds.first(), atom->atom, XCB_ATOM_CARDINAL, 0, 1));
+    ASSERT_TRUE(desktop);
+    ASSERT_EQ(xcb_get_property_value_length(desktop.get()), 4);
+    EXPECT_EQ(*static_cast<const uint32_t*>(xcb_get_property_value(desktop.get())), 0xFFFFFFFFu);
     controller.hide();
 }
 
