@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/JsonWriter.h"
+#include "Core/Utilities/VelotrineError.h"
 
 namespace velotrine {
 
@@ -21,7 +22,11 @@ QByteArray interactionsFileData(const InteractionTrack& track)
 void writeInteractionsFile(const InteractionTrack& track, const QString& path)
 {
     const QByteArray data = interactionsFileData(track);
-    writeFileAtomically(path, data.constData(), data.size());
+    if (const std::error_code error = writeFileAtomicallyReportingError(path, data.constData(), data.size())) {
+        if (isDiskFullError(error))
+            throw VelotrineError::diskFull();
+        throw VelotrineError::recordingFailed(fileWriteFailureText(path, error));
+    }
 }
 
 } // namespace velotrine

@@ -12,7 +12,8 @@ namespace velotrine {
 // encoding.
 QByteArray interactionsFileData(const InteractionTrack& track);
 
-// Writes it atomically (temporary file, then renamed). Throws VelotrineError on failure.
+// Writes it atomically (temporary file, then renamed). Throws VelotrineError: diskFull when
+// the disk is full, else recordingFailed naming the file and the system's reason.
 void writeInteractionsFile(const InteractionTrack& track, const QString& path);
 
 } // namespace velotrine

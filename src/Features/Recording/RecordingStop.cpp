@@ -144,14 +144,13 @@ std::optional<RecordingResult> RecordingController::writeScreenRoad(const StopTa
     } catch (const std::exception& error) {
         return fail(localizedDescription(error));
     }
-    // Nothing reads it back (the project holds the same track): a failure only costs the copy.
+    m_createdPackage.reset(); // written: a discard never removes it
+    // The written project stays in the library; the bar says why the take did not open.
     try {
         writeInteractionsFile(project.interactions, QDir(package).filePath(QStringLiteral("Cache/interactions.json")));
     } catch (const std::exception& error) {
-        qCWarning(
-            lcRecording, "[Velotrine] Interactions file not written: %s", qUtf8Printable(localizedDescription(error)));
+        return fail(localizedDescription(error));
     }
-    m_createdPackage.reset(); // handed over: a discard never removes it
     // A take that stopped itself is kept in the library as written, and the bar says why
     // instead of opening it.
     if (const std::optional<VelotrineError> reason

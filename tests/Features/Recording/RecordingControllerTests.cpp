@@ -648,7 +648,7 @@ TEST_F(RecordingControllerTest, aStopOutsideARecordingOnlyCleansUp)
     EXPECT_EQ(recorder.phase(), Phase::idle());
 }
 
-TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInteractionsFile)
+TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndItsInteractionsAndForgetsTheOneTakePlan)
 {
     setPlan([](RecordingConfiguration& p) {
         p.mode = RecordingMode::customArea;
@@ -663,7 +663,6 @@ TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInterac
     ASSERT_TRUE(camera.open(QIODevice::WriteOnly));
     camera.write(QByteArray(257, 'x'));
     camera.close();
-    QDir(QDir(package).filePath(QStringLiteral("Cache"))).removeRecursively();
     const std::optional<RecordingResult> result = stopAndWait(recorder);
     ASSERT_TRUE(result) << recorder.phase().message.toStdString();
     EXPECT_EQ(recorder.phase(), Phase::idle());
@@ -676,6 +675,30 @@ TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndSurvivesALostInterac
     EXPECT_EQ(settings.configuration().mode, RecordingMode::display);
     EXPECT_FALSE(settings.configuration().region);
     EXPECT_FALSE(RecordingSettingsStore(defaults).configuration().region);
+    EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("Cache/interactions.json"))));
+}
+
+// The interactions file that cannot be written ends the take in the write's error: the project
+// written before it stays in the library, and the plan is neither forgotten nor stored.
+TEST_F(RecordingControllerTest, aLostInteractionsFileEndsInItsWriteErrorAndKeepsTheWrittenProject)
+{
+    setPlan([](RecordingConfiguration& p) {
+        p.mode = RecordingMode::customArea;
+        p.region = CGRectCodable { 10, 10, 400, 300 };
+    });
+    RecordingController& recorder = controller();
+    recorder.startFlow();
+    ASSERT_EQ(recorder.phase(), Phase::recording());
+    const QString package = *recorder.packageURL();
+    QDir(QDir(package).filePath(QStringLiteral("Cache"))).removeRecursively();
+    EXPECT_FALSE(stopAndWait(recorder));
+    EXPECT_EQ(recorder.phase(),
+        Phase::error(
+            QStringLiteral("Recording failed: Could not write “interactions.json”: No such file or directory.")));
+    EXPECT_EQ(settings.configuration().mode, RecordingMode::customArea);
+    EXPECT_TRUE(settings.configuration().region);
+    recorder.discard();
+    EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("project.json")))) << "the take is kept";
 }
 
 // A take whose files cannot be written stops itself at once: it is finished with what they
