@@ -132,7 +132,7 @@ void MoveProjectMediaCommand::undo(VelotrineProject& project)
     if (!resolvePackageEntryPath(m_packageURL, restored.relativePath))
         failMissingFile();
     PackageFileMoves moves(m_files);
-    PackageMediaReturn::moveBack(moves, m_packageURL, from, restored);
+    PackageMediaReturn::moveBack(moves, m_packageURL, from, restored, project.media);
     moves.commit();
     *entry = restored;
     MediaOrder::sort(project.media);

@@ -136,7 +136,7 @@ void RegisterExtractedAudioCommand::undo(VelotrineProject& project)
         const auto trashed = m_trashedLegacy.constFind(entry.id);
         if (trashed != m_trashedLegacy.cend()) {
             try {
-                PackageMediaReturn::moveBack(moves, m_packageURL, *trashed, entry);
+                PackageMediaReturn::moveBack(moves, m_packageURL, *trashed, entry, media);
             } catch (const SystemError&) {
                 // Left in the trash: the entry comes back and shows its file as missing.
             }

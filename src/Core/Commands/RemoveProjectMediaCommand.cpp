@@ -82,7 +82,7 @@ void RemoveProjectMediaCommand::undo(VelotrineProject& project)
     for (MediaReference& entry : restored) {
         if (!m_trashedByLastExecute.contains(entry.id))
             continue;
-        PackageMediaReturn::moveBack(moves, m_packageURL, m_trashedPaths.value(entry.id), entry);
+        PackageMediaReturn::moveBack(moves, m_packageURL, m_trashedPaths.value(entry.id), entry, project.media);
     }
     moves.commit();
     for (const MediaReference& entry : std::as_const(restored)) {

@@ -37,6 +37,8 @@ const QSet<QString>& recordingNames()
     return names;
 }
 
+bool isRenderedAtFixedPath(const QString& relativePath) { return relativePath == u"Audio/clicks.caf"; }
+
 bool isRecording(const QString& relativePath)
 {
     for (const char16_t* prefix : { u"Media/Imported/", u"Audio/Imported/", u"Media/Freeze/" }) {
@@ -72,7 +74,7 @@ std::optional<QString> libraryFolder(const QString& relativePath)
             return QStringLiteral("Generated/Audio/") + joined(parts, 2, n - 1);
         }
     }
-    if (relativePath == u"Audio/clicks.caf")
+    if (isRenderedAtFixedPath(relativePath))
         return QStringLiteral("Generated/Audio");
     if (isRecording(relativePath))
         return QStringLiteral("Recording");

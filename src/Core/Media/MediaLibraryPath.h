@@ -23,6 +23,9 @@ const QSet<QString>& recordingNames();
 // The bin folder that shows the file, or nothing (cursors, trash, proxies, thumbnails, every
 // path that matches no folder, and every path with an empty, "." or ".." piece).
 std::optional<QString> libraryFolder(const QString& relativePath);
+// Whether the program writes the file itself at this fixed path and writes it again whenever it
+// is missing or stale (the click and typing soundtrack, "Audio/clicks.caf").
+bool isRenderedAtFixedPath(const QString& relativePath);
 // Whether the path names a recording: its lower-cased file name is a recording name and it
 // lies outside Media/Imported/, Audio/Imported/ and Media/Freeze/.
 bool isRecording(const QString& relativePath);

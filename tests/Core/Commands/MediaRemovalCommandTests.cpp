@@ -5,6 +5,8 @@
 #include "FakePackageFiles.h"
 #include "TestPackage.h"
 
+#include <algorithm>
+
 namespace velotrine {
 namespace {
 
@@ -103,21 +105,48 @@ TEST(RemoveProjectMediaCommand, aFailedMovePutsTheMovedFilesBack_andLeavesThePro
     EXPECT_TRUE(harness.stack().log().isEmpty());
 }
 
-TEST(RemoveProjectMediaCommand, undoNeverReplacesAFileThatTookTheOldPlace)
+// What stands at the old place when undo runs: a file the user put there stays and the
+// returning file takes a free name; the soundtrack the program renders there again is replaced
+// (a numbered copy would be swept as stale), unless an entry still listed names it.
+TEST(RemoveProjectMediaCommand, undoKeepsAFileThatTookTheOldPlace_butReplacesOneTheProgramRenders)
 {
-    test::TestPackage package;
-    package.write(QStringLiteral("Media/Imported/clip.mov"), "mine");
-    VelotrineProject project = test::projectWith({});
-    project.media = { mediaEntry(mediaId(1), QStringLiteral("Media/Imported/clip.mov")) };
-    test::EditHarness harness(project);
-    ASSERT_EQ(harness.perform(std::make_shared<RemoveProjectMediaCommand>(package.path(), QList<QUuid> { mediaId(1) })),
-        std::nullopt);
-    package.write(QStringLiteral("Media/Imported/clip.mov"), "other");
-    ASSERT_EQ(harness.undo(), std::nullopt);
-    EXPECT_EQ(package.read(QStringLiteral("Media/Imported/clip.mov")), "other");
-    EXPECT_EQ(package.read(QStringLiteral("Media/Imported/clip-2.mov")), "mine");
-    ASSERT_EQ(harness.project().media.size(), 1);
-    EXPECT_EQ(harness.project().media[0].relativePath, QStringLiteral("Media/Imported/clip-2.mov"));
+    struct Case {
+        const char* name;
+        QString path;
+        bool otherEntryNamesIt;
+        QString restoredPath;
+        QByteArray atOldPlace;
+    };
+    const Case cases[] = {
+        { "a user's file", QStringLiteral("Media/Imported/clip.mov"), false,
+            QStringLiteral("Media/Imported/clip-2.mov"), "other" },
+        { "the rendered soundtrack", QStringLiteral("Audio/clicks.caf"), false, QStringLiteral("Audio/clicks.caf"),
+            "mine" },
+        { "the rendered soundtrack named by another entry", QStringLiteral("Audio/clicks.caf"), true,
+            QStringLiteral("Audio/clicks-2.caf"), "other" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestPackage package;
+        package.write(c.path, "mine");
+        VelotrineProject project = test::projectWith({});
+        project.media = { mediaEntry(mediaId(1), c.path) };
+        if (c.otherEntryNamesIt)
+            project.media.append(mediaEntry(mediaId(2), c.path));
+        test::EditHarness harness(project);
+        ASSERT_EQ(
+            harness.perform(std::make_shared<RemoveProjectMediaCommand>(package.path(), QList<QUuid> { mediaId(1) })),
+            std::nullopt);
+        package.write(c.path, "other");
+        ASSERT_EQ(harness.undo(), std::nullopt);
+        EXPECT_EQ(package.read(c.path), c.atOldPlace);
+        EXPECT_EQ(package.read(c.restoredPath), "mine");
+        const auto restored = std::find_if(harness.project().media.cbegin(), harness.project().media.cend(),
+            [](const MediaReference& m) { return m.id == mediaId(1); });
+        ASSERT_NE(restored, harness.project().media.cend());
+        EXPECT_EQ(restored->relativePath, c.restoredPath);
+        EXPECT_TRUE(package.names(QStringLiteral("Media/.trash")).isEmpty());
+    }
 }
 
 } // namespace
