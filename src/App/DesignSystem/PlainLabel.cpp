@@ -25,11 +25,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 
 QLabel* secondaryCaption(const QString& text, QWidget* parent)
 {
-    QLabel* label = plainLabel(
-        text, VelotrineTheme::systemFont(11, QFont::Normal), VelotrineChromeContext::palette().secondaryLabel, parent);
+    QLabel* label = plainLabel(text, parent);
+    label->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
     label->setWordWrap(true);
-    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label,
-        [label] { setLabelColor(label, VelotrineChromeContext::palette().secondaryLabel); });
+    followLabelColor(label, [] { return VelotrineChromeContext::palette().secondaryLabel; });
     return label;
 }
 
@@ -38,6 +37,13 @@ void setLabelColor(QLabel* label, const QColor& color)
     QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, color);
     label->setPalette(colors);
+}
+
+void followLabelColor(QLabel* label, std::function<QColor()> color)
+{
+    setLabelColor(label, color());
+    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label,
+        [label, color = std::move(color)] { setLabelColor(label, color()); });
 }
 
 } // namespace velotrine

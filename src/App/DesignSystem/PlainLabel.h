@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -21,5 +23,8 @@ QLabel* secondaryCaption(const QString& text, QWidget* parent = nullptr);
 
 // Draws a label's text in `color` from now on.
 void setLabelColor(QLabel* label, const QColor& color);
+// Draws a label's text in what `color` gives, now and again at every change of the chrome
+// palette, for as long as the label lives.
+void followLabelColor(QLabel* label, std::function<QColor()> color);
 
 } // namespace velotrine

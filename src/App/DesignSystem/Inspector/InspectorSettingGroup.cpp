@@ -1,6 +1,7 @@
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
 
 #include "App/DesignSystem/Inspector/InspectorRowLabel.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 
 #include <QLabel>
@@ -39,15 +40,13 @@ InspectorSettingGroup::InspectorSettingGroup(std::optional<QString> title, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (title) {
-        auto* label = new QLabel(*title);
-        label->setTextFormat(Qt::PlainText);
+        QLabel* label = plainLabel(*title);
         QFont font = InspectorRowLabel::captionFont();
         font.setWeight(QFont::DemiBold);
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, VelotrineChromeContext::palette().secondaryLabel);
-        label->setPalette(palette);
+        followLabelColor(label, [] { return VelotrineChromeContext::palette().secondaryLabel; });
         column->addWidget(label);
+        m_title = label;
     }
     m_rows->setContentsMargins(10, 10, 10, 10);
     m_rows->setSpacing(12);

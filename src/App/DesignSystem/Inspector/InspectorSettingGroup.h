@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace velotrine {
@@ -18,9 +19,12 @@ public:
     explicit InspectorSettingGroup(std::optional<QString> title = std::nullopt, QWidget* parent = nullptr);
     void addRow(QWidget* row);
     bool hasTitle() const { return m_hasTitle; }
+    // The title's label; none without a title.
+    QLabel* titleLabel() const { return m_title; }
 
 private:
     QWidget* m_box;
+    QLabel* m_title = nullptr;
     QVBoxLayout* m_rows;
     bool m_hasTitle;
 };

@@ -9,6 +9,7 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorSettingGroup.h"
+#include "App/DesignSystem/VelotrineAppearance.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QValidator>
 
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,34 @@ TEST(InspectorRows, choiceBarsAndPickersShareTheTrack)
     InspectorSettingGroup untitled;
     EXPECT_FALSE(untitled.hasTitle());
     EXPECT_EQ(untitled.findChildren<QLabel*>().size(), 0);
+}
+
+// A group built in one appearance and switched to the other draws its title as one built
+// in the other: the title is read on the light inspector after a switch from dark.
+TEST(InspectorSections, aGroupTitleFollowsALiveAppearanceSwitch)
+{
+    const auto group = [] {
+        auto made = std::make_unique<InspectorSettingGroup>(QStringLiteral("Polished frame"));
+        made->addRow(new InspectorRowLabel(QStringLiteral("Padding"), 64));
+        made->resize(240, 80);
+        made->show();
+        QApplication::processEvents();
+        return made;
+    };
+    for (const auto& [built, switched] :
+        { std::pair { ColorScheme::dark, ColorScheme::light }, std::pair { ColorScheme::light, ColorScheme::dark } }) {
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(switched), switched);
+        const QImage expected = group()->grab().toImage();
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(built), built);
+        const auto live = group();
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(switched), switched);
+        QApplication::processEvents();
+        ASSERT_TRUE(live->titleLabel());
+        EXPECT_EQ(live->titleLabel()->palette().color(QPalette::WindowText),
+            VelotrinePalette::forScheme(switched).secondaryLabel);
+        EXPECT_EQ(live->grab().toImage(), expected);
+    }
+    VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
 }
 
 TEST(InspectorRows, segmentsLendRoomToLongerLabelsOnlyWhenEqualSharesWouldCutOne)
