@@ -275,9 +275,9 @@ QList<PermissionService::SettingsCommand> PermissionService::settingsCommands(Se
 QString PermissionService::brokenScreenCaptureMessage()
 {
     QString message = QStringLiteral(
-        "Screen capture looks available, but this build can’t capture yet. The X11 display answers but does not "
-        "share its picture: log in to an X11 session (not Wayland) and make sure Zephyrcut’s X11 connection is "
-        "trusted.");
+        "Screen Recording looks enabled, but this build can’t capture yet. On X11 the display answers but does "
+        "not share its picture: make sure Zephyrcut’s X11 connection is trusted. On Wayland, restart the "
+        "desktop’s screen-sharing portal (xdg-desktop-portal), or log out and back in.");
     if (m_system.applicationPath().contains(QStringLiteral("/build/")))
         message += QStringLiteral(" You’re running a development build from its build folder — give that Zephyrcut "
                                   "build the same access (or run the installed copy instead).");

@@ -132,7 +132,7 @@ TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withThe
         } catch (const VelotrineError& error) {
             EXPECT_EQ(error.kind(), VelotrineError::Kind::recordingFailed);
             EXPECT_TRUE(error.payload().startsWith(
-                QStringLiteral("Screen capture looks available, but this build can’t capture yet.")));
+                QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet.")));
             EXPECT_TRUE(error.payload().endsWith(c.tail)) << error.payload().toStdString();
             EXPECT_EQ(error.payload(), service.brokenScreenCaptureMessage());
         }
@@ -141,6 +141,50 @@ TEST_F(PermissionServiceTest, switchedOnButBroken_throwsTheBrokenMessage_withThe
     EXPECT_EQ(launchedArguments(),
         (QStringList {
             QStringLiteral("gnome-control-center sharing"), QStringLiteral("gnome-control-center sharing") }));
+}
+
+// Screen capture has two routes, an X11 display and the Wayland portal, and either can be
+// the one missing: each text keeps its sentences, names what to do on both routes, and never
+// says that Wayland cannot be recorded.
+TEST_F(PermissionServiceTest, screenCaptureTexts_keepTheirSentences_andHoldOnBothRoutes)
+{
+    const auto broken = [this](const char* path) {
+        m_system.path = QString::fromLatin1(path);
+        return makeService().brokenScreenCaptureMessage();
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        QString begins;
+        QString ends;
+    };
+    const Case cases[] = {
+        { "permission",
+            VelotrineError::permissionDenied(VelotrineError::PermissionKind::screenRecording).errorDescription(),
+            QStringLiteral("Screen Recording permission is missing or not active for this Zephyrcut build. "),
+            QStringLiteral(", then quit Zephyrcut (Ctrl+Q) and reopen.") },
+        { "broken, installed", broken("/usr/bin/zephyrcut"),
+            QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet. "),
+            QStringLiteral(" Quit Zephyrcut with Ctrl+Q and open it again from your applications menu.") },
+        { "broken, development build", broken("/home/me/zephyrcut/build/velotrine"),
+            QStringLiteral("Screen Recording looks enabled, but this build can’t capture yet. "),
+            QStringLiteral(" You’re running a development build from its build folder — give that Zephyrcut build "
+                           "the same access (or run the installed copy instead).") },
+    };
+    const QStringList falseClaims { QStringLiteral("cannot be recorded"), QStringLiteral("can’t be recorded"),
+        QStringLiteral("not Wayland"), QStringLiteral("Wayland-only"), QStringLiteral("X11 session") };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.text.startsWith(c.begins)) << c.text.toStdString();
+        EXPECT_TRUE(c.text.endsWith(c.ends)) << c.text.toStdString();
+        EXPECT_TRUE(c.text.contains(QStringLiteral("On X11"), Qt::CaseInsensitive)) << c.text.toStdString();
+        EXPECT_TRUE(c.text.contains(QStringLiteral("On Wayland"), Qt::CaseInsensitive)) << c.text.toStdString();
+        EXPECT_TRUE(c.text.contains(QStringLiteral("screen-sharing portal"))) << c.text.toStdString();
+        for (const QString& claim : falseClaims)
+            EXPECT_FALSE(c.text.contains(claim, Qt::CaseInsensitive)) << claim.toStdString();
+        EXPECT_FALSE(c.text.contains(QStringLiteral("System Settings")));
+        EXPECT_FALSE(c.text.contains(QStringLiteral("⌘")));
+    }
 }
 
 TEST_F(PermissionServiceTest, firstRequest_setsThePreferenceFirst_andIsNeverRepeated)

@@ -18,9 +18,10 @@ QString permissionMessage(VelotrineError::PermissionKind kind)
 {
     switch (kind) {
     case VelotrineError::PermissionKind::screenRecording:
-        return QStringLiteral("Screen capture is not available to this Zephyrcut build. "
-                              "Zephyrcut needs an X11 display it can capture (a Wayland-only session cannot be "
-                              "recorded yet); log in to an X11 session, then quit Zephyrcut (Ctrl+Q) and reopen.");
+        return QStringLiteral("Screen Recording permission is missing or not active for this Zephyrcut build. "
+                              "Enable it on your desktop (on X11, a display that Zephyrcut can capture; on Wayland, "
+                              "the desktop's screen-sharing portal: install xdg-desktop-portal and the portal of "
+                              "your desktop), then quit Zephyrcut (Ctrl+Q) and reopen.");
     case VelotrineError::PermissionKind::microphone:
         return QStringLiteral(
             "Microphone permission is required. Enable it in your desktop's Settings → Privacy → Microphone.");

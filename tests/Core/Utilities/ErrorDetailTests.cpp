@@ -108,7 +108,8 @@ TEST(VelotrineError, permissionMessages_keepTheProductNameAndNameNoMacPlaces)
     }
     EXPECT_TRUE(VelotrineError::permissionDenied(Kind::screenRecording)
                     .errorDescription()
-                    .startsWith(QStringLiteral("Screen capture is not available to this Zephyrcut build.")));
+                    .startsWith(QStringLiteral(
+                        "Screen Recording permission is missing or not active for this Zephyrcut build.")));
 }
 
 } // namespace
