@@ -97,6 +97,10 @@ QString kindTitle(Kind kind)
 
 CanvasSettings withKind(CanvasSettings canvas, Kind kind, const VelotrineProject* project)
 {
+    // The older colour fields kept the solid colour while another kind showed; a gradient
+    // mirrors its stops there, as the reader and the SVG export expect.
+    if (kind == Kind::gradient && canvas.backgroundKind != Kind::gradient)
+        canvas.syncGradientLegacyHex();
     canvas.backgroundKind = kind;
     if (!showsMediaGroup(kind) || !canvas.backgroundMediaID)
         return canvas;

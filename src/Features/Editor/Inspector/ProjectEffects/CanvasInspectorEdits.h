@@ -24,7 +24,8 @@ const QList<CanvasSettings::BackgroundKind>& offeredKinds();
 QString kindTitle(CanvasSettings::BackgroundKind kind);
 
 // A kind chosen in the menu: an image or video kind drops a media id that points at media
-// of the other class; an id whose media is missing or of no known class stays.
+// of the other class; an id whose media is missing or of no known class stays. Becoming a
+// gradient mirrors its first and last stop into the older colour fields.
 CanvasSettings withKind(CanvasSettings canvas, CanvasSettings::BackgroundKind kind, const VelotrineProject* project);
 CanvasSettings withBackgroundHex(CanvasSettings canvas, const QString& hex);
 // Also mirrors the first and last stop into the older colour fields.

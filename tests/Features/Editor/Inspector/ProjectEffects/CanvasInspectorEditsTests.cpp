@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Inspector/ProjectEffects/CanvasInspectorEdits.h"
 
+#include "Core/Models/CanvasGradientPresets.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/EnumNames.h"
 
@@ -120,19 +121,54 @@ TEST(CanvasInspectorEdits, theMenuOffersFiveKindsAndTitlesAll)
         EXPECT_EQ(CanvasEdits::kindTitle(kind), QString::fromLatin1(title));
 }
 
-TEST(CanvasInspectorEdits, aGradientEditMirrorsItsOuterStopsByLocation)
+// Every edit that leaves a gradient showing mirrors its first and last stop, by location,
+// into the two older colour fields: the reader does, and the SVG export fills with them.
+TEST(CanvasInspectorEdits, anEditThatShowsAGradientMirrorsItsOuterStopsByLocation)
 {
-    CanvasGradientSpec gradient = CanvasGradientSpec::defaultMidnight();
-    ASSERT_GE(gradient.stops.size(), 2);
-    gradient.stops = { gradient.stops[0], gradient.stops[1] };
-    gradient.stops[0].colorHex = QStringLiteral("#FF0000");
-    gradient.stops[0].location = 0.8;
-    gradient.stops[1].colorHex = QStringLiteral("#00FF00");
-    gradient.stops[1].location = 0.2;
-    const CanvasSettings edited = CanvasEdits::withGradient(CanvasSettings(), gradient);
-    EXPECT_EQ(edited.backgroundColorHex, QStringLiteral("#00FF00"));
-    EXPECT_EQ(edited.gradientEndHex, QStringLiteral("#FF0000"));
-    EXPECT_EQ(edited.gradientSpec, gradient) << "the stops stay in their order";
+    CanvasGradientSpec reversed = CanvasGradientSpec::defaultMidnight();
+    ASSERT_GE(reversed.stops.size(), 2);
+    reversed.stops = { reversed.stops[0], reversed.stops[1] };
+    reversed.stops[0].colorHex = QStringLiteral("#FF0000");
+    reversed.stops[0].location = 0.8;
+    reversed.stops[1].colorHex = QStringLiteral("#00FF00");
+    reversed.stops[1].location = 0.2;
+    const CanvasGradientSpec mesh = CanvasGradientPresets::mesh().front().spec;
+    ASSERT_GE(mesh.sortedStops().size(), 2);
+    ASSERT_NE(mesh.sortedStops().front().colorHex, mesh.sortedStops().back().colorHex);
+    // A solid red chosen after a mesh preset, then Gradient again.
+    CanvasSettings redSolid = CanvasEdits::withBackgroundHex(
+        CanvasEdits::withKind(CanvasEdits::withGradient(CanvasSettings(), mesh), CanvasKind::solid, nullptr),
+        QStringLiteral("#FF0000"));
+    redSolid.gradientEndHex = QStringLiteral("#0000FF");
+    CanvasSettings image = redSolid;
+    image.backgroundKind = CanvasKind::image;
+    CanvasSettings gradientShown;
+    gradientShown.backgroundKind = CanvasKind::gradient;
+
+    struct Case {
+        const char* name;
+        CanvasSettings edited;
+        CanvasGradientSpec shown;
+    };
+    const Case cases[] = {
+        { "a gradient edit", CanvasEdits::withGradient(gradientShown, reversed), reversed },
+        { "Gradient after Solid", CanvasEdits::withKind(redSolid, CanvasKind::gradient, nullptr), mesh },
+        { "Gradient after Image", CanvasEdits::withKind(image, CanvasKind::gradient, nullptr), mesh },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<CanvasGradientStop> sorted = c.shown.sortedStops();
+        ASSERT_FALSE(sorted.isEmpty());
+        EXPECT_EQ(c.edited.backgroundKind, CanvasKind::gradient);
+        EXPECT_EQ(c.edited.backgroundColorHex, sorted.front().colorHex);
+        EXPECT_EQ(c.edited.gradientEndHex, sorted.back().colorHex);
+        EXPECT_EQ(c.edited.gradientSpec, c.shown) << "the stops stay in their order";
+    }
+    EXPECT_EQ(CanvasEdits::withGradient(CanvasSettings(), reversed).backgroundColorHex, QStringLiteral("#00FF00"));
+    EXPECT_EQ(CanvasEdits::withGradient(CanvasSettings(), reversed).gradientEndHex, QStringLiteral("#FF0000"));
+    // Another kind keeps the solid colour it was given.
+    EXPECT_EQ(
+        CanvasEdits::withKind(redSolid, CanvasKind::image, nullptr).backgroundColorHex, QStringLiteral("#FF0000"));
 }
 
 TEST(CanvasInspectorEdits, onlyTheBlurClamps)
