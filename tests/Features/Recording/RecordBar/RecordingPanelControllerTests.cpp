@@ -173,22 +173,43 @@ TEST_F(RecordingPanelControllerTest, ShowAfterHideComesBackWhereHiddenWithANewBa
     EXPECT_FALSE(controller->panel()->isVisible());
 }
 
-TEST_F(RecordingPanelControllerTest, DraggingTheBarBackgroundMovesThePanelAndSavesIt)
+TEST_F(RecordingPanelControllerTest, OnlyADragOfTheBarBackgroundPastTheDragDistanceMovesThePanel)
 {
     auto controller = makeController();
     auto* bar = new RecordingFloatingBar(false);
     controller->showBar(bar);
     QWidget* panel = controller->panel();
-    const QPoint start = panel->pos();
     // Below the rail: nothing but the card's background.
     const QPoint grab(36, panel->height() - 12);
-    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(150, 80)),
-        QPointF(bar->mapToGlobal(grab) + QPoint(150, 80)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(150, 80));
-    EXPECT_EQ(panel->pos(), start + QPoint(150, 80));
-    EXPECT_EQ(storedOrigin(), start + QPoint(150, 80));
+    const int slack = QApplication::startDragDistance() - 1;
+    struct Case {
+        const char* name;
+        QList<QPoint> moves; // from the press, with the button held
+        QPoint moved;
+    };
+    const Case cases[] = {
+        { "a click", {}, {} },
+        { "a tremble within the drag distance", { QPoint(slack, 0), QPoint(0, -slack) }, {} },
+        { "a drag", { QPoint(4, 2), QPoint(150, 80) }, QPoint(150, 80) },
+    };
+    for (const Case& c : cases) {
+        const QPoint start = panel->pos();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+        for (const QPoint& by : c.moves) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(grab + by), QPointF(bar->mapToGlobal(grab) + by), Qt::NoButton,
+                Qt::LeftButton, {});
+            QApplication::sendEvent(bar, &move);
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + c.moves.value(c.moves.size() - 1));
+        EXPECT_EQ(panel->pos(), start + c.moved) << c.name;
+    }
+    EXPECT_EQ(storedOrigin(), panel->pos());
+    // Moves with the button up after the release drag nothing.
+    const QPoint dropped = panel->pos();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(grab + QPoint(60, 0)), QPointF(bar->mapToGlobal(grab) + QPoint(60, 0)),
+        Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &hover);
+    EXPECT_EQ(panel->pos(), dropped);
 }
 
 TEST_F(RecordingPanelControllerTest, BesideCaptureTargetMovesAndSaves)
