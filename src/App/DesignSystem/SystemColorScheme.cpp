@@ -1,35 +1,13 @@
 #include "App/DesignSystem/SystemColorScheme.h"
 
+#include "App/DesignSystem/PortalAppearanceSetting.h"
+
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QPalette>
 #include <QStyle>
 
 namespace velotrine {
-
-namespace {
-
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString kColorSchemeKey = QStringLiteral("color-scheme");
-constexpr int kPortalTimeoutMs = 300;
-
-// The portal wraps the value in one or two variants depending on its version.
-std::optional<uint> unwrapUInt(QVariant value)
-{
-    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>(); ++depth)
-        value = value.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    return ok ? std::optional<uint>(number) : std::nullopt;
-}
-
-} // namespace
 
 SystemColorScheme& SystemColorScheme::instance()
 {
@@ -37,7 +15,14 @@ SystemColorScheme& SystemColorScheme::instance()
     return *scheme;
 }
 
-SystemColorScheme::SystemColorScheme() { readPortal(); }
+SystemColorScheme::SystemColorScheme()
+{
+    auto* portal = new PortalAppearanceSetting(QStringLiteral("color-scheme"), QDBusConnection::sessionBus(), this);
+    if (portal->value())
+        m_portalScheme = fromPortalValue(*portal->value());
+    connect(portal, &PortalAppearanceSetting::valueChanged, this,
+        [this](uint value) { setPortalScheme(fromPortalValue(value)); });
+}
 
 std::optional<ColorScheme> SystemColorScheme::fromPortalValue(uint value)
 {
@@ -63,34 +48,6 @@ void SystemColorScheme::setPortalScheme(std::optional<ColorScheme> scheme)
     m_portalScheme = scheme;
     if (this->scheme() != before)
         emit schemeChanged();
-}
-
-void SystemColorScheme::readPortal()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-    for (const QString& method : { QStringLiteral("ReadOne"), QStringLiteral("Read") }) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, method);
-        call << kAppearanceGroup << kColorSchemeKey;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            continue;
-        if (const auto value = unwrapUInt(reply.arguments().first())) {
-            m_portalScheme = fromPortalValue(*value);
-            return;
-        }
-    }
-}
-
-void SystemColorScheme::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
-{
-    if (group != kAppearanceGroup || key != kColorSchemeKey)
-        return;
-    if (const auto number = unwrapUInt(value.variant()))
-        setPortalScheme(fromPortalValue(*number));
 }
 
 } // namespace velotrine

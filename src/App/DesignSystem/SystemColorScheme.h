@@ -2,7 +2,6 @@
 
 #include "Core/UI/ColorScheme.h"
 
-#include <QDBusVariant>
 #include <QObject>
 
 #include <optional>
@@ -33,12 +32,8 @@ public:
 signals:
     void schemeChanged();
 
-private slots:
-    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     SystemColorScheme();
-    void readPortal();
 
     std::optional<ColorScheme> m_portalScheme;
 };

@@ -8,13 +8,13 @@
 
 namespace velotrine {
 
-RecordBarDisplayList::RecordBarDisplayList(RecordBarModel& model, QWidget* parent)
+RecordBarDisplayList::RecordBarDisplayList(RecordBarModel& model, int rowSpacing, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
+    m_layout->setSpacing(rowSpacing);
     refresh();
 }
 

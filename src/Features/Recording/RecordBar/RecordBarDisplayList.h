@@ -10,14 +10,14 @@ namespace velotrine {
 class RecordBarDisplayRow;
 class RecordBarModel;
 
-// One display row per listed display, 8 px apart, with the slot each fills; a tap goes
-// to the model's display choice. Shared by the screen panel and the window panel's B-roll
-// displays.
+// One display row per listed display, `rowSpacing` px apart (the gap of the options column
+// it stands in), with the slot each fills; a tap goes to the model's display choice. Shared
+// by the screen panel and the window panel's B-roll displays.
 class RecordBarDisplayList final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RecordBarDisplayList(RecordBarModel& model, QWidget* parent = nullptr);
+    RecordBarDisplayList(RecordBarModel& model, int rowSpacing, QWidget* parent = nullptr);
 
     void refresh();
     const QList<RecordBarDisplayRow*>& rows() const { return m_rows; }

@@ -47,6 +47,8 @@ RecordBarModel::RecordBarModel(Services services, QObject* parent)
              &DisplayPreviewStore::loadingChanged, &DisplayPreviewStore::lastErrorChanged })
         connect(m_displayStore, signal, this, &RecordBarModel::changed);
     watchChanges();
+    if (m_services.watchReduceTransparency)
+        m_services.watchReduceTransparency(this, [this] { emit changed(); });
 }
 
 RecordingSettingsStore& RecordBarModel::settings() const { return m_services.host->recordingSettings(); }
@@ -65,15 +67,31 @@ std::optional<std::uint32_t> RecordBarModel::slotOneWindow() const
 
 void RecordBarModel::watchChanges()
 {
-    m_lastMode = settings().configuration().mode;
+    const RecordingConfiguration& first = settings().configuration();
+    m_lastMode = first.mode;
+    m_lastIncludeApp = first.includeAppInCapture;
+    m_lastSecondaryRegion = first.secondaryRegion;
     RecordingController& controller = session();
     m_lastPhase = controller.phase().kind;
     m_lastWindow = slotOneWindow();
+    // The plan changes from the footer, the menu bar and Settings alike.
     connect(&settings(), &RecordingSettingsStore::configurationChanged, this, [this] {
-        const RecordingMode mode = settings().configuration().mode;
-        if (mode != m_lastMode) {
-            m_lastMode = mode;
+        const RecordingConfiguration& plan = settings().configuration();
+        if (plan.mode != m_lastMode) {
+            m_lastMode = plan.mode;
             syncPanelSize();
+        }
+        if (plan.includeAppInCapture != m_lastIncludeApp) {
+            m_lastIncludeApp = plan.includeAppInCapture;
+            // Whether the application's own windows are offered depends on the flag.
+            if (m_openPanel == SourcePanel::window || plan.secondaryCaptureKind == SecondaryCaptureKind::window)
+                refreshWindows();
+        }
+        if (plan.secondaryRegion != m_lastSecondaryRegion) {
+            m_lastSecondaryRegion = plan.secondaryRegion;
+            // The B-roll slot crops display pictures: take them again for the new crop.
+            if (plan.secondaryCaptureKind == SecondaryCaptureKind::region)
+                refreshDisplays();
         }
         emit changed();
     });
@@ -180,6 +198,8 @@ QString RecordBarModel::frameCountsText() const
 double RecordBarModel::opacity() const
 {
     if (!isRecording() || m_banner || m_pointerOverBar)
+        return 1.0;
+    if (m_services.reduceTransparency && m_services.reduceTransparency())
         return 1.0;
     return kFadedOpacity;
 }

@@ -87,7 +87,8 @@ public:
     // The rail draws the panel's button active.
     bool isSourceActive(SourcePanel panel) const { return m_openPanel == panel || isModeActive(panel); }
     bool isOptionOn(RecordBarOption option) const;
-    // 1, or faded while a recording runs with the pointer away and no banner.
+    // 1, or faded while a recording runs with the pointer away, no banner and the desktop's
+    // Reduce Transparency off.
     double opacity() const;
     // What the panel should measure for the current state.
     QSizeF panelSize() const;
@@ -240,6 +241,8 @@ private:
     int m_runningDeviceRefreshes = 0;
     // What the change hooks saw last, so they react to changes only.
     RecordingMode m_lastMode = RecordingMode::window;
+    bool m_lastIncludeApp = false;
+    std::optional<CGRectCodable> m_lastSecondaryRegion;
     RecordingController::Phase::Kind m_lastPhase = RecordingController::Phase::Kind::idle;
     std::optional<std::uint32_t> m_lastWindow;
 };

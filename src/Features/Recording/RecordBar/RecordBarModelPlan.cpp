@@ -297,8 +297,8 @@ void RecordBarModel::setCaptureQuality(CaptureQuality quality)
 
 void RecordBarModel::setIncludeAppInCapture(bool include)
 {
+    // The plan's change reloads the window list where one is shown.
     settings().setIncludeAppInCapture(include);
-    refreshWindows();
     emit changed();
 }
 

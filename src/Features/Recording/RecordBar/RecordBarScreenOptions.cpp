@@ -21,7 +21,7 @@ RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* p
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 14, 14, 14);
-    m_column->setSpacing(12);
+    m_column->setSpacing(kRowSpacing);
     const QColor secondary = VelotrineChromeContext::palette().secondaryLabel;
     m_hint = RecordBarPainting::tintedLabel(QString(), 12, QFont::Normal, secondary, this);
     m_column->addWidget(m_hint);
@@ -37,7 +37,7 @@ RecordBarScreenOptions::RecordBarScreenOptions(RecordBarModel& model, QWidget* p
     loading->addStretch(1);
     m_column->addWidget(m_loading);
 
-    m_list = new RecordBarDisplayList(model, this);
+    m_list = new RecordBarDisplayList(model, kRowSpacing, this);
     m_column->addWidget(m_list);
 
     m_empty = RecordBarPainting::tintedLabel(QString(), 11, QFont::Normal, RecordBarPainting::warningInk(), this, true);

@@ -19,6 +19,9 @@ class RecordBarScreenOptions final : public QWidget {
     Q_OBJECT
 
 public:
+    // Between the column's rows, the display rows among them.
+    static constexpr int kRowSpacing = 12;
+
     explicit RecordBarScreenOptions(RecordBarModel& model, QWidget* parent = nullptr);
 
     void refresh();

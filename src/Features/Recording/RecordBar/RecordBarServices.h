@@ -8,6 +8,7 @@
 #include "Platform/Capture/DeviceCaptureBackend.h"
 
 #include <QList>
+#include <QObject>
 #include <QRectF>
 
 #include <functional>
@@ -40,6 +41,11 @@ struct RecordBarServices {
     std::function<bool()> stopHotkeyArmed;
     // Whether the armed chord is watched across the desktop (none: it is).
     std::function<bool()> stopHotkeyWatchesDesktop;
+    // The desktop's Reduce Transparency preference, which keeps the bar opaque while it
+    // records (none: off), and how to hear of its changes: the call connects `changed` to them
+    // for the life of `context` (none: it never changes).
+    std::function<bool()> reduceTransparency;
+    std::function<void(QObject* context, std::function<void()> changed)> watchReduceTransparency;
     // Whether the take knows where the pointer is on screen, to place clicks (none: it does).
     std::function<bool()> pointerPlaceKnown;
     // The connected devices (none: never any), the clock in milliseconds and the wait

@@ -20,17 +20,17 @@ RecordBarWindowOptions::RecordBarWindowOptions(RecordBarModel& model, QWidget* p
     const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
+    column->setSpacing(kRowSpacing);
     m_header = RecordBarPainting::tintedLabel(QString(), 12, QFont::Normal, palette.secondaryLabel, this, true);
     column->addWidget(m_header);
 
     m_displays = new QWidget(this);
     auto* displays = new QVBoxLayout(m_displays);
     displays->setContentsMargins(0, 0, 0, 0);
-    displays->setSpacing(10);
+    displays->setSpacing(kRowSpacing);
     displays->addWidget(RecordBarPainting::tintedLabel(
         QStringLiteral("B-roll display \u2014 slot 2"), 11, QFont::DemiBold, palette.secondaryLabel, m_displays));
-    m_displayList = new RecordBarDisplayList(model, m_displays);
+    m_displayList = new RecordBarDisplayList(model, kRowSpacing, m_displays);
     displays->addWidget(m_displayList);
     column->addWidget(m_displays);
 

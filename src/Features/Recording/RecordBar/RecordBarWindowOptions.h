@@ -17,6 +17,9 @@ class RecordBarWindowOptions final : public QWidget {
     Q_OBJECT
 
 public:
+    // Between the column's rows, the B-roll display rows among them.
+    static constexpr int kRowSpacing = 10;
+
     explicit RecordBarWindowOptions(RecordBarModel& model, QWidget* parent = nullptr);
 
     void refresh();

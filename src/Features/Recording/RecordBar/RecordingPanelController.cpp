@@ -1,5 +1,6 @@
 #include "Features/Recording/RecordBar/RecordingPanelController.h"
 
+#include "App/DesignSystem/SystemContrast.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/RecordBar/AppStateRecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
@@ -42,6 +43,10 @@ QWidget* makeApplicationBar(AppState& state, RecordingPanelController& panel)
     services.windowFocus = WindowFocusService::platform();
     services.stopHotkeyArmed = [] { return RecordingStopHotkey::shared().isArmed(); };
     services.stopHotkeyWatchesDesktop = [] { return RecordingStopHotkey::shared().isWatchingDesktop(); };
+    services.reduceTransparency = [] { return SystemContrast::instance().prefersHigherContrast(); };
+    services.watchReduceTransparency = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&SystemContrast::instance(), &SystemContrast::changed, context, std::move(changed));
+    };
     // A portal take with the pointer as metadata has begun the feed by the time it records.
     services.pointerPlaceKnown = [] { return PortalCursorFeed::shared()->isActive(); };
     services.displaySources = DisplayPreviewStore::Services::platform();

@@ -188,7 +188,7 @@ TEST_F(RecordBarPlanTest, TheFooterWritesQualityAndIncludeAtOnceAndShowsTheFirst
         shownWindows.append(own);
     }
     setPlan([](RecordingConfiguration& plan) { plan.includeAppInCapture = true; });
-    model->refreshWindows();
+    model->setOpenPanel(SourcePanel::window); // the footer shows under an open panel
     waitForWindows();
     EXPECT_EQ(model->windowStore().items().size(), 2);
     const int reloads = windowReloads;
@@ -205,4 +205,114 @@ TEST_F(RecordBarPlanTest, TheFooterWritesQualityAndIncludeAtOnceAndShowsTheFirst
     model->refreshCameras();
     EXPECT_EQ(model->shownCamera(), QStringLiteral("usb-1"));
     EXPECT_FALSE(host->storedPlan().webcamDeviceUniqueID.has_value()) << "nothing written by showing it";
+}
+
+TEST_F(RecordBarPlanTest, TheIncludeFlagFromAnySourceReloadsTheWindowsOnlyWhereWindowsAreOffered)
+{
+    ShareableWindow own = editorWindow();
+    own.windowID = 77;
+    own.owningApplication->processID = 4242; // this program's
+    {
+        std::lock_guard lock(windowsMutex);
+        shownWindows.append(own);
+    }
+    enum class Source { footer, menu };
+    const std::optional<SourcePanel> panels[]
+        = { std::nullopt, SourcePanel::screen, SourcePanel::window, SourcePanel::area, SourcePanel::device };
+    for (const std::optional<SourcePanel> panel : panels)
+        for (const K kind : { K::none, K::window, K::display, K::region })
+            for (const Source source : { Source::footer, Source::menu }) {
+                const QString name = QStringLiteral("panel %1, B-roll %2, from the %3")
+                                         .arg(panel ? int(*panel) : -1)
+                                         .arg(int(kind))
+                                         .arg(source == Source::footer ? "footer" : "menu");
+                model->setOpenPanel(std::nullopt);
+                setPlan([kind](RecordingConfiguration& plan) {
+                    plan.applySecondaryCaptureKind(kind);
+                    plan.includeAppInCapture = false;
+                });
+                model->setOpenPanel(panel);
+                waitForWindows();
+                waitForDisplays();
+                waitForDevices();
+                const bool offered = panel == SourcePanel::window || kind == K::window;
+                for (const bool include : { true, false }) {
+                    const int reloads = windowReloads;
+                    const int sized = int(requested.size());
+                    if (source == Source::footer)
+                        model->setIncludeAppInCapture(include);
+                    else
+                        host->settings.setIncludeAppInCapture(include); // the menu bar's and Settings' way
+                    waitForWindows();
+                    EXPECT_EQ(windowReloads.load(), reloads + (offered ? 1 : 0)) << qPrintable(name);
+                    EXPECT_EQ(host->storedPlan().includeAppInCapture, include) << qPrintable(name);
+                    if (!offered)
+                        continue;
+                    EXPECT_EQ(model->windowStore().items().size(), include ? 2 : 1)
+                        << qPrintable(name) << ": the program's own window comes and goes";
+                    EXPECT_GT(int(requested.size()), sized) << qPrintable(name) << ": the panel is sized again";
+                }
+                // The same flag again is no change.
+                const int reloads = windowReloads;
+                host->settings.setIncludeAppInCapture(false);
+                waitForWindows();
+                EXPECT_EQ(windowReloads.load(), reloads) << qPrintable(name);
+            }
+}
+
+TEST_F(RecordBarPlanTest, ANewBrollRegionRefreshesTheDisplaysOnceOnlyWhileTheBrollIsAnArea)
+{
+    const QRectF first(100, 80, 400, 300), second(600, 200, 320, 180);
+    // Drawn with the B-roll region picker: the plan's kind becomes an area with the crop.
+    const auto draw = [this](const QRectF& rect) {
+        model->pickRegion(true);
+        ASSERT_TRUE(host->pickers->onComplete);
+        host->pickers->onComplete(rect);
+        // The picker's answer lands on the main thread, the phase first.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return host->controller->phase().kind == RecordingController::Phase::Kind::idle; }, 30000));
+    };
+    model->applySecondaryKind(K::region);
+    waitForDisplays();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int refreshes;
+    };
+    const Case cases[] = {
+        { "a first crop", [&] { draw(first); }, 1 },
+        { "another crop", [&] { draw(second); }, 1 },
+        { "the same crop again", [&] { draw(second); }, 0 },
+        { "the crop dropped, the kind kept", [&] { model->clearSecondaryCrop(); }, 1 },
+        { "a display B-roll",
+            [&] {
+                setPlan([&](RecordingConfiguration& plan) {
+                    plan.applySecondaryCaptureKind(K::display);
+                    plan.secondaryRegion = CGRectCodable::fromRect(first);
+                });
+            },
+            0 },
+        { "a window B-roll",
+            [&] {
+                setPlan([&](RecordingConfiguration& plan) {
+                    plan.applySecondaryCaptureKind(K::window);
+                    plan.secondaryRegion = CGRectCodable::fromRect(second);
+                });
+            },
+            0 },
+        { "no B-roll",
+            [&] {
+                setPlan([&](RecordingConfiguration& plan) {
+                    plan.applySecondaryCaptureKind(K::none);
+                    plan.secondaryRegion = CGRectCodable::fromRect(first);
+                });
+            },
+            0 },
+    };
+    for (const Case& c : cases) {
+        const int listings = displayReloads;
+        c.change();
+        waitForDisplays();
+        EXPECT_EQ(displayReloads.load(), listings + c.refreshes) << c.name;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
+#include "Features/Recording/RecordBar/RecordBarDisplayList.h"
 #include "Features/Recording/RecordBar/RecordBarDisplayRow.h"
 #include "Features/Recording/RecordBar/RecordBarPanelFooter.h"
 #include "Features/Recording/RecordBar/RecordBarPlanButton.h"
@@ -9,6 +10,7 @@
 #include "Features/Recording/RecordBar/RecordBarScreenOptions.h"
 #include "Features/Recording/RecordBar/RecordBarSidePanel.h"
 #include "Features/Recording/RecordBar/RecordBarStrings.h"
+#include "Features/Recording/RecordBar/RecordBarWindowOptions.h"
 
 #include <QDir>
 #include <QLabel>
@@ -66,6 +68,33 @@ TEST_F(RecordBarSidePanelTest, TheScreenPanelListsDisplaysWithTheMainOneInSlotOn
     EXPECT_TRUE(options->emptyText()->isVisibleTo(side.get()));
     EXPECT_EQ(options->emptyText()->text(),
         QStringLiteral("No displays found. Check that Zephyrcut can capture the X11 display."));
+}
+
+TEST_F(RecordBarSidePanelTest, DisplayRowsStandAsFarApartAsTheRowsOfTheirPanel)
+{
+    using K = SecondaryCaptureKind;
+    struct Case {
+        SourcePanel panel;
+        K kind;
+        int gap;
+    };
+    for (const Case c : { Case { SourcePanel::screen, K::none, 12 }, Case { SourcePanel::window, K::display, 10 } }) {
+        setPlan([&](RecordingConfiguration& plan) { plan.applySecondaryCaptureKind(c.kind); });
+        auto side = panel(c.panel);
+        model->refreshDisplays();
+        waitForDisplays();
+        // The rows just made and the column just shown are laid out one nesting level a pass.
+        for (int pass = 0; pass < 8; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<RecordBarDisplayRow*>& rows = c.panel == SourcePanel::screen
+            ? side->screenOptions()->rows()
+            : side->windowOptions()->displayList()->rows();
+        ASSERT_EQ(rows.size(), 2) << int(c.panel);
+        ASSERT_TRUE(rows[1]->isVisibleTo(side.get()));
+        EXPECT_EQ(rows[1]->geometry().top() - rows[0]->geometry().bottom() - 1, c.gap) << int(c.panel);
+        if (const QString dir = qEnvironmentVariable("VELOTRINE_RENDER_DIR"); !dir.isEmpty())
+            side->grab().save(QDir(dir).filePath(QStringLiteral("display-rows-%1.png").arg(int(c.panel))));
+    }
 }
 
 TEST_F(RecordBarSidePanelTest, WidthsAndHeaderButtonsFollowThePanel)

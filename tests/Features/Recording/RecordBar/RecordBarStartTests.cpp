@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velotrine;
@@ -323,11 +324,30 @@ TEST_F(RecordBarStartTest, EnteringARecordingCollapsesHidesTheAppOnceAndFades)
     EXPECT_FALSE(model->openPanel().has_value());
     EXPECT_EQ(requested.last(), QSizeF(72, 180));
     EXPECT_EQ(host->hides, 1);
-    EXPECT_EQ(model->opacity(), RecordBarModel::kFadedOpacity);
-    model->setPointerOverBar(true);
-    EXPECT_EQ(model->opacity(), 1.0);
-    model->setPointerOverBar(false);
-    model->setBanner(QStringLiteral("Note"));
+    struct Case {
+        const char* name;
+        bool pointerOver, banner, reduceTransparency;
+        double opacity;
+    };
+    const Case cases[] = {
+        { "away", false, false, false, RecordBarModel::kFadedOpacity },
+        { "under the pointer", true, false, false, 1.0 },
+        { "with a banner", false, true, false, 1.0 },
+        { "with Reduce Transparency", false, false, true, 1.0 },
+        { "away again", false, false, false, RecordBarModel::kFadedOpacity },
+    };
+    for (const Case& c : cases) {
+        model->setPointerOverBar(c.pointerOver);
+        model->setBanner(c.banner ? std::optional(QStringLiteral("Note")) : std::nullopt);
+        reduceTransparency = c.reduceTransparency;
+        EXPECT_EQ(model->opacity(), c.opacity) << c.name;
+    }
+    // The desktop's change redraws the bar, which then fades or stays opaque.
+    ASSERT_TRUE(reduceTransparencyChanged);
+    QSignalSpy redrawn(model.get(), &RecordBarModel::changed);
+    reduceTransparency = true;
+    reduceTransparencyChanged();
+    EXPECT_EQ(redrawn.count(), 1);
     EXPECT_EQ(model->opacity(), 1.0);
     EXPECT_EQ(model->recordControl(), RecordBarModel::RecordControl::recording);
     EXPECT_EQ(model->planButton(), RecordBarModel::PlanButton::stop);

@@ -179,6 +179,9 @@ protected:
         services.stopHotkeyArmed = [this] { return hotkeyArmed; };
         services.stopHotkeyWatchesDesktop = [this] { return hotkeyWatchesDesktop; };
         services.pointerPlaceKnown = [this] { return pointerPlaceKnown; };
+        services.reduceTransparency = [this] { return reduceTransparency; };
+        services.watchReduceTransparency
+            = [this](QObject*, std::function<void()> changed) { reduceTransparencyChanged = std::move(changed); };
         services.windowSources.content = [this] {
             ++windowReloads;
             std::lock_guard lock(windowsMutex);
@@ -228,6 +231,9 @@ protected:
     bool hotkeyArmed = false;
     bool hotkeyWatchesDesktop = true;
     bool pointerPlaceKnown = true;
+    // The desktop's Reduce Transparency, and what the model asked to hear of its changes.
+    bool reduceTransparency = false;
+    std::function<void()> reduceTransparencyChanged;
     qint64 clock = 0;
     std::unique_ptr<RecordBarModel> model;
     QList<QSizeF> requested;
