@@ -31,6 +31,8 @@ PortalAppearanceSetting::PortalAppearanceSetting(QString key, QDBusConnection bu
 {
     if (!bus.isConnected())
         return;
+    // The slot's argument type is looked up by name when the bus connects the signal.
+    qRegisterMetaType<QDBusVariant>();
     bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
         SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     read(bus);
