@@ -89,18 +89,16 @@ void documentRoad(const ExportRunRequest& request, ExportRunSink& sink, const st
         [&sink](const QString& warning) { sink.addWarning(warning); },
         stop,
     };
+    sink.setPhase(ExportPhase::finishing);
     switch (settings.container) {
     case Container::fcpxml:
-        sink.setPhase(ExportPhase::finishing);
         FinalCutXmlWriter::writeFCPXML(request.project, request.packageURL, request.destination);
         break;
     case Container::svg:
-        sink.setPhase(ExportPhase::rendering);
         SVGExportService::exportSVG(request.project, request.packageURL, request.destination, settings.loopGraphics,
             settings.exportRange, control);
         break;
     default:
-        sink.setPhase(ExportPhase::rendering);
         LottieExportService::exportLottie(request.project, request.packageURL, request.destination, settings.frameRate,
             settings.loopGraphics, settings.exportRange, control);
         break;
@@ -180,20 +178,17 @@ void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token 
     const double time = previewTime(settings, timeline, request.stillFrameTimeSeconds);
 
     bool hasPreview = false;
-    if (settings.container != Container::fcpxml && settings.container != Container::svg
-        && settings.container != Container::lottie) {
-        try {
-            const QImage seed = ExportStillRenderer::render(
-                request.project, request.packageURL, time, exportPreviewSeedSize(settings), settings.quality);
-            sink.setPreviewFrame(seed);
-            hasPreview = !seed.isNull();
-        } catch (const VelotrineError&) {
-            // The cover stands in for a preview that cannot be drawn; a blank one does not.
-            const QImage cover = ProjectCoverService::loadThumbnail(request.packageURL);
-            if (!cover.isNull()) {
-                sink.setPreviewFrame(cover);
-                hasPreview = true;
-            }
+    try {
+        const QImage seed = ExportStillRenderer::render(
+            request.project, request.packageURL, time, exportPreviewSeedSize(settings), settings.quality);
+        sink.setPreviewFrame(seed);
+        hasPreview = !seed.isNull();
+    } catch (const VelotrineError&) {
+        // The cover stands in for a preview that cannot be drawn; a blank one does not.
+        const QImage cover = ProjectCoverService::loadThumbnail(request.packageURL);
+        if (!cover.isNull()) {
+            sink.setPreviewFrame(cover);
+            hasPreview = true;
         }
     }
     throwIfStopped(stop);

@@ -16,8 +16,8 @@ struct ExportRunRequest;
 struct VelotrineProject;
 
 // The steps of an export, in this order: idle → preparing → (mixingAudio for movies) →
-// rendering → finishing → idle; the web copy is optimizing → idle. A failure goes straight to
-// idle.
+// rendering → finishing → idle; a still skips finishing and a document (Final Cut XML, SVG,
+// Lottie) rendering; the web copy is optimizing → idle. A failure goes straight to idle.
 enum class ExportPhase { idle, preparing, mixingAudio, rendering, finishing, optimizing };
 
 template <> struct EnumNames<ExportPhase> {
@@ -50,8 +50,8 @@ public:
 };
 
 // The body of ExportService's export, after its start step: the length and animation limit,
-// the web frame-rate cap, the preview seed and the road by container (still images, Final Cut
-// XML, the video road of ExportVideoRoad). Runs on a worker thread and blocks it; checks
+// the web frame-rate cap, the preview seed and the road by container (still images, the
+// documents, the video road of ExportVideoRoad). Runs on a worker thread and blocks it; checks
 // `stop` between steps and per frame (VelotrineError::cancelled). A failure throws; nothing
 // is ever left under the destination's name by a failed or cancelled run (every writer writes
 // beside it and renames).

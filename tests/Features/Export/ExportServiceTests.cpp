@@ -11,6 +11,7 @@
 #include "Platform/Media/MovieWriter.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFrameDecoder.h"
+#include "Render/Frame/ExportTestClips.h"
 #include "Render/Frame/FrameCaches.h"
 
 #include <QDir>
@@ -106,6 +107,9 @@ protected:
         double finalProgress = 0;
         ExportPhase finalPhase = ExportPhase::preparing;
         std::optional<QString> lastError;
+        // The first picture of the output the sheet got, and how many phases it had seen then.
+        QImage firstPreview;
+        std::size_t phasesBeforeFirstPreview = 0;
     };
 
     Outcome exportWith(const ExportSettings& settings, const QString& destination,
@@ -118,6 +122,12 @@ protected:
             if (phase == ExportPhase::rendering) {
                 EXPECT_EQ(service.statusText(), QStringLiteral("Rendering video\u2026"));
             }
+        });
+        QObject::connect(&service, &ExportService::previewFrameChanged, [&] {
+            if (!outcome.firstPreview.isNull() || service.previewFrame().isNull())
+                return;
+            outcome.firstPreview = service.previewFrame();
+            outcome.phasesBeforeFirstPreview = outcome.phases.size();
         });
         QObject::connect(&service, &ExportService::progressChanged, [&](double p) {
             outcome.progress.push_back(p);
@@ -558,6 +568,60 @@ TEST_F(ExportServiceTest, theMovieHoldsEveryFrameOnTimeAndItsFrameAtTwoSecondsIs
     // x264 at the balanced rate keeps this picture above 38 dB; a shifted, scaled or
     // recoloured frame falls far below.
     EXPECT_GT(psnrOf(atTwo, reference), 38.0);
+}
+
+// Each road passes its own phases, and every run seeds the sheet's picture of the output
+// while it prepares, the documents too: the sheet never shows a bare spinner.
+TEST_F(ExportServiceTest, everyContainerPassesItsRoadsPhasesWithAPreviewSeedFirst)
+{
+    // A red square over the recording on a small canvas; the SVG and Lottie writers refuse
+    // video, so theirs is the square alone (Final Cut XML needs the recording).
+    m_project.canvas.width = 160;
+    m_project.canvas.height = 90;
+    TimelineClip square = test::solidShapeClip(ShapeClipStyle::Kind::rectangle, QStringLiteral("#FF0000"), 0.5);
+    square.duration = MediaTime(3);
+    m_project.timeline.clips.append(square);
+    const VelotrineProject recorded = m_project;
+    VelotrineProject drawnOnly = m_project;
+    drawnOnly.media.clear();
+    drawnOnly.timeline.clips = { square };
+    using Container = ExportSettings::Container;
+    using Phase = ExportPhase;
+    struct Row {
+        Container container;
+        const char* file;
+        bool recording;
+        std::vector<Phase> phases;
+    };
+    const Row rows[] = {
+        { Container::mp4, "out.mp4", true,
+            { Phase::preparing, Phase::mixingAudio, Phase::rendering, Phase::finishing, Phase::idle } },
+        { Container::png, "out.png", true, { Phase::preparing, Phase::rendering, Phase::idle } },
+        { Container::gif, "out.gif", true, { Phase::preparing, Phase::rendering, Phase::finishing, Phase::idle } },
+        { Container::fcpxml, "out.fcpxml", true, { Phase::preparing, Phase::finishing, Phase::idle } },
+        { Container::svg, "out.svg", false, { Phase::preparing, Phase::finishing, Phase::idle } },
+        { Container::lottie, "out.json", false, { Phase::preparing, Phase::finishing, Phase::idle } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        m_project = row.recording ? recorded : drawnOnly;
+        ExportSettings settings;
+        settings.container = row.container;
+        settings.width = 0;
+        settings.height = 0;
+        settings.frameRate = 10;
+        const Outcome outcome = exportWith(settings, path(QString::fromLatin1(row.file)));
+        ASSERT_FALSE(outcome.failure) << qPrintable(outcome.failure->errorDescription());
+        EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(row.file))));
+        EXPECT_EQ(outcome.phases, row.phases);
+        ASSERT_FALSE(outcome.firstPreview.isNull()) << "no seed";
+        EXPECT_EQ(outcome.phasesBeforeFirstPreview, 1u) << "the seed comes while preparing";
+        const QColor centre
+            = outcome.firstPreview.pixelColor(outcome.firstPreview.width() / 2, outcome.firstPreview.height() / 2);
+        EXPECT_GT(centre.red(), 200);
+        EXPECT_LT(centre.green(), 60);
+        EXPECT_DOUBLE_EQ(outcome.finalProgress, 1.0);
+    }
 }
 
 TEST_F(ExportServiceTest, failuresAndCancelsKeepThePreviousFile)
