@@ -31,6 +31,8 @@ public:
     EditorSession* sessionOf(const QWidget* window) const;
     // The session of QApplication::activeWindow() when it is a workspace window that shows one.
     EditorSession* current() const;
+    // The sessions every window shows, in no particular order.
+    QList<EditorSession*> sessions() const { return m_sessions.values(); }
 
 signals:
     // After a publish or a withdrawal that changed something, and when the window in front changes.

@@ -5,13 +5,13 @@
 #include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
-#include "App/DesignSystem/InstantTooltipPanel.h"
+#include "App/ApplicationQuitHooks.h"
 #include "App/DesignSystem/ThinScrollbars.h"
 #include "App/DesktopInstance.h"
+#include "App/EditorCommandHub.h"
 #include "App/LaunchRequest.h"
 #include "App/OutsidePackageOpener.h"
 #include "App/ProductIdentity.h"
-#include "App/QuitWithoutSavingPrompt.h"
 #include "App/Services/PermissionSetupPanel.h"
 #include "App/Services/WidgetDesktopActions.h"
 #include "App/UpdatePrompt.h"
@@ -19,7 +19,6 @@
 #include "App/WorkspacePages.h"
 #include "App/WorkspaceWindow.h"
 #include "Core/Utilities/UserDefaults.h"
-#include "Features/Editor/Fullscreen/FullscreenPreviewController.h"
 #include "Features/Library/AssetLibraryView.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/Desktop/DesktopActions.h"
@@ -96,15 +95,7 @@ int runVelotrineApplication(int argc, char** argv)
             ElevenLabsKeySource::install(nullptr);
         }
     } servicesReset;
-    VelotrineAppDelegate::Hooks hooks;
-    hooks.hideTooltipPanel = [] {
-        if (InstantTooltipPanel* tooltip = InstantTooltipPanel::existing())
-            tooltip->hide();
-    };
-    hooks.confirmQuitWithoutSaving
-        = [](const QString& package) { return confirmQuitWithoutSaving(QApplication::activeWindow(), package); };
-    hooks.teardownFullscreenPreview = [] { FullscreenPreviewController::shared().teardown(); };
-    VelotrineAppDelegate delegate(state, hooks);
+    VelotrineAppDelegate delegate(state, ApplicationQuitHooks::make(EditorCommandHub::shared()));
     WorkspaceMenuBar::Services menus;
     menus.showSetupPanel = [&state](AppearanceMode mode) {
         if (state.services().setupPanel)
@@ -138,7 +129,11 @@ int runVelotrineApplication(int argc, char** argv)
     });
     QTimer::singleShot(3000, &window,
         [&updates, &window] { UpdatePrompt::checkQuietlyAtLaunch(updates, UserDefaults::standard(), &window); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state] { state.saveCurrent(); });
+    // However the event loop ends, nothing plays on while the last save is written.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state] {
+        ApplicationQuitHooks::pauseEveryEditor(EditorCommandHub::shared());
+        state.saveCurrent();
+    });
     return app.exec();
 }
 
