@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
+#include <QPixmap>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace velotrine {
 
@@ -23,12 +27,31 @@ constexpr int kShadowBlur = 8;
 constexpr int kSymbolSize = 13;
 
 // The card paints its own soft shadow (black at 0.12, blur 8, 3 down): a graphics
-// effect here would nest inside the banner's opacity effect, which Qt cannot paint.
+// effect here would nest inside the banner's opacity effect, which Qt cannot paint. For the
+// same reason it paints the text being replaced, fading out under the new one.
 class NoticeCard : public QWidget {
 public:
     using QWidget::QWidget;
 
     QRectF cardRect() const { return QRectF(rect()).adjusted(kShadowSide, 0, -kShadowSide, -kShadowRoom); }
+
+    void setFormerText(const QPixmap& picture, QPoint at)
+    {
+        m_former = picture;
+        m_formerAt = at;
+        m_formerOpacity = 1;
+        update();
+    }
+    void setFormerTextOpacity(qreal opacity)
+    {
+        m_formerOpacity = opacity;
+        update();
+    }
+    void dropFormerText()
+    {
+        m_former = QPixmap();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,7 +70,16 @@ protected:
         // No blur without a compositor: a nearly opaque surface stands in for the material.
         painter.setBrush(withOpacity(palette.elevated, 0.97));
         painter.drawRoundedRect(cardRect().adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        if (!m_former.isNull()) {
+            painter.setOpacity(m_formerOpacity);
+            painter.drawPixmap(m_formerAt, m_former);
+        }
     }
+
+private:
+    QPixmap m_former;
+    QPoint m_formerAt;
+    qreal m_formerOpacity = 1;
 };
 
 class InfoSymbol : public QWidget {
@@ -67,6 +99,17 @@ protected:
     }
 };
 
+// The label's text alone, on transparent pixels (grab() would paint the window colour under it).
+QPixmap textPicture(QLabel& label)
+{
+    const qreal ratio = label.devicePixelRatioF();
+    QPixmap picture(label.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    label.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
 } // namespace
 
 TransientNoticeBanner::TransientNoticeBanner(QWidget* page)
@@ -84,7 +127,9 @@ TransientNoticeBanner::TransientNoticeBanner(QWidget* page)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setFont(VelotrineTheme::bodyFont());
     m_label->setWordWrap(true);
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // At rest the label is as high as its text; while the card grows to a longer text, the
+    // new text is revealed from the top rather than cut at both edges.
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* row = new QHBoxLayout(m_card);
     row->setContentsMargins(kShadowSide + 14, 10, kShadowSide + 14, kShadowRoom + 10);
     row->setSpacing(8);
@@ -126,15 +171,24 @@ void TransientNoticeBanner::relayout()
 
 void TransientNoticeBanner::present(const QString& text)
 {
+    const bool wasPresented = m_presented;
+    // A new text on the resting banner cross-fades in while the card takes its new height; one
+    // arriving while the banner slides in simply rides along.
+    const bool changesText = wasPresented && text != m_text && isVisible()
+        && (!m_animation || m_animation->state() != QAbstractAnimation::Running);
+    const QPixmap formerText = changesText ? textPicture(*m_label) : QPixmap();
+    const QPoint formerAt = m_label->pos();
+    const int formerHeight = height();
     m_text = text;
     setAccessibleName(text);
-    const bool wasPresented = m_presented;
     m_presented = true;
     relayout();
     raise();
     show();
     if (!wasPresented)
         animate(true);
+    else if (changesText)
+        animateTextChange(formerText, formerAt, formerHeight);
 }
 
 void TransientNoticeBanner::dismiss()
@@ -145,12 +199,58 @@ void TransientNoticeBanner::dismiss()
     animate(false);
 }
 
-void TransientNoticeBanner::animate(bool in)
+void TransientNoticeBanner::startAnimation()
 {
     if (m_animation)
         m_animation->stop();
     delete m_animation;
+    endTextChange();
     m_animation = new QParallelAnimationGroup(this);
+}
+
+void TransientNoticeBanner::animateTextChange(const QPixmap& formerText, QPoint formerAt, int formerHeight)
+{
+    startAnimation();
+    auto* card = static_cast<NoticeCard*>(m_card);
+    card->setFormerText(formerText, formerAt);
+    const int newHeight = restingGeometry().height();
+    auto* change = new QVariantAnimation(m_animation);
+    change->setDuration(kAnimationMs);
+    change->setEasingCurve(QEasingCurve::OutCubic);
+    change->setStartValue(0.0);
+    change->setEndValue(1.0);
+    connect(change, &QVariantAnimation::valueChanged, this, [this, card, formerHeight, newHeight](const QVariant& at) {
+        const qreal t = at.toReal();
+        card->setFormerTextOpacity(1 - t);
+        setTextOpacity(t);
+        const int shown = int(std::lround(formerHeight + (newHeight - formerHeight) * t));
+        resize(width(), shown);
+        m_card->resize(m_card->width(), shown);
+    });
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] {
+        endTextChange();
+        relayout();
+    });
+    m_animation->start();
+}
+
+void TransientNoticeBanner::endTextChange()
+{
+    static_cast<NoticeCard*>(m_card)->dropFormerText();
+    setTextOpacity(1);
+}
+
+void TransientNoticeBanner::setTextOpacity(qreal opacity)
+{
+    if (m_textOpacity == opacity)
+        return;
+    m_textOpacity = opacity;
+    applyPalette();
+}
+
+void TransientNoticeBanner::animate(bool in)
+{
+    startAnimation();
     const QRect resting = restingGeometry();
     const QPoint hidden = resting.topLeft() - QPoint(0, resting.bottom());
     auto* slide = new QPropertyAnimation(this, "pos", m_animation);
@@ -183,7 +283,7 @@ bool TransientNoticeBanner::eventFilter(QObject* watched, QEvent* event)
 void TransientNoticeBanner::applyPalette()
 {
     QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::WindowText, VelotrineChromeContext::primaryLabel());
+    labelPalette.setColor(QPalette::WindowText, withOpacity(VelotrineChromeContext::primaryLabel(), m_textOpacity));
     m_label->setPalette(labelPalette);
 }
 

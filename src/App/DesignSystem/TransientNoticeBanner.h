@@ -5,6 +5,7 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 class QParallelAnimationGroup;
+class QPixmap;
 
 namespace velotrine {
 
@@ -12,7 +13,9 @@ namespace velotrine {
 // (13 px, at most 2 lines) on a radius-10 card with a soft shadow. It is an overlay
 // child of `page`, 10 px from its top with 16-px side margins, above the page's other
 // children, and lets every click through. Presenting and dismissing slide it from the
-// top and fade it over 0.2 s (ease-out). The caller decides when to dismiss. Main thread.
+// top and fade it over 0.2 s (ease-out); a new text while it is shown cross-fades with the
+// old one as the card takes its new height, over the same 0.2 s. The caller decides when to
+// dismiss. Main thread.
 class TransientNoticeBanner : public QWidget {
     Q_OBJECT
 
@@ -36,7 +39,12 @@ protected:
 
 private:
     void relayout();
+    // Stops the running animation (a text change ends where it was going) for the next.
+    void startAnimation();
     void animate(bool in);
+    void animateTextChange(const QPixmap& formerText, QPoint formerAt, int formerHeight);
+    void endTextChange();
+    void setTextOpacity(qreal opacity);
     void applyPalette();
     QRect restingGeometry() const;
 
@@ -47,6 +55,7 @@ private:
     QGraphicsOpacityEffect* m_opacity;
     QParallelAnimationGroup* m_animation = nullptr;
     QString m_text;
+    qreal m_textOpacity = 1;
     bool m_presented = false;
 };
 

@@ -11,10 +11,12 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -260,6 +262,45 @@ TEST(TransientNoticeBanner, sitsBelowTheTopAndCutsLongTextToTwoLines)
     banner.dismiss();
     ASSERT_TRUE(bannerAnimationEnded(banner));
     EXPECT_FALSE(banner.isVisible());
+}
+
+// A new text on the shown banner is a change the user sees: over 200 ms (ease-out) the old
+// text fades out under the new one and the card grows to the new text's height.
+TEST(TransientNoticeBanner, aNewTextWhileShownCrossFadesOver200ms)
+{
+    QWidget page;
+    page.resize(600, 400);
+    page.show();
+    TransientNoticeBanner banner(&page);
+    banner.present(QStringLiteral("Saved"));
+    ASSERT_TRUE(bannerAnimationEnded(banner));
+    const int oneLine = banner.height();
+
+    banner.present(QStringLiteral("The project could not be saved because the disk is full. ").repeated(3));
+    auto* change = banner.findChild<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(change->duration(), 200);
+    const auto* step = change->findChild<QVariantAnimation*>();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->easingCurve().type(), QEasingCurve::OutCubic);
+    // Halfway through, on the animation's own clock: the card between its two heights.
+    change->pause();
+    change->setCurrentTime(100);
+    const int halfway = banner.height();
+    if (const QString shots = qEnvironmentVariable("VELOTRINE_SHOT_DIR"); !shots.isEmpty())
+        page.grab().save(QDir(shots).filePath(QStringLiteral("notice-text-change-halfway.png")));
+    change->resume();
+    ASSERT_TRUE(bannerAnimationEnded(banner));
+    EXPECT_GT(halfway, oneLine);
+    EXPECT_LT(halfway, banner.height());
+    EXPECT_EQ(banner.geometry().topLeft(), QPoint(0, TransientNoticeBanner::kTopOffset));
+    EXPECT_EQ(banner.displayedText().count(QLatin1Char('\n')), 1);
+
+    // The same text again is no change.
+    banner.present(banner.text());
+    change = banner.findChild<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(change->state(), QAbstractAnimation::Stopped);
 }
 
 } // namespace
