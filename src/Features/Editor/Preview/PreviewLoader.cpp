@@ -238,6 +238,7 @@ void PreviewLoader::performLoadPlayer()
     request.playhead = m_session.state().playhead;
     request.wasPlaying = m_session.state().isPlaying;
     request.generation = ++m_state.loadGeneration;
+    m_newestLoad = request.generation;
     PreviewItemRequest& item = request.item;
     item.videoPath = *video;
     item.microphonePath = captureSessionMicrophone(package, project.media);
@@ -316,8 +317,16 @@ PreviewLoader::Outcome PreviewLoader::build(const Request& request, const MediaP
 
 void PreviewLoader::finish(const Request& request, Outcome outcome)
 {
-    if (request.generation != m_state.loadGeneration)
-        return; // a newer load runs, or the stage was torn down: its flag stays as it is
+    if (request.generation != m_state.loadGeneration) {
+        // A newer load keeps the loading notice until it ends. A teardown started none: the
+        // stage says why it has no picture instead of loading for ever.
+        if (request.generation == m_newestLoad && m_state.isLoadingPlayer) {
+            m_state.isLoadingPlayer = false;
+            if (m_loadingChanged)
+                m_loadingChanged();
+        }
+        return;
+    }
     m_state.isLoadingPlayer = false;
     const bool sameProject
         = m_inputs.project && m_inputs.project->id == request.projectID && m_inputs.packageURL == request.packageURL;

@@ -99,6 +99,7 @@ private:
     SingleShotScheduler& m_scheduler;
     Environment m_environment;
     int m_installed = 0;
+    std::uint64_t m_newestLoad = 0; // the generation of the last load started
     std::function<void()> m_loadingChanged;
 };
 

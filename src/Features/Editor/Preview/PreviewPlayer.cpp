@@ -7,6 +7,7 @@
 #include "Features/Editor/Preview/PreviewStagePainter.h"
 #include "Features/Editor/Preview/PreviewStageParts.h"
 #include "Features/Editor/Preview/PreviewStageTools.h"
+#include "Features/Editor/Preview/PreviewStatusMessage.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 #include "Features/EditorSession/CanvasEditorBridge.h"
 #include "Features/EditorSession/EditorSession.h"
@@ -130,6 +131,15 @@ const PreviewZoomTargetPicker& PreviewPlayer::zoomTargetPicker() const { return 
 const QList<PreviewKeyframeGhosts::Ghost>& PreviewPlayer::keyframeGhosts() const { return m_parts->ghostList; }
 const QList<FrameLayer>& PreviewPlayer::keyframeGhostPictures() const { return m_parts->ghostPictures; }
 bool PreviewPlayer::isSpinnerRunning() const { return m_tools->isSpinnerRunning(); }
+
+std::optional<QString> PreviewPlayer::statusMessage() const
+{
+    const PreviewStageParts& parts = *m_parts;
+    if (!PreviewStatusMessage::isShown(parts.queries.screenCaptureMedia().has_value(), parts.state.player != nullptr))
+        return std::nullopt;
+    return PreviewStatusMessage::text(parts.state.isLoadingPlayer,
+        PreviewStatusMessage::missingPreviewReason(parts.inputs, parts.visual.builder().screenRelativePath()));
+}
 
 void PreviewPlayer::setInputs(PreviewPlayerInputs inputs)
 {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace velotrine {
 
@@ -112,6 +113,9 @@ public:
     const QList<FrameLayer>& keyframeGhostPictures() const;
     // Whether the "Loading preview…" spinner turns.
     bool isSpinnerRunning() const;
+    // The message over the canvas while the project's recording has no player: "Loading
+    // preview…" while a load runs, else why there is none; nothing otherwise.
+    std::optional<QString> statusMessage() const;
 
     QSize sizeHint() const override { return { 960, 600 }; }
     // The in-place text editor's answers (nothing while no text is edited).

@@ -245,11 +245,8 @@ void PreviewStagePainter::paint(QPainter& painter, const QRegion& region)
     frame.addRoundedRect(fitted, 2, 2);
     if (m_parts.geometry.clipsContent)
         painter.setClipPath(frame, Qt::IntersectClip);
-    if (PreviewStatusMessage::isShown(
-            m_parts.queries.screenCaptureMedia().has_value(), m_parts.state.player != nullptr))
-        PreviewStatusMessage::paint(painter, fitted, m_parts.state.isLoadingPlayer,
-            PreviewStatusMessage::missingPreviewReason(m_parts.inputs, m_parts.visual.builder().screenRelativePath()),
-            m_tools.spinnerPhase());
+    if (const std::optional<QString> message = m_stage.statusMessage())
+        PreviewStatusMessage::paint(painter, fitted, m_parts.state.isLoadingPlayer, *message, m_tools.spinnerPhase());
     painter.restore();
     if (!m_parts.ghostList.isEmpty()) {
         painter.save();

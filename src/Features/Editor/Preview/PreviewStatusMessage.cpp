@@ -26,7 +26,9 @@ QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optio
 
 bool isShown(bool hasScreenCapture, bool hasPlayer) { return !hasPlayer && hasScreenCapture; }
 
-void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason, double spinnerPhase)
+QString text(bool loading, const QString& reason) { return loading ? QStringLiteral("Loading preview…") : reason; }
+
+void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& message, double spinnerPhase)
 {
     const QColor secondary = VelotrineChromeContext::palette().secondaryLabel;
     painter.save();
@@ -34,7 +36,7 @@ void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString&
     QFont font = painter.font();
     font.setPointSizeF(12); // the callout size
     painter.setFont(font);
-    const QString text = loading ? QStringLiteral("Loading preview…") : reason;
+    const QString& text = message;
     const QRectF textArea = canvas.adjusted(24, 0, -24, 0);
     const QRectF textBox = QFontMetricsF(font).boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, text);
     const double iconSide = 32;

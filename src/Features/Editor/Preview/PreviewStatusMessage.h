@@ -22,10 +22,13 @@ QString missingPreviewReason(const PreviewPlayerInputs& inputs, const std::optio
 // Whether the message shows: no player, and screen capture media in the project.
 bool isShown(bool hasScreenCapture, bool hasPlayer);
 
-// The film icon over the reason, or a spinner over "Loading preview…" while a load runs,
-// centred in `canvas` in the palette's secondary colour. `spinnerPhase` (0...1) turns the
-// spinner; the stage advances it while the loading notice shows.
-void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& reason, double spinnerPhase = 0);
+// What the message says: "Loading preview…" while a load runs, else the reason.
+QString text(bool loading, const QString& reason);
+
+// `message` under the film icon, or under a spinner while a load runs, centred in `canvas` in
+// the palette's secondary colour. `spinnerPhase` (0...1) turns the spinner; the stage advances
+// it while the loading notice shows.
+void paint(QPainter& painter, const QRectF& canvas, bool loading, const QString& message, double spinnerPhase = 0);
 
 } // namespace PreviewStatusMessage
 

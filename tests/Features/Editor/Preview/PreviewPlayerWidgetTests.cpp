@@ -23,11 +23,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace velotrine::test {
 namespace {
@@ -89,6 +91,44 @@ TEST(PreviewStatusMessageTest, reasonSaysWhatIsMissing)
         inputs.packageURL = c.package;
         EXPECT_EQ(PreviewStatusMessage::missingPreviewReason(inputs, c.path), c.reason);
     }
+}
+
+// A load held on its worker, then a load that finds the recording gone and tears the player
+// down: when the held load ends, the stage says what is missing instead of loading for ever.
+TEST(PreviewPlayerLoadingNotice, aLoadEndingAfterATeardownLeavesTheMissingFileNotice)
+{
+    QTemporaryDir package;
+    QDir(package.path()).mkpath(QStringLiteral("Media"));
+    QFile recording(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")));
+    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+    recording.close();
+    std::vector<std::function<std::function<void()>()>> held;
+    PreviewLoader::Environment environment = fakeEnvironment();
+    environment.runTask = [&held](std::function<std::function<void()>()> work) { held.push_back(std::move(work)); };
+    TimelineTestSession testSession;
+    PreviewPlayer stage(testSession.session(), environment);
+    PreviewPlayerInputs inputs;
+    inputs.packageURL = package.path();
+    inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+    stage.resize(400, 300);
+    stage.setInputs(inputs);
+    stage.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+    ASSERT_FALSE(held.empty()) << "showing the stage loads at once";
+    const std::size_t started = held.size();
+    EXPECT_EQ(stage.statusMessage(), QStringLiteral("Loading preview…"));
+
+    inputs.project->media.first().relativePath = QStringLiteral("Media/gone.mov");
+    stage.setInputs(inputs);
+    ASSERT_EQ(held.size(), started) << "no picture file: no load, the player torn down";
+    EXPECT_EQ(stage.statusMessage(), QStringLiteral("Loading preview…")) << "the held load still runs";
+
+    for (auto& task : held)
+        task()();
+    EXPECT_EQ(stage.statusMessage(), QStringLiteral("Missing file:\nMedia/gone.mov"));
+    EXPECT_FALSE(stage.isSpinnerRunning());
+    if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+        stage.grab().save(QDir(out).filePath(QStringLiteral("preview-stage-missing-after-load.png")));
 }
 
 TEST_F(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)

@@ -44,6 +44,7 @@ public:
         const PreviewStageQueries& queries, const PlayheadClock& clock);
 
     PreviewStackBuilder& builder() { return m_builder; }
+    const PreviewStackBuilder& builder() const { return m_builder; }
     // Makes every request read picture files off the drawing thread (FrameRequest::
     // onPictureArrived); `arrived` runs on a pool thread, so it should post the repaint.
     void setPictureArrived(std::function<void()> arrived) { m_pictureArrived = std::move(arrived); }
