@@ -339,15 +339,16 @@ bool AppLiveEdits::recordLiveClip(const LiveEdit& edit)
     }
     VelotrineProject copy = *m_currentProject;
     const TimelineClip finished = after;
-    // Recorded, not executed: the stack runs the lane repair and keeps what it moved, so one
-    // undo puts a neighbour it pushed back too.
-    m_commandStack.recordAlreadyApplied(std::make_shared<ModifyClipCommand>(finished, *edit.clip, edit.members), copy);
+    // Recorded, not executed: the stack runs the live drag's lane repair (only for the tracks
+    // whose clips stack) and keeps what it moved, so one undo puts a neighbour it pushed back
+    // too.
+    m_commandStack.recordAlreadyApplied(
+        std::make_shared<ModifyClipCommand>(finished, *edit.clip, edit.members, ModifyClipCommand::Origin::liveDrag),
+        copy);
     // Known to differ (an entry was just recorded): stored without the whole-project comparison.
+    // The preview has followed every step and follows this change: the revision stays.
     m_currentProject = std::move(copy);
     emit m_state.currentProjectChanged();
-    // The end of the drag, like every recorded edit, tells the preview (perform does for the
-    // settings' roads).
-    m_state.advancePreviewRevision();
     m_state.scheduleAutosave();
     return true;
 }

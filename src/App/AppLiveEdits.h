@@ -48,7 +48,8 @@ public:
     void applyLive(const InteractionSoundSettings& settings);
     void applyLive(const ExportSettings& settings);
     // Ends the running live edit; true when it recorded a history entry. A clip is recorded as
-    // the "ModifyClip" already shown (its lane repair recorded too); the settings and zoom blocks
+    // the "ModifyClip" already shown (with the lane repair of an audio or B-roll clip recorded
+    // too; the preview revision stays); the settings and zoom blocks
     // as their Set…/ModifyZoom/BatchModifyZooms command, executed once from the values before
     // the first step (a failure puts those values back and is reported).
     bool finishLiveEdit();

@@ -192,7 +192,8 @@ private:
     friend class AppProjectMedia;
     friend class AppRecordingHandOff;
 
-    // After every edit, undo, redo, live edit's end and cleared cache; by nobody else.
+    // After every edit (a settings drag's end is one; a clip drag's end is not: the preview
+    // followed its steps), undo, redo and cleared cache; by nobody else.
     void advancePreviewRevision();
     // Undo or redo: `step` moves a copy of the project along the history.
     void stepHistory(const std::function<void(VelotrineProject&)>& step);

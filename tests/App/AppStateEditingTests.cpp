@@ -363,6 +363,57 @@ TEST(AppStateEditing, finishLiveClipEdit_recordsOneExactModifyClip)
         clipNamed(state.currentProject()->timeline.clips, 20).layerIndex);
 }
 
+// The end of a live clip drag repairs the lanes only for a clip on a track whose clips stack
+// (the audio tracks and B-roll), recorded with its one undo step and repeated by redo; on the
+// other tracks the clips stay as the drag showed them. The preview followed the drag: its
+// revision stays either way.
+TEST(AppStateEditing, finishLiveClipEdit_runsTheLaneStepOnlyForAudioAndBrollClips)
+{
+    struct Row {
+        TrackKind track;
+        ClipKind kind;
+        bool laneStep;
+    };
+    const Row rows[] = {
+        { TrackKind::screen, ClipKind::screenVideo, false },
+        { TrackKind::overlays, ClipKind::image, false },
+        { TrackKind::microphone, ClipKind::microphoneAudio, true },
+        { TrackKind::broll, ClipKind::broll, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(enumName(row.track).toStdString());
+        VelotrineProject project = projectWith(
+            { timelineClip(1, row.track, 0, 5, 0, row.kind), timelineClip(2, row.track, 6, 4, 0, row.kind) });
+        project.id = QUuid::createUuid();
+        AppStateHarness harness;
+        AppState& state = harness.openWith(QStringLiteral("Lanes.zephyrcut"), project);
+        const QList<TimelineClip> opened = state.currentProject()->timeline.clips;
+        const std::uint64_t revision = state.previewRevision();
+
+        // Lengthened over its neighbour, step by step.
+        const TimelineClip before = clipNamed(opened, 1);
+        TimelineClip longer = before;
+        for (const double seconds : { 7.0, 8.0 }) {
+            longer.duration = MediaTime(seconds);
+            state.replaceClipLive(longer);
+        }
+        const QList<TimelineClip> shown = state.currentProject()->timeline.clips;
+        state.finishLiveClipEdit(before, longer);
+        ASSERT_EQ(state.commandStack().undoStack().size(), 1);
+        EXPECT_EQ(state.commandStack().undoStack().first()->name(), QStringLiteral("ModifyClip"));
+        const QList<TimelineClip> finished = state.currentProject()->timeline.clips;
+        EXPECT_EQ(finished == shown, !row.laneStep);
+        EXPECT_EQ(clipNamed(finished, 2).layerIndex != clipNamed(finished, 1).layerIndex, row.laneStep)
+            << "the neighbour is pushed to a lane of its own";
+        EXPECT_EQ(state.previewRevision(), revision);
+
+        state.undo();
+        EXPECT_EQ(state.currentProject()->timeline.clips, opened);
+        state.redo();
+        EXPECT_EQ(state.currentProject()->timeline.clips, finished);
+    }
+}
+
 TEST(AppStateEditing, heal_abutsScreenClipsWithinAFrame_withoutHistory)
 {
     struct Row {

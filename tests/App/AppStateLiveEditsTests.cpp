@@ -339,7 +339,10 @@ TEST(AppStateLiveEdits, everyValueKind_recordsOneExactEntry_andNothingWhenItRetu
         EXPECT_EQ(state.previewRevision(), revision);
         const VelotrineProject shown = undated(*state.currentProject());
         EXPECT_TRUE(state.finishLiveEdit());
-        EXPECT_EQ(state.previewRevision(), revision + 1) << "the end of a live edit refreshes the preview once";
+        // A settings road ends in a command, which refreshes the preview once; the preview
+        // followed a clip's steps, so a clip's end leaves the revision.
+        const bool clipDrag = kind.key.kind == LiveEditKey::Kind::clip;
+        EXPECT_EQ(state.previewRevision(), revision + (clipDrag ? 0 : 1));
         EXPECT_EQ(undoNames(state), QStringList({ kind.command }));
         EXPECT_TRUE(state.isAutosavePending());
         state.undo();

@@ -1,7 +1,9 @@
 #include "Core/Commands/EditPostProcessing.h"
 
 #include "Core/Commands/EditorCommand.h"
+#include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Commands/MoveClipsCommand.h"
+#include "Core/Models/TrackKind.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/ClickClipSpan.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
@@ -74,13 +76,20 @@ void resolveLanes(
     case EditorCommandKind::reorderStackedLayer:
     case EditorCommandKind::ungroupClips:
         return;
-    default:
-        if (settled)
-            settled->resolve(project.timeline);
-        else
-            TimelineClipLaneResolver::resolveOverlaps(project, {});
-        return;
+    case EditorCommandKind::modifyClip: {
+        const auto& modify = static_cast<const ModifyClipCommand&>(command);
+        if (modify.origin() == ModifyClipCommand::Origin::liveDrag
+            && laneFamily(modify.clip().track) != TrackLaneFamily::stacked)
+            return;
+        break;
     }
+    default:
+        break;
+    }
+    if (settled)
+        settled->resolve(project.timeline);
+    else
+        TimelineClipLaneResolver::resolveOverlaps(project, {});
 }
 
 void afterPerform(

@@ -24,9 +24,10 @@ void normalizeZoomOverlaps(VelotrineProject& project);
 
 // The lane step after a command: a move keeps the clips it gave a new track or layer in
 // place (and compacts the layers of every group unless it set a layer); a reorder of the
-// visual stack or of stacked layers and an ungroup get no lane step; every other command
-// resolves the overlaps of every lane (through `settled` when given, which skips lanes it
-// knows are already resolved).
+// visual stack or of stacked layers, an ungroup, and the end of a live drag of a clip on a
+// track whose clips do not stack get no lane step; every other command resolves the
+// overlaps of every lane (through `settled` when given, which skips lanes it knows are
+// already resolved).
 void resolveLanes(
     const EditorCommand& command, VelotrineProject& project, TimelineClipLaneResolver::SettledLanes* settled = nullptr);
 

@@ -19,11 +19,12 @@ QList<ModifyClipCommand::MemberPose> ModifyClipCommand::memberPoses(
     return poses;
 }
 
-ModifyClipCommand::ModifyClipCommand(
-    TimelineClip clip, std::optional<TimelineClip> previous, std::optional<QList<MemberPose>> previousDescendants)
+ModifyClipCommand::ModifyClipCommand(TimelineClip clip, std::optional<TimelineClip> previous,
+    std::optional<QList<MemberPose>> previousDescendants, Origin origin)
     : m_clip(std::move(clip))
     , m_previous(std::move(previous))
     , m_previousDescendants(std::move(previousDescendants))
+    , m_origin(origin)
 {
 }
 

@@ -26,8 +26,13 @@ public:
         bool operator==(const MemberPose&) const = default;
     };
 
+    // Where the edit comes from, which decides its lane step (EditPostProcessing): an edit
+    // resolves every lane; the end of a live drag only for a clip on a track whose clips stack
+    // (the audio tracks and B-roll), and leaves the other lanes as the drag left them.
+    enum class Origin { edit, liveDrag };
+
     explicit ModifyClipCommand(TimelineClip clip, std::optional<TimelineClip> previous = std::nullopt,
-        std::optional<QList<MemberPose>> previousDescendants = std::nullopt);
+        std::optional<QList<MemberPose>> previousDescendants = std::nullopt, Origin origin = Origin::edit);
 
     // The poses of the group's descendants now: the record to hand in for a live drag, taken
     // when the gesture begins.
@@ -45,11 +50,13 @@ public:
     const std::optional<TimelineClip>& previous() const { return m_previous; }
     // The group's descendants before the change (empty for a clip that is not a group).
     const std::optional<QList<MemberPose>>& previousDescendants() const { return m_previousDescendants; }
+    Origin origin() const { return m_origin; }
 
 private:
     TimelineClip m_clip;
     std::optional<TimelineClip> m_previous;
     std::optional<QList<MemberPose>> m_previousDescendants;
+    Origin m_origin;
 };
 
 } // namespace velotrine
