@@ -47,9 +47,11 @@ struct ScreenVideoTrack {
 // is a run of its own, laid in forward source order; the time before
 // and between runs holds a frame (the source's first frame before the first run, else the
 // frame 1/30 s before the end of the previous run). A run that starts inside the previous
-// one loses its overlapping head, so nothing after it moves. Without main screen clips the
-// whole recording is laid, stretched to `fallbackDurationSeconds` when that is more than
-// 0.02 s longer. The track carries the source's preferred transform.
+// one loses its overlapping head, so nothing after it moves. Media is never stretched: a run
+// whose source ends first holds its last frame for the rest. Without main screen clips the
+// whole recording is laid at its own speed, its last frame held until
+// `fallbackDurationSeconds` when that is more than 0.02 s longer. The track carries the
+// source's preferred transform.
 // Throws the probe's error, and VelotrineError::exportFailed with "Video track unavailable"
 // (no video track), "Video track is empty" (0.001 s or less) or "Timeline has no screen
 // duration" (under 0.05 s laid). The track added before an error stays.
