@@ -95,6 +95,17 @@ public:
     }
 
     QString projects() const { return folder.filePath(QStringLiteral("Projects")); }
+    // Starts a take of a drawn area (a one-take part of the plan); its package, or nothing.
+    QString startAreaTake()
+    {
+        setPlan([](RecordingConfiguration& p) {
+            p.mode = RecordingMode::customArea;
+            p.region = CGRectCodable { 10, 10, 400, 300 };
+        });
+        controller().startFlow();
+        EXPECT_EQ(controller().phase(), Phase::recording());
+        return controller().packageURL().value_or(QString());
+    }
     void setPlan(const std::function<void(RecordingConfiguration&)>& change)
     {
         RecordingConfiguration plan = settings.configuration();
@@ -650,14 +661,9 @@ TEST_F(RecordingControllerTest, aStopOutsideARecordingOnlyCleansUp)
 
 TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndItsInteractionsAndForgetsTheOneTakePlan)
 {
-    setPlan([](RecordingConfiguration& p) {
-        p.mode = RecordingMode::customArea;
-        p.region = CGRectCodable { 10, 10, 400, 300 };
-    });
     RecordingController& recorder = controller();
-    recorder.startFlow();
-    ASSERT_EQ(recorder.phase(), Phase::recording());
-    const QString package = *recorder.packageURL();
+    const QString package = startAreaTake();
+    ASSERT_FALSE(package.isEmpty());
     // The webcam reported nothing, but left a movie: it is found.
     QFile camera(QDir(package).filePath(QStringLiteral("Media/camera.mov")));
     ASSERT_TRUE(camera.open(QIODevice::WriteOnly));
@@ -682,14 +688,9 @@ TEST_F(RecordingControllerTest, theFinishWritesTheProjectAndItsInteractionsAndFo
 // written before it stays in the library, and the plan is neither forgotten nor stored.
 TEST_F(RecordingControllerTest, aLostInteractionsFileEndsInItsWriteErrorAndKeepsTheWrittenProject)
 {
-    setPlan([](RecordingConfiguration& p) {
-        p.mode = RecordingMode::customArea;
-        p.region = CGRectCodable { 10, 10, 400, 300 };
-    });
     RecordingController& recorder = controller();
-    recorder.startFlow();
-    ASSERT_EQ(recorder.phase(), Phase::recording());
-    const QString package = *recorder.packageURL();
+    const QString package = startAreaTake();
+    ASSERT_FALSE(package.isEmpty());
     QDir(QDir(package).filePath(QStringLiteral("Cache"))).removeRecursively();
     EXPECT_FALSE(stopAndWait(recorder));
     EXPECT_EQ(recorder.phase(),
