@@ -94,9 +94,14 @@ void RegionPickerView::changeSelection(const QRectF& rect)
 {
     const QRectF old = m_currentRect;
     m_currentRect = rect;
-    const QRect oldPixels = hasDrawableSize(old) ? old.toRect() : QRect();
-    const QRect newPixels = hasDrawableSize(rect) ? rect.toRect() : QRect();
-    m_lastDirty = selectionArea(old) + selectionArea(rect) + (QRegion(oldPixels) ^ QRegion(newPixels));
+    if (hasDrawableSize(old) != hasDrawableSize(rect)) {
+        // The whole outside changes its shade when a selection appears or goes.
+        m_lastDirty = QRegion(this->rect());
+    } else {
+        const QRect oldPixels = hasDrawableSize(old) ? old.toRect() : QRect();
+        const QRect newPixels = hasDrawableSize(rect) ? rect.toRect() : QRect();
+        m_lastDirty = selectionArea(old) + selectionArea(rect) + (QRegion(oldPixels) ^ QRegion(newPixels));
+    }
     update(m_lastDirty);
     layoutActionBar();
 }

@@ -139,4 +139,59 @@ TEST(RegionPickerView, aMoveRepaintsOnlyTheStripsThatChangedAndShadesInsideAndOu
     EXPECT_NEAR(outside.red(), 200 * 0.75 * 0.65 * 0.55, 2);
 }
 
+// Painting only what a change asks to repaint, over the picture as it was, gives the picture
+// a full repaint gives: the whole outside changes shade when a selection appears or goes.
+TEST(RegionPickerView, theAreaAChangeRepaintsBringsThePictureOfAFullRepaint)
+{
+    const QSize screen(1280, 720);
+    const QRectF drawn(400, 300, 640, 360);
+    const struct {
+        const char* name;
+        QRectF before;
+        std::optional<QRectF> after; // none: the selection is reset
+        bool strips; // only strips repaint, not the whole view
+    } cases[] = {
+        { "none to drawn", QRectF(), drawn, false },
+        { "moved", drawn, drawn.translated(10, 6), true },
+        { "resized", drawn, drawn.adjusted(0, 0, 60, 60), true },
+        { "reset", drawn, std::nullopt, false },
+        { "2 x 2", drawn, QRectF(400, 300, 2, 2), false },
+    };
+    const auto render = [&](RegionPickerView& view, QImage& target, const QRegion& region) {
+        // The view's own drawing, without the action bar (a child that repaints itself).
+        view.render(&target, region.boundingRect().topLeft(), region, QWidget::DrawWindowBackground);
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RegionPickerView view(
+            PickerOverlaySpace { QRectF(QPointF(0, 0), screen), 1 }, plainBackdrop(screen, QColor(200, 100, 50)));
+        view.show();
+        view.setCurrentRect(test.before);
+        QImage kept(screen, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(Qt::transparent);
+        render(view, kept, QRegion(QRect(QPoint(0, 0), screen)));
+
+        if (test.after)
+            view.setCurrentRect(*test.after);
+        else
+            view.resetSelection();
+        const QRegion dirty = view.lastDirtyRegion();
+        render(view, kept, dirty);
+        QImage full(screen, QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        render(view, full, QRegion(QRect(QPoint(0, 0), screen)));
+
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (kept.pixel(x, y) != full.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+        EXPECT_EQ((QRegion(QRect(QPoint(0, 0), screen)) - dirty).isEmpty(), !test.strips);
+    }
+}
+
 } // namespace velotrine
