@@ -1,7 +1,9 @@
 #include "App/DesignSystem/EmptyStateView.h"
 
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -11,28 +13,29 @@
 
 namespace velotrine {
 
-namespace {
-
-constexpr int kMessageMaxWidth = 360;
-
-} // namespace
-
 EmptyStateView::EmptyStateView(const QString& title, const QString& message, std::optional<QString> actionTitle,
     std::function<void()> action, QWidget* parent)
+    : EmptyStateView(title, message, std::move(actionTitle), std::move(action), Look {}, parent)
+{
+}
+
+EmptyStateView::EmptyStateView(const QString& title, const QString& message, std::optional<QString> actionTitle,
+    std::function<void()> action, const Look& look, QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(title))
     , m_message(new QLabel(message))
     , m_action(std::move(action))
 {
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(VelotrineTheme::titleFont());
+    m_title->setFont(look.titleFont.value_or(VelotrineTheme::titleFont()));
     m_title->setAlignment(Qt::AlignCenter);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setFont(VelotrineTheme::bodyFont());
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    // A wrapped label asks for little width: give it its line, up to 360.
-    const int messageWidth = std::min(kMessageMaxWidth, QFontMetrics(m_message->font()).horizontalAdvance(message) + 2);
+    // A wrapped label asks for little width: give it its line, up to the look's width.
+    const int messageWidth
+        = std::min(look.messageMaxWidth, QFontMetrics(m_message->font()).horizontalAdvance(message) + 2);
     m_message->setFixedSize(messageWidth, m_message->heightForWidth(messageWidth));
 
     auto* column = new QVBoxLayout;
@@ -41,12 +44,17 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, std
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     column->addWidget(m_message, 0, Qt::AlignHCenter);
     if (actionTitle && m_action) {
-        m_button = new VelotrineSecondaryButton(*actionTitle);
-        column->addSpacing(8);
+        if (look.buttonIcon)
+            m_button = IconTitleButtons::prominent(*actionTitle, *look.buttonIcon, std::nullopt, nullptr);
+        else
+            m_button = new VelotrineSecondaryButton(*actionTitle);
+        column->addSpacing(look.buttonGap);
         column->addWidget(m_button, 0, Qt::AlignHCenter);
         connect(m_button, &QAbstractButton::clicked, this, [this] { m_action(); });
     }
     auto* outer = new QVBoxLayout(this);
+    if (look.padding)
+        outer->setContentsMargins(*look.padding, *look.padding, *look.padding, *look.padding);
     outer->addStretch(1);
     outer->addLayout(column);
     outer->addStretch(1);

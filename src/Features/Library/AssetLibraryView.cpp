@@ -1,6 +1,7 @@
 #include "Features/Library/AssetLibraryView.h"
 
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/TransientNoticeBanner.h"
@@ -133,6 +134,19 @@ QStringList importSuffixes()
     if (!suffixes.contains(QStringLiteral("svg")))
         suffixes << QStringLiteral("svg");
     return suffixes;
+}
+
+// The library's own empty state: a 20-px semibold title, the message within 320, and the
+// prominent Generate with its sparkles 2 px further down; padded 32.
+EmptyStateView::Look emptyStateLook()
+{
+    EmptyStateView::Look look;
+    look.titleFont = VelotrineTheme::systemFont(20, QFont::DemiBold);
+    look.messageMaxWidth = 320;
+    look.buttonGap = 2;
+    look.buttonIcon = Lucide::Icon::sparkles;
+    look.padding = 32;
+    return look;
 }
 
 QProgressBar* smallSpinner(QWidget* parent)
@@ -317,19 +331,22 @@ QWidget* AssetLibraryView::buildPageHeader()
     column->setSpacing(0);
     auto* header = new LibraryPageHeader(QStringLiteral("Assets"),
         QStringLiteral("Shared across projects. Import files or generate SFX/music."), holder);
-    auto* importButton = new VelotrineSecondaryButton(QStringLiteral("Import"), header);
+    VelotrineSecondaryButton* importButton
+        = IconTitleButtons::secondary(QStringLiteral("Import"), Lucide::Icon::plus, header);
     connect(importButton, &QAbstractButton::clicked, this, &AssetLibraryView::pickFiles);
     m_import = importButton;
     header->addAction(importButton);
     m_spinner = smallSpinner(header);
     header->addAction(m_spinner);
     header->addAction(buildSearchField(false));
-    auto* generate = new VelotrineSecondaryButton(QStringLiteral("Generate"), header);
+    VelotrineSecondaryButton* generate
+        = IconTitleButtons::secondary(QStringLiteral("Generate"), Lucide::Icon::sparkles, header);
     generate->setToolTip(QStringLiteral("Generate SFX or music with ElevenLabs and add it to Assets"));
     connect(generate, &QAbstractButton::clicked, this, [this] { m_state->setShowGenerateAudio(true); });
     m_generate = generate;
     header->addAction(generate);
-    auto* reveal = new VelotrineSecondaryButton(QStringLiteral("Show in File Manager"), header);
+    VelotrineSecondaryButton* reveal
+        = IconTitleButtons::secondary(QStringLiteral("Show in File Manager"), Lucide::Icon::folder, header);
     reveal->setToolTip(QStringLiteral("Show the shared asset folder in the file manager"));
     connect(
         reveal, &QAbstractButton::clicked, this, [this] { DesktopActions::instance().revealItem(m_store.rootURL()); });
@@ -348,8 +365,8 @@ QWidget* AssetLibraryView::buildToolbar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 0);
     row->setSpacing(8);
-    auto* importButton = new VelotrineSecondaryButton(QStringLiteral("Import"), bar);
-    importButton->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
+    VelotrineSecondaryButton* importButton = IconTitleButtons::secondary(
+        QStringLiteral("Import"), Lucide::Icon::plus, bar, IconTitleButtons::ControlSize::small);
     connect(importButton, &QAbstractButton::clicked, this, &AssetLibraryView::pickFiles);
     m_import = importButton;
     row->addWidget(importButton);
@@ -432,12 +449,16 @@ void AssetLibraryView::syncList()
                 m_listArea->removeWidget(m_empty);
                 m_empty->deleteLater();
             }
-            m_empty = libraryEmpty
-                ? new EmptyStateView(
+            if (libraryEmpty) {
+                m_empty = new EmptyStateView(
                     QStringLiteral("No assets yet"), QStringLiteral("Drop files here, or generate SFX/music."),
-                    QStringLiteral("Generate"), [this] { m_state->setShowGenerateAudio(true); }, m_listArea)
-                : new EmptyStateView(QStringLiteral("Nothing matches"),
-                    QStringLiteral("Clear search or pick another filter."), std::nullopt, {}, m_listArea);
+                    QStringLiteral("Generate"), [this] { m_state->setShowGenerateAudio(true); }, emptyStateLook(),
+                    m_listArea);
+            } else {
+                m_empty = new EmptyStateView(QStringLiteral("Nothing matches"),
+                    QStringLiteral("Clear search or pick another filter."), std::nullopt, {}, emptyStateLook(),
+                    m_listArea);
+            }
             m_empty->setAcceptDrops(false);
             if (m_style == Style::panel)
                 m_empty->setFixedHeight(160);

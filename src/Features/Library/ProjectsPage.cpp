@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/EmptyStateView.h"
 #include "App/DesignSystem/HairlineRule.h"
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/PlainLabel.h"
@@ -25,10 +26,6 @@
 #include <QVBoxLayout>
 
 namespace velotrine {
-
-namespace {
-
-} // namespace
 
 QString ProjectsPage::twoLines(const QString& text, const QFont& font, int width)
 {
@@ -84,13 +81,13 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     connect(choose, &QAbstractButton::clicked, this, &ProjectsPage::chooseFolder);
     header->addAction(choose);
 
-    auto* create = new VelotrineSecondaryButton(tr("New Project"), this);
+    VelotrineSecondaryButton* create = IconTitleButtons::secondary(tr("New Project"), Lucide::Icon::plus, this);
     create->setObjectName(QStringLiteral("newProjectButton"));
-    create->setFont(VelotrineTheme::bodyFont());
     connect(create, &QAbstractButton::clicked, this, [this] { m_app.setNewProjectPresented(true); });
     header->addAction(create);
 
-    auto* record = new VelotrineProminentButton(tr("Record"), this);
+    VelotrineProminentButton* record
+        = IconTitleButtons::prominent(tr("Record"), Lucide::Icon::circle, std::nullopt, this);
     record->setObjectName(QStringLiteral("recordButton"));
     connect(record, &QAbstractButton::clicked, this, [this] { m_app.recording().presentRecordingBar(); });
     header->addAction(record);

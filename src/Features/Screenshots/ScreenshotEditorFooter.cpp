@@ -1,11 +1,11 @@
 #include "Features/Screenshots/ScreenshotEditorFooter.h"
 
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Screenshots/ScreenshotButtons.h"
 #include "Features/Screenshots/ScreenshotElidedLine.h"
 #include "Features/Screenshots/ScreenshotFormatChips.h"
 
@@ -27,7 +27,7 @@ ScreenshotEditorFooter::ScreenshotEditorFooter(Shown shown, QWidget* parent)
     row->setSpacing(10);
 
     if (shown.copy) {
-        m_copy = ScreenshotButtons::secondary(QStringLiteral("Copy"), Lucide::Icon::copy, this);
+        m_copy = IconTitleButtons::secondary(QStringLiteral("Copy"), Lucide::Icon::copy, this);
         connect(m_copy, &QAbstractButton::clicked, this, &ScreenshotEditorFooter::copyClicked);
         row->addWidget(m_copy);
     }
@@ -59,7 +59,7 @@ ScreenshotEditorFooter::ScreenshotEditorFooter(Shown shown, QWidget* parent)
             QStringLiteral("Lossless"), VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
         row->addWidget(m_lossless);
 
-        m_save = ScreenshotButtons::prominent(QStringLiteral("Save…"), Lucide::Icon::file, palette.controlAccent, this);
+        m_save = IconTitleButtons::prominent(QStringLiteral("Save…"), Lucide::Icon::file, palette.controlAccent, this);
         connect(m_save, &QAbstractButton::clicked, this, &ScreenshotEditorFooter::saveClicked);
         row->addWidget(m_save);
     }
@@ -70,7 +70,7 @@ ScreenshotEditorFooter::ScreenshotEditorFooter(Shown shown, QWidget* parent)
     row->addWidget(m_status, 1);
     row->addStretch(0);
     if (shown.newCapture) {
-        m_newCapture = ScreenshotButtons::secondary(QStringLiteral("New capture"), std::nullopt, this);
+        m_newCapture = IconTitleButtons::secondary(QStringLiteral("New capture"), std::nullopt, this);
         connect(m_newCapture, &QAbstractButton::clicked, this, &ScreenshotEditorFooter::newCaptureClicked);
         row->addWidget(m_newCapture);
     }

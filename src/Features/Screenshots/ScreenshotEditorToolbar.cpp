@@ -1,15 +1,16 @@
 #include "Features/Screenshots/ScreenshotEditorToolbar.h"
 
 #include "App/DesignSystem/FastTooltip.h"
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
-#include "Features/Screenshots/ScreenshotButtons.h"
 #include "Features/Screenshots/ScreenshotElidedLine.h"
 #include "Features/Screenshots/ScreenshotFillBox.h"
 #include "Features/Screenshots/ScreenshotStyleControls.h"
 #include "Features/Screenshots/ScreenshotToolButton.h"
+#include "Features/Screenshots/ScreenshotTooltipDelay.h"
 
 #include <QHBoxLayout>
 
@@ -22,10 +23,10 @@ using ScreenshotEditorModel::Tool;
 
 VelotrineSecondaryButton* actionButton(const QString& title, Lucide::Icon icon, const QString& tooltip, QWidget* parent)
 {
-    VelotrineSecondaryButton* button = ScreenshotButtons::secondary(title, icon, parent);
+    VelotrineSecondaryButton* button = IconTitleButtons::secondary(title, icon, parent);
     button->setFocusPolicy(Qt::NoFocus);
     if (!tooltip.isEmpty()) {
-        FastTooltip::install(button, tooltip, ScreenshotButtons::kTooltipDelaySeconds);
+        FastTooltip::install(button, tooltip, kScreenshotTooltipDelaySeconds);
         button->setAccessibleName(title);
     }
     return button;

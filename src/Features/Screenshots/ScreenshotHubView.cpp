@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/ActivitySpinner.h"
 #include "App/DesignSystem/HairlineRule.h"
+#include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/LibraryCenteredGrid.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
@@ -11,7 +12,6 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/RecordingSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Features/Screenshots/ScreenshotButtons.h"
 #include "Features/Screenshots/ScreenshotEditorView.h"
 #include "Features/Screenshots/ScreenshotElidedLine.h"
 #include "Features/Screenshots/ScreenshotSourceCard.h"
@@ -50,8 +50,7 @@ ScreenshotHubView::ScreenshotHubView(Services services, RecordingSettingsStore* 
     column->setSpacing(0);
 
     auto* header = new LibraryPageHeader(QStringLiteral("Screenshots"), {}, this);
-    m_take
-        = ScreenshotButtons::prominent(QStringLiteral("Take a Screenshot"), Lucide::Icon::crop, std::nullopt, header);
+    m_take = IconTitleButtons::prominent(QStringLiteral("Take a Screenshot"), Lucide::Icon::crop, std::nullopt, header);
     m_take->setToolTip(QStringLiteral("Draw a crop on any display, then Confirm — same picker as the record bar."));
     connect(m_take, &QAbstractButton::clicked, this, [this] { m_controller.captureRegionInteractive(); });
     m_spinner = new ActivitySpinner(16, header);
@@ -116,7 +115,7 @@ QWidget* ScreenshotHubView::makePickerPage()
     connect(m_sourcePicker, &InspectorChoiceBar::picked, this,
         [this](const QVariant& value) { setSource(Source(value.toInt())); });
     row->addWidget(m_sourcePicker, 1);
-    m_refresh = ScreenshotButtons::secondary(QStringLiteral("Refresh"), Lucide::Icon::rotateCcw, controls);
+    m_refresh = IconTitleButtons::secondary(QStringLiteral("Refresh"), Lucide::Icon::rotateCcw, controls);
     m_refresh->setToolTip(QStringLiteral("Refresh previews"));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { refreshSources(); });
     row->addWidget(m_refresh);

@@ -3,7 +3,7 @@
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Models/ColorHex.h"
-#include "Features/Screenshots/ScreenshotButtons.h"
+#include "Features/Screenshots/ScreenshotTooltipDelay.h"
 
 #include <QPainter>
 
@@ -15,7 +15,7 @@ ScreenshotSwatchButton::ScreenshotSwatchButton(const QString& title, const QStri
 {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::NoFocus);
-    FastTooltip::install(this, title, ScreenshotButtons::kTooltipDelaySeconds);
+    FastTooltip::install(this, title, kScreenshotTooltipDelaySeconds);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -4,7 +4,7 @@
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
-#include "Features/Screenshots/ScreenshotButtons.h"
+#include "Features/Screenshots/ScreenshotTooltipDelay.h"
 
 #include <QPainter>
 
@@ -16,7 +16,7 @@ ScreenshotToolButton::ScreenshotToolButton(ScreenshotEditorModel::Tool tool, QWi
 {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::NoFocus);
-    FastTooltip::install(this, ScreenshotEditorModel::title(tool), ScreenshotButtons::kTooltipDelaySeconds);
+    FastTooltip::install(this, ScreenshotEditorModel::title(tool), kScreenshotTooltipDelaySeconds);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -1,4 +1,4 @@
-#include "Features/Screenshots/ScreenshotButtons.h"
+#include "App/DesignSystem/IconTitleButtons.h"
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/LucideLabel.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace velotrine::ScreenshotButtons {
+namespace velotrine::IconTitleButtons {
 
 namespace {
 
@@ -21,16 +21,18 @@ void fitToLayout(QAbstractButton* button, QLayout* layout)
 
 } // namespace
 
-VelotrineSecondaryButton* secondary(const QString& title, std::optional<Lucide::Icon> icon, QWidget* parent)
+VelotrineSecondaryButton* secondary(
+    const QString& title, std::optional<Lucide::Icon> icon, QWidget* parent, ControlSize size)
 {
+    const QFont font = VelotrineTheme::systemFont(size == ControlSize::small ? 11 : 13, QFont::Normal);
     if (!icon) {
         auto* button = new VelotrineSecondaryButton(title, parent);
-        button->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
+        button->setFont(font);
         return button;
     }
     auto* button = new VelotrineSecondaryButton(QString(), parent);
     button->setAccessibleName(title);
-    button->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
+    button->setFont(font);
     auto* label = new LucideLabel(title, *icon, 14, button);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(button);
@@ -63,4 +65,4 @@ VelotrineProminentButton* prominent(
     return button;
 }
 
-} // namespace velotrine::ScreenshotButtons
+} // namespace velotrine::IconTitleButtons

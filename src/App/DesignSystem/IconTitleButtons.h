@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Core/UI/Lucide.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace velotrine {
+
+class VelotrineProminentButton;
+class VelotrineSecondaryButton;
+
+// Labelled buttons of the pages: a line icon at 14 px and the title, 6 apart, inside the
+// design system's buttons. The label takes no clicks; the button is named by the title (its
+// accessible name) and carries no text of its own.
+namespace IconTitleButtons {
+
+// The title's size: 13 px regular, or 11 px for a small control.
+enum class ControlSize { regular, small };
+
+// The title in the secondary button, after `icon` when there is one.
+VelotrineSecondaryButton* secondary(
+    const QString& title, std::optional<Lucide::Icon> icon, QWidget* parent, ControlSize size = ControlSize::regular);
+// White icon and title on the brand gradient, or on `tint`.
+VelotrineProminentButton* prominent(
+    const QString& title, Lucide::Icon icon, std::optional<QColor> tint, QWidget* parent);
+
+} // namespace IconTitleButtons
+
+} // namespace velotrine
