@@ -296,10 +296,16 @@ bool ExportSheet::eventFilter(QObject* watched, QEvent* event)
 
 void ExportSheet::keyPressEvent(QKeyEvent* event)
 {
-    // Done is the result's default button.
+    // Done is the result's default button, Export the settings' (a press while it is disabled
+    // does nothing). Return in a text field only submits it: the name is cleaned, a side kept.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_resultFace && m_faces->currentWidget() == m_resultFace) {
         accept();
+        return;
+    }
+    if (enter && m_faces->currentWidget() == m_settingsFace) {
+        if (!qobject_cast<QLineEdit*>(focusWidget()))
+            m_export->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -29,9 +29,9 @@ ExportSheetRun::ExportSheetRun(ExportSheetModel& model, ExportSheetEngine& engin
 
 void ExportSheetRun::chooseAndExport()
 {
-    if (!m_model.canExport())
+    if (m_running || !m_model.canExport())
         return;
-    m_model.setBusy(true);
+    m_running = true;
     // The base size and the cleaned name stay even when the save dialog is cancelled.
     const QSize base = m_model.resolvedExportSize();
     ExportSettings sized = m_model.settings();
@@ -75,6 +75,8 @@ void ExportSheetRun::chooseAndExport()
         in.project, m_settings, m_model.exportSelectedLayers(), in.selectedLayerIDs, in.stillFrameTime);
     m_leftOut.clear();
     m_waiting = connect(&m_engine, &ExportSheetEngine::finished, this, &ExportSheetRun::exportFinished);
+    // Busy only while the service works: under the save dialog the sheet keeps its face.
+    m_model.setBusy(true);
     emit exportStarted();
     m_engine.startExport(run);
 }
@@ -148,6 +150,7 @@ void ExportSheetRun::fail(const QString& message)
 
 void ExportSheetRun::end()
 {
+    m_running = false;
     m_model.setBusy(false);
     emit ended();
 }

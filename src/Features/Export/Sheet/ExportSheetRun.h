@@ -16,9 +16,10 @@ class ExportSheetModel;
 
 // One press of Export: the base size and the cleaned name, the save dialog in the remembered
 // folder, the export, the chapter files, the optional web copy, and then the remembered
-// settings and the result, or the error under the sections. The model is busy from the press
-// to the end, so a second press cannot start a second run. Main thread; a chain of slots on
-// the engine's finished signal, so nothing runs on once the dialog is gone.
+// settings and the result, or the error under the sections. The model is busy while the
+// service writes (not under the save dialog); from the press to the end a second press starts
+// nothing. Main thread; a chain of slots on the engine's finished signal, so nothing runs on
+// once the dialog is gone.
 class ExportSheetRun : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +56,7 @@ private:
     ExportSettings m_settings;
     QString m_destination;
     QString m_leftOut; // what the export just written left out, for its result
+    bool m_running = false; // from the press to the end
 };
 
 } // namespace velotrine

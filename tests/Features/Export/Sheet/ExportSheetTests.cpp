@@ -4,11 +4,14 @@
 
 #include "Core/Utilities/UserDefaults.h"
 #include "FakeExportSheetEngine.h"
+#include "Features/Export/Sheet/ExportButton.h"
 #include "Features/Export/Sheet/ExportFormatCard.h"
 #include "Features/Export/Sheet/ExportProgressOverlay.h"
 #include "Features/Export/Sheet/ExportResultView.h"
+#include "Features/Export/Sheet/ExportSizeSection.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +124,113 @@ TEST(ExportSheetTests, ReturnInTheNameFieldCleansIt)
     const QByteArray out = qgetenv("EXPORT_SHEET_PNG");
     if (!out.isEmpty())
         sheet.grab().save(QString::fromLocal8Bit(out));
+}
+
+// A sheet over the fake engine whose save dialog answers a file in `dir` and counts itself.
+struct SheetWithFakes {
+    explicit SheetWithFakes(const QTemporaryDir& dir)
+        : defaults(dir.filePath(QStringLiteral("prefs.json")))
+    {
+        ExportSheetModel::Inputs in = inputs(true, std::nullopt);
+        in.defaults = &defaults;
+        auto made = std::make_unique<FakeExportSheetEngine>();
+        engine = made.get();
+        ExportSheet::Services services;
+        services.engine = std::move(made);
+        services.savePanel = [this, &dir](const SavePanelRequest&) {
+            ++panels;
+            if (duringPanel)
+                duringPanel();
+            return std::optional<QString>(dir.filePath(QStringLiteral("Demo.mp4")));
+        };
+        sheet = std::make_unique<ExportSheet>(std::move(in), std::move(services));
+        sheet->show();
+        QApplication::setActiveWindow(sheet.get());
+    }
+    QAbstractButton* cancel() const { return buttonWithText(*sheet, QStringLiteral("Cancel")); }
+
+    UserDefaults defaults;
+    FakeExportSheetEngine* engine = nullptr;
+    int panels = 0;
+    std::function<void()> duringPanel;
+    std::unique_ptr<ExportSheet> sheet;
+};
+
+TEST(ExportSheetTests, ReturnOnTheSettingsPressesExportWhileItIsEnabledAndNotInATextField)
+{
+    enum class Focus { cancel, name, width };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Focus focus;
+        bool blankName;
+        int presses;
+        int exports;
+    } cases[] = {
+        { "Return", Qt::Key_Return, Focus::cancel, false, 1, 1 },
+        { "keypad Enter", Qt::Key_Enter, Focus::cancel, false, 1, 1 },
+        { "again while busy", Qt::Key_Return, Focus::cancel, false, 2, 1 },
+        { "disabled by a blank name", Qt::Key_Return, Focus::cancel, true, 1, 0 },
+        { "in the name field", Qt::Key_Return, Focus::name, false, 1, 0 },
+        { "keypad Enter in the name field", Qt::Key_Enter, Focus::name, false, 1, 0 },
+        { "in a size field", Qt::Key_Return, Focus::width, false, 1, 0 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir dir;
+        SheetWithFakes f(dir);
+        if (test.blankName)
+            f.sheet->model().setFileName(QStringLiteral("   "));
+        QWidget* focused = f.cancel();
+        if (test.focus == Focus::name)
+            focused = f.sheet->findChild<QLineEdit*>();
+        else if (test.focus == Focus::width)
+            focused = f.sheet->findChild<ExportSizeSection*>()->widthField();
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        ASSERT_EQ(f.sheet->focusWidget(), focused);
+        for (int press = 0; press < test.presses; ++press)
+            QTest::keyClick(focused, test.key);
+        EXPECT_EQ(f.panels, test.exports);
+        EXPECT_EQ(f.engine->exports.size(), test.exports);
+        EXPECT_EQ(f.sheet->model().isBusy(), test.exports > 0);
+    }
+}
+
+// While the save dialog is up the sheet keeps its face and its controls; the run turns busy
+// when the service is asked to write, and a second press under the dialog starts nothing.
+TEST(ExportSheetTests, TheSaveDialogFindsTheSheetNotBusy)
+{
+    QTemporaryDir dir;
+    SheetWithFakes f(dir);
+    auto* exportButton = f.sheet->findChild<ExportButton*>();
+    ASSERT_NE(exportButton, nullptr);
+    struct Seen {
+        bool busy = true;
+        QString title;
+        bool buttonBusy = true;
+        bool cancelEnabled = false;
+    } seen;
+    f.duringPanel = [&] {
+        if (f.panels > 1)
+            return;
+        seen = { f.sheet->model().isBusy(), exportButton->text(), exportButton->isBusy(), f.cancel()->isEnabled() };
+        f.sheet->run().chooseAndExport();
+    };
+    QTest::keyClick(f.cancel(), Qt::Key_Return);
+    EXPECT_FALSE(seen.busy);
+    EXPECT_EQ(seen.title, QStringLiteral("Export MP4"));
+    EXPECT_FALSE(seen.buttonBusy);
+    EXPECT_TRUE(seen.cancelEnabled);
+    EXPECT_EQ(f.panels, 1) << "no second save dialog";
+    EXPECT_EQ(f.engine->exports.size(), 1);
+    EXPECT_TRUE(f.sheet->model().isBusy());
+    EXPECT_TRUE(exportButton->isBusy());
+    EXPECT_FALSE(f.cancel()->isEnabled());
+    f.engine->fail(QStringLiteral("Export failed."));
+    EXPECT_FALSE(f.sheet->model().isBusy());
+    f.sheet->run().chooseAndExport(); // a run that ended lets the next one start
+    EXPECT_EQ(f.panels, 2);
 }
 
 TEST(ExportSheetTests, TheProgressFaceCoversTheRunAndTheResultClosesOnReturn)
