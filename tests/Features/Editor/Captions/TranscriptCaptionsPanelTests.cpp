@@ -7,6 +7,7 @@
 #include "App/DesignSystem/Inspector/InspectorSegmentTrack.h"
 #include "App/DesignSystem/SplitActionButton.h"
 #include "App/DesignSystem/VelotrineAppearance.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
 #include "Features/Editor/Captions/TimedLineList.h"
 #include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
@@ -15,9 +16,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velotrine {
 namespace {
@@ -145,16 +150,69 @@ TEST(TranscriptCaptionsPanel, rowsArePainted_andTheirEditorCommitsOnReturn)
     EXPECT_EQ(f.undoNames().last(), QStringLiteral("ModifyClip"));
 }
 
-TEST(TranscriptCaptionsPanel, pictures_inLightAndDark)
+// WCAG's relative luminance and contrast ratio of two opaque colours.
+double relativeLuminance(const QColor& color)
 {
-    const char* folder = std::getenv("VELOTRINE_SHOT_DIR");
-    if (!folder)
-        GTEST_SKIP() << "set VELOTRINE_SHOT_DIR to write the pictures";
+    const auto channel
+        = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+}
+
+// What is drawn in a rectangle of a picture over its background: where, and the pixel that
+// stands out most.
+struct Ink {
+    QRect box; // picture pixels; empty: nothing drawn
+    QColor strongest;
+    double contrast = 1;
+};
+
+Ink inkIn(const QImage& picture, const QRect& rect, const QColor& background)
+{
+    Ink ink;
+    const QRect area = rect.intersected(picture.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (colourDistance(pixel, background) <= 24)
+                continue;
+            ink.box |= QRect(x, y, 1, 1);
+            const double contrast = contrastRatio(pixel, background);
+            if (contrast > ink.contrast) {
+                ink.contrast = contrast;
+                ink.strongest = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+// The transcript list of 20 cues, every fourth one long, in light and dark at three sidebar
+// widths: the panel takes the palette's colours, each cue's text stands out from its row at
+// least 4.5:1, long cues wrap onto more lines, and nothing reaches past the right edge or
+// scrolls sideways. Pictures go to VELOTRINE_SHOT_DIR when it is set.
+TEST(TranscriptCaptionsPanel, theTranscriptTakesThePaletteWrapsAndStaysInside_inLightAndDark)
+{
+    constexpr int kScale = 2; // thin strokes keep pixels of their full colour
     for (const AppearanceMode appearance : { AppearanceMode::light, AppearanceMode::dark }) {
         VelotrineAppearance::syncPalette(VelotrineAppearance::palette(appearance, ColorScheme::light),
             appearance == AppearanceMode::light ? ColorScheme::light : ColorScheme::dark);
+        const VelotrinePalette& palette = VelotrineChromeContext::palette();
         const QString suffix = appearance == AppearanceMode::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        const QColor window = composedOver(palette.surface, Qt::black);
         for (const int width : { 220, 240, 480 }) {
+            SCOPED_TRACE(suffix.toStdString() + " " + std::to_string(width));
             CaptionsPanelFixture f;
             QList<TranscriptCue> cues;
             for (int index = 0; index < 20; ++index)
@@ -168,6 +226,71 @@ TEST(TranscriptCaptionsPanel, pictures_inLightAndDark)
             p.model().setMode(Mode::transcript);
             test::runUntilIdle();
             saveShot(*p.panel, QStringLiteral("transcript-20-%1").arg(width) + suffix);
+
+            QImage picture(p.panel->size() * kScale, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(kScale);
+            picture.fill(Qt::transparent);
+            p.panel->render(&picture);
+            const auto onPicture = [&](QWidget* widget, const QRect& rect) {
+                const QRect inPanel(widget->mapTo(p.panel.get(), rect.topLeft()), rect.size());
+                return QRect(inPanel.topLeft() * kScale, inPanel.size() * kScale);
+            };
+            const auto pixelAt = [&](QWidget* widget, QPoint point) {
+                return picture.pixelColor(widget->mapTo(p.panel.get(), point) * kScale);
+            };
+
+            TimedLineList& list = *p.panel->list();
+            ASSERT_EQ(list.rows().size(), 20);
+            ASSERT_EQ(list.activeRows(), QSet<int> { 2 });
+            QWidget* viewport = list.viewport();
+            const QColor activeRow = composedOver(withOpacity(palette.brandAccent, 0.10), window);
+            std::optional<std::pair<int, int>> shortRow; // a short cue's row height and ink height
+            int checked = 0;
+            for (int index = 0; index < list.rows().size(); ++index) {
+                SCOPED_TRACE(index);
+                const QRect row = list.rowRect(index);
+                if (row.bottom() >= viewport->height())
+                    break;
+                const QColor rowFill = list.activeRows().contains(index) ? activeRow : window;
+                EXPECT_LE(colourDistance(pixelAt(viewport, QPoint(1, row.center().y())), rowFill), 2)
+                    << "the row's fill";
+                const Ink text = inkIn(picture, onPicture(viewport, list.textRect(index)), rowFill);
+                ASSERT_FALSE(text.box.isEmpty()) << "the cue's text is drawn";
+                EXPECT_LE(colourDistance(text.strongest, composedOver(palette.primaryLabel, rowFill)), 12)
+                    << "the text is in the primary label colour";
+                EXPECT_GE(text.contrast, 4.5);
+                EXPECT_LE(text.box.right(), onPicture(viewport, viewport->rect()).right()) << "inside the list";
+                if (index % 4 != 1) {
+                    shortRow = { row.height(), text.box.height() };
+                } else if (shortRow) {
+                    // A long cue takes more lines than a short one in a narrow sidebar, and its
+                    // text fills them.
+                    if (width < 480)
+                        EXPECT_GT(row.height(), shortRow->first) << "the long cue wraps";
+                    const int moreLines = (row.height() - shortRow->first) * kScale;
+                    if (moreLines > 0)
+                        EXPECT_GT(text.box.height(), shortRow->second + moreLines / 2) << "the wrapped lines are drawn";
+                }
+                ++checked;
+            }
+            EXPECT_GE(checked, 6) << "the rows shown were read";
+
+            QWidget* footer = p.panel->findChild<QWidget*>(QStringLiteral("captionsFooter"));
+            ASSERT_NE(footer, nullptr);
+            EXPECT_LE(colourDistance(pixelAt(footer, QPoint(2, 2)),
+                          composedOver(withOpacity(palette.elevated, palette.elevated.alphaF() * 0.35), window)),
+                2)
+                << "the footer's fill";
+
+            EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+            EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0) << "nothing scrolls sideways";
+            for (QWidget* child : p.panel->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(p.panel.get()))
+                    continue;
+                const QRect box(child->mapTo(p.panel.get(), QPoint(0, 0)), child->size());
+                EXPECT_LE(box.right(), width - 1) << "past the right edge: " << child->metaObject()->className() << " "
+                                                  << child->objectName().toStdString();
+            }
         }
     }
     VelotrineAppearance::syncPalette(
