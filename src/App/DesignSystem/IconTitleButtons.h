@@ -14,9 +14,8 @@ namespace velotrine {
 class VelotrineProminentButton;
 class VelotrineSecondaryButton;
 
-// Labelled buttons of the pages: a line icon at 14 px and the title, 6 apart, inside the
-// design system's buttons. The label takes no clicks; the button is named by the title (its
-// accessible name) and carries no text of its own.
+// Labelled buttons of the pages: a line icon at 14 px and the title, 6 apart, drawn by the
+// design system's buttons in their title's colour and state.
 namespace IconTitleButtons {
 
 // The title's size: 13 px regular, or 11 px for a small control.

@@ -1,10 +1,12 @@
 #include "App/DesignSystem/VelotrineProminentButton.h"
 
+#include "App/DesignSystem/LucideLabel.h"
 #include "Core/UI/VelotrineBrand.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velotrine {
@@ -39,6 +41,13 @@ void VelotrineProminentButton::setControlSize(ControlSize size)
     update();
 }
 
+void VelotrineProminentButton::setLeadingIcon(std::optional<Lucide::Icon> icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 QSize VelotrineProminentButton::insets() const { return m_size == ControlSize::small ? QSize(10, 4) : QSize(14, 7); }
 
 VelotrineProminentButton::Look VelotrineProminentButton::look(bool enabled, bool pressed)
@@ -53,8 +62,10 @@ QSize VelotrineProminentButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const QSize inset = insets();
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * inset.width(),
-        int(std::ceil(metrics.height())) + 2 * inset.height());
+    const qreal icon = VelotrineTheme::kButtonIconSize;
+    const qreal label = m_icon ? LucideLabel::width(icon, text(), font()) : metrics.horizontalAdvance(text());
+    const qreal height = m_icon ? std::max(metrics.height(), icon) : metrics.height();
+    return QSize(int(std::ceil(label)) + 2 * inset.width(), int(std::ceil(height)) + 2 * inset.height());
 }
 
 void VelotrineProminentButton::paintEvent(QPaintEvent*)
@@ -72,11 +83,16 @@ void VelotrineProminentButton::paintEvent(QPaintEvent*)
     const qreal radius = m_size == ControlSize::small ? kProminentSmallCornerRadius : kCornerRadius;
     painter.drawRoundedRect(box, radius, radius);
     painter.setOpacity(current.label);
+    const QSize inset = insets();
+    const QRectF label = box.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height());
+    if (m_icon) {
+        LucideLabel::paint(
+            painter, label, *m_icon, VelotrineTheme::kButtonIconSize, text(), font(), VelotrineTheme::onBrand());
+        return;
+    }
     painter.setPen(VelotrineTheme::onBrand());
     painter.setFont(font());
-    const QSize inset = insets();
-    painter.drawText(box.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height()),
-        Qt::AlignCenter | Qt::TextSingleLine,
+    painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine,
         fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * inset.width()));
 }
 

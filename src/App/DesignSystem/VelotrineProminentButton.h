@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/UI/Lucide.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -7,8 +9,8 @@
 
 namespace velotrine {
 
-// The brand-gradient primary action button: 13 px semibold title in onBrand, 14 × 7
-// insets, on a radius-8 box of the brand gradient. Its look depends only on the enabled
+// The brand-gradient primary action button: 13 px semibold title in onBrand, after an
+// optional line icon, 14 × 7 insets, on a radius-8 box of the brand gradient. Its look depends only on the enabled
 // and pressed states (never on the window being active); no hover, no animation.
 class VelotrineProminentButton : public QAbstractButton {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     // Small: an 11-px semibold title, 10 × 4 insets, radius 6.
     void setControlSize(ControlSize size);
     ControlSize controlSize() const { return m_size; }
+    // A line icon of 14 px before the title, in the title's colour; none: the title alone.
+    void setLeadingIcon(std::optional<Lucide::Icon> icon);
+    std::optional<Lucide::Icon> leadingIcon() const { return m_icon; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -44,6 +49,7 @@ private:
 
     std::optional<QColor> m_tint;
     ControlSize m_size = ControlSize::regular;
+    std::optional<Lucide::Icon> m_icon;
 };
 
 } // namespace velotrine

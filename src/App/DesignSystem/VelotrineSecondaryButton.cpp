@@ -1,5 +1,6 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 
+#include "App/DesignSystem/LucideLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -32,10 +33,20 @@ QColor VelotrineSecondaryButton::labelColor(bool enabled)
     return enabled ? palette.controlAccent : palette.secondaryLabel;
 }
 
+void VelotrineSecondaryButton::setLeadingIcon(std::optional<Lucide::Icon> icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
 QSize VelotrineSecondaryButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 20, int(std::ceil(metrics.height())) + 8);
+    const qreal label = m_icon ? LucideLabel::width(VelotrineTheme::kButtonIconSize, text(), font())
+                               : metrics.horizontalAdvance(text());
+    const qreal height = m_icon ? std::max(metrics.height(), VelotrineTheme::kButtonIconSize) : metrics.height();
+    return QSize(int(std::ceil(label)) + 20, int(std::ceil(height)) + 8);
 }
 
 void VelotrineSecondaryButton::paintEvent(QPaintEvent*)
@@ -48,10 +59,16 @@ void VelotrineSecondaryButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette.controlBorder, VelotrineTheme::kBorderWidth));
     painter.setBrush(palette.elevated);
     painter.drawRoundedRect(box, VelotrineTheme::kFieldCornerRadius, VelotrineTheme::kFieldCornerRadius);
+    const QRectF label = QRectF(rect()).adjusted(10, 4, -10, -4);
+    if (m_icon) {
+        LucideLabel::paint(
+            painter, label, *m_icon, VelotrineTheme::kButtonIconSize, text(), font(), labelColor(isEnabled()));
+        return;
+    }
     painter.setPen(labelColor(isEnabled()));
     painter.setFont(font());
-    painter.drawText(QRectF(rect()).adjusted(10, 4, -10, -4), Qt::AlignCenter | Qt::TextSingleLine,
-        fontMetrics().elidedText(text(), Qt::ElideRight, width() - 20));
+    painter.drawText(
+        label, Qt::AlignCenter | Qt::TextSingleLine, fontMetrics().elidedText(text(), Qt::ElideRight, width() - 20));
 }
 
 } // namespace velotrine

@@ -38,6 +38,7 @@ inline constexpr qreal kFieldCornerRadius = 6;
 inline constexpr qreal kValueBoxCornerRadius = 8;
 inline constexpr qreal kAspectLockCornerRadius = 5;
 inline constexpr qreal kBorderWidth = 1;
+inline constexpr qreal kButtonIconSize = 14; // the line icon before a labelled button's title
 inline constexpr int kInspectorLabelWidth = 64;
 inline constexpr int kInspectorRowSpacing = 10;
 inline constexpr int kSliderValueBoxMinWidth = 48;

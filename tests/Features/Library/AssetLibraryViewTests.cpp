@@ -203,7 +203,7 @@ TEST_F(AssetLibraryViewTest, emptyStates_sayWhyNothingShows)
     EXPECT_TRUE(shown.contains("No assets yet"));
     EXPECT_TRUE(shown.contains("Drop files here, or generate SFX/music."));
     ASSERT_TRUE(view->emptyState()->actionButton());
-    EXPECT_EQ(view->emptyState()->actionButton()->accessibleName(), "Generate");
+    EXPECT_EQ(view->emptyState()->actionButton()->text(), "Generate");
 }
 
 TEST_F(AssetLibraryViewTest, rows_readTheirCategoryAndDuration_withoutTheLocale)

@@ -3,7 +3,6 @@
 
 #include "App/AppStateTestHarness.h"
 #include "App/DesignSystem/EmptyStateView.h"
-#include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Features/Library/AssetLibraryView.h"
@@ -41,11 +40,14 @@ struct EmptyLibrary {
     }
 };
 
-// The title a labelled button shows: its one label's text.
-QString shownTitle(const QAbstractButton& button)
+// The icon a labelled button draws before its title.
+std::optional<Lucide::Icon> leadingIcon(QAbstractButton* button)
 {
-    const QList<QLabel*> labels = button.findChildren<QLabel*>();
-    return labels.size() == 1 ? labels.first()->text() : button.text();
+    if (auto* prominent = qobject_cast<VelotrineProminentButton*>(button))
+        return prominent->leadingIcon();
+    if (auto* secondary = qobject_cast<VelotrineSecondaryButton*>(button))
+        return secondary->leadingIcon();
+    return std::nullopt;
 }
 
 TEST(LibraryPageButtons, eachShowsItsIconBeforeItsTitle)
@@ -82,21 +84,14 @@ TEST(LibraryPageButtons, eachShowsItsIconBeforeItsTitle)
         SCOPED_TRACE(std::string(test.page) + " " + test.title);
         auto* button = qobject_cast<QAbstractButton*>(test.button);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(shownTitle(*button), QString::fromUtf8(test.title));
-        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(test.title));
-        const QList<LucideIcon*> icons = button->findChildren<LucideIcon*>();
-        ASSERT_EQ(icons.size(), 1) << "one icon in the button";
-        EXPECT_EQ(icons.first()->icon(), test.icon);
-        EXPECT_EQ(icons.first()->iconSize(), 14);
+        EXPECT_EQ(button->text(), QString::fromUtf8(test.title));
+        EXPECT_EQ(leadingIcon(button), test.icon);
         EXPECT_EQ(bool(qobject_cast<VelotrineProminentButton*>(button)), test.kind == Kind::prominent);
         EXPECT_EQ(bool(qobject_cast<VelotrineSecondaryButton*>(button)), test.kind == Kind::secondary);
-        QLabel* title = button->findChild<QLabel*>();
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->font().pixelSize(), test.titlePixels);
-        const QRect iconBox(icons.first()->mapTo(button, QPoint(0, 0)), icons.first()->size());
-        const QRect titleBox(title->mapTo(button, QPoint(0, 0)), title->size());
-        EXPECT_LT(iconBox.right(), titleBox.left()) << "the icon comes first";
-        EXPECT_TRUE(button->rect().contains(iconBox.united(titleBox))) << "the label fits the button";
+        EXPECT_EQ(button->font().pixelSize(), test.titlePixels);
+        EXPECT_TRUE(button->findChildren<QWidget*>().isEmpty()) << "the button draws its label itself";
+        const QFontMetrics metrics(button->font());
+        EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()) + 14 + 6) << "room for icon and title";
     }
 }
 
@@ -119,11 +114,8 @@ TEST(LibraryPageButtons, theEmptyAssetLibrarySaysSoAndOffersTheProminentGenerate
 
         auto* generate = qobject_cast<VelotrineProminentButton*>(empty->actionButton());
         ASSERT_NE(generate, nullptr) << "the prominent button";
-        EXPECT_EQ(shownTitle(*generate), QStringLiteral("Generate"));
-        const QList<LucideIcon*> icons = generate->findChildren<LucideIcon*>();
-        ASSERT_EQ(icons.size(), 1);
-        EXPECT_EQ(icons.first()->icon(), Lucide::Icon::sparkles);
-        EXPECT_EQ(icons.first()->iconSize(), 14);
+        EXPECT_EQ(generate->text(), QStringLiteral("Generate"));
+        EXPECT_EQ(generate->leadingIcon(), Lucide::Icon::sparkles);
         const QRect message(empty->messageLabel()->mapTo(empty, QPoint(0, 0)), empty->messageLabel()->size());
         const QRect button(generate->mapTo(empty, QPoint(0, 0)), generate->size());
         EXPECT_EQ(button.top() - message.bottom() - 1, 12 + 2) << "2 below the message, past the 12 between items";
