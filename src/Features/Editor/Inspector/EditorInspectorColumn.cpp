@@ -114,12 +114,13 @@ EditorInspectorColumn::EditorInspectorColumn(
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
+    // Whichever of the two shows takes the column's height: the scroll area to its foot, the
+    // empty message at its top.
     m_host = new InspectorColumnHost(m_body);
-    body->addWidget(m_host);
+    body->addWidget(m_host, 1);
     m_emptyMessage = new PanelPlaceholder(
         QStringLiteral("Nothing selected"), QStringLiteral("Select a clip or zoom on the timeline."), m_body);
-    body->addWidget(m_emptyMessage);
-    body->addStretch(1);
+    body->addWidget(m_emptyMessage, 1, Qt::AlignTop);
     column->addWidget(m_body, 1);
 
     m_lockNotice = new QWidget;

@@ -322,6 +322,33 @@ TEST_F(InspectorColumnTest, aNewTitleOpensEverySectionAndShowsTheTop)
     EXPECT_GT(column->host()->verticalScrollBar()->value(), 0);
 }
 
+// In a tall column the scroll area reaches the column's foot, whatever its content's height,
+// with the content at its top; without a project the message keeps its own height at the top.
+TEST_F(InspectorColumnTest, theScrollAreaTakesTheColumnsWholeHeight)
+{
+    makeColumn();
+    column->resize(360, 1036);
+    QApplication::processEvents();
+    ASSERT_EQ(column->title(), QStringLiteral("Project"));
+    const int below = EditorInspectorColumn::kHeaderHeight + 1;
+    const QRect area(column->host()->mapTo(column.get(), QPoint(0, 0)), column->host()->size());
+    EXPECT_EQ(area, QRect(0, below, 360, 1036 - below));
+    ASSERT_TRUE(column->host()->widget());
+    EXPECT_EQ(column->host()->widget()->height(), column->host()->viewport()->height())
+        << "short content: the column fills the viewport, its sections at the top";
+    ASSERT_FALSE(column->inspectors().isEmpty());
+    EXPECT_EQ(column->inspectors().first()->mapTo(column->host()->viewport(), QPoint(0, 0)), QPoint(0, 0));
+
+    EditorFixture empty;
+    EditorInspectorColumn bare(empty.controller(), InspectorFactory());
+    bare.resize(320, 1036);
+    bare.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(bare.emptyMessage()->isVisible());
+    EXPECT_EQ(bare.emptyMessage()->height(), bare.emptyMessage()->heightForWidth(320));
+    EXPECT_EQ(bare.emptyMessage()->y(), 0);
+}
+
 TEST_F(InspectorColumnTest, withoutAProjectOnlyTheMessageShows)
 {
     EditorFixture empty;
