@@ -44,7 +44,8 @@ QLabel* sidebarNote(const QString& text, QWidget* parent)
     return label;
 }
 
-// A page of the sidebar's content: its widgets at the top, the rest empty.
+// A page of the sidebar's content: its widgets at the top, the rest empty. A wrapping note
+// takes the page's width and the height of its lines; the others keep their own width.
 QWidget* sidebarPage(std::initializer_list<QWidget*> widgets, QWidget* parent)
 {
     auto* page = new QWidget(parent);
@@ -53,7 +54,8 @@ QWidget* sidebarPage(std::initializer_list<QWidget*> widgets, QWidget* parent)
     column->setSpacing(12);
     for (QWidget* widget : widgets) {
         widget->setParent(page);
-        column->addWidget(widget, 0, Qt::AlignLeft);
+        const auto* note = qobject_cast<QLabel*>(widget);
+        column->addWidget(widget, 0, note && note->wordWrap() ? Qt::Alignment() : Qt::AlignLeft);
     }
     column->addStretch(1);
     return page;
@@ -112,7 +114,6 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
         = sidebarNote(QStringLiteral("No keyframes yet. Pose the layer, then add a key at the playhead."), this);
     m_add = new QPushButton(QStringLiteral("Add at playhead"), this);
     m_pages->addWidget(sidebarPage({ empty, m_add }, m_pages));
-    empty->setMinimumWidth(kWidth - 24);
 
     m_scroll = new QScrollArea(m_pages);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -5,6 +5,7 @@
 #include "App/EditorNotifications.h"
 #include "Features/Timeline/Panel/TimelinePanelFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,29 @@ TEST(TimelineKeyframeSidebar, eachCaseShowsItsTexts)
         EXPECT_TRUE(f.sidebar->easingNote()->isVisible());
         EXPECT_EQ(f.sidebar->easingNote()->text(), "Add a second key to edit easing between poses.");
         EXPECT_FALSE(f.sidebar->easingEditor()->isVisible());
+    }
+}
+
+// Each case's note takes the sidebar's width inside its padding and the height of all its
+// wrapped lines, whatever the font.
+TEST(TimelineKeyframeSidebar, theNotesWrapAcrossTheSidebarOntoAllTheirLines)
+{
+    struct Case {
+        std::optional<QList<LayerKeyframe>> keys;
+        const char* note;
+    };
+    for (const Case& c : { Case { std::nullopt, "Select a clip to see its animation keys." },
+             Case { QList<LayerKeyframe> {}, "No keyframes yet. Pose the layer, then add a key at the playhead." } }) {
+        SidebarFixture f(c.keys);
+        QApplication::processEvents();
+        QLabel* note = nullptr;
+        for (QLabel* label : f.sidebar->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(c.note))
+                note = label;
+        ASSERT_TRUE(note && note->isVisible()) << c.note;
+        EXPECT_EQ(note->width(), TimelineKeyframeSidebar::kWidth - 24) << c.note;
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << c.note;
+        EXPECT_EQ(note->mapTo(f.sidebar.get(), QPoint(0, 0)).x(), 12) << c.note;
     }
 }
 
