@@ -10,6 +10,7 @@ using ID = EditorActionID;
 using Gate = EditorActionGate;
 using Path = EditorKeyPath;
 using Place = EditorActionPlacement;
+using Menu = EditorActionMenu;
 
 QString catalogTitle(const char* text) { return QCoreApplication::translate("EditorActionCatalog", text); }
 
@@ -39,15 +40,22 @@ QList<EditorActionEntry> buildEntries()
             {}, Gate::always },
         { ID::toggleLoop, catalogTitle("Loop Playback"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_L) }), {}, Gate::shortcutsActive },
+        // A clip's menu splits that clip alone.
         { ID::split, catalogTitle("Split All at Playhead"), catalogKeys({ QKeyCombination(Qt::Key_B) }), {},
-            Gate::shortcutsActive },
+            Gate::shortcutsActive, Path::menu, Place::menu, false, {},
+            { { Menu::clipContext, catalogTitle("Split at Playhead") } } },
         { ID::deleteSelection, catalogTitle("Delete Selection"),
             catalogKeys({ QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Delete) }), {},
-            Gate::shortcutsActive, Path::menu, Place::menu, true },
+            Gate::shortcutsActive, Path::menu, Place::menu, true, {},
+            { { Menu::clipContext, catalogTitle("Delete") }, { Menu::zoomBlockContext, catalogTitle("Delete Zoom") },
+                { Menu::keyChipContext, catalogTitle("Delete Shortcut") } } },
         { ID::rippleDelete, catalogTitle("Ripple Delete"),
             catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace),
                 QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete) }),
-            catalogTitle("Always closes gaps on the selected clip’s track"), Gate::shortcutsActive },
+            catalogTitle("Always closes gaps on the selected clip’s track"), Gate::shortcutsActive, Path::menu,
+            Place::menu, false, {},
+            { { Menu::clipContext, catalogTitle("Ripple Delete"),
+                catalogTitle("Always closes gaps on this track (%1)") } } },
         { ID::deleteBeforePlayhead, catalogTitle("Trim Before Playhead (selection or all)"),
             catalogKeys({ QKeyCombination(Qt::Key_Q) }), {}, Gate::shortcutsActive },
         { ID::deleteAfterPlayhead, catalogTitle("Trim After Playhead (selection or all)"),
@@ -69,22 +77,33 @@ QList<EditorActionEntry> buildEntries()
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right) }),
             catalogTitle("Swap the selected clip with the next clip on the same lane"), Gate::timelineSelection },
         { ID::addZoomAtPlayhead, catalogTitle("Add Zoom at Playhead"), catalogKeys({ QKeyCombination(Qt::Key_Z) }), {},
-            Gate::shortcutsActive, Path::menu, Place::menu, true },
+            Gate::shortcutsActive, Path::menu, Place::menu, true, {},
+            { { Menu::toolbarZoom, catalogTitle("Add at playhead") } } },
         { ID::beginPlaceZoom, catalogTitle("Place Zoom on Preview…"),
-            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_Z) }), {}, Gate::shortcutsActive },
+            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_Z) }), {}, Gate::shortcutsActive, Path::menu,
+            Place::menu, false, {},
+            { { Menu::clipContext, catalogTitle("Click preview to aim zoom…") },
+                { Menu::zoomBlockContext, catalogTitle("Click preview to aim zoom…") },
+                { Menu::zoomLaneContext, catalogTitle("Click preview to aim zoom…") },
+                { Menu::toolbarZoom, catalogTitle("Click preview to aim…") } } },
         { ID::addMarkerAtPlayhead, catalogTitle("Add Bookmark at Playhead"),
-            catalogKeys({ QKeyCombination(Qt::Key_M) }), {}, Gate::shortcutsActive },
+            catalogKeys({ QKeyCombination(Qt::Key_M) }), {}, Gate::shortcutsActive, Path::menu, Place::menu, false, {},
+            { { Menu::toolbarBookmarks, catalogTitle("Bookmark at playhead") } } },
         { ID::addRangeMarkerFromPlayArea, catalogTitle("Bookmark Play Area"),
-            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_M) }), {}, Gate::shortcutsActive },
+            catalogKeys({ QKeyCombination(Qt::ShiftModifier, Qt::Key_M) }), {}, Gate::shortcutsActive, Path::menu,
+            Place::menu, false, {}, { { Menu::toolbarBookmarks, catalogTitle("Bookmark play area (range)") } } },
         { ID::jumpToPreviousMarker, catalogTitle("Previous Bookmark"),
-            catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Left) }), {}, Gate::shortcutsActive },
+            catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Left) }), {}, Gate::shortcutsActive, Path::menu,
+            Place::menu, false, {}, { { Menu::toolbarBookmarks, catalogTitle("Previous bookmark") } } },
         { ID::jumpToNextMarker, catalogTitle("Next Bookmark"),
-            catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Right) }), {}, Gate::shortcutsActive },
+            catalogKeys({ QKeyCombination(Qt::AltModifier, Qt::Key_Right) }), {}, Gate::shortcutsActive, Path::menu,
+            Place::menu, false, {}, { { Menu::toolbarBookmarks, catalogTitle("Next bookmark") } } },
         { ID::freezeFrame, catalogTitle("Freeze Frame"), catalogKeys({ QKeyCombination(Qt::Key_F) }), {},
             Gate::shortcutsActive },
         { ID::extractAudio, catalogTitle("Extract Audio from Video"),
             catalogKeys({ QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_E) }),
-            catalogTitle("Extract embedded audio from the selected video into an audio clip"), Gate::shortcutsActive },
+            catalogTitle("Extract embedded audio from the selected video into an audio clip"), Gate::shortcutsActive,
+            Path::menu, Place::menu, false, {}, { { Menu::clipContext, catalogTitle("Extract Audio") } } },
         { ID::reverseClips, catalogTitle("Reverse Clip"), catalogKeys({ QKeyCombination(Qt::Key_R) }), {},
             Gate::shortcutsActive, Path::editorView },
         { ID::flipHorizontal, catalogTitle("Flip Horizontal"),
@@ -165,6 +184,37 @@ QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry)
 }
 
 bool hasMenuItem(const EditorActionEntry& entry) { return entry.placement == Place::menu; }
+
+namespace {
+
+const EditorActionWording* wordingIn(const EditorActionEntry& entry, EditorActionMenu menu)
+{
+    for (const EditorActionWording& wording : entry.wordings)
+        if (wording.menu == menu)
+            return &wording;
+    return nullptr;
+}
+
+} // namespace
+
+QString title(const EditorActionEntry& entry, EditorActionMenu menu)
+{
+    const EditorActionWording* wording = wordingIn(entry, menu);
+    return wording ? wording->title : entry.title;
+}
+
+QString help(const EditorActionEntry& entry, EditorActionMenu menu)
+{
+    const EditorActionWording* wording = wordingIn(entry, menu);
+    if (!wording || wording->help.isEmpty())
+        return entry.help;
+    return wording->help.contains(QStringLiteral("%1")) ? wording->help.arg(tooltipKey(entry)) : wording->help;
+}
+
+QString tooltipKey(const EditorActionEntry& entry)
+{
+    return entry.shortcuts.isEmpty() ? QString() : entry.shortcuts.first().toString(QKeySequence::NativeText);
+}
 
 QString sheetText(const QKeySequence& key)
 {

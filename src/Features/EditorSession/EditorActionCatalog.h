@@ -92,6 +92,26 @@ enum class EditorActionPlacement {
     panels, // run by panels' buttons only
 };
 
+// The menus that show an entry's action. The main menu gives each item the entry's title and
+// help; the others word some items their own way (EditorActionEntry::wordings).
+enum class EditorActionMenu {
+    main,
+    clipContext, // a clip block's context menu
+    zoomBlockContext, // a zoom block's context menu
+    zoomLaneContext, // the empty zoom lane's context menu
+    keyChipContext, // a key chip's context menu
+    toolbarZoom, // the timeline toolbar's zoom pull-down
+    toolbarBookmarks, // the timeline toolbar's bookmark pull-down
+};
+
+// An entry's item in one menu, worded otherwise than in the main menu.
+struct EditorActionWording {
+    EditorActionMenu menu = EditorActionMenu::main;
+    QString title;
+    // Empty: the entry's help. A "%1" takes the entry's first key as tooltips show it.
+    QString help;
+};
+
 // Where a run of an entry comes from, and what an entry may read of it: a key's run knows its
 // key and the modifiers held (Shift takes the long nudge, Delete trims after the playhead).
 struct EditorActionTrigger {
@@ -130,6 +150,8 @@ struct EditorActionEntry {
     bool runReadsKey = false;
     // The title while the verb is under way (playing, recording a voiceover); empty: the title.
     QString activeTitle;
+    // The menus that word the item their own way; every other menu shows `title` and `help`.
+    QList<EditorActionWording> wordings;
 };
 
 namespace EditorActionCatalog {
@@ -143,6 +165,13 @@ QList<QKeySequence> menuShortcuts(const EditorActionEntry& entry);
 
 // Whether a menu shows the entry; the editor's own keys have no item.
 bool hasMenuItem(const EditorActionEntry& entry);
+
+// The entry's item as `menu` words it: its wording there, else its own title and help.
+QString title(const EditorActionEntry& entry, EditorActionMenu menu);
+QString help(const EditorActionEntry& entry, EditorActionMenu menu);
+
+// The entry's first key as tooltips show it on this desktop ("Shift+Backspace"); empty: none.
+QString tooltipKey(const EditorActionEntry& entry);
 
 // A key in the sheet's form: "Ctrl+Shift+←", "Shift+Delete" for Shift+Backspace, "−" for minus.
 QString sheetText(const QKeySequence& key);

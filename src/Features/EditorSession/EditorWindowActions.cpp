@@ -76,20 +76,57 @@ void EditorWindowActions::runFromAction(EditorActionID id)
             this, [this, id] { run(id, {}); }, Qt::QueuedConnection);
 }
 
-QAction* EditorWindowActions::plug(QMenu& menu, EditorActionID id, std::function<void()> prepare, ContextRun timing)
+QAction* EditorWindowActions::plug(
+    QMenu& menu, EditorActionID id, EditorActionMenu where, std::function<void()> prepare, ContextRun timing)
 {
     QAction* item = action(id);
     menu.addAction(item);
     item->setEnabled(true);
     m_contextItems.insert(int(id), { &menu, std::move(prepare), timing });
-    // The menu's items go back to the window's own rules once the menu has gone.
+    m_wordedIn.insert(int(id), where);
+    word(id);
+    // The menu's items go back to the window's own rules and words once the menu has gone.
     connect(&menu, &QObject::destroyed, this, [this, id, menu = &menu] {
         const auto context = m_contextItems.constFind(int(id));
-        if (context != m_contextItems.cend() && (!context->menu || context->menu == menu))
+        if (context != m_contextItems.cend() && (!context->menu || context->menu == menu)) {
             m_contextItems.erase(context);
+            m_wordedIn.remove(int(id));
+            word(id);
+        }
         refresh();
     });
     return item;
+}
+
+QAction* EditorWindowActions::addToMenu(QMenu& menu, EditorActionID id, EditorActionMenu where)
+{
+    QAction* item = action(id);
+    menu.addAction(item);
+    connect(&menu, &QMenu::aboutToShow, this, [this, id, where] {
+        m_wordedIn.insert(int(id), where);
+        word(id);
+    });
+    connect(&menu, &QMenu::aboutToHide, this, [this, id, where] {
+        if (m_wordedIn.value(int(id), EditorActionMenu::main) != where)
+            return;
+        m_wordedIn.remove(int(id));
+        word(id);
+    });
+    return item;
+}
+
+void EditorWindowActions::word(EditorActionID id)
+{
+    const EditorActionEntry& entry = EditorActionCatalog::entry(id);
+    QAction* item = action(id);
+    if (const auto worded = m_wordedIn.constFind(int(id)); worded != m_wordedIn.cend()) {
+        item->setText(menuText(EditorActionCatalog::title(entry, *worded)));
+        item->setToolTip(EditorActionCatalog::help(entry, *worded));
+        return;
+    }
+    const bool active = !entry.activeTitle.isEmpty() && m_executor && m_executor->isActive(id);
+    item->setText(menuText(active ? entry.activeTitle : entry.title));
+    item->setToolTip(entry.help);
 }
 
 void EditorWindowActions::drive(QAbstractButton& button, EditorActionID id, std::function<bool()> alsoEnabled)
@@ -123,10 +160,8 @@ void EditorWindowActions::refresh()
         const auto context = m_contextItems.constFind(int(entry.id));
         const bool inContext = context != m_contextItems.cend() && context->menu;
         action(entry.id)->setEnabled(inContext || open(entry.gate));
-        if (!entry.activeTitle.isEmpty()) {
-            const bool active = m_executor && m_executor->isActive(entry.id);
-            action(entry.id)->setText(menuText(active ? entry.activeTitle : entry.title));
-        }
+        if (!entry.activeTitle.isEmpty())
+            word(entry.id);
     }
 }
 

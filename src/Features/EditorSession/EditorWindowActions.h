@@ -53,10 +53,14 @@ public:
     // after the menu has closed (a deletion from a menu).
     enum class ContextRun { now, afterMenuCloses };
     // Adds the entry's action to `menu`, a context menu built for one opening. While the menu
-    // lives the action is enabled (such a menu shows only what applies to what was clicked), and
-    // choosing it runs `prepare` first (the selection it acts on), then the entry as `timing` says.
-    QAction* plug(
-        QMenu& menu, EditorActionID id, std::function<void()> prepare = {}, ContextRun timing = ContextRun::now);
+    // lives the action is enabled (such a menu shows only what applies to what was clicked), it
+    // carries the title and help `where` gives it, and choosing it runs `prepare` first (the
+    // selection it acts on), then the entry as `timing` says.
+    QAction* plug(QMenu& menu, EditorActionID id, EditorActionMenu where, std::function<void()> prepare = {},
+        ContextRun timing = ContextRun::now);
+    // Adds the entry's action to `menu`, a menu that lives on (a toolbar's pull-down): while the
+    // menu shows, the action carries the title and help `where` gives it.
+    QAction* addToMenu(QMenu& menu, EditorActionID id, EditorActionMenu where);
 
     // The button as a face of the entry's action: a click triggers the action, and the button is
     // enabled while the action is and `alsoEnabled` (the button's own rule, none: always) holds.
@@ -83,11 +87,14 @@ private:
 
     void makeActions();
     void runFromAction(EditorActionID id);
+    // Titles the action as the menu showing it now words it, else as the main menu does.
+    void word(EditorActionID id);
 
     std::unique_ptr<EditorActionExecutor> m_executor; // null: no editor
     Runner m_runner; // without an editor
     QList<QAction*> m_actions; // in the order of EditorActionID
     QHash<int, ContextItem> m_contextItems; // by entry, while their context menu lives
+    QHash<int, EditorActionMenu> m_wordedIn; // by entry, while a menu other than the main one shows it
 };
 
 } // namespace velotrine

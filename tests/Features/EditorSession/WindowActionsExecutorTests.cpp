@@ -94,7 +94,7 @@ TEST(WindowActionsExecutor, refreshEnablesByTheExecutorsGates_andTitlesAnEntryUn
 
     // An item of an open context menu stays enabled whatever its gate, until the menu goes.
     auto menu = std::make_unique<QMenu>();
-    window.actions.plug(*menu, ID::pasteClipboard);
+    window.actions.plug(*menu, ID::pasteClipboard, EditorActionMenu::clipContext);
     window.actions.refresh();
     EXPECT_TRUE(window.actions.action(ID::pasteClipboard)->isEnabled());
     menu.reset();

@@ -63,8 +63,8 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const InteractionTrack::
             s.selectMarkers({});
         });
     };
-    model.windowActions().plug(
-        *menu, EditorActionID::deleteSelection, selectOnlyChip, EditorWindowActions::ContextRun::afterMenuCloses);
+    model.windowActions().plug(*menu, EditorActionID::deleteSelection, EditorActionMenu::keyChipContext, selectOnlyChip,
+        EditorWindowActions::ContextRun::afterMenuCloses);
     return menu;
 }
 

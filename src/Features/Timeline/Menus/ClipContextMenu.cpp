@@ -53,11 +53,12 @@ void clipMenuNarrowTo(TimelinePanelModel& model, const TimelineClip& clip)
     model.session().changeSelection([&clip](EditorSelection& s) { s.selectClips({ clip.id }, clip.id); });
 }
 
-// The window's action of the entry, run on what the clicked clip asks for first.
+// The window's action of the entry in this menu's words, run on what the clicked clip asks for
+// first.
 void clipMenuEntry(QMenu& menu, TimelinePanelModel& model, EditorActionID id, std::function<void()> prepare = {},
     EditorWindowActions::ContextRun timing = EditorWindowActions::ContextRun::now)
 {
-    model.windowActions().plug(menu, id, std::move(prepare), timing);
+    model.windowActions().plug(menu, id, EditorActionMenu::clipContext, std::move(prepare), timing);
 }
 
 QAction* clipMenuAction(QMenu& menu, const QString& title, std::function<void()> run)

@@ -51,14 +51,11 @@ void selectOnlyZoom(TimelinePanelModel& model, const QUuid& id)
     });
 }
 
-void addZoomAtPlayheadEntry(QMenu& menu, TimelinePanelModel& model)
+// The two ways to add a zoom, as both menus end them.
+void addZoomEntries(QMenu& menu, TimelinePanelModel& model, EditorActionMenu where)
 {
-    model.windowActions().plug(menu, EditorActionID::addZoomAtPlayhead);
-}
-
-void placeZoomEntry(QMenu& menu, TimelinePanelModel& model)
-{
-    model.windowActions().plug(menu, EditorActionID::beginPlaceZoom);
+    model.windowActions().plug(menu, EditorActionID::addZoomAtPlayhead, where);
+    model.windowActions().plug(menu, EditorActionID::beginPlaceZoom, where);
 }
 
 struct MagnificationPreset {
@@ -139,12 +136,11 @@ std::unique_ptr<QMenu> build(TimelinePanelModel& model, const ZoomBlock& zoom)
     for (const auto& [title, preset] : speeds)
         speed->addAction(QString::fromUtf8(title), [m, zoom, preset] { applyZoomAnimationSpeed(*m, preset, zoom); });
     menu->addSeparator();
-    addZoomAtPlayheadEntry(*menu, model);
-    placeZoomEntry(*menu, model);
+    addZoomEntries(*menu, model, EditorActionMenu::zoomBlockContext);
     menu->addSeparator();
     model.windowActions().plug(
-        *menu, EditorActionID::deleteSelection, [m, zoom] { prepareZoomDeletion(*m, zoom); },
-        EditorWindowActions::ContextRun::afterMenuCloses);
+        *menu, EditorActionID::deleteSelection, EditorActionMenu::zoomBlockContext,
+        [m, zoom] { prepareZoomDeletion(*m, zoom); }, EditorWindowActions::ContextRun::afterMenuCloses);
     return menu;
 }
 
@@ -158,8 +154,7 @@ std::unique_ptr<QMenu> buildEmptyLane(TimelinePanelModel& model)
     const std::optional<double> here = x ? std::optional<double>(model.globalSeconds(*x)) : std::nullopt;
     menu->addAction(QStringLiteral("Add Zoom Here"),
         [m, here] { emit m->events().zoomAddRequested(here.value_or(m->session().playhead())); });
-    addZoomAtPlayheadEntry(*menu, model);
-    placeZoomEntry(*menu, model);
+    addZoomEntries(*menu, model, EditorActionMenu::zoomLaneContext);
     return menu;
 }
 

@@ -31,11 +31,7 @@ namespace {
 // Keys as the menus show them on this desktop ("Ctrl+Z", "Backspace").
 QString leadingKeyText(const QKeySequence& key) { return key.toString(QKeySequence::NativeText); }
 
-QString leadingActionKey(EditorActionID id)
-{
-    const QList<QKeySequence>& keys = EditorActionCatalog::entry(id).shortcuts;
-    return keys.isEmpty() ? QString() : leadingKeyText(keys.first());
-}
+QString leadingActionKey(EditorActionID id) { return EditorActionCatalog::tooltipKey(EditorActionCatalog::entry(id)); }
 
 QColor leadingPrimary(qreal factor)
 {
@@ -245,8 +241,8 @@ void TimelineToolbarLeading::buildZoomGroup()
 
     m_zoomMenu = new QMenu(this);
     m_zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
-    m_zoomMenu->addAction(actions.action(EditorActionID::addZoomAtPlayhead));
-    m_zoomMenu->addAction(actions.action(EditorActionID::beginPlaceZoom));
+    actions.addToMenu(*m_zoomMenu, EditorActionID::addZoomAtPlayhead, EditorActionMenu::toolbarZoom);
+    actions.addToMenu(*m_zoomMenu, EditorActionID::beginPlaceZoom, EditorActionMenu::toolbarZoom);
     auto* pull = new VelotrineSecondaryButton(QString(), group);
     pull->setObjectName(QStringLiteral("zoomMenuButton"));
     pull->setFixedSize(18, 28);
@@ -312,11 +308,12 @@ void TimelineToolbarLeading::buildBookmarkGroup()
 
     m_bookmarkMenu = new QMenu(this);
     m_bookmarkMenu->setObjectName(QStringLiteral("bookmarkMenu"));
-    m_bookmarkMenu->addAction(actions.action(EditorActionID::addMarkerAtPlayhead));
-    m_bookmarkMenu->addAction(actions.action(EditorActionID::addRangeMarkerFromPlayArea));
+    using Menu = EditorActionMenu;
+    actions.addToMenu(*m_bookmarkMenu, EditorActionID::addMarkerAtPlayhead, Menu::toolbarBookmarks);
+    actions.addToMenu(*m_bookmarkMenu, EditorActionID::addRangeMarkerFromPlayArea, Menu::toolbarBookmarks);
     m_bookmarkMenu->addSeparator();
-    m_bookmarkMenu->addAction(actions.action(EditorActionID::jumpToPreviousMarker));
-    m_bookmarkMenu->addAction(actions.action(EditorActionID::jumpToNextMarker));
+    actions.addToMenu(*m_bookmarkMenu, EditorActionID::jumpToPreviousMarker, Menu::toolbarBookmarks);
+    actions.addToMenu(*m_bookmarkMenu, EditorActionID::jumpToNextMarker, Menu::toolbarBookmarks);
     m_bookmarkMenu->addSeparator();
     connect(m_bookmarkMenu->addAction(tr("Browse bookmarks…")), &QAction::triggered, this,
         [this] { setBookmarkBrowserOpen(true); });

@@ -54,8 +54,8 @@ QFont voiceoverTimeFont()
 
 QString voiceoverIdleHelp()
 {
-    const QList<QKeySequence>& keys = EditorActionCatalog::entry(EditorActionID::toggleVoiceoverRecord).shortcuts;
-    const QString key = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
+    const QString key
+        = EditorActionCatalog::tooltipKey(EditorActionCatalog::entry(EditorActionID::toggleVoiceoverRecord));
     return QObject::tr("Record a voiceover onto the Mic track at the playhead (%1)").arg(key);
 }
 

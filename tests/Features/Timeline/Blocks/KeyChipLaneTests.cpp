@@ -169,7 +169,7 @@ TEST(KeyChipLane, deleteShortcutLeavesOnlyTheChipForTheEditorsDelete)
     b.setSelectedKeyEventIDs({ k.lane->chips().first().id });
     const std::unique_ptr<QMenu> menu = KeyChipMenu::build(k.f.model, chip);
     ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().first()->text(), EditorActionCatalog::entry(EditorActionID::deleteSelection).title);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Delete Shortcut"));
     menu->actions().first()->trigger();
     EXPECT_TRUE(triggered.isEmpty()) << "the delete waits until the menu has closed";
     ASSERT_TRUE(test::waitUntil([&] { return !triggered.isEmpty(); }));

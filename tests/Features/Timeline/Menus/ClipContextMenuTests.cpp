@@ -103,17 +103,16 @@ TEST(ClipContextMenu, entriesByKind)
         QStringList present;
         QStringList absent;
     };
-    const auto title = [](EditorActionID id) { return EditorActionCatalog::entry(id).title; };
-    const QString flipH = title(EditorActionID::flipHorizontal);
-    const QString flipV = title(EditorActionID::flipVertical);
-    const QString split = title(EditorActionID::split);
-    const QString remove = title(EditorActionID::deleteSelection);
-    const QString ripple = title(EditorActionID::rippleDelete);
-    const QString freeze = title(EditorActionID::freezeFrame);
-    const QString addZoom = title(EditorActionID::addZoomAtPlayhead);
-    const QString placeZoom = title(EditorActionID::beginPlaceZoom);
-    const QString group = title(EditorActionID::groupSelection);
-    const QString link = title(EditorActionID::linkSelection);
+    const QString flipH = QStringLiteral("Flip Horizontal");
+    const QString flipV = QStringLiteral("Flip Vertical");
+    const QString split = QStringLiteral("Split at Playhead");
+    const QString remove = QStringLiteral("Delete");
+    const QString ripple = QStringLiteral("Ripple Delete");
+    const QString freeze = QStringLiteral("Freeze Frame");
+    const QString addZoom = QStringLiteral("Add Zoom at Playhead");
+    const QString placeZoom = QStringLiteral("Click preview to aim zoom…");
+    const QString group = QStringLiteral("Compound Layers");
+    const QString link = QStringLiteral("Link Clips");
     const Case cases[] = {
         { "music", 3, {}, { "Copy Properties", "Paste Properties", "Speed", split, remove, ripple },
             { flipH, flipV, "Reverse", freeze, "Crop Layer…", addZoom } },
@@ -125,7 +124,7 @@ TEST(ClipContextMenu, entriesByKind)
         { "a screen clip on layer 1", 8, {}, { "Reverse" }, { addZoom, "Transition to next" } },
         { "the first main clip", 1, {}, { addZoom, placeZoom, "Transition to next" }, {} },
         { "the last main clip", 2, {}, { addZoom }, { "Transition to next" } },
-        { "a video without media", 1, {}, {}, { title(EditorActionID::extractAudio) } },
+        { "a video without media", 1, {}, {}, { "Extract Audio" } },
     };
     for (const Case& c : cases) {
         ClipMenuFixture f(clips);
@@ -255,7 +254,7 @@ TEST(ClipContextMenu, deleteNamesOnlyTheClipAndRunsAfterTheMenu)
     f.session.setSelectedMarkerIDs({ clipId(903) });
     f.session.setKeyDisplaySelected(true);
     const std::unique_ptr<QMenu> menu = ClipContextMenu::build(f.model, f.clip(2));
-    menuEntry(*menu, EditorActionCatalog::entry(EditorActionID::deleteSelection).title)->trigger();
+    menuEntry(*menu, QStringLiteral("Delete"))->trigger();
     EXPECT_EQ(f.session.selectedClipIDs(), QSet<QUuid> { clipId(2) });
     EXPECT_EQ(f.session.focusedClipID(), clipId(2));
     EXPECT_EQ(f.model.state().selectionAnchorClip, clipId(1)) << "the anchor stays";

@@ -91,8 +91,8 @@ TEST(ZoomContextMenu, theBlockMenuHoldsTheEntriesInOrderWithoutCheckMarks)
     for (const QAction* action : menu->actions())
         titles << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(titles,
-        (QStringList { "Zoom amount", "Animation speed", "—", "Add Zoom at Playhead", "Place Zoom on Preview…", "—",
-            "Delete Selection" }));
+        (QStringList { "Zoom amount", "Animation speed", "—", "Add Zoom at Playhead", "Click preview to aim zoom…", "—",
+            "Delete Zoom" }));
     QStringList amounts;
     for (const QAction* action : zoomMenuEntry(*menu, "Zoom amount")->menu()->actions())
         amounts << action->text();
@@ -112,7 +112,7 @@ TEST(ZoomContextMenu, theBlockMenuHoldsTheEntriesInOrderWithoutCheckMarks)
     noChecks(*menu);
 
     zoomMenuEntry(*menu, "Add Zoom at Playhead")->trigger();
-    zoomMenuEntry(*menu, "Place Zoom on Preview…")->trigger();
+    zoomMenuEntry(*menu, "Click preview to aim zoom…")->trigger();
     ASSERT_EQ(f.sent.size(), 2);
     EXPECT_TRUE(f.sent[0].startsWith(QStringLiteral("action(%1)").arg(int(EditorActionID::addZoomAtPlayhead))));
     EXPECT_EQ(f.sent[1], "place");
@@ -235,7 +235,7 @@ TEST(ZoomContextMenu, deleteZoomLeavesOnlyZoomBlocksSelectedForTheDeferredDelete
         f.session.setSelectedKeyframeIDs({ clipId(500) });
         f.session.setSelectedMarkerIDs({ clipId(600) });
         const std::unique_ptr<QMenu> menu = ZoomContextMenu::build(f.model, f.zoom(1));
-        zoomMenuEntry(*menu, "Delete Selection")->trigger();
+        zoomMenuEntry(*menu, "Delete Zoom")->trigger();
         EXPECT_TRUE(f.sent.isEmpty()) << c.what << ": the delete waits for the menu to close";
         ASSERT_TRUE(test::waitUntil([&] { return !f.sent.isEmpty(); })) << c.what;
         EXPECT_EQ(f.sent,
@@ -266,10 +266,10 @@ TEST(ZoomContextMenu, theEmptyLaneMenuAddsHereAtThePlayheadOrByAiming)
         QStringList titles;
         for (const QAction* action : hovered->actions())
             titles << action->text();
-        EXPECT_EQ(titles, (QStringList { "Add Zoom Here", "Add Zoom at Playhead", "Place Zoom on Preview…" }));
+        EXPECT_EQ(titles, (QStringList { "Add Zoom Here", "Add Zoom at Playhead", "Click preview to aim zoom…" }));
         zoomMenuEntry(*hovered, "Add Zoom Here")->trigger();
         zoomMenuEntry(*away, "Add Zoom Here")->trigger();
-        zoomMenuEntry(*away, "Place Zoom on Preview…")->trigger();
+        zoomMenuEntry(*away, "Click preview to aim zoom…")->trigger();
         zoomMenuEntry(*away, "Add Zoom at Playhead")->trigger();
         ASSERT_EQ(f.sent.size(), 4) << locked;
         EXPECT_EQ(f.sent[0], "addAt(4.5)") << "the hovered time";

@@ -338,21 +338,24 @@ TEST(TimelineToolbar, eachToolRunsItsEditorActionOrCallback)
         const char* ran;
     };
     for (const MenuCase& c : {
-             MenuCase { f.leading().zoomMenu(), "Add Zoom at Playhead", "Add Zoom at Playhead" },
-             MenuCase { f.leading().zoomMenu(), "Place Zoom on Preview…", "Place Zoom on Preview…" },
+             MenuCase { f.leading().zoomMenu(), "Add at playhead", "Add Zoom at Playhead" },
+             MenuCase { f.leading().zoomMenu(), "Click preview to aim…", "Place Zoom on Preview…" },
              MenuCase { f.leading().layerMenu(), "Title", "onAddTitle" },
              MenuCase { f.leading().layerMenu(), "Subtitle", "onAddSubtitle" },
              MenuCase { f.leading().layerMenu(), "Image Overlay…", "onAddImageOverlay" },
-             MenuCase { f.leading().bookmarkMenu(), "Add Bookmark at Playhead", "Add Bookmark at Playhead" },
-             MenuCase { f.leading().bookmarkMenu(), "Bookmark Play Area", "Bookmark Play Area" },
-             MenuCase { f.leading().bookmarkMenu(), "Previous Bookmark", "Previous Bookmark" },
-             MenuCase { f.leading().bookmarkMenu(), "Next Bookmark", "Next Bookmark" },
+             MenuCase { f.leading().bookmarkMenu(), "Bookmark at playhead", "Add Bookmark at Playhead" },
+             MenuCase { f.leading().bookmarkMenu(), "Bookmark play area (range)", "Bookmark Play Area" },
+             MenuCase { f.leading().bookmarkMenu(), "Previous bookmark", "Previous Bookmark" },
+             MenuCase { f.leading().bookmarkMenu(), "Next bookmark", "Next Bookmark" },
          }) {
         f.actions.clear();
+        // The pull-downs word their items while they show.
+        c.menu->popup(f.toolbar->mapToGlobal(QPoint(0, 44)));
         QAction* action = f.item(c.menu, QString::fromUtf8(c.item));
         ASSERT_TRUE(action) << c.item;
         EXPECT_TRUE(action->isEnabled()) << c.item;
         action->trigger();
+        c.menu->hide();
         EXPECT_EQ(f.actions, QStringList { QString::fromUtf8(c.ran) }) << c.item;
     }
     // The loop runs the window's action, the magnet asks the editor (which snaps a parked
