@@ -26,15 +26,13 @@ QList<QPointF> resolvedTextPath(
     return shape->canvasPolyline(pose, canvasSize);
 }
 
-QList<QPointF> resolvedTextPath(const TimelineClip& textClip, double time, const QSizeF& canvasSize,
+QList<QPointF> resolvedTextPath(const TextClipStyle& style, double time, const QSizeF& canvasSize,
     const QList<TimelineClip>* clips, const TimelineDocument* timeline)
 {
-    if (!textClip.textStyle || !textClip.textStyle->pathClipID)
-        return {};
     if (clips)
-        return resolvedTextPath(*clips, *textClip.textStyle, time, canvasSize);
+        return resolvedTextPath(*clips, style, time, canvasSize);
     if (timeline)
-        return resolvedTextPath(timeline->clips, *textClip.textStyle, time, canvasSize);
+        return resolvedTextPath(timeline->clips, style, time, canvasSize);
     return {};
 }
 

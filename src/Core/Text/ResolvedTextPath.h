@@ -16,8 +16,8 @@ namespace velotrine {
 QList<QPointF> resolvedTextPath(
     const QList<TimelineClip>& clips, const TextClipStyle& style, double time, const QSizeF& canvasSize);
 
-// The same for a text clip's own style, with the clips of `clips` or else of `timeline`.
-QList<QPointF> resolvedTextPath(const TimelineClip& textClip, double time, const QSizeF& canvasSize,
+// The same with the clips of `clips` or else of `timeline`; empty with neither.
+QList<QPointF> resolvedTextPath(const TextClipStyle& style, double time, const QSizeF& canvasSize,
     const QList<TimelineClip>* clips, const TimelineDocument* timeline);
 
 } // namespace velotrine

@@ -44,9 +44,8 @@ LayerTransform fitted(const FittingInputs& inputs)
     });
 }
 
-} // namespace
-
-void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+// The text at the size it is laid out at.
+void drawLaidOutTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
     const TextExportItem& item, const LayerDrawOptions& options)
 {
     const double w = canvasSize.width();
@@ -86,6 +85,29 @@ void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& sn
             target.restore();
         },
         options.compoundEditGroupID);
+}
+
+} // namespace
+
+void drawTextItem(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
+    const TextExportItem& item, const LayerDrawOptions& options)
+{
+    // A canvas drawn at another size than its snapshot's (the editor's stage at its device
+    // pixels) lays its texts out at the snapshot's size and scales them: font metrics do not
+    // scale in proportion, and the lines break where the export breaks them.
+    const QSizeF laidOut = snapshot.renderSize;
+    const bool scaled = laidOut.width() >= 1 && laidOut.height() >= 1 && canvasSize.width() > 0
+        && canvasSize.height() > 0
+        && (std::abs(laidOut.width() - canvasSize.width()) > 0.5
+            || std::abs(laidOut.height() - canvasSize.height()) > 0.5);
+    if (!scaled) {
+        drawLaidOutTextItem(painter, time, snapshot, canvasSize, item, options);
+        return;
+    }
+    painter.save();
+    painter.scale(canvasSize.width() / laidOut.width(), canvasSize.height() / laidOut.height());
+    drawLaidOutTextItem(painter, time, snapshot, laidOut, item, options);
+    painter.restore();
 }
 
 void drawTextOverlays(

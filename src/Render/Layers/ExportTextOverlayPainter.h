@@ -14,7 +14,9 @@ namespace velotrine::ExportFrameRenderer {
 // (unless fixed or following a path; only titles may reach beyond the canvas), its entrance
 // and exit motion, drawn boxed in its pose or along its pen path in canvas space (there only
 // the motion's opacity applies). Sizes follow the frame height (1080 = nominal). A clip that
-// is gone or hidden by its groups draws nothing. Any thread; the painter's state is restored.
+// is gone or hidden by its groups draws nothing. Drawn at another size than the snapshot's
+// render size, the texts are laid out at that size and scaled. Any thread; the painter's state
+// is restored.
 void drawTextOverlays(
     QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize, TrackKind track);
 // One text as drawTextOverlays draws it, posed at `time` whether or not it is active.

@@ -154,12 +154,13 @@ std::uint64_t shadowKey(const QPainterPath& path, const QColor& color, QPointF o
 
 double clampedOpacity(double opacity) { return std::clamp(std::isnan(opacity) ? 0.0 : opacity, 0.0, 1.0); }
 
-// The content drawn at twice the box size and mapped onto the projected corners; false when
-// a step fails (the caller then takes the flat road).
+// The content drawn at twice the box's shown size and mapped onto the projected corners; false
+// when a step fails (the caller then takes the flat road).
 bool drawPerspective(QPainter& painter, const QRectF& box, const LayerTransform& t, const LayerMotion::Content& content)
 {
-    const int pw = std::max(int(std::round(2 * box.width())), 2);
-    const int ph = std::max(int(std::round(2 * box.height())), 2);
+    const double shown = 2 * StyledTextPainter::shownScale(painter);
+    const int pw = std::max(int(std::round(shown * box.width())), 2);
+    const int ph = std::max(int(std::round(shown * box.height())), 2);
     QImage bitmap(pw, ph, QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         return false;

@@ -433,6 +433,8 @@ struct SpriteInputs {
     double canvasHeight = 0;
     double dx = 0; // the painter's translation
     double dy = 0;
+    double sx = 1; // and scale
+    double sy = 1;
     QRect visible; // visiblePixels, or none
     bool operator==(const SpriteInputs&) const = default;
 };
@@ -447,7 +449,7 @@ struct SpritePlace {
 struct SpriteHash {
     std::size_t operator()(const SpriteInputs& in) const
     {
-        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.dx, in.dy);
+        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.dx, in.dy, in.sx, in.sy);
     }
 };
 
@@ -549,8 +551,9 @@ void drawBlurred(
                 return;
         }
     }
-    const double width = std::ceil(box.width() + 2 * margin);
-    const double height = std::ceil(box.height() + 2 * margin);
+    const double k = shownScale(painter);
+    const double width = std::ceil((box.width() + 2 * margin) * k);
+    const double height = std::ceil((box.height() + 2 * margin) * k);
     const bool drawable = std::isfinite(width) && std::isfinite(height) && radius <= kMaxGlyphBlurRadius
         && std::max(width, 2.0) * std::max(height, 2.0) <= double(kMaxBlurBitmapPixels);
     if (!drawable) {
@@ -567,11 +570,18 @@ void drawBlurred(
     {
         QPainter offscreen(&bitmap);
         offscreen.setRenderHint(QPainter::Antialiasing);
+        offscreen.scale(k, k);
         offscreen.translate(margin - box.left(), margin - box.top());
         drawing(offscreen);
     }
-    gaussianBlur(bitmap, radius, EdgeMode::transparent);
-    painter.drawImage(QRectF(box.left() - margin, box.top() - margin, bitmap.width(), bitmap.height()), bitmap);
+    gaussianBlur(bitmap, radius * k, EdgeMode::transparent);
+    painter.drawImage(QRectF(box.left() - margin, box.top() - margin, bitmap.width() / k, bitmap.height() / k), bitmap);
+}
+
+double shownScale(const QPainter& painter)
+{
+    const double scale = std::sqrt(std::abs(painter.transform().determinant()));
+    return std::isfinite(scale) && scale > 1e-3 ? std::min(scale, 1.0) : 1.0;
 }
 
 void clearCaches()
@@ -681,12 +691,14 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             passes(target);
     };
 
-    // Box text under a plain translation is drawn once into a cached bitmap, aligned to the
-    // same device pixels, so it is identical to drawing it directly.
+    // Box text under a plain translation and scale (a canvas laid out at another size than it
+    // is drawn, a flip) is drawn once into a cached bitmap, aligned to the same device pixels,
+    // so it is identical to drawing it directly.
     const QTransform& transform = painter.transform();
-    if (path.size() < 2 && transform.type() <= QTransform::TxTranslate) {
+    if (path.size() < 2 && transform.type() <= QTransform::TxScale) {
         const SpriteInputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(), box.width(),
-            box.height(), canvasHeight, transform.dx(), transform.dy(), visiblePixels(painter).value_or(QRect()) };
+            box.height(), canvasHeight, transform.dx(), transform.dy(), transform.m11(), transform.m22(),
+            visiblePixels(painter).value_or(QRect()) };
         const SpritePlace place = spritePlaces().get(inputs, [&] {
             TextPathLayout::BoxOptions options;
             options.maxLines = style.maxLines;
@@ -699,7 +711,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
                 const double margin = std::ceil(3 * blur) + 1;
                 region.adjust(-margin, -margin, margin, margin);
             }
-            QRectF deviceRegion = region.translated(transform.dx(), transform.dy());
+            QRectF deviceRegion = transform.mapRect(region);
             // A text hanging far over its box is kept only where it is seen.
             if (!inputs.visible.isNull())
                 deviceRegion &= QRectF(inputs.visible);
@@ -710,14 +722,14 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             found.fits = area > 0 && area <= kMaxBlurBitmapPixels / 4 && std::isfinite(deviceRegion.width());
             if (!found.fits)
                 return found;
-            const QPointF origin = box.topLeft() + QPointF(transform.dx(), transform.dy());
+            const QPointF origin = transform.map(box.topLeft());
             const double fractionX = origin.x() - std::floor(origin.x());
             const double fractionY = origin.y() - std::floor(origin.y());
             found.key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
             found.key += '|';
             found.key += QByteArray::number(inputs.wordIndex);
-            for (double value : { box.width(), box.height(), canvasHeight, fractionX, fractionY,
-                     double(found.pixels.x()) - std::floor(origin.x()),
+            for (double value : { box.width(), box.height(), canvasHeight, transform.m11(), transform.m22(), fractionX,
+                     fractionY, double(found.pixels.x()) - std::floor(origin.x()),
                      double(found.pixels.y()) - std::floor(origin.y()), double(found.pixels.width()),
                      double(found.pixels.height()) }) {
                 found.key += '|';
@@ -738,7 +750,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
                 {
                     QPainter offscreen(&image);
                     offscreen.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
-                    offscreen.translate(transform.dx() - pixels.x(), transform.dy() - pixels.y());
+                    offscreen.setTransform(transform * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
                     render(offscreen);
                 }
                 cache.insert(key, image, size_t(image.sizeInBytes()));

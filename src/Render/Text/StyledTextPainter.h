@@ -33,8 +33,14 @@ void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::Ver
     const AttributedText* clipStroke, const TextPathLayout::BoxOptions& options, bool decorations = true);
 
 // Draws what `drawing` draws, blurred by a Gaussian of `radius` (sigma), in a bitmap of the
-// box grown by ceil(3 x radius). Radii or bitmaps past the sane caps draw unblurred.
+// box grown by ceil(3 x radius), at the pixels the painter shows it at (shownScale). Radii or
+// bitmaps past the sane caps draw unblurred.
 void drawBlurred(QPainter& painter, const QRectF& box, double radius, const std::function<void(QPainter&)>& drawing);
+
+// How many pixels a painter shows per unit of its coordinates, at most 1: below 1 where a canvas
+// laid out larger than it is drawn (the editor's stage lays its texts out on the project's
+// canvas). Pictures made on the way need no more pixels than that.
+double shownScale(const QPainter& painter);
 
 // Drops the kept box sprites and shadowed runs: the next drawing makes them again, with the
 // same pixels (tests compare the two). Starts largestPicturePixels() again.

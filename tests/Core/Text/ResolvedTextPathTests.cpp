@@ -34,15 +34,15 @@ TEST(ResolvedTextPath, findsThePathClipAndPosesIt)
     text.textStyle = TextClipStyle();
     text.textStyle->pathClipID = path.id;
     const QList<TimelineClip> clips { text, path };
-    const QList<QPointF> points = resolvedTextPath(text, 11, QSizeF(200, 100), &clips, nullptr);
+    const QList<QPointF> points = resolvedTextPath(*text.textStyle, 11, QSizeF(200, 100), &clips, nullptr);
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points.first(), QPointF(50, 50));
     EXPECT_EQ(points.last(), QPointF(150, 50));
 
     TimelineDocument timeline;
     timeline.clips = clips;
-    EXPECT_EQ(resolvedTextPath(text, 11, QSizeF(200, 100), nullptr, &timeline), points);
-    EXPECT_TRUE(resolvedTextPath(text, 11, QSizeF(200, 100), nullptr, nullptr).isEmpty());
+    EXPECT_EQ(resolvedTextPath(*text.textStyle, 11, QSizeF(200, 100), nullptr, &timeline), points);
+    EXPECT_TRUE(resolvedTextPath(*text.textStyle, 11, QSizeF(200, 100), nullptr, nullptr).isEmpty());
 }
 
 TEST(ResolvedTextPath, emptyForRectanglesMissingClipsAndNoPath)

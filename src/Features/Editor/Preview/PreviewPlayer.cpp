@@ -256,14 +256,11 @@ void PreviewPlayer::syncTextEdit()
                 edited = text;
         }
     }
-    const double ratio = devicePixelRatioF() * parts.viewScale();
-    const QRectF fitted = parts.geometry.fitted;
-    const QSizeF device(
-        std::max(1.0, std::round(fitted.width() * ratio)), std::max(1.0, std::round(fitted.height() * ratio)));
     const CanvasEditTool tool = parts.inputs.canvasTool;
     const bool editable = isVisible() && !parts.inputs.presentationPreview && !parts.session.state().addingZoom
         && (tool == CanvasEditTool::select || tool == CanvasEditTool::rotate);
-    parts.textEdit.sync(edited, { fitted, viewTransform(), device }, editable);
+    // The frame lays its texts out on the project's canvas, whatever its device pixels.
+    parts.textEdit.sync(edited, { parts.geometry.fitted, viewTransform(), parts.geometry.canvasPixels }, editable);
 }
 
 QPointF PreviewPlayer::canvasLocal(const QPointF& position) const

@@ -153,15 +153,17 @@ TextOverlayView::TextOverlayView(TextOverlayFields fields)
 {
 }
 
+// An auto box is fitted on the project's canvas, as the export fits it; the stage lays the text
+// out there too, so the chrome, the stage and the export show one box and one wrap.
 LayerTransform TextOverlayView::pose() const
 {
     LayerTransform posed = ClipLayerView::pose();
-    const TimelineClip& clip = m_fields.clip;
-    const std::optional<TextClipStyle> style = LayerKeyframeSampler::textStyle(
-        m_fields.time - clip.start.seconds, clip.textStyle, clip.keyframes, clip.autoAnimate);
-    if (style && style->boxSizing != TextClipStyle::BoxSizing::fixed && !style->pathClipID)
+    const TextClipStyle style = resolvedStyle();
+    if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID) {
+        const QSizeF canvas = m_fields.exportCanvasSize.value_or(m_fields.canvasSize);
         posed = TextBoxFitting::fittedTransform(
-            *style, posed, m_fields.canvasSize.width(), m_fields.canvasSize.height(), clip.kind != ClipKind::title);
+            style, posed, canvas.width(), canvas.height(), m_fields.clip.kind != ClipKind::title);
+    }
     return posed;
 }
 
@@ -183,16 +185,16 @@ bool TextOverlayView::usesPosedPreview() const
         || (style.warpAmount > 0.02 && !style.pathClipID);
 }
 
+// Sampled over the clip's own style, or its kind's default when it has none, as the renderer
+// samples it: a key's style then takes the words and the path from that default too.
 TextClipStyle TextOverlayView::resolvedStyle() const
 {
     const TimelineClip& clip = m_fields.clip;
-    if (std::optional<TextClipStyle> sampled = LayerKeyframeSampler::textStyle(
-            m_fields.time - clip.start.seconds, clip.textStyle, clip.keyframes, clip.autoAnimate))
-        return *sampled;
-    if (clip.textStyle)
-        return *clip.textStyle;
-    return clip.kind == ClipKind::caption ? TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"))
-                                          : TextClipStyle::titleDefault(QStringLiteral("Title"));
+    const TextClipStyle base = clip.textStyle.value_or(clip.kind == ClipKind::caption
+            ? TextClipStyle::subtitleDefault(QStringLiteral("Subtitle"))
+            : TextClipStyle::titleDefault(QStringLiteral("Title")));
+    return LayerKeyframeSampler::textStyle(m_fields.time - clip.start.seconds, base, clip.keyframes, clip.autoAnimate)
+        .value_or(base);
 }
 
 TimelineClip TextOverlayView::displayClip() const
@@ -203,14 +205,16 @@ TimelineClip TextOverlayView::displayClip() const
     return shown;
 }
 
+// The path of the style drawn at the playhead, as the renderer draws it: a title keyed onto a
+// path at one key only follows it there alone.
 QList<QPointF> TextOverlayView::pathPoints() const
 {
-    const TimelineClip& clip = m_fields.clip;
-    if (!clip.textStyle || !clip.textStyle->followsPath())
+    const TextClipStyle style = resolvedStyle();
+    if (!style.followsPath())
         return {};
     const QList<TimelineClip>* clips = m_fields.pathLookupClips.isEmpty() ? nullptr : &m_fields.pathLookupClips;
     const TimelineDocument* timeline = m_fields.project ? &m_fields.project->timeline : nullptr;
-    return resolvedTextPath(clip, m_fields.time, m_fields.canvasSize, clips, timeline);
+    return resolvedTextPath(style, m_fields.time, m_fields.canvasSize, clips, timeline);
 }
 
 std::optional<QRectF> TextOverlayView::pathHitRect() const

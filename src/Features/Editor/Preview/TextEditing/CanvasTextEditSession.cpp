@@ -87,7 +87,7 @@ void CanvasTextEditSession::place(const TextOverlayView& record, const Placement
     if (!source.tilted && !fields.motionHeld)
         source.motion = source.style.motionSample(fields.time, fields.clip.start.seconds, fields.clip.endSeconds());
     const bool moved = !(source == m_source) || placement.fitted != m_placement.fitted
-        || placement.view != m_placement.view || placement.deviceCanvas != m_placement.deviceCanvas;
+        || placement.view != m_placement.view || placement.textCanvas != m_placement.textCanvas;
     m_source = std::move(source);
     m_placement = placement;
     if (moved)
@@ -98,10 +98,10 @@ void CanvasTextEditSession::layOut()
 {
     const TextClipStyle& style = m_source.style;
     const Placement& placement = m_placement;
-    const QSizeF device(std::max(placement.deviceCanvas.width(), 1.0), std::max(placement.deviceCanvas.height(), 1.0));
-    // Laid out as the renderer lays it, at the frame's device pixels: the lines break at the
-    // same places and the text does not jump when the edit ends.
-    const double scale = device.height() / 1080;
+    const QSizeF canvas(std::max(placement.textCanvas.width(), 1.0), std::max(placement.textCanvas.height(), 1.0));
+    // Laid out as the renderer lays it, on the canvas it lays texts out at: the lines break at
+    // the same places and the text does not jump when the edit ends.
+    const double scale = canvas.height() / 1080;
     const double fontSize = std::max(style.fontSize * scale, 10.0);
     const double padding = std::max(style.padding, 0.0) * scale;
     CanvasInlineTextEditor::Look look;
@@ -116,8 +116,8 @@ void CanvasTextEditSession::layOut()
     if (style.boxSizing != TextClipStyle::BoxSizing::fixed && !style.pathClipID) {
         TextClipStyle typed = style;
         typed.text = m_editor->draft();
-        // Fitted on the frame's canvas, as the renderer fits it.
-        pose = TextBoxFitting::fittedTransform(typed, pose, device.width(), device.height(), m_source.clampsToCanvas);
+        // Fitted on that canvas, as the renderer fits it.
+        pose = TextBoxFitting::fittedTransform(typed, pose, canvas.width(), canvas.height(), m_source.clampsToCanvas);
     }
     // A flat text is edited where it is drawn: its motion, rotation and flips. A tilted one
     // is edited flat, turned only by its own rotation. No opacity either way.
@@ -127,7 +127,7 @@ void CanvasTextEditSession::layOut()
     posed.x += motion.offsetX;
     posed.y += motion.offsetY;
     posed.rotation += motion.rotation;
-    const QRectF box = LayerMotion::box(posed, device);
+    const QRectF box = LayerMotion::box(posed, canvas);
     look.box = box.size();
     look.textRect = QRectF(QPointF(0, 0), box.size()).adjusted(padding, padding, -padding, -padding);
 
@@ -145,12 +145,12 @@ void CanvasTextEditSession::layOut()
     }
     const QRectF& fitted = placement.fitted;
     const QTransform canvasToWidget
-        = QTransform::fromScale(fitted.width() / device.width(), fitted.height() / device.height())
+        = QTransform::fromScale(fitted.width() / canvas.width(), fitted.height() / canvas.height())
         * QTransform::fromTranslate(fitted.left(), fitted.top()) * placement.view;
     const QRectF before = widgetBounds();
     m_boxToWidget = boxToCanvas * canvasToWidget;
     m_box = box.size();
-    m_deviceScale = device.height() / std::max(fitted.height() * std::max(placement.view.m22(), 1e-3), 1e-3);
+    m_deviceScale = canvas.height() / std::max(fitted.height() * std::max(placement.view.m22(), 1e-3), 1e-3);
     m_editor->setLook(std::move(look));
     if (before != widgetBounds())
         edited(before);

@@ -61,7 +61,7 @@ public:
     struct Placement {
         QRectF fitted; // the canvas on the stage, unzoomed points
         QTransform view; // the stage's view zoom and pan
-        QSizeF deviceCanvas; // the frame's canvas, device pixels
+        QSizeF textCanvas; // the canvas the frame's texts are laid out at, pixels (the project's)
     };
 
     // `typing` is the editor session's; it outlives this.
@@ -77,7 +77,7 @@ public:
     bool isEditing() const { return m_editor != nullptr; }
     const CanvasInlineTextEditor* editor() const { return m_editor.get(); }
     std::optional<QUuid> clipID() const { return m_clipID; }
-    // Text-box coordinates (device pixels of the frame) to stage widget points.
+    // Text-box coordinates (pixels of the text canvas) to stage widget points.
     const QTransform& boxToWidget() const { return m_boxToWidget; }
     // Whether a stage widget point lies in the edited box.
     bool contains(QPointF widgetPosition) const;
