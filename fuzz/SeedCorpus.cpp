@@ -99,6 +99,20 @@ int main(int argc, char** argv)
              "dangling/x", "Audio", "Media/../../etc", "./Media", "Thumbnails/cover.png" })
         writeSeed(paths, QStringLiteral("path-%1").arg(n++), QByteArray(path));
 
+    // Drawings and style sheets with the forms that once hid a live @import or url().
+    const QString drawings = QDir(root).filePath(QStringLiteral("SVGSanitizerFuzzer"));
+    n = 0;
+    for (const char* drawing :
+        {
+            R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 9 9">)x"
+            R"x(<style>@im\port "http://a.invalid/a.css"; #b { fill: u\rl(http://a.invalid/b) }</style>)x"
+            R"x(<rect id="b" style="fill:url('http://a.invalid/c" fill="url(#g)"/><image xlink:href="/etc/x.png"/>)x"
+            R"x(<use href="#b"/></svg>)x",
+            R"x(/* /* */ @import url(x); */ a { fill: URL( "#x" ) ; stroke: \75rl(y) })x",
+            R"x(b { background: -webkit-image-set('z' 1x); fill: url(data:image/png;base64,iVBORw0=) })x",
+        })
+        writeSeed(drawings, QStringLiteral("drawing-%1").arg(n++), QByteArray(drawing));
+
     // Small movies, upright and turned, that the mutations start from.
     const QString media = QDir(root).filePath(QStringLiteral("MediaFirstFrameFuzzer"));
     QDir().mkpath(media);

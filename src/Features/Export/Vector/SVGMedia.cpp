@@ -1,8 +1,8 @@
 #include "Features/Export/Vector/SVGMedia.h"
 
+#include "Core/Media/SVGInlineSanitizer.h"
 #include "Features/Export/Vector/ExportTextRaster.h"
 #include "Features/Export/Vector/SVGAttributes.h"
-#include "Features/Export/Vector/SVGInlineSanitizer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -387,6 +387,31 @@ TEST_F(SVGExportFiles, anImportedSVGLosesItsLiveContentAndKeepsItsDrawing)
     EXPECT_EQ(xmllintErrors(path), QString());
 }
 
+// Escaped, unterminated and commented spellings of @import and url() in an imported file's
+// style element and style attributes: the written document names no other host.
+TEST_F(SVGExportFiles, anImportedSVGsSpelledOutReferencesStayDeadInTheExport)
+{
+    // A loopback address: a browser opening the kept file (VELOTRINE_TEST_KEEP_SVG) would ask it.
+    const QByteArray host = "http://127.0.0.1:47319";
+    QByteArray file = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><style>"
+                      "@im\\port \"HOST/a.css\"; @IMPORT url(HOST/b.css); /* /* */ @import 'HOST/c.css'; "
+                      "rect { fill: u\\rl(HOST/d.png) } circle { fill: url('HOST/e.png</style>"
+                      "<rect width=\"10\" height=\"10\" style=\"fill: u\\72l(HOST/f.png)\"/>"
+                      "<rect width=\"5\" height=\"5\" style=\"fill: url('HOST/g.png\" "
+                      "stroke=\"U/**/RL(HOST/h.png)\"/><circle r=\"2\" fill=\"#00f\"/></svg>";
+    file.replace("HOST", host);
+    test::writeFileBytes(m_package + QStringLiteral("/Media/styled.svg"), file);
+    VelotrineProject project = test::vectorFixtureEmptyProject();
+    project.timeline.clips = { mediaClip(1, QStringLiteral("Media/styled.svg"), project) };
+    SVGExportService::exportSVG(project, m_package, m_destination, true, std::nullopt);
+    const QString text = QString::fromUtf8(destinationBytes());
+    EXPECT_FALSE(text.contains(QStringLiteral("127.0.0.1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("@import"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text.contains(QStringLiteral("<circle r=\"2\" fill=\"#00f\"/>"))) << text.toStdString();
+    if (const QString keep = qEnvironmentVariable("VELOTRINE_TEST_KEEP_SVG"); !keep.isEmpty())
+        QFile::copy(m_destination, keep);
+}
+
 TEST_F(SVGExportFiles, mediaOutsideThePackageOrUnreadableLeavesAnEmptyElement)
 {
     QImage outside(8, 8, QImage::Format_ARGB32);

@@ -1,4 +1,6 @@
-#include "Features/Export/Vector/SVGInlineSanitizer.h"
+#include "Core/Media/SVGInlineSanitizer.h"
+
+#include "Core/Media/SVGStyleSanitizer.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +67,13 @@ bool keepsText(const QString& element)
         || element == QLatin1String("style");
 }
 
+// An id as drawings name them: letters, digits and "_-.:" (no space, quote or bracket).
+bool isName(QStringView text)
+{
+    static const QRegularExpression name(QStringLiteral(R"re(^[A-Za-z0-9_.:\-]+$)re"));
+    return name.match(text.toString()).hasMatch();
+}
+
 class Cleaner {
 public:
     explicit Cleaner(QString prefix)
@@ -72,35 +81,7 @@ public:
     {
     }
 
-    // url(#a) becomes url(#<prefix>a); any other url() becomes none.
-    QString withReferences(const QString& value) const
-    {
-        static const QRegularExpression url(
-            QStringLiteral(R"re(url\(\s*(['"]?)\s*([^)'"]*)\1\s*\))re"), QRegularExpression::CaseInsensitiveOption);
-        QString result;
-        qsizetype last = 0;
-        for (auto it = url.globalMatch(value); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            result += value.mid(last, match.capturedStart() - last);
-            const QString target = match.captured(2).trimmed();
-            result += target.startsWith(u'#') && target.size() > 1
-                ? QStringLiteral("url(#") + m_prefix + target.mid(1) + u')'
-                : QStringLiteral("none");
-            last = match.capturedEnd();
-        }
-        return result + value.mid(last);
-    }
-
-    QString css(const QString& text) const
-    {
-        static const QRegularExpression import(
-            QStringLiteral(R"re(@import[^;]*;?)re"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression idSelector(QStringLiteral(R"re(#([A-Za-z_][\w-]*)(?=[^{}]*\{))re"));
-        QString cleaned = withReferences(QString(text).remove(import));
-        // CSS escapes could spell a url or an import the patterns above do not see.
-        cleaned.remove(u'\\');
-        return cleaned.replace(idSelector, u'#' + m_prefix + QStringLiteral("\\1"));
-    }
+    std::optional<QString> css(const QString& text) const { return SVGStyleSanitizer::cleaned(text, m_prefix); }
 
     std::optional<QString> href(const QString& value) const
     {
@@ -108,7 +89,7 @@ public:
             QStringLiteral(R"re(^data:image/(png|jpeg|gif|webp);base64,[A-Za-z0-9+/=\s]*$)re"),
             QRegularExpression::CaseInsensitiveOption);
         const QString trimmed = value.trimmed();
-        if (trimmed.startsWith(u'#') && trimmed.size() > 1)
+        if (trimmed.startsWith(u'#') && isName(QStringView(trimmed).mid(1)))
             return u'#' + m_prefix + trimmed.mid(1);
         if (picture.match(trimmed).hasMatch())
             return trimmed;
@@ -130,11 +111,11 @@ public:
                 if (const std::optional<QString> target = href(value))
                     writer.writeAttribute(name, *target);
             } else if (name == QLatin1String("id")) {
-                writer.writeAttribute(name, m_prefix + value);
-            } else if (name == QLatin1String("style")) {
-                writer.writeAttribute(name, css(value));
-            } else {
-                writer.writeAttribute(name, withReferences(value));
+                if (isName(value))
+                    writer.writeAttribute(name, m_prefix + value);
+            } else if (const std::optional<QString> cleaned = css(value)) {
+                // Every other value is read as CSS too (presentation attributes are).
+                writer.writeAttribute(name, *cleaned);
             }
         }
     }
@@ -162,7 +143,10 @@ void skipElement(QXmlStreamReader& reader)
 
 } // namespace
 
-std::optional<QString> sanitizedContent(const QString& fileText, const QString& idPrefix)
+namespace {
+
+// The root's children cleaned into `writer`, and, with `root`, the root element around them.
+bool writeCleaned(const QString& fileText, const QString& idPrefix, bool root, QXmlStreamWriter& writer)
 {
     QXmlStreamReader reader(fileText);
     // Entities declared in a DTD are never expanded, so a file cannot grow or reach outside.
@@ -170,11 +154,15 @@ std::optional<QString> sanitizedContent(const QString& fileText, const QString& 
     while (!reader.atEnd() && !reader.isStartElement())
         reader.readNext();
     if (reader.hasError() || !reader.isStartElement() || reader.name() != QLatin1String("svg") || !isSvgElement(reader))
-        return std::nullopt;
+        return false;
 
     const Cleaner cleaner(idPrefix);
-    QString content;
-    QXmlStreamWriter writer(&content);
+    if (root) {
+        writer.writeDefaultNamespace(kSvgNamespace);
+        writer.writeNamespace(kXlinkNamespace, QStringLiteral("xlink"));
+        writer.writeStartElement(kSvgNamespace, QStringLiteral("svg"));
+        cleaner.attributes(reader.attributes(), writer);
+    }
     QList<QString> open; // element names of the kept elements being written
     while (!reader.atEnd()) {
         reader.readNext();
@@ -194,15 +182,42 @@ std::optional<QString> sanitizedContent(const QString& fileText, const QString& 
             open.removeLast();
         } else if (reader.isCharacters() && !reader.isWhitespace() && !open.isEmpty() && keepsText(open.last())) {
             const QString text = reader.text().toString();
-            writer.writeCharacters(open.last() == QLatin1String("style") ? cleaner.css(text) : text);
+            if (open.last() != QLatin1String("style"))
+                writer.writeCharacters(text);
+            else if (const std::optional<QString> sheet = cleaner.css(text))
+                writer.writeCharacters(*sheet);
         } else if (reader.isEntityReference()) {
             // An undeclared or DTD entity: its text is not ours to take.
             continue;
         }
     }
     if (reader.hasError() || !open.isEmpty())
+        return false;
+    if (root)
+        writer.writeEndElement();
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> sanitizedContent(const QString& fileText, const QString& idPrefix)
+{
+    QString content;
+    QXmlStreamWriter writer(&content);
+    if (!writeCleaned(fileText, idPrefix, false, writer))
         return std::nullopt;
     return content;
+}
+
+std::optional<QByteArray> sanitizedDocument(const QString& fileText)
+{
+    QByteArray document;
+    QXmlStreamWriter writer(&document);
+    writer.writeStartDocument();
+    if (!writeCleaned(fileText, QString(), true, writer))
+        return std::nullopt;
+    writer.writeEndDocument();
+    return document;
 }
 
 } // namespace velotrine::SVGInlineSanitizer
