@@ -6,11 +6,11 @@
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Desktop/DesktopActions.h"
+#include "Platform/Imaging/BoundedImageReader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSet>
 
@@ -40,14 +40,9 @@ SystemError fileError(const QString& what, const QString& path)
     return SystemError(cause.domain(), cause.code(), what + QStringLiteral(": ") + path);
 }
 
-// Images are read by content, whatever their name says.
-QImage readImage(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+// Images are read by content, whatever their name says, through the bounded reader (which
+// draws an SVG only from what its allow-list keeps).
+QImage readImage(const QString& path) { return readBoundedImageFile(path).value_or(QImage()); }
 
 QImage scaledImage(const QImage& image, int maxPixelSize)
 {
