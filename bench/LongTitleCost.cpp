@@ -1,6 +1,8 @@
 // What a title far longer than its box costs: `velotrine-tool export` of a 4 s 640x360
 // recording with and without one title of 100,000 characters (wall time and peak memory of
 // each, and their ratios), and with a short title of the same style (what any title costs);
+// and with ten such titles (each text of its own) over one another on a 1920x1080 canvas (the
+// whole export, target under 10 s);
 // `velotrine-tool cover` of the project with the long title, of a project of 5,000 titles each
 // longer than its box can show (5,000 characters: 5,000 of 100,000 would be half a gigabyte of
 // project file), one after another, and of the recording with one short title. The tool is
@@ -58,8 +60,9 @@ TimelineClip title(const QString& text, double start, double duration, std::int6
     return clip;
 }
 
-// A package holding the 4 s recording, with `titles` over it.
-QString package(const QTemporaryDir& dir, const QString& name, const QList<TimelineClip>& titles)
+// A package holding the 4 s recording, with `titles` over it, on a canvas of the recording's
+// size or another.
+QString package(const QTemporaryDir& dir, const QString& name, const QList<TimelineClip>& titles, QSize canvas = kSize)
 {
     const QString path = dir.filePath(name + QStringLiteral(".zephyrcut"));
     for (const QString& folder : ProjectPackageStore::packageFolders())
@@ -79,8 +82,8 @@ QString package(const QTemporaryDir& dir, const QString& name, const QList<Timel
     screen.duration = MediaTime { kSeconds };
     project.media = { screen };
     project.canvas = CanvasSettings::rawDefault();
-    project.canvas.width = kSize.width();
-    project.canvas.height = kSize.height();
+    project.canvas.width = canvas.width();
+    project.canvas.height = canvas.height();
     TimelineClip clip = bench::screenClip(0, kSeconds, 0);
     clip.id = QUuid::createUuid();
     clip.mediaID = screen.id;
@@ -125,6 +128,14 @@ int main(int argc, char** argv)
     for (int i = 0; i < titles; ++i)
         many.append(title(crowdedText, i, 1, 0));
     const QString crowded = package(dir, QStringLiteral("Crowded"), many);
+    QList<TimelineClip> ten;
+    for (int i = 0; i < 10; ++i) {
+        TimelineClip clip = title(QString::number(i) + text, 0, kSeconds, i);
+        clip.transform.y = 0.05 + 0.1 * i;
+        ten.append(clip);
+    }
+    // On a new project's canvas, each title's text covering most of it.
+    const QString tenTitled = package(dir, QStringLiteral("TenTitles"), ten, QSize(1920, 1080));
     const QString single
         = package(dir, QStringLiteral("Single"), { title(QStringLiteral("A short title"), 0, kSeconds, 0) });
 
@@ -138,6 +149,7 @@ int main(int argc, char** argv)
     const bench::RunCost without = exportOf(plain);
     const bench::RunCost with = exportOf(titled);
     const bench::RunCost withShort = exportOf(single);
+    const bench::RunCost withTen = exportOf(tenTitled);
     const bench::RunCost longCover = bench::runMeasured(tool, { QStringLiteral("cover"), titled });
     const bench::RunCost cover = bench::runMeasured(tool, { QStringLiteral("cover"), crowded });
     const bench::RunCost shortCover = bench::runMeasured(tool, { QStringLiteral("cover"), single });
@@ -147,6 +159,7 @@ int main(int argc, char** argv)
     print("export of 4 s at 640x360 without the title", without);
     print("export of 4 s at 640x360 with the title", with);
     print("export of 4 s at 640x360 with a short title of the same style", withShort);
+    print("export of 4 s at 640x360 with ten such titles (target under 10 s)", withTen);
     if (without.wallSeconds > 0 && with.wallSeconds > 0) {
         std::printf("export time with / without: %.2f\n", with.wallSeconds / without.wallSeconds);
         std::printf("export peak memory with / without: %.2f\n", with.peakMegabytes / without.peakMegabytes);
@@ -155,6 +168,7 @@ int main(int argc, char** argv)
     std::printf("cover project: %d titles of %lld characters\n", titles, static_cast<long long>(crowdedCharacters));
     print("cover of the crowded project", cover);
     print("cover of one short title", shortCover);
-    const bool ran = without.wallSeconds > 0 && with.wallSeconds > 0 && cover.wallSeconds > 0;
+    const bool ran
+        = without.wallSeconds > 0 && with.wallSeconds > 0 && withTen.wallSeconds > 0 && cover.wallSeconds > 0;
     return ran ? 0 : 1;
 }

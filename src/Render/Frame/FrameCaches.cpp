@@ -81,7 +81,7 @@ constexpr Share kDrawingShares[] = {
     { KeptCacheKind::newestBackgrounds, 4, true },
     { KeptCacheKind::layerMasks, 64, false }, // at two pixels a point
     { KeptCacheKind::turnedMasks, 24, false },
-    { KeptCacheKind::textSprites, 32, false },
+    { KeptCacheKind::textSprites, 48, false }, // a dozen texts of a whole frame each
     { KeptCacheKind::textShadows, 16, false },
     { KeptCacheKind::gradients, 16, false },
     { KeptCacheKind::strokes, 4, false },

@@ -431,12 +431,19 @@ struct SpriteInputs {
     double width = 0;
     double height = 0;
     double canvasHeight = 0;
-    double dx = 0; // the painter's translation
-    double dy = 0;
-    double sx = 1; // and scale
-    double sy = 1;
+    QTransform transform; // the painter's, affine
     QRect visible; // visiblePixels, or none
-    bool operator==(const SpriteInputs&) const = default;
+    bool operator==(const SpriteInputs& other) const
+    {
+        // QTransform compares fuzzily: the same pixels need the same numbers.
+        const auto same = [](const QTransform& a, const QTransform& b) {
+            return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22()
+                && a.dx() == b.dx() && a.dy() == b.dy();
+        };
+        return style == other.style && wordIndex == other.wordIndex && x == other.x && y == other.y
+            && width == other.width && height == other.height && canvasHeight == other.canvasHeight
+            && same(transform, other.transform) && visible == other.visible;
+    }
 };
 
 struct SpritePlace {
@@ -449,7 +456,8 @@ struct SpritePlace {
 struct SpriteHash {
     std::size_t operator()(const SpriteInputs& in) const
     {
-        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.dx, in.dy, in.sx, in.sy);
+        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.transform.m11(),
+            in.transform.m12(), in.transform.dx(), in.transform.dy());
     }
 };
 
@@ -691,14 +699,14 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             passes(target);
     };
 
-    // Box text under a plain translation and scale (a canvas laid out at another size than it
-    // is drawn, a flip) is drawn once into a cached bitmap, aligned to the same device pixels,
-    // so it is identical to drawing it directly.
+    // Box text is drawn once into a cached bitmap of the device pixels it covers, drawn there
+    // with the painter's own transform (turned and scaled too) moved by whole pixels, so it is
+    // identical to drawing it directly: a title that does not change is laid out and drawn once,
+    // not on every frame.
     const QTransform& transform = painter.transform();
-    if (path.size() < 2 && transform.type() <= QTransform::TxScale) {
+    if (path.size() < 2 && transform.isAffine() && transform.isInvertible()) {
         const SpriteInputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(), box.width(),
-            box.height(), canvasHeight, transform.dx(), transform.dy(), transform.m11(), transform.m22(),
-            visiblePixels(painter).value_or(QRect()) };
+            box.height(), canvasHeight, transform, visiblePixels(painter).value_or(QRect()) };
         const SpritePlace place = spritePlaces().get(inputs, [&] {
             TextPathLayout::BoxOptions options;
             options.maxLines = style.maxLines;
@@ -728,10 +736,11 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             found.key = QJsonDocument(style.toJson()).toJson(QJsonDocument::Compact);
             found.key += '|';
             found.key += QByteArray::number(inputs.wordIndex);
-            for (double value : { box.width(), box.height(), canvasHeight, transform.m11(), transform.m22(), fractionX,
-                     fractionY, double(found.pixels.x()) - std::floor(origin.x()),
-                     double(found.pixels.y()) - std::floor(origin.y()), double(found.pixels.width()),
-                     double(found.pixels.height()) }) {
+            for (double value :
+                { box.width(), box.height(), canvasHeight, transform.m11(), transform.m12(), transform.m21(),
+                    transform.m22(), fractionX, fractionY, double(found.pixels.x()) - std::floor(origin.x()),
+                    double(found.pixels.y()) - std::floor(origin.y()), double(found.pixels.width()),
+                    double(found.pixels.height()) }) {
                 found.key += '|';
                 found.key += QByteArray::fromStdString(shortestText(value));
             }

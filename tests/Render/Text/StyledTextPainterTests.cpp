@@ -375,5 +375,45 @@ TEST(StyledTextPainter, keptShadowedRunsOfATurnedTextEqualTheirFirstDrawing)
     StyledTextPainter::clearCaches();
 }
 
+// Ten long titles, each covering most of a 1080p frame, straight or turned, drawn over two
+// frames: the second frame draws every text from its kept picture and makes none.
+TEST(StyledTextPainter, titlesThatDoNotChangeAreDrawnOnceAndThenReused)
+{
+    QString words;
+    while (words.size() < 20000)
+        words += QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    QList<TextClipStyle> titles;
+    for (int i = 0; i < 10; ++i) {
+        TextClipStyle title = dejaVu(TextClipStyle::titleDefault(QString::number(i) + words));
+        title.shadow = true;
+        title.shadowBlur = 12;
+        titles.append(title);
+    }
+    struct Pose {
+        const char* name;
+        double degrees;
+        double scale;
+    };
+    for (const Pose& pose : { Pose { "straight", 0, 1 }, Pose { "turned", 10, 1 }, Pose { "scaled", 0, 1.0 / 3 } }) {
+        SCOPED_TRACE(pose.name);
+        StyledTextPainter::clearCaches();
+        const auto drawFrame = [&] {
+            QImage frame = canvas(1920, 1080);
+            QPainter painter(&frame);
+            painter.scale(pose.scale, pose.scale);
+            painter.translate(960, 540);
+            painter.rotate(pose.degrees);
+            for (const TextClipStyle& title : titles)
+                StyledTextPainter::draw(title, painter, QRectF(-900, -500, 1800, 1000), 1080, {}, 1, 0, 4);
+            return frame;
+        };
+        const QImage first = drawFrame();
+        const std::uint64_t made = StyledTextPainter::picturesMade();
+        EXPECT_EQ(drawFrame(), first);
+        EXPECT_EQ(StyledTextPainter::picturesMade(), made);
+    }
+    StyledTextPainter::clearCaches();
+}
+
 } // namespace
 } // namespace velotrine
