@@ -97,17 +97,29 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     err << "recording " << *controller.packageURL() << "\n";
     err.flush();
+    using Kind = RecordingController::Phase::Kind;
     QEventLoop loop;
     QTimer::singleShot(int(std::lround(seconds * 1000)), &loop, &QEventLoop::quit);
+    // A take that stops itself (a full disk) ends the wait: its stop is under way.
+    QObject::connect(&controller, &RecordingController::phaseChanged, &loop, [&] {
+        if (controller.phase().kind != Kind::recording)
+            loop.quit();
+    });
     loop.exec();
 
-    QFuture<std::optional<RecordingResult>> stopped = controller.stop();
-    QFutureWatcher<std::optional<RecordingResult>> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(stopped);
-    if (!stopped.isFinished())
+    std::optional<RecordingResult> result;
+    if (controller.phase().kind == Kind::recording) {
+        QFuture<std::optional<RecordingResult>> stopped = controller.stop();
+        QFutureWatcher<std::optional<RecordingResult>> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(stopped);
+        if (!stopped.isFinished())
+            loop.exec();
+        result = stopped.result();
+    }
+    // The stop a take made itself ends in the phase that says why.
+    while (controller.phase().kind == Kind::finishing)
         loop.exec();
-    const std::optional<RecordingResult> result = stopped.result();
     if (!result) {
         err << controller.phase().message << "\n";
         return 1;

@@ -18,6 +18,15 @@ namespace {
 
 using Result = std::optional<RecordingResult>;
 
+// Whether the take's screen movie holds a picture (by its size alone without a probe).
+bool keptAPicture(const QString& package, const MediaProbe* probe)
+{
+    const QString screen = QDir(package).filePath(QStringLiteral("Media/screen.mov"));
+    if (!usableMovieSize(screen))
+        return false;
+    return !probe || probe->firstFrameSize(screen).has_value();
+}
+
 std::optional<QString> fallbackCameraMovie(const QString& package)
 {
     const QString path = QDir(package).filePath(QStringLiteral("Media/camera.mov"));
@@ -117,8 +126,15 @@ std::optional<RecordingResult> RecordingController::writeScreenRoad(const StopTa
         setPhase(Phase::error(message));
         return std::nullopt;
     };
-    if (take.main && take.main->error)
+    if (take.main && take.main->error) {
+        // A take whose movie kept no picture recorded nothing: no project stays of it, and the
+        // sound it took goes with the package this start made.
+        if (take.package && m_createdPackage == take.package && !keptAPicture(*take.package, m_services.probe.get())) {
+            removePackageFolder(*take.package);
+            m_createdPackage.reset();
+        }
         return fail(take.main->error->errorDescription());
+    }
     if (!take.package)
         return fail(QStringLiteral("Missing package"));
     const QString package = *take.package;

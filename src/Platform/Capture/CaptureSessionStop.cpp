@@ -6,6 +6,7 @@
 #include "Core/Utilities/MainThread.h"
 #include "Platform/Capture/CaptureQueue.h"
 #include "Platform/Capture/CaptureSessionRecording.h"
+#include "Platform/Media/FFmpegMediaProbe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,12 @@ namespace velotrine {
 namespace {
 
 constexpr auto kSoundCatchUp = std::chrono::milliseconds(500);
+
+// Whether a take's movie holds a whole picture that plays.
+bool holdsAPicture(std::int64_t framesWritten, const QString& movie)
+{
+    return framesWritten > 0 && QFileInfo(movie).size() > 0 && FFmpegMediaProbe().firstFrameSize(movie).has_value();
+}
 
 CaptureStopOutcome failed(const QString& message)
 {
@@ -178,9 +185,9 @@ CaptureStopOutcome CaptureSession::finishRecording(Recording& recording)
     // Judged only now, so that a failed take still leaves finished files behind.
     if (recording.failure)
         return failed(*recording.failure);
-    // A writer cut back to its last whole fragment may hold none: nothing of the take plays.
-    const bool nothingKept = recording.frameCount == 0 || QFileInfo(recording.outputPath).size() == 0;
-    if (recording.interruption && nothingKept) {
+    // A writer cut back to its last whole fragment may hold none, its header alone: nothing of
+    // the take plays, so it is handed on as no take at all.
+    if (recording.interruption && !holdsAPicture(recording.frameCount, recording.outputPath)) {
         CaptureStopOutcome outcome;
         outcome.error = recording.interruption;
         return outcome;

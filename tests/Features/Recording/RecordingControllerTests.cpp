@@ -724,6 +724,41 @@ TEST_F(RecordingControllerTest, aTakeWhoseDiskFillsStopsItselfKeepsItsPackageAnd
     EXPECT_TRUE(QFileInfo::exists(QDir(package).filePath(QStringLiteral("project.json")))) << "the take is kept";
 }
 
+// A take whose capture failed leaves a project only of a movie that kept a picture: when it
+// has no movie, or one too small to hold a picture (its header alone), the package this start
+// made goes, sound and all, and the bar says why; a failed take whose movie holds pictures keeps
+// its files for the user.
+TEST_F(RecordingControllerTest, aFailedTakeThatKeptNoPictureLeavesNoPackage)
+{
+    struct Case {
+        const char* name;
+        std::optional<qsizetype> movieBytes;
+        bool kept;
+    };
+    for (const Case& c : { Case { "no movie", std::nullopt, false }, Case { "a header alone", 100, false },
+             Case { "a movie", 300, true } }) {
+        SCOPED_TRACE(c.name);
+        RecordingController& recorder = controller();
+        recorder.startFlow();
+        ASSERT_EQ(recorder.phase(), Phase::recording());
+        const QString package = *recorder.packageURL();
+        QDir(package).mkpath(QStringLiteral("Media"));
+        test::writeFileBytes(QDir(package).filePath(QStringLiteral("Media/microphone.m4a")), QByteArray(300, 'm'));
+        if (c.movieBytes)
+            test::writeFileBytes(
+                QDir(package).filePath(QStringLiteral("Media/screen.mov")), QByteArray(*c.movieBytes, 'v'));
+        main->stopError = QStringLiteral("Not enough disk space to continue recording or saving.");
+        EXPECT_FALSE(stopAndWait(recorder));
+        EXPECT_EQ(recorder.phase().kind, Phase::Kind::error);
+        EXPECT_EQ(recorder.phase().message,
+            QStringLiteral("Recording failed: Not enough disk space to continue recording or saving."));
+        EXPECT_EQ(QFileInfo::exists(package), c.kept);
+        recorder.discard();
+        drainEvents();
+        main->stopError.reset();
+    }
+}
+
 TEST_F(RecordingControllerTest, theTakeEndsOnceItsWrittenProjectHasItsCover_andAFailedWriteMakesNone)
 {
     QStringList covered;
