@@ -80,7 +80,8 @@ struct CaptureSession::Counters {
 QString failureText(const std::exception& error);
 
 // Where a sound buffer's samples meet the first video frame: how many leading frames fall
-// before it, and at which sample (of `sampleRate`) the first kept one lies.
+// before it, and at which sample (of `sampleRate`) the first kept one lies, which is how much
+// silence leads in to it.
 struct AudioPlacement {
     qsizetype skipFrames = 0;
     std::int64_t startSample = 0;

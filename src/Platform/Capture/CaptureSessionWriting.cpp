@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace velotrine {
 
@@ -26,6 +28,17 @@ qsizetype framesBeforeMovieEnd(
 }
 
 constexpr std::chrono::seconds kCaptureFragmentWallInterval { 1 };
+
+// Hands `write` silence of `frames` frames, a tenth of a second at a time: the lead-in of a
+// sound track whose first samples came after the first frame, so that it starts with the movie.
+void writeLeadingSilence(qsizetype frames, int sampleRate, int channels,
+    const std::function<void(const float* interleaved, qsizetype frames)>& write)
+{
+    const qsizetype chunk = std::max(1, sampleRate / 10);
+    const std::vector<float> silence(std::size_t(std::min(chunk, frames)) * std::size_t(channels), 0.0f);
+    for (qsizetype left = frames; left > 0; left -= chunk)
+        write(silence.data(), std::min(chunk, left));
+}
 
 } // namespace
 
@@ -156,14 +169,16 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
     const int channels = encoder.settings().channels;
     qsizetype frames = qsizetype(samples.size()) / channels;
     qsizetype skip = 0;
+    std::int64_t leadIn = 0;
     if (!recording->systemAudioStarted) {
-        // Sound from before the first frame is dropped; what follows runs on the sample clock.
+        // Sound from before the first frame is dropped; silence leads in to sound that came
+        // after it; what follows runs on the sample clock.
         const AudioPlacement placement
             = placeAudio(firstSampleTimeNs, *recording->startTimeNs, encoder.settings().sampleRate, frames);
         if (placement.skipFrames >= frames)
             return;
         skip = placement.skipFrames;
-        encoder.setStartSample(placement.startSample);
+        leadIn = placement.startSample;
         recording->systemAudioStarted = true;
     }
     MovieWriter* movie = recording->movie.get();
@@ -196,6 +211,8 @@ void CaptureSession::appendSystemAudio(const std::vector<float>& samples, std::i
     if (kept <= skip)
         return;
     try {
+        writeLeadingSilence(leadIn, encoder.settings().sampleRate, channels,
+            [&](const float* silence, qsizetype count) { encoder.write(silence, count, deliver); });
         encoder.write(samples.data() + skip * channels, kept - skip, deliver);
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "System audio encoding failed: %s", qUtf8Printable(failureText(error)));
@@ -250,13 +267,14 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
     const AudioEncoderSettings& format = *writer.settings().audio;
     const qsizetype frames = qsizetype(samples.size()) / format.channels;
     qsizetype skip = 0;
+    std::int64_t leadIn = 0;
     if (!recording->microphoneStarted) {
         const AudioPlacement placement
             = placeAudio(firstSampleTimeNs, *recording->startTimeNs, format.sampleRate, frames);
         if (placement.skipFrames >= frames)
             return;
         skip = placement.skipFrames;
-        writer.setAudioStartTime(double(placement.startSample) / format.sampleRate);
+        leadIn = placement.startSample;
         recording->microphoneStarted = true;
     }
     recording->microphoneEndNs = firstSampleTimeNs + frames * 1'000'000'000LL / format.sampleRate;
@@ -264,6 +282,8 @@ void CaptureSession::appendMicrophone(const std::vector<float>& samples, std::in
     if (kept <= skip)
         return;
     try {
+        writeLeadingSilence(leadIn, format.sampleRate, format.channels,
+            [&writer](const float* silence, qsizetype count) { writer.writeAudio(silence, count); });
         writer.writeAudio(samples.data() + skip * format.channels, kept - skip);
     } catch (const VelotrineError& error) {
         qCWarning(lcCapture, "Microphone append failed: %s", qUtf8Printable(failureText(error)));

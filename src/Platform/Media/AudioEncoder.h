@@ -34,8 +34,6 @@ public:
     // The packets' time base, 1 / sample rate.
     AVRational timeBase() const;
 
-    // The timestamp, in samples, of the first sample written; call before the first write.
-    void setStartSample(std::int64_t sample) { m_nextPts = sample; }
     std::int64_t samplesWritten() const { return m_samplesWritten; }
 
     // Queues `frames` frames of interleaved float samples (settings().channels each) and

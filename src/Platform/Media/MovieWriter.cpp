@@ -570,12 +570,6 @@ bool MovieWriter::flushFragment()
     return true;
 }
 
-void MovieWriter::setAudioStartTime(double seconds)
-{
-    if (m_ownAudio && std::isfinite(seconds))
-        m_ownAudio->setStartSample(std::llround(seconds * m_ownAudio->settings().sampleRate));
-}
-
 void MovieWriter::writeAudio(const float* interleaved, qsizetype frames)
 {
     requireWriting();

@@ -75,8 +75,7 @@ public:
     bool switchVideoEncoder(const VideoEncoderSettings& video);
 
     // Audio the writer encodes itself (settings.audio): interleaved float samples of
-    // settings.audio->channels channels, continuous from the start time.
-    void setAudioStartTime(double seconds);
+    // settings.audio->channels channels, continuous from the start.
     void writeAudio(const float* interleaved, qsizetype frames);
     // Audio encoded elsewhere (settings.audioPacketsFrom) or copied (settings.audioCopiedFrom):
     // a packet of that encoder or copy, in its time base.

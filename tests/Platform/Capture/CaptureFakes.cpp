@@ -93,8 +93,8 @@ void FakeAudioSource::start(SampleHandler onSamples, ErrorHandler)
     m_thread = std::thread([this, onSamples = std::move(onSamples)] {
         const int rate = m_script.format.sampleRate;
         const int channels = m_script.format.channels;
-        // The first buffers reach back before the start, as a sound server's latency does.
-        const std::int64_t origin = steadyNowNs() - 200'000'000;
+        const std::int64_t origin
+            = steadyNowNs() + std::chrono::duration_cast<std::chrono::nanoseconds>(m_script.startOffset).count();
         std::int64_t sample = 0;
         std::vector<float> buffer(std::size_t(m_script.bufferFrames) * std::size_t(channels));
         while (!m_stopping) {

@@ -56,6 +56,7 @@ private:
 struct FakeAudioScript {
     AudioCaptureFormat format { 48000, 2 };
     int bufferFrames = 960;
+    std::chrono::milliseconds startOffset { -200 }; // as a sound server's latency reaches back
     bool silent = false; // sends nothing at all
     bool failOpen = false; // the device cannot be opened
     std::optional<VelotrineError> openError;

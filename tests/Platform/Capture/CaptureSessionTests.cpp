@@ -1,6 +1,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/CaptureSession.h"
+#include "Platform/Media/AudioFileReader.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Support/EventLoopWait.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -386,6 +389,40 @@ TEST(CaptureSession, soundBeforeTheFirstFrameIsDroppedAndTheFilesMatchTheMovie)
     EXPECT_NEAR(movie->audio->durationSeconds, video, 0.12);
     EXPECT_NEAR(system->audio->durationSeconds, video, 0.12);
     EXPECT_NEAR(microphone->audio->durationSeconds, video, 0.12);
+}
+
+TEST(CaptureSession, soundThatFirstComesAfterTheFirstFrameIsLedInBySilenceFromTheMoviesStart)
+{
+    test::FakeBackend fakes;
+    // As a sound server that hands on nothing until its output wakes from an idle block.
+    fakes.systemAudio.startOffset = 600ms;
+    fakes.microphone.format = AudioCaptureFormat { 44100, 1 };
+    fakes.microphone.startOffset = 600ms;
+    CaptureSession session(fakes.backend());
+    QTemporaryDir dir;
+    CaptureStartRequest start = request(dir);
+    start.recordSystemAudio = true;
+    start.recordMicrophone = true;
+    session.start(start);
+    runEventsFor(1500ms);
+    EXPECT_TRUE(test::waitUntil([&] { return session.statistics().framesWritten >= 10; }, 30000));
+    const CaptureStopOutcome outcome = stopAndWait(session);
+    ASSERT_TRUE(outcome.result) << errorText(outcome).toStdString();
+    ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
+    for (const QString& path :
+        { outcome.result->videoPath, *outcome.result->systemAudioPath, *outcome.result->microphonePath }) {
+        const std::optional<test::AudioPackets> packets = test::audioPacketsOf(path);
+        ASSERT_TRUE(packets && !packets->packets.empty()) << path.toStdString();
+        const double begins
+            = double(packets->packets.front().pts) * packets->timeBaseNumerator / packets->timeBaseDenominator;
+        EXPECT_LE(begins, 0.0) << path.toStdString() << ": the sound starts after the movie";
+        // Silence leads in: the tone (0.3 loud) comes only once its samples came.
+        AudioFileReader reader(path, AudioReaderChannels::mono);
+        float peak = 0;
+        for (const float sample : reader.read(AudioFileReader::kSampleRate / 10))
+            peak = std::max(peak, std::abs(sample));
+        EXPECT_LT(peak, 0.01f) << path.toStdString();
+    }
 }
 
 TEST(CaptureSession, aMicrophoneWithoutAFormatIsLoggedAndTheTakeGoesOn)

@@ -1,7 +1,9 @@
+#include "Platform/Capture/CaptureFakes.h"
 #include "Platform/Capture/CaptureSession.h"
 #include "Platform/Capture/PulseTestServer.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Platform/Media/AudioFileReader.h"
 #include "Platform/Media/FFmpeg.h"
 #include "Platform/Media/MovieInspector.h"
 #include "Support/TestSupport.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <optional>
 
 namespace velotrine {
@@ -152,6 +155,107 @@ TEST(CaptureSessionX11, recordsSystemAudioAndTheMicrophoneAlongTheMovie)
     EXPECT_NEAR(movie->video->durationSeconds, 3.0, 0.25);
     EXPECT_NEAR(movie->audio->durationSeconds, 3.0, 0.25);
     EXPECT_NEAR(microphone->audio->durationSeconds, 3.0, 0.25);
+}
+
+// When a file's sound first rises above half loud, on its own timeline (gaps count as silence).
+std::optional<double> loudOnset(const QString& path)
+{
+    AudioFileReader reader(path, AudioReaderChannels::mono);
+    for (;;) {
+        const double at = reader.positionSeconds();
+        const std::vector<float> chunk = reader.read(4800);
+        if (chunk.empty())
+            return std::nullopt;
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            if (std::abs(chunk[i]) > 0.5f)
+                return at + double(i) / AudioFileReader::kSampleRate;
+    }
+}
+
+// The first sound packet's time: where the file's sound track begins.
+std::optional<double> soundStart(const QString& path)
+{
+    const std::optional<test::AudioPackets> packets = test::audioPacketsOf(path);
+    if (!packets || packets->packets.empty())
+        return std::nullopt;
+    return double(packets->packets.front().pts) * packets->timeBaseNumerator / packets->timeBaseDenominator;
+}
+
+// A first take on an output nobody played to: the idle null sink is in the middle of a long
+// block, so its sound reaches the take only some time after the first frame, and its latency
+// then says the samples waited far longer than they did. A beep at a known moment, with the
+// screen turning at the same moment, must land within a frame of it, in every sound file, and
+// every sound file must start with the movie.
+TEST(CaptureSessionX11, aFirstTakeOnAnIdleOutputHasSoundFromTheStartAndTheBeepWithinAFrame)
+{
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    // No player: the output idles, and the microphone falls back to its monitor as well.
+    test::PulseTestServer sound(test::PulseTestServer::Options { false, false });
+    if (!sound.isRunning())
+        VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
+    QTemporaryDir dir;
+    const xcb_window_t window = server.createWindow(0, 0, 1280, 720, kFirstColour & 0xffffff);
+    CaptureBackend backend = backendOn(server);
+    // The input monitor is told the first frame's time, the zero of the movie's timeline.
+    auto input = std::make_shared<test::FakeInteractionSource::Log>();
+    backend.makeInteractionSource = [input] { return std::make_unique<test::FakeInteractionSource>(input); };
+    CaptureSession session(std::move(backend));
+    CaptureStartRequest start;
+    start.packageURL = dir.filePath(QStringLiteral("Take.zephyrcut"));
+    start.filter.displayFrame = QRectF(0, 0, 1280, 720);
+    start.filter.contentRect = start.filter.displayFrame;
+    start.configuration.width = 1280;
+    start.configuration.height = 720;
+    start.recordSystemAudio = true;
+    start.recordMicrophone = true;
+    start.recordInteractions = true;
+    session.start(start);
+    // Past the idle block (at most two seconds), the beep, and a second after it.
+    const auto runFor = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    runFor(2500ms);
+    // From a thread of its own, while this one goes on handling the take's events.
+    std::future<std::optional<std::int64_t>> beeping = std::async(std::launch::async,
+        [&] { return test::PulseTestServer::beep([&] { server.fillWindow(window, kSecondColour & 0xffffff); }); });
+    while (beeping.wait_for(0ms) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const std::optional<std::int64_t> beepNs = beeping.get();
+    runFor(1000ms);
+    QFuture<CaptureStopOutcome> stopped = session.stop();
+    stopped.waitForFinished();
+    const CaptureStopOutcome outcome = stopped.result();
+    ASSERT_TRUE(beepNs) << "no playback stream";
+    ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->what() : "");
+    ASSERT_TRUE(outcome.result->systemAudioPath && outcome.result->microphonePath);
+    std::optional<std::int64_t> zeroNs;
+    {
+        std::lock_guard lock(input->mutex);
+        zeroNs = input->timelineZero;
+    }
+    ASSERT_TRUE(zeroNs);
+    const double beepAt = double(*beepNs - *zeroNs) / 1e9;
+    constexpr double kFrame = 1.0 / 30;
+    // The picture turned when the beep sounded, by the first grab after it (when the grabs kept
+    // their schedule: a machine too busy for that is not asked about the picture).
+    if (session.statistics().source.framesDelivered >= 100) {
+        const QString movie = outcome.result->videoPath;
+        EXPECT_FALSE(near(test::meanCentreColour(test::movieFrameAt(movie, beepAt - kFrame)), kSecondColour));
+        EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(movie, beepAt + kFrame)), kSecondColour));
+    }
+    for (const QString& path :
+        { outcome.result->videoPath, *outcome.result->systemAudioPath, *outcome.result->microphonePath }) {
+        const std::optional<double> begins = soundStart(path);
+        ASSERT_TRUE(begins) << path.toStdString();
+        EXPECT_LE(*begins, kFrame) << path.toStdString() << ": the sound starts after the movie";
+        const std::optional<double> onset = loudOnset(path);
+        ASSERT_TRUE(onset) << path.toStdString() << ": no beep";
+        EXPECT_NEAR(*onset, beepAt, kFrame) << path.toStdString();
+    }
 }
 
 } // namespace

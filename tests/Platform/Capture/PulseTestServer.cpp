@@ -6,8 +6,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <pulse/simple.h>
+#include <pulse/timeval.h>
+
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace velotrine::test {
@@ -142,6 +147,40 @@ bool PulseTestServer::play(
         }
     }
     return false;
+}
+
+std::optional<std::int64_t> PulseTestServer::beep(const std::function<void()>& whenItSounds)
+{
+    constexpr int kRate = 48000;
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, kRate, 2 };
+    pa_buffer_attr attributes;
+    attributes.maxlength = std::uint32_t(-1);
+    // Deep enough for the whole tone, so no write blocks while the moment of it nears.
+    attributes.tlength = std::uint32_t(pa_usec_to_bytes(300 * PA_USEC_PER_MSEC, &spec));
+    attributes.prebuf = 0;
+    attributes.minreq = std::uint32_t(-1);
+    attributes.fragsize = std::uint32_t(-1);
+    int error = 0;
+    pa_simple* stream = pa_simple_new(
+        nullptr, "velotrine-tests", PA_STREAM_PLAYBACK, nullptr, "beep", &spec, nullptr, &attributes, &error);
+    if (!stream)
+        return std::nullopt;
+    // Silence first, then the tone: it plays once what the stream holds before it has played.
+    const std::vector<float> silence(std::size_t(kRate / 10) * 2, 0.0f);
+    pa_simple_write(stream, silence.data(), silence.size() * sizeof(float), &error);
+    const pa_usec_t latency = pa_simple_get_latency(stream, &error);
+    const auto sounds = std::chrono::steady_clock::now() + std::chrono::microseconds(latency);
+    std::vector<float> tone(std::size_t(kRate / 10) * 2);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i)
+        tone[2 * i] = tone[2 * i + 1] = float(0.8 * std::sin(2 * std::numbers::pi * 1000 * double(i) / kRate));
+    pa_simple_write(stream, tone.data(), tone.size() * sizeof(float), &error);
+    std::this_thread::sleep_until(sounds);
+    whenItSounds();
+    pa_simple_write(stream, silence.data(), silence.size() * sizeof(float), &error);
+    // Until the tone has played (a drain can wait long on an idle sink).
+    std::this_thread::sleep_until(sounds + std::chrono::milliseconds(150));
+    pa_simple_free(stream);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(sounds.time_since_epoch()).count();
 }
 
 PulseTestServer::~PulseTestServer()

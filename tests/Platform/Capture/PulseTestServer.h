@@ -3,6 +3,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 namespace velotrine::test {
 
 // A private PulseAudio daemon for one test: a null sink "capture_null" as the default output
@@ -28,6 +32,12 @@ public:
     PulseTestServer& operator=(const PulseTestServer&) = delete;
 
     bool isRunning() const { return m_running; }
+
+    // Plays a tenth of a second of 1 kHz on the default output through a playback stream of its
+    // own a few milliseconds deep, and calls `whenItSounds` at the moment the first of it plays,
+    // as the stream's latency tells; returns that moment on the steady clock, in nanoseconds
+    // (none when no stream could be opened). Blocks for about a third of a second.
+    static std::optional<std::int64_t> beep(const std::function<void()>& whenItSounds);
 
     // How long the tones play.
     static constexpr int kToneSeconds = 40;

@@ -138,6 +138,9 @@ PulseAudioSource::PulseAudioSource(const QByteArray& requestedSource, const QStr
                 return state == PA_STREAM_READY;
             },
             "Cannot open the sound device");
+        if (const char* connected = pa_stream_get_device_name(m_stream.get()))
+            listSource(QByteArray(connected),
+                [this](const pa_source_info& info) { m_latencyIsSampleAge = (info.flags & PA_SOURCE_HARDWARE) != 0; });
     } catch (...) {
         stop();
         throw;
@@ -165,86 +168,72 @@ void PulseAudioSource::waitFor(const std::function<bool()>& done, const char* wh
     }
 }
 
-AudioCaptureFormat PulseAudioSource::deviceFormat(const QByteArray& sourceName)
+void PulseAudioSource::listSources(const std::function<pa_operation*(pa_source_info_cb_t, void*)>& query,
+    const std::function<void(const pa_source_info&)>& take)
 {
-    struct Query {
-        AudioCaptureFormat format;
-        bool found = false;
+    struct Listing {
+        const std::function<void(const pa_source_info&)>* take;
         bool done = false;
-    } query;
-    pa_operation* operation = pa_context_get_source_info_by_name(
-        m_context.get(), sourceName.constData(),
+    } listing { &take };
+    pa_operation* operation = query(
         [](pa_context*, const pa_source_info* info, int endOfList, void* data) {
-            auto* result = static_cast<Query*>(data);
+            auto* result = static_cast<Listing*>(data);
             if (endOfList) {
                 result->done = true;
                 return;
             }
-            result->found = true;
-            result->format = { int(info->sample_spec.rate), int(info->sample_spec.channels) };
+            if (info)
+                (*result->take)(*info);
         },
-        &query);
+        &listing);
     if (!operation)
         fail("Cannot read the sound device");
     try {
-        waitFor([&] { return query.done; }, "Cannot read the sound device");
+        waitFor([&] { return listing.done; }, "Cannot read the sound device");
     } catch (...) {
         pa_operation_cancel(operation);
         pa_operation_unref(operation);
         throw;
     }
     pa_operation_unref(operation);
-    if (!query.found)
+}
+
+void PulseAudioSource::listSource(const QByteArray& name, const std::function<void(const pa_source_info&)>& take)
+{
+    listSources(
+        [this, &name](pa_source_info_cb_t callback, void* data) {
+            return pa_context_get_source_info_by_name(m_context.get(), name.constData(), callback, data);
+        },
+        take);
+}
+
+AudioCaptureFormat PulseAudioSource::deviceFormat(const QByteArray& sourceName)
+{
+    std::optional<AudioCaptureFormat> format;
+    listSource(sourceName, [&format](const pa_source_info& info) {
+        format = AudioCaptureFormat { int(info.sample_spec.rate), int(info.sample_spec.channels) };
+    });
+    if (!format)
         throw pulseError(QStringLiteral("No sound device ") + QString::fromUtf8(sourceName), PA_ERR_NOENTITY);
-    return query.format;
+    return *format;
 }
 
 QByteArray PulseAudioSource::microphoneSource()
 {
-    struct Query {
-        bool defaultIsMonitor = false;
-        QByteArray firstInput;
-        bool done = false;
-    } query;
-    const auto run = [this, &query](pa_operation* operation) {
-        if (!operation)
-            fail("Cannot read the sound device");
-        query.done = false;
-        try {
-            waitFor([&] { return query.done; }, "Cannot read the sound device");
-        } catch (...) {
-            pa_operation_cancel(operation);
-            pa_operation_unref(operation);
-            throw;
-        }
-        pa_operation_unref(operation);
-    };
-    run(pa_context_get_source_info_by_name(
-        m_context.get(), "@DEFAULT_SOURCE@",
-        [](pa_context*, const pa_source_info* info, int endOfList, void* data) {
-            auto* result = static_cast<Query*>(data);
-            if (endOfList) {
-                result->done = true;
-                return;
-            }
-            result->defaultIsMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
-        },
-        &query));
-    if (!query.defaultIsMonitor)
+    bool defaultIsMonitor = false;
+    listSource(QByteArrayLiteral("@DEFAULT_SOURCE@"), [&defaultIsMonitor](const pa_source_info& info) {
+        defaultIsMonitor = info.monitor_of_sink != PA_INVALID_INDEX;
+    });
+    if (!defaultIsMonitor)
         return QByteArrayLiteral("@DEFAULT_SOURCE@");
-    run(pa_context_get_source_info_list(
-        m_context.get(),
-        [](pa_context*, const pa_source_info* info, int endOfList, void* data) {
-            auto* result = static_cast<Query*>(data);
-            if (endOfList) {
-                result->done = true;
-                return;
-            }
-            if (result->firstInput.isEmpty() && info->monitor_of_sink == PA_INVALID_INDEX && info->name)
-                result->firstInput = QByteArray(info->name);
-        },
-        &query));
-    return query.firstInput.isEmpty() ? QByteArrayLiteral("@DEFAULT_SOURCE@") : query.firstInput;
+    QByteArray firstInput;
+    listSources([this](pa_source_info_cb_t callback,
+                    void* data) { return pa_context_get_source_info_list(m_context.get(), callback, data); },
+        [&firstInput](const pa_source_info& info) {
+            if (firstInput.isEmpty() && info.monitor_of_sink == PA_INVALID_INDEX && info.name)
+                firstInput = QByteArray(info.name);
+        });
+    return firstInput.isEmpty() ? QByteArrayLiteral("@DEFAULT_SOURCE@") : firstInput;
 }
 
 void PulseAudioSource::start(SampleHandler onSamples, ErrorHandler onError)
@@ -283,7 +272,8 @@ void PulseAudioSource::onReadable(std::size_t)
 {
     pa_stream* stream = m_stream.get();
     const std::size_t frameBytes = sizeof(float) * std::size_t(m_format.channels);
-    while (pa_stream_readable_size(stream) > 0) {
+    for (std::size_t queued = pa_stream_readable_size(stream); queued > 0 && queued != std::size_t(-1);
+         queued = pa_stream_readable_size(stream)) {
         const void* data = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0)
@@ -294,14 +284,15 @@ void PulseAudioSource::onReadable(std::size_t)
         const DropOnExit drop { stream };
         const qsizetype frames = qsizetype(bytes / frameBytes);
         if (m_onSamples && frames > 0) {
-            // The latency of a record stream is the age of its oldest unread sample. The
+            // The oldest unread sample is at least as old as what waits to be read.
+            const std::int64_t read = pulseClockNowNs();
+            std::int64_t first = read - std::int64_t(queued / frameBytes) * 1'000'000'000LL / m_format.sampleRate;
+            // Of a device's stream the latency is the age of its oldest unread sample. The
             // server's estimate can run ahead (a negative latency), but no sample is newer
             // than the moment it is read.
             pa_usec_t latency = 0;
             int negative = 0;
-            const std::int64_t read = pulseClockNowNs();
-            std::int64_t first = read - frames * 1'000'000'000LL / m_format.sampleRate;
-            if (pa_stream_get_latency(stream, &latency, &negative) == 0)
+            if (m_latencyIsSampleAge && pa_stream_get_latency(stream, &latency, &negative) == 0)
                 first = std::min(read, read - (negative ? -1 : 1) * std::int64_t(latency) * 1000);
             if (data) {
                 m_onSamples(static_cast<const float*>(data), frames, first);

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <pulse/introspect.h>
+
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +35,11 @@ public:
 
 private:
     void waitFor(const std::function<bool()>& done, const char* what);
+    // Runs a source introspection `query` (started with the callback and its data) to its end,
+    // handing each source it lists to `take`. Loop locked.
+    void listSources(const std::function<pa_operation*(pa_source_info_cb_t, void*)>& query,
+        const std::function<void(const pa_source_info&)>& take);
+    void listSource(const QByteArray& name, const std::function<void(const pa_source_info&)>& take);
     AudioCaptureFormat deviceFormat(const QByteArray& sourceName);
     // The source a microphone stream records from (see above).
     QByteArray microphoneSource();
@@ -49,6 +57,12 @@ private:
     SampleHandler m_onSamples;
     ErrorHandler m_onError;
     bool m_errorReported = false;
+    // A source that reads a device reports, as its latency, how long its oldest unread sample
+    // has waited. One that takes its samples from a sink as the sink mixes them (a monitor, or
+    // a virtual source over one) counts the sink's lead instead: just after the sink wakes from
+    // an idle block that is hundreds of milliseconds the samples never waited, and a take
+    // would place its sound that much early. Such samples are as old as what waits to be read.
+    bool m_latencyIsSampleAge = true;
     std::vector<float> m_silence;
 };
 
