@@ -18,8 +18,27 @@ constexpr double kNoDuration = 0.0001;
 constexpr double kMinimumZoomLength = 0.2;
 constexpr double kRemapEdgeTolerance = 0.0005;
 constexpr double kAbutTolerance = 0.0001;
+constexpr double kMinimumSpeed = 0.05;
 
 MediaRange rangeOf(double start, double end) { return MediaRange { MediaTime(start), MediaTime(end) }; }
+
+double effectiveSpeed(const TimelineClip& clip) { return std::max(clip.speed, kMinimumSpeed); }
+
+// The recorded moment `clip` shows at a timeline time, read on past its edges.
+double recordedMomentAt(const TimelineClip& clip, double timelineSeconds)
+{
+    const double local = timelineSeconds - clip.start.seconds;
+    const double offset = clip.isReversed ? clip.duration.seconds - local : local;
+    return clip.sourceIn.seconds + effectiveSpeed(clip) * offset;
+}
+
+// Where on the timeline `clip` shows a recorded moment, kept inside the clip's span.
+double timelineMomentShowing(const TimelineClip& clip, double sourceSeconds)
+{
+    const double offset = (sourceSeconds - clip.sourceIn.seconds) / effectiveSpeed(clip);
+    const double local = clip.isReversed ? clip.duration.seconds - offset : offset;
+    return clip.start.seconds + std::clamp(local, 0.0, clip.duration.seconds);
+}
 
 void storeSortedByStart(TimelineDocument& timeline, QList<ZoomBlock> zooms)
 {
@@ -56,9 +75,17 @@ void rehostToScreenClips(TimelineDocument& timeline, const QList<TimelineClip>& 
             const TimelineClip& now = *current;
             double start = 0;
             double end = 0;
-            if (std::abs(now.start.seconds - host->start.seconds) < kMatchTolerance
+            if (now.kind != ClipKind::freezeFrame) {
+                // Trims keep the footage aligned: each end stays on the recorded moment it
+                // showed, cut to the clip (a moment trimmed away lands on the clip's edge).
+                const double first = timelineMomentShowing(now, recordedMomentAt(*host, zs));
+                const double last = timelineMomentShowing(now, recordedMomentAt(*host, ze));
+                start = std::min(first, last);
+                end = std::max(first, last);
+            } else if (std::abs(now.start.seconds - host->start.seconds) < kMatchTolerance
                 && now.duration.seconds <= host->duration.seconds + kMatchTolerance) {
-                // Trimmed at its end, or not at all: the block keeps its times, cut to the clip.
+                // A still shows one moment: trimmed at its end, or not at all, the block keeps
+                // its times, cut to the clip.
                 start = std::max(zs, now.start.seconds);
                 end = std::min(ze, now.endSeconds());
             } else {

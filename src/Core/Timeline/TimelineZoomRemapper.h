@@ -19,10 +19,11 @@ struct VelotrineProject;
 namespace TimelineZoomRemapper {
 
 // Re-hosts every zoom block onto the main screen clips as they are now, given the main screen
-// clips as they were before the edit (sorted by start). A block keeps its place inside its old
-// host (cut to a host trimmed at its end, scaled with a host that changed otherwise), falls
-// back to the next old clip's new start when its host is gone, and is deleted when nothing
-// hosts it or less than 0.2 s is left. With no old clips and no clips now, all blocks go.
+// clips as they were before the edit (sorted by start). Each end of a block stays on the
+// recorded moment its old host showed there, cut to the host as it is now (a freeze frame's
+// block keeps its times when cut at the end, and scales with it otherwise). A block falls back
+// to the next old clip's new start when its host is gone, and is deleted when nothing hosts it
+// or less than 0.2 s is left. With no old clips and no clips now, all blocks go.
 void rehostToScreenClips(TimelineDocument& timeline, const QList<TimelineClip>& oldScreen);
 
 // After the clip starting at `clipStartSeconds` changed duration: blocks after it shift by the

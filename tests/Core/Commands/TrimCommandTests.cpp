@@ -1,8 +1,15 @@
 #include "Core/Commands/BatchTrimClipsCommand.h"
+#include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Commands/TrimClipCommand.h"
 
 #include "CommandTestSupport.h"
 #include "EditHarness.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -135,6 +142,52 @@ TEST(TrimClipCommand, rippleOfTheMainScreenClip_carriesTheCaptureTracksAndTheZoo
     VelotrineProject tiny = before;
     TrimClipCommand(clipId(1), MediaTime(0), MediaTime(10.00005), true).execute(tiny);
     EXPECT_EQ(startOf(tiny, 2), 10);
+}
+
+std::shared_ptr<EditorCommand> trimTo(double start, double duration)
+{
+    return std::make_shared<TrimClipCommand>(clipId(1), MediaTime(start), MediaTime(duration), false);
+}
+
+std::shared_ptr<EditorCommand> moveTo(double start)
+{
+    return std::make_shared<MoveClipsCommand>(
+        QList<MoveClipsCommand::Item> { { clipId(1), MediaTime(start), {}, {} } }, false, true, std::set<TrackKind> {});
+}
+
+// A recording of 23.8 s with a zoom on 7.8–9.8 s of it; each case edits the screen clip and
+// names where the zoom must be (nothing: deleted).
+TEST(TrimClipCommand, zoomStaysOnTheRecordedMomentThroughTrimsAndMoves)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<EditorCommand>> edits;
+        std::optional<std::pair<double, double>> expected;
+    };
+    const Case cases[] = {
+        { "head trim by 2 s", { trimTo(2, 21.8) }, std::pair { 7.8, 9.8 } },
+        { "head trim, then moved back to 0", { trimTo(2, 21.8), moveTo(0) }, std::pair { 5.8, 7.8 } },
+        { "tail trim into the zoom", { trimTo(0, 8.8) }, std::pair { 7.8, 8.8 } },
+        { "tail trim leaving 0.1 s of it", { trimTo(0, 7.9) }, std::nullopt },
+        { "tail extension", { trimTo(0, 30) }, std::pair { 7.8, 9.8 } },
+        { "head trim, then extended back", { trimTo(2, 21.8), trimTo(0, 23.8) }, std::pair { 7.8, 9.8 } },
+        { "moved by 3 s", { moveTo(3) }, std::pair { 10.8, 12.8 } },
+        { "head trimmed into the zoom", { trimTo(8.8, 15) }, std::pair { 8.8, 9.8 } },
+        { "head trimmed into the zoom, then moved to 0", { trimTo(8.8, 15), moveTo(0) }, std::pair { 0.0, 1.0 } },
+        { "head trimmed past all but 0.1 s of it", { trimTo(9.7, 14.1) }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EditHarness edit(projectWith({ numberedScreenClip(1, 0, 23.8) }, { zoomBlock(1, 7.8, 9.8) }));
+        for (const std::shared_ptr<EditorCommand>& command : c.edits)
+            ASSERT_EQ(edit.perform(command), std::nullopt);
+        if (!c.expected) {
+            EXPECT_TRUE(edit.timeline().zooms.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(edit.timeline().zooms.size(), 1);
+        EXPECT_TRUE(test::hasRange(edit.timeline().zooms[0], c.expected->first, c.expected->second));
+    }
 }
 
 TEST(BatchTrimClipsCommand, trimsEachItemOnWhatTheEarlierLeft_andUndoRestoresEverything)

@@ -38,6 +38,20 @@ void expectRanges(const TimelineDocument& timeline, const Ranges& expected)
     }
 }
 
+TimelineClip reversedScreenClip(int n, double start, double duration, double sourceIn)
+{
+    TimelineClip clip = numberedScreenClip(n, start, duration, sourceIn);
+    clip.isReversed = true;
+    return clip;
+}
+
+TimelineClip freezeClip(int n, double start, double duration)
+{
+    TimelineClip clip = timelineClip(n, TrackKind::screen, start, duration, 0, ClipKind::freezeFrame);
+    clip.sourceIn = MediaTime(4);
+    return clip;
+}
+
 // One re-hosting: the screen clips before and after an edit, the blocks before, the blocks after.
 struct RehostCase {
     const char* what;
@@ -56,8 +70,14 @@ TEST(TimelineZoomRemapper, rehostToScreenClips_followsEachEdit)
             { numberedScreenClip(1, 0, 4.1) }, { { 4, 8 } }, {} },
         { "moved: keeps its offset in the clip", { numberedScreenClip(1, 10, 10) }, { numberedScreenClip(1, 3, 10) },
             { { 12, 15 } }, { { 5, 8 } } },
-        { "made twice as long: offset and length double", { numberedScreenClip(1, 10, 10) },
-            { numberedScreenClip(1, 10, 20) }, { { 12, 15 } }, { { 14, 20 } } },
+        { "slowed to twice as long: offset and length double", { numberedScreenClip(1, 10, 10) },
+            { numberedScreenClip(1, 10, 20, 0, 0.5) }, { { 12, 15 } }, { { 14, 20 } } },
+        { "reversed and trimmed at its start: stays on its moments", { reversedScreenClip(1, 0, 10, 0) },
+            { reversedScreenClip(1, 2, 8, 0) }, { { 4, 6 } }, { { 4, 6 } } },
+        { "freeze frame made longer: scales", { freezeClip(1, 10, 10) }, { freezeClip(1, 10, 20) }, { { 12, 15 } },
+            { { 14, 20 } } },
+        { "freeze frame moved: keeps its offset", { freezeClip(1, 10, 10) }, { freezeClip(1, 3, 10) }, { { 12, 15 } },
+            { { 5, 8 } } },
         { "host deleted: moves to the next old clip's new start",
             { numberedScreenClip(1, 0, 5), numberedScreenClip(2, 5, 5) }, { numberedScreenClip(2, 0, 5) }, { { 1, 3 } },
             { { 0, 2 } } },
