@@ -125,6 +125,7 @@ void AppPackages::installOpenedProject(const QString& packageURL, VelotrineProje
     m_state.m_commandStack.clearHistory();
     m_state.setSaveFailurePackage(std::nullopt);
     m_state.setCurrentPackageURL(packageFolder(packageURL));
+    m_writtenProject = project;
     m_state.setCurrentProject(std::move(project));
     m_state.setRoute(AppRoute::editor);
     m_state.scheduleAutosave();
@@ -139,6 +140,7 @@ void AppPackages::closeOpenProject()
     ++m_state.m_openProjectGeneration;
     m_state.m_commandStack.clearHistory();
     m_state.setSaveFailurePackage(std::nullopt);
+    m_writtenProject.reset();
     m_state.setCurrentProject(std::nullopt);
     m_state.setCurrentPackageURL(std::nullopt);
     m_state.setRoute(AppRoute::library);
@@ -191,7 +193,8 @@ QCoro::Task<bool> AppPackages::writeOpenProject()
     VelotrineProject copy = saving;
     // Whole seconds, as project.json keeps them, so the open project and its row carry the
     // date that a reload reads.
-    copy.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    if (saving != m_writtenProject)
+        copy.metadata.modifiedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
     std::optional<QString> failure;
     bool missing = false;
     try {
@@ -212,6 +215,7 @@ QCoro::Task<bool> AppPackages::writeOpenProject()
     }
     if (!m_state.isOpen(folder, generation))
         co_return true;
+    m_writtenProject = copy;
     m_state.setSaveFailurePackage(std::nullopt);
     // An edit made during the write stays; its own autosave writes it.
     if (*m_state.m_currentProject == saving)
@@ -291,6 +295,7 @@ QCoro::Task<bool> AppPackages::saveCurrentAs(QString packageURL)
     if (moved) {
         m_state.setSaveFailurePackage(std::nullopt);
         m_state.setCurrentPackageURL(made);
+        m_writtenProject = copy;
         // An edit made during the copy stays; its autosave writes it to the new package.
         if (*m_state.m_currentProject == saving)
             m_state.setCurrentProject(copy);

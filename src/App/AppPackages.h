@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace velotrine {
 
@@ -56,6 +57,9 @@ private:
 
     AppState& m_state;
     const AppState::Services& m_services;
+    // The open project as it was installed or last written: a save of the same project keeps
+    // its date, so opening and leaving a project keeps the library's order.
+    std::optional<VelotrineProject> m_writtenProject;
 };
 
 } // namespace velotrine

@@ -268,18 +268,47 @@ TEST(AppStateLibrary, autosave_writesOnce_0_8sAfterTheLastOfABurst)
     EXPECT_EQ(harness.readPackage(*state.currentPackageURL()).timeline.zooms.size(), 2);
 }
 
-TEST(AppStateLibrary, saving_movesTheRowToTheTop_andAdoptsTheWrittenDate)
+TEST(AppStateLibrary, savingAnEdit_movesTheRowToTheTop_andAdoptsTheWrittenDate)
 {
     AppStateHarness harness;
     harness.writePackage(QStringLiteral("New.zephyrcut"), titledProject(QStringLiteral("New"), 5000));
     AppState& state = harness.openWith(QStringLiteral("Old.zephyrcut"), editableProject(QStringLiteral("Old"), 10));
     await(state.refreshLibrary());
     ASSERT_EQ(rowTitles(state), (QStringList { "New", "Old" }));
+    ASSERT_TRUE(state.perform(addZoomAt(1)));
     await(state.saveCurrent());
     EXPECT_EQ(rowTitles(state), (QStringList { "Old", "New" }));
     EXPECT_EQ(state.currentProject()->metadata.modifiedAt, state.projects().first().modifiedAt);
     EXPECT_EQ(harness.readPackage(*state.currentPackageURL()).metadata.modifiedAt,
         state.currentProject()->metadata.modifiedAt);
+}
+
+TEST(AppStateLibrary, openingWithoutAnEdit_keepsTheDateAndTheOrder_anEditThenComesFirst)
+{
+    AppStateHarness harness;
+    harness.writePackage(QStringLiteral("New.zephyrcut"), titledProject(QStringLiteral("New"), 5000));
+    AppState& state = harness.openWith(QStringLiteral("Old.zephyrcut"), editableProject(QStringLiteral("Old"), 10));
+    const QString package = *state.currentPackageURL();
+    const QDateTime loaded = QDateTime::fromSecsSinceEpoch(10, Qt::UTC);
+    // The autosave that opening starts, then back to the library and quitting.
+    const std::uint64_t writes = harness.store->writeCount();
+    ASSERT_TRUE(waitUntil([&] { return harness.store->writeCount() > writes; }, 30000));
+    ASSERT_TRUE(QCoro::waitFor(state.trySaveCurrent()));
+    await(state.saveCurrent());
+    await(state.refreshLibrary());
+    EXPECT_EQ(rowTitles(state), (QStringList { "New", "Old" }));
+    EXPECT_EQ(harness.readPackage(package).metadata.modifiedAt, loaded);
+    EXPECT_EQ(state.currentProject()->metadata.modifiedAt, loaded);
+
+    ASSERT_TRUE(state.perform(addZoomAt(1)));
+    await(state.saveCurrent());
+    EXPECT_EQ(rowTitles(state), (QStringList { "Old", "New" }));
+    EXPECT_GT(harness.readPackage(package).metadata.modifiedAt, loaded);
+    // Written once, the edit is what is on disk: the next save keeps its date.
+    const QDateTime edited = harness.readPackage(package).metadata.modifiedAt;
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentSecsSinceEpoch() > edited.toSecsSinceEpoch(); }, 5000));
+    await(state.saveCurrent());
+    EXPECT_EQ(harness.readPackage(package).metadata.modifiedAt, edited);
 }
 
 TEST(AppStateLibrary, savesInFlight_neverReplaceALaterEditOrAnotherProject)
