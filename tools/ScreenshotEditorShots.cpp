@@ -148,7 +148,8 @@ bool shootScreenshotEditor(const QDir& out, QTextStream& lines, QTextStream& err
         for (const Shot& shot : shots()) {
             ScreenshotEditorView::Actions actions;
             actions.onCopy = [](const QImage&) {};
-            actions.onSave = [](const QImage&, ScreenshotExportFormat, double) {};
+            actions.onSave
+                = [](const QImage&, ScreenshotExportFormat, double) -> QCoro::Task<bool> { co_return false; };
             actions.onClearCapture = [] {};
             ScreenshotEditorView editor(desktop(), actions, nullptr);
             editor.resize(1180, 820);

@@ -374,15 +374,15 @@ SavePanelRequest ScreenshotController::saveRequest(ScreenshotExportFormat format
     return request;
 }
 
-QCoro::Task<> ScreenshotController::saveToFile(QImage image, ScreenshotExportFormat format, double quality)
+QCoro::Task<bool> ScreenshotController::saveToFile(QImage image, ScreenshotExportFormat format, double quality)
 {
     const QImage source = image.isNull() ? m_lastImage : image;
     if (source.isNull() || !m_services.runSavePanel)
-        co_return;
+        co_return false;
     const std::shared_ptr<bool> alive = m_alive;
     const std::optional<QString> path = m_services.runSavePanel(saveRequest(format));
     if (!*alive || !path || path->isEmpty())
-        co_return;
+        co_return false;
     // Remembered before encoding, so a failed save still opens there next time.
     if (m_services.rememberFolder)
         m_services.rememberFolder(QFileInfo(*path).absolutePath());
@@ -392,8 +392,9 @@ QCoro::Task<> ScreenshotController::saveToFile(QImage image, ScreenshotExportFor
           });
     const std::optional<QString> error = co_await written;
     if (!*alive)
-        co_return;
+        co_return false;
     setStatusMessage(error ? *error : QStringLiteral("Saved ") + ScreenshotExportFormats::label(format));
+    co_return !error;
 }
 
 } // namespace velotrine

@@ -103,8 +103,9 @@ public:
     // A null image means lastImage; with neither, nothing changes.
     void copyToPasteboard(const QImage& image = {});
     // Runs the panel, remembers the folder, then encodes and writes off the main thread; the
-    // returned task ends when the status is set (or at once after a cancel).
-    QCoro::Task<> saveToFile(QImage image, ScreenshotExportFormat format, double quality);
+    // returned task ends when the status is set (or at once after a cancel), true when the
+    // file was written.
+    QCoro::Task<bool> saveToFile(QImage image, ScreenshotExportFormat format, double quality);
 
     // The panel's request for a format.
     SavePanelRequest saveRequest(ScreenshotExportFormat format) const;

@@ -1,5 +1,6 @@
 #include "Features/Screenshots/ScreenshotEditorView.h"
 
+#include "App/DesignSystem/DestructiveConfirmation.h"
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Utilities/UserDefaults.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -74,10 +76,7 @@ ScreenshotEditorView::ScreenshotEditorView(
     column->addWidget(m_footer);
     connect(m_footer, &ScreenshotEditorFooter::copyClicked, this, &ScreenshotEditorView::copy);
     connect(m_footer, &ScreenshotEditorFooter::saveClicked, this, &ScreenshotEditorView::save);
-    connect(m_footer, &ScreenshotEditorFooter::newCaptureClicked, this, [this] {
-        if (m_actions.onClearCapture)
-            m_actions.onClearCapture();
-    });
+    connect(m_footer, &ScreenshotEditorFooter::newCaptureClicked, this, &ScreenshotEditorView::newCapture);
     connect(m_footer, &ScreenshotEditorFooter::formatPicked, this, [this](ScreenshotExportFormat format) {
         edit([format](
                  ScreenshotEditorState& state) { state.exportFormatRaw = ScreenshotExportFormats::rawValue(format); });
@@ -145,6 +144,7 @@ void ScreenshotEditorView::applyCrop()
     edit([&](ScreenshotEditorState& state) { cropped = ScreenshotCrop::applyCrop(state, m_image); });
     if (!cropped)
         return;
+    ++m_crops;
     if (m_actions.writeImage)
         m_actions.writeImage(*cropped);
     else
@@ -204,20 +204,47 @@ void ScreenshotEditorView::copy()
     if (!m_actions.onCopy)
         return;
     const QImage composite = renderComposite();
-    if (!composite.isNull())
-        m_actions.onCopy(composite);
-}
-
-void ScreenshotEditorView::save()
-{
-    if (!m_actions.onSave)
-        return;
-    const QImage composite = renderComposite();
     if (composite.isNull())
         return;
+    m_actions.onCopy(composite);
+    m_kept = currentWork();
+}
+
+QCoro::Task<> ScreenshotEditorView::save()
+{
+    if (!m_actions.onSave)
+        co_return;
+    const QImage composite = renderComposite();
+    if (composite.isNull())
+        co_return;
     const ScreenshotExportFormat format
         = ScreenshotExportFormats::fromRawValue(m_state.exportFormatRaw).value_or(ScreenshotExportFormat::png);
-    m_actions.onSave(composite, format, m_state.exportQuality);
+    // Marks made while the file is written are not in it.
+    const KeptWork saving = currentWork();
+    QPointer<ScreenshotEditorView> self(this);
+    const bool written = co_await m_actions.onSave(composite, format, m_state.exportQuality);
+    if (self && written)
+        m_kept = saving;
+}
+
+bool ScreenshotEditorView::hasUnkeptWork() const { return currentWork() != m_kept; }
+
+void ScreenshotEditorView::newCapture()
+{
+    if (!m_actions.onClearCapture)
+        return;
+    if (!hasUnkeptWork()) {
+        m_actions.onClearCapture();
+        return;
+    }
+    QPointer<ScreenshotEditorView> self(this);
+    confirmDestructive(window(), QStringLiteral("discardScreenshotConfirmation"),
+        QStringLiteral("Discard this screenshot?"),
+        QStringLiteral("Its marks or crop have not been saved or copied since they changed."),
+        QStringLiteral("Discard"), [self] {
+            if (self && self->m_actions.onClearCapture)
+                self->m_actions.onClearCapture();
+        });
 }
 
 } // namespace velotrine

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <optional>
 
@@ -40,7 +42,10 @@ public:
     // An absent action hides its controls.
     struct Actions {
         std::function<void(const QImage&)> onCopy;
-        std::function<void(const QImage&, ScreenshotExportFormat, double quality)> onSave;
+        // True when the picture was written (not after a cancel or a failure).
+        std::function<QCoro::Task<bool>(const QImage&, ScreenshotExportFormat, double quality)> onSave;
+        // Asked for by "New capture"; with marks or a crop not yet saved or copied, only after
+        // the user chose Discard.
         std::function<void()> onClearCapture;
         // Replaces the held picture (a crop); the owner calls setImage back.
         std::function<void(const QImage&)> writeImage;
@@ -64,7 +69,11 @@ public:
     // A note being edited is committed first; none without a picture.
     QImage renderComposite();
     void copy();
-    void save();
+    QCoro::Task<> save();
+    // "New capture": at once, or after Discard when there is work that would be lost.
+    void newCapture();
+    // The marks or the picture (a crop) changed since the capture or the last Save or Copy.
+    bool hasUnkeptWork() const;
 
     QWidget* toolbarRow() const { return m_toolbarRow; }
     QHBoxLayout* toolbarLayout() const { return m_toolbarLayout; }
@@ -86,7 +95,17 @@ private:
     // The keys the editor claims over the window's shortcuts.
     static bool isEditorKey(const QKeyEvent& event);
 
+    // What the last Save or Copy held: marks, and how many crops the picture had then.
+    struct KeptWork {
+        QList<ScreenshotEditorModel::Annotation> shapes;
+        int crops = 0;
+        bool operator==(const KeptWork&) const = default;
+    };
+    KeptWork currentWork() const { return { m_state.shapes, m_crops }; }
+
     QImage m_image;
+    int m_crops = 0;
+    KeptWork m_kept;
     Actions m_actions;
     UserDefaults* m_defaults;
     ScreenshotEditorState m_state;

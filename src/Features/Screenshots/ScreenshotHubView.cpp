@@ -312,7 +312,7 @@ void ScreenshotHubView::showImage()
     ScreenshotEditorView::Actions actions;
     actions.onCopy = [this](const QImage& composite) { m_controller.copyToPasteboard(composite); };
     actions.onSave = [this](const QImage& composite, ScreenshotExportFormat format, double quality) {
-        m_controller.saveToFile(composite, format, quality);
+        return m_controller.saveToFile(composite, format, quality);
     };
     actions.onClearCapture = [this] { clearCapture(); };
     actions.writeImage = [this](const QImage& replaced) { m_controller.setLastImage(replaced); };

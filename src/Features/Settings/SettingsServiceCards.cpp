@@ -3,6 +3,7 @@
 #include "AI/Providers/ElevenLabsServices.h"
 #include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
+#include "App/DesignSystem/DestructiveConfirmation.h"
 #include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
@@ -25,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -47,27 +46,6 @@ QString proxyCaption(EditProxyQuality quality)
         return QObject::tr("Closest to export; uses more memory");
     }
     return {};
-}
-
-// A window-modal question with the destructive button first; `confirmed` runs on it only.
-void confirm(QWidget* window, const QString& title, const QString& message, const QString& action,
-    std::function<void()> confirmed)
-{
-    auto* box = new QMessageBox(window);
-    box->setObjectName(QStringLiteral("cacheConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(message);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* destructive = box->addButton(action, QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    QObject::connect(destructive, &QAbstractButton::clicked, box, [confirmed = std::move(confirmed)] { confirmed(); });
-    box->open();
 }
 
 SettingsCard* optimizationCard(const SettingsCardContext& context, QWidget* parent)
@@ -140,13 +118,13 @@ SettingsCard* optimizationCard(const SettingsCardContext& context, QWidget* pare
     QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, card, showBytes);
     QWidget* window = context.window;
     QObject::connect(clearCurrent, &QAbstractButton::clicked, card, [window, &caches] {
-        confirm(window, QObject::tr("Clear current project cache?"),
+        confirmDestructive(window, QStringLiteral("cacheConfirmation"), QObject::tr("Clear current project cache?"),
             QObject::tr("Timeline previews and edit proxies will be rebuilt when needed. Original media and edits are "
                         "not removed."),
             QObject::tr("Clear Cache"), [&caches] { caches.clearCurrent(); });
     });
     QObject::connect(clearAll, &QAbstractButton::clicked, card, [window, &caches] {
-        confirm(window, QObject::tr("Clear all project caches?"),
+        confirmDestructive(window, QStringLiteral("cacheConfirmation"), QObject::tr("Clear all project caches?"),
             QObject::tr("This removes only reproducible timeline previews and edit proxies from every project."),
             QObject::tr("Clear All Caches"), [&caches] { caches.clearAll(); });
     });

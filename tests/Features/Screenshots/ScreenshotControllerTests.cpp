@@ -20,7 +20,7 @@
 namespace velotrine {
 namespace screenshot_controller_tests {
 
-void runToEnd(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
+template <typename T> void runToEnd(QCoro::Task<T> task) { QCoro::waitFor(std::move(task)); }
 
 WindowPreviewStore::Services windowServices()
 {

@@ -18,9 +18,12 @@
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -262,6 +265,113 @@ TEST(ScreenshotHubView, newCaptureReturnsWithoutAStatusAndReloadsBothLists)
     EXPECT_EQ(*fixture.order, (QStringList { QStringLiteral("displays"), QStringLiteral("windows") }));
 }
 
+QAbstractButton* buttonOfRole(QMessageBox& box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) == role)
+            return button;
+    return nullptr;
+}
+
+// New capture on a marked-up or cropped picture asks before it throws the work away, unless a
+// Save or Copy kept it; Cancel keeps the picture and its marks.
+TEST(ScreenshotHubView, newCaptureAsksFirstWhenMarksOrACropWereNotKept)
+{
+    enum class Step { mark, undo, save, cancelledSave, copy, crop };
+    struct Case {
+        const char* what;
+        QList<Step> steps;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "no marks", {}, false },
+        { "an arrow", { Step::mark }, true },
+        { "an arrow, saved", { Step::mark, Step::save }, false },
+        { "an arrow, copied", { Step::mark, Step::copy }, false },
+        { "saved, then one more mark", { Step::mark, Step::save, Step::mark }, true },
+        { "an arrow, its save cancelled", { Step::mark, Step::cancelledSave }, true },
+        { "an arrow taken back", { Step::mark, Step::undo }, false },
+        { "cropped", { Step::crop }, true },
+        { "cropped, then copied", { Step::crop, Step::copy }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HubFixture fixture;
+        ScreenshotHubView& page = fixture.make();
+        page.show();
+        fixture.settle(page);
+        QCoro::waitFor(page.controller().captureDisplay(1));
+        ScreenshotEditorView* editor = page.editor();
+        ASSERT_TRUE(editor);
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::mark:
+                editor->edit([](ScreenshotEditorState& state) {
+                    ScreenshotEditorModel::Annotation arrow;
+                    arrow.id = QUuid::createUuid();
+                    arrow.start = QPointF(0.2, 0.2);
+                    arrow.end = QPointF(0.6, 0.5);
+                    state.shapes.append(arrow);
+                });
+                break;
+            case Step::undo:
+                editor->edit([](ScreenshotEditorState& state) { ScreenshotEditorModel::undoLast(state); });
+                break;
+            case Step::save:
+            case Step::cancelledSave:
+                *fixture.fakes.savePath = step == Step::save
+                    ? std::optional(fixture.scratch.filePath(QStringLiteral("shot.png")))
+                    : std::nullopt;
+                QCoro::waitFor(editor->save());
+                break;
+            case Step::copy:
+                editor->copy();
+                break;
+            case Step::crop:
+                editor->edit([](ScreenshotEditorState& state) {
+                    state.tool = ScreenshotEditorModel::Tool::crop;
+                    state.cropDraft = ScreenshotEditorModel::CropDraft { QRectF(10, 10, 200, 100), QSizeF(960, 540) };
+                });
+                editor->applyCrop();
+                ASSERT_EQ(page.controller().lastImage().width(), 400);
+                break;
+            }
+        }
+        const QList<ScreenshotEditorModel::Annotation> marks = editor->state().shapes;
+        const QImage picture = page.controller().lastImage();
+        QTest::mouseClick(editor->footer()->newCaptureButton(), Qt::LeftButton);
+        auto* box = page.findChild<QMessageBox*>(QStringLiteral("discardScreenshotConfirmation"));
+        if (!c.asks) {
+            EXPECT_FALSE(box);
+            EXPECT_TRUE(page.controller().lastImage().isNull());
+            continue;
+        }
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("Discard this screenshot?"));
+        EXPECT_FALSE(page.controller().lastImage().isNull()) << "nothing goes before the answer";
+        QAbstractButton* cancel = buttonOfRole(*box, QMessageBox::RejectRole);
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        const QPointer<QMessageBox> asked(box);
+        cancel->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !asked; })) << "the answered box goes";
+        ASSERT_EQ(page.editor(), editor);
+        EXPECT_EQ(editor->state().shapes, marks);
+        EXPECT_EQ(page.controller().lastImage(), picture);
+
+        QTest::mouseClick(editor->footer()->newCaptureButton(), Qt::LeftButton);
+        box = page.findChild<QMessageBox*>(QStringLiteral("discardScreenshotConfirmation"));
+        ASSERT_TRUE(box);
+        QAbstractButton* discard = buttonOfRole(*box, QMessageBox::DestructiveRole);
+        ASSERT_TRUE(discard);
+        EXPECT_EQ(discard->text(), QStringLiteral("Discard"));
+        discard->click();
+        EXPECT_TRUE(page.controller().lastImage().isNull());
+        EXPECT_TRUE(page.takeButton()->isVisible());
+    }
+}
+
 TEST(ScreenshotHubView, theFooterShowsTheStoredFormatAndSavesWithIt)
 {
     HubFixture fixture;
@@ -305,8 +415,9 @@ TEST(ScreenshotHubView, aNoteBeingEditedAtSaveIsCommittedIntoTheSavedPicture)
     source.fill(Qt::black);
     QList<std::pair<QImage, ScreenshotExportFormat>> saved;
     ScreenshotEditorView::Actions actions;
-    actions.onSave = [&](const QImage& image, ScreenshotExportFormat format, double) {
+    actions.onSave = [&](const QImage& image, ScreenshotExportFormat format, double) -> QCoro::Task<bool> {
         saved.append({ image, format });
+        co_return true;
     };
     ScreenshotEditorView editor(source, actions, nullptr);
     editor.resize(800, 600);
