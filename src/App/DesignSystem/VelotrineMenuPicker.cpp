@@ -8,6 +8,8 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace velotrine {
 
@@ -17,6 +19,23 @@ constexpr int kChevronSize = 9;
 constexpr int kGap = 8;
 
 QString menuText(QString title) { return title.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// Fusion lays out a menu taller than the screen in columns, the last ones cut off; a long list
+// (the system's voices) scrolls in one column inside the screen instead.
+class ScrollingMenuStyle final : public QProxyStyle {
+public:
+    ScrollingMenuStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -54,6 +73,9 @@ QString VelotrineMenuPicker::selectedTitle() const
 QMenu* VelotrineMenuPicker::buildMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    auto* style = new ScrollingMenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
     bool checked = false;
     for (const Option& option : m_options) {
         if (option.kind == Option::Kind::sectionHeader) {
@@ -77,7 +99,15 @@ void VelotrineMenuPicker::openMenu()
     QMenu* menu = buildMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setMinimumWidth(width());
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    // Opened at the chosen entry, over the face, scrolled to it in a long list.
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->isChecked())
+            chosen = action;
+    if (chosen)
+        menu->popup(mapToGlobal(QPoint(0, 0)), chosen);
+    else
+        menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 QSize VelotrineMenuPicker::sizeHint() const
