@@ -14,11 +14,16 @@
 #include "Services/DropAssetLibrary.h"
 #include "Services/ProjectsLocationStore.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velotrine {
 
@@ -78,6 +83,22 @@ SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::bringForward()
 {
+    if (!isVisible()) {
+        const QWidget* opener = QApplication::activeWindow();
+        if (opener == this)
+            opener = nullptr;
+        const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        // Before its first showing the frame is not known: the opener's decoration stands in.
+        QSize frameSize = frameGeometry().size();
+        if (frameSize == size() && opener)
+            frameSize += opener->frameGeometry().size() - opener->size();
+        QRect frame(QPoint(), frameSize);
+        frame.moveCenter(opener ? opener->frameGeometry().center() : area.center());
+        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
     show();
     raise();
     activateWindow();
@@ -104,6 +125,16 @@ void SettingsWindow::refreshOnAppear()
         if (owner)
             refresh();
     }
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reached only when the focused control left the key alone; an open menu never lets it by.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::paintEvent(QPaintEvent*)

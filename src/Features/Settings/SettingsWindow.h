@@ -21,7 +21,8 @@ class SettingsCard;
 // The Settings window ("velotrine-settings", titled "Settings", fixed 560 × 680): the header
 // and one scrolling pane of the twelve cards, whose controls write the preferences at once and
 // show changes made elsewhere at once. Each show refreshes the three folder paths and measures
-// the open project's caches. Made once and kept; Ctrl+W closes it. Main thread.
+// the open project's caches. Made once and kept; Ctrl+W closes it, and so does Escape that no
+// popup or field inside took. Main thread.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
@@ -39,7 +40,8 @@ public:
     SettingsWindow(AppState& state, Services services, QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
-    // Shows, raises and activates it.
+    // Shows, raises and activates it; a window opened anew is centred over the active window
+    // (the one it was asked from), inside that window's screen.
     void bringForward();
 
     QList<SettingsCard*> cards() const { return m_cards; }
@@ -49,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshOnAppear();

@@ -1,0 +1,127 @@
+// The Settings window on a real X server under openbox, opened from the workspace window's
+// menus with Ctrl+, and driven with xdotool: it opens centred over the workspace window, and
+// Escape closes it, except while one of its menus is open, which alone closes then.
+#include "App/DesignSystem/VelotrineMenuPicker.h"
+#include "App/EditorCommandHub.h"
+#include "App/WorkspaceWindow.h"
+
+#include "Features/Settings/SettingsWindowFixture.h"
+#include "Platform/Capture/XvfbServer.h"
+#include "Support/EventLoopWait.h"
+#include "Support/TestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velotrine {
+// Its own namespace: the unity build puts other tests' helpers beside these.
+namespace settings_window_x11 {
+namespace {
+
+bool runSettingsXdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool pressOnServer(const QString& keys) { return runSettingsXdotool({ QStringLiteral("key"), keys }); }
+
+bool clickOnServer(const QPoint& global)
+{
+    return runSettingsXdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
+}
+
+void saveScreen(const char* name)
+{
+    const QString folder = qEnvironmentVariable("VELOTRINE_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TEST(SettingsWindowX11, opensCentredOverItsWindow_andEscapeClosesItUnlessAMenuTakesIt)
+{
+    if (qEnvironmentVariableIsSet("VELOTRINE_SETTINGS_WINDOW_CHILD")) {
+        test::SettingsWindowFixture fixture;
+        SettingsWindow& settings = *fixture.window;
+        WorkspaceMenuBar::Services menus;
+        menus.openSettings = [&settings] { settings.bringForward(); };
+        WorkspaceWindow workspace(*fixture.harness.state, {}, menus);
+        workspace.setGeometry(120, 80, 1000, 600);
+        workspace.bringForward();
+        ASSERT_TRUE(test::waitUntil([&] { return workspace.isActiveWindow(); }, 30000));
+
+        const auto openWithTheShortcut = [&] {
+            ASSERT_TRUE(pressOnServer(QStringLiteral("ctrl+comma")));
+            ASSERT_TRUE(test::waitUntil([&] { return settings.isVisible() && settings.isActiveWindow(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        };
+        openWithTheShortcut();
+        // Placed by the program: the window manager's frame may sit a title bar lower.
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                const QPoint offset = settings.frameGeometry().center() - workspace.frameGeometry().center();
+                return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 30;
+            },
+            30000))
+            << "settings centred at " << settings.frameGeometry().center().x() << ","
+            << settings.frameGeometry().center().y() << ", its window at " << workspace.frameGeometry().center().x()
+            << "," << workspace.frameGeometry().center().y();
+        EXPECT_TRUE(settings.screen()->availableGeometry().contains(settings.frameGeometry()));
+        saveScreen("settings-centred");
+
+        // A click on the pane, then Escape.
+        ASSERT_TRUE(clickOnServer(settings.mapToGlobal(QPoint(settings.width() / 2, 20))));
+        ASSERT_TRUE(pressOnServer(QStringLiteral("Escape")));
+        ASSERT_TRUE(test::waitUntil([&] { return !settings.isVisible(); }, 30000)) << "Escape closes it";
+
+        // With a menu open, Escape closes the menu only.
+        openWithTheShortcut();
+        VelotrineMenuPicker* picker = settings.findChildren<VelotrineMenuPicker*>().value(0);
+        ASSERT_TRUE(picker);
+        settings.scrollArea()->ensureWidgetVisible(picker);
+        ASSERT_TRUE(
+            test::waitUntil([&] { return picker->visibleRegion().boundingRect().height() == picker->height(); }));
+        ASSERT_TRUE(clickOnServer(picker->mapToGlobal(picker->rect().center())));
+        ASSERT_TRUE(test::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 30000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget()));
+        saveScreen("settings-menu-open");
+        ASSERT_TRUE(pressOnServer(QStringLiteral("Escape")));
+        ASSERT_TRUE(test::waitUntil([] { return !QApplication::activePopupWidget(); }, 30000));
+        EXPECT_TRUE(settings.isVisible()) << "only the menu closed";
+        ASSERT_TRUE(test::waitUntil([&] { return settings.isActiveWindow(); }, 30000));
+        ASSERT_TRUE(pressOnServer(QStringLiteral("Escape")));
+        EXPECT_TRUE(test::waitUntil([&] { return !settings.isVisible(); }, 30000)) << "the next Escape closes it";
+        EditorCommandHub::shared().withdraw(&workspace);
+        return;
+    }
+    test::XvfbServer server(QSize(1280, 720));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        VELOTRINE_SKIP_WITHOUT("xdotool is not installed");
+    if (!server.startWindowManager())
+        VELOTRINE_SKIP_WITHOUT("openbox is not available");
+    const test::XvfbServer::ChildRun child = server.runTestsAsChild("VELOTRINE_SETTINGS_WINDOW_CHILD",
+        QStringLiteral("SettingsWindowX11.opensCentredOverItsWindow_andEscapeClosesItUnlessAMenuTakesIt"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << child.output.toStdString();
+}
+
+} // namespace settings_window_x11
+} // namespace velotrine
