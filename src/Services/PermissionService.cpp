@@ -112,6 +112,7 @@ PermissionService::Snapshot PermissionService::snapshot()
     snapshot.accessibilityNeedsRelaunch = !trusted;
     snapshot.microphoneNeedsRepair = !microphone && audio == CaptureAuthorization::denied;
     snapshot.cameraNeedsRepair = !snapshot.camera && video == CaptureAuthorization::denied;
+    snapshot.cameraMissing = video == CaptureAuthorization::restricted;
     return snapshot;
 }
 

@@ -31,6 +31,7 @@ public:
         bool accessibilityNeedsRelaunch = false;
         bool microphoneNeedsRepair = false;
         bool cameraNeedsRepair = false;
+        bool cameraMissing = false; // no camera was found at all
         bool operator==(const Snapshot&) const = default;
     };
 

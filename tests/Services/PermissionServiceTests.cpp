@@ -344,6 +344,10 @@ TEST_F(PermissionServiceTest, snapshot_flagsBrokenToggleAndRepairs)
     expected.accessibilityNeedsRelaunch = true;
     expected.cameraNeedsRepair = true;
     EXPECT_EQ(service.snapshot(), expected);
+    m_system.video = CaptureAuthorization::restricted;
+    expected.cameraNeedsRepair = false;
+    expected.cameraMissing = true;
+    EXPECT_EQ(service.snapshot(), expected) << "no camera at all";
     EXPECT_TRUE(m_desktop->launched.isEmpty());
     EXPECT_TRUE(m_system.accessRequests.isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/ExportStillRenderer.h"
 #include "Features/Export/Sheet/ExportGraphicsPreview.h"
+#include "Features/Export/Sheet/ExportGraphicsPreviewFactory.h"
+#include "Features/Export/Sheet/ExportResultCard.h"
 #include "Features/Export/Sheet/ExportResultView.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
 #include "Features/Export/Sheet/LottiePreviewFiles.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -263,6 +266,31 @@ TEST(ExportGraphicsPreviewEngine, asRootItStartsOnlyWithoutTheSandbox)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", disable);
     EXPECT_TRUE(ExportGraphicsPreview::engineCanStart());
+}
+
+// As root with the sandbox on, the result view's card says why there is no preview and how to
+// turn the sandbox off.
+TEST(ExportGraphicsPreviewEngine, asRootWithTheSandboxOn_theCardsTooltipNamesTheReasonAndTheSwitch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    const QByteArray disable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    const GraphicsPreviewFactory before = ExportGraphicsPreviews::installed();
+    ExportGraphicsPreview::install();
+    const std::unique_ptr<QWidget> preview(ExportGraphicsPreviews::installed()(QStringLiteral("/tmp/Motion.svg")));
+    ExportGraphicsPreviews::install(before);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", disable);
+    const auto* card = qobject_cast<const ExportResultCard*>(preview.get());
+    ASSERT_TRUE(card) << "no engine started";
+    EXPECT_EQ(card->title(), QStringLiteral("Preview unavailable"));
+    EXPECT_EQ(card->detail(), QStringLiteral("Motion.svg"));
+    EXPECT_TRUE(card->toolTip().contains(QStringLiteral("root"))) << card->toolTip().toStdString();
+    EXPECT_TRUE(card->toolTip().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")))
+        << card->toolTip().toStdString();
 }
 
 TEST(PreviewRequestInterceptor, onlyFilesOfTheExportsFolderAndDataUrls)

@@ -177,6 +177,8 @@ void PermissionSetupModel::requestCamera()
     refresh(false);
     if (granted)
         setPrompt(std::nullopt);
+    else if (m_snapshot.cameraMissing)
+        setPrompt(tr("No camera was found. Connect one, then click Allow."));
     else
         setPrompt(tr("Add your user to the video group (or allow Zephyrcut in your desktop's privacy settings), "
                      "log out and back in, then click Allow."));

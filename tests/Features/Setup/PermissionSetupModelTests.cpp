@@ -174,6 +174,35 @@ TEST(PermissionSetupModel, aRefusedMicrophoneRequestKeepsAllow_andSaysWhatToDo)
     EXPECT_TRUE(view.promptLabel()->isVisibleTo(&view));
 }
 
+// The Camera prompt names what stands in the way: a camera the user may not open, or none at all.
+TEST(PermissionSetupModel, aRefusedCameraRequestSaysWhatStandsInTheWay)
+{
+    struct Case {
+        const char* what;
+        CaptureAuthorization video;
+        std::optional<QString> prompt;
+    };
+    const Case cases[] = {
+        { "a camera the user may not open", CaptureAuthorization::denied,
+            QStringLiteral("Add your user to the video group (or allow Zephyrcut in your desktop's privacy settings), "
+                           "log out and back in, then click Allow.") },
+        { "no camera at all", CaptureAuthorization::restricted,
+            QStringLiteral("No camera was found. Connect one, then click Allow.") },
+        { "a camera that opens", CaptureAuthorization::authorized, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PermissionSetupFixture fixture;
+        fixture.grantNothing();
+        fixture.system.video = c.video;
+        PermissionSetupView view(*fixture.model);
+        fixture.model->start();
+        view.rowButton(Row::camera)->click();
+        EXPECT_EQ(fixture.model->lastPrompt(), c.prompt);
+        EXPECT_EQ(view.promptLabel()->isVisibleTo(&view), c.prompt.has_value());
+    }
+}
+
 TEST(PermissionSetupModel, refreshIsDisabledDuringItsOwnRefreshOnly)
 {
     PermissionSetupFixture fixture;

@@ -126,11 +126,21 @@ bool ExportGraphicsPreview::engineCanStart()
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
 
+QString ExportGraphicsPreview::unavailableAsRootText()
+{
+    return QStringLiteral("Zephyrcut runs as root, and the web engine that draws this preview does not start as root "
+                          "with its sandbox on. Run Zephyrcut as your own user, or start it with "
+                          "QTWEBENGINE_DISABLE_SANDBOX=1 to turn the sandbox off.");
+}
+
 void ExportGraphicsPreview::install()
 {
     ExportGraphicsPreviews::install([](const QString& path) -> QWidget* {
-        if (!engineCanStart())
-            return nullptr;
+        if (!engineCanStart()) {
+            auto* card = new ExportResultCard(QStringLiteral("Preview unavailable"), QFileInfo(path).fileName());
+            card->setToolTip(unavailableAsRootText());
+            return card;
+        }
         auto* preview = new ExportGraphicsPreview;
         preview->setPath(path);
         return preview;

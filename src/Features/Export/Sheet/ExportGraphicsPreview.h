@@ -39,8 +39,10 @@ public:
     // was turned off (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in its flags).
     static bool engineCanStart();
     // Makes this the result view's graphics preview (ExportGraphicsPreviews); where the engine
-    // cannot start, the view shows its "Preview unavailable" card instead.
+    // cannot start, a "Preview unavailable" card stands in, its tooltip saying why.
     static void install();
+    // That card's tooltip: as root, the engine needs its sandbox turned off.
+    static QString unavailableAsRootText();
 
 signals:
     void pageLoaded(bool ok);
