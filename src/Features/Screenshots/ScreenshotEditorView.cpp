@@ -240,8 +240,8 @@ void ScreenshotEditorView::newCapture()
     QPointer<ScreenshotEditorView> self(this);
     confirmDestructive(window(), QStringLiteral("discardScreenshotConfirmation"),
         QStringLiteral("Discard this screenshot?"),
-        QStringLiteral("Its marks or crop have not been saved or copied since they changed."),
-        QStringLiteral("Discard"), [self] {
+        QStringLiteral("The marks and crop made since the last Save or Copy will be lost."), QStringLiteral("Discard"),
+        [self] {
             if (self && self->m_actions.onClearCapture)
                 self->m_actions.onClearCapture();
         });

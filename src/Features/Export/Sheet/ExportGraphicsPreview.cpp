@@ -128,9 +128,9 @@ bool ExportGraphicsPreview::engineCanStart()
 
 QString ExportGraphicsPreview::unavailableAsRootText()
 {
-    return QStringLiteral("Zephyrcut runs as root, and the web engine that draws this preview does not start as root "
-                          "with its sandbox on. Run Zephyrcut as your own user, or start it with "
-                          "QTWEBENGINE_DISABLE_SANDBOX=1 to turn the sandbox off.");
+    // Two lines: a tooltip's plain text does not wrap.
+    return QStringLiteral("Zephyrcut runs as root: its web engine does not start as root with the sandbox on.\n"
+                          "Run Zephyrcut as your own user, or start it with QTWEBENGINE_DISABLE_SANDBOX=1.");
 }
 
 void ExportGraphicsPreview::install()
