@@ -21,4 +21,13 @@ QFrame* hairlineRule(QWidget* parent)
     return line;
 }
 
+QFrame* uprightHairlineRule(QWidget* parent)
+{
+    QFrame* line = hairlineRule(parent);
+    line->setMinimumHeight(0);
+    line->setMaximumHeight(QWIDGETSIZE_MAX);
+    line->setFixedWidth(1);
+    return line;
+}
+
 } // namespace velotrine

@@ -47,6 +47,13 @@ void LucideIcon::setColor(std::optional<QColor> color)
     update();
 }
 
+void LucideIcon::setColorRole(PaletteRole role)
+{
+    m_color.reset();
+    m_role = role;
+    update();
+}
+
 QSize LucideIcon::sizeHint() const
 {
     const int side = std::max(1, int(std::ceil(m_size)));
@@ -76,7 +83,7 @@ void LucideIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF square((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
-    paint(painter, m_icon, square, m_weight, m_color.value_or(VelotrineChromeContext::primaryLabel()));
+    paint(painter, m_icon, square, m_weight, m_color.value_or(VelotrineChromeContext::palette().*m_role));
 }
 
 } // namespace velotrine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/UI/Lucide.h"
+#include "Core/UI/VelotrinePalette.h"
 
 #include <QColor>
 #include <QPen>
@@ -11,8 +12,8 @@
 namespace velotrine {
 
 // One line icon stroked in a fixed square of `size` pixels, with a stroke of `weight`
-// icon units (the width at the 24-pixel design size). No colour means the primary label
-// colour of the chrome palette. Hidden from accessibility: the control around it names it.
+// icon units (the width at the 24-pixel design size). No colour means a role of the chrome
+// palette, the primary label colour unless another is set. Hidden from accessibility: the control around it names it.
 class LucideIcon : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     void setWeight(qreal weight);
     std::optional<QColor> color() const { return m_color; }
     void setColor(std::optional<QColor> color);
+    // Strokes in a role of the current chrome palette, following the appearance.
+    void setColorRole(PaletteRole role);
 
     QSize sizeHint() const override;
 
@@ -44,6 +47,7 @@ private:
     qreal m_size;
     qreal m_weight;
     std::optional<QColor> m_color;
+    PaletteRole m_role = &VelotrinePalette::primaryLabel; // when no colour is set
 };
 
 } // namespace velotrine

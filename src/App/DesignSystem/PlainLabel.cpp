@@ -23,12 +23,19 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     return label;
 }
 
-QLabel* secondaryCaption(const QString& text, QWidget* parent)
+QLabel* plainLabel(const QString& text, const QFont& font, PaletteRole role, QWidget* parent)
 {
     QLabel* label = plainLabel(text, parent);
-    label->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
+    label->setFont(font);
+    followLabelColor(label, [role] { return VelotrineChromeContext::palette().*role; });
+    return label;
+}
+
+QLabel* secondaryCaption(const QString& text, QWidget* parent)
+{
+    QLabel* label
+        = plainLabel(text, VelotrineTheme::systemFont(11, QFont::Normal), &VelotrinePalette::secondaryLabel, parent);
     label->setWordWrap(true);
-    followLabelColor(label, [] { return VelotrineChromeContext::palette().secondaryLabel; });
     return label;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/UI/VelotrinePalette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -16,6 +18,8 @@ namespace velotrine {
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The same in `font`, its text drawn in `color`.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+// The same in `font`, its text drawn in a role of the chrome palette as the appearance changes.
+QLabel* plainLabel(const QString& text, const QFont& font, PaletteRole role, QWidget* parent = nullptr);
 
 // Explanatory text under a control: the caption font (11 px), plain, wrapping onto as many
 // lines as it needs, in the palette's secondary label colour as the appearance changes.

@@ -45,6 +45,10 @@ struct VelotrinePalette {
     static QColor lightSecondaryLabel(); // black at 0.50
 };
 
+// A colour role of the palette, such as &VelotrinePalette::secondaryLabel, for drawing that
+// reads the role of whichever palette is current.
+using PaletteRole = QColor VelotrinePalette::*;
+
 // `color` with its alpha replaced by `opacity`.
 QColor withOpacity(QColor color, qreal opacity);
 

@@ -1,6 +1,7 @@
 #include "Features/Library/AssetLibraryView.h"
 
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/LucideIcon.h"
@@ -208,13 +209,7 @@ AssetLibraryView::AssetLibraryView(AssetLibraryStore& store, Style style,
         m_preview->hide();
     } else {
         column->addWidget(buildPageHeader());
-        auto* line = new QWidget(this);
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette colors = line->palette();
-        colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-        line->setPalette(colors);
-        column->addWidget(line);
+        column->addWidget(hairlineRule(this));
     }
 
     m_listArea = new QStackedWidget(this);
@@ -302,7 +297,7 @@ QWidget* AssetLibraryView::buildSearchField(bool compact)
     row->setContentsMargins(compact ? 8 : 10, 6, compact ? 8 : 10, 6);
     row->setSpacing(6);
     auto* icon = new LucideIcon(Lucide::Icon::search, compact ? 11 : 12, 2, box);
-    icon->setColor(VelotrineChromeContext::palette().secondaryLabel);
+    icon->setColorRole(&VelotrinePalette::secondaryLabel);
     row->addWidget(icon);
     m_search = new QLineEdit(box);
     m_search->setFrame(false);

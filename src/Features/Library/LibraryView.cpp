@@ -3,6 +3,7 @@
 #include "App/AppRecordingHandOff.h"
 #include "App/AppState.h"
 #include "App/DesignSystem/EmptyStateView.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LibraryPageHeader.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/Services/PermissionSetupPanel.h"
@@ -58,13 +59,7 @@ LibraryView::LibraryView(AppState& app, Pages pages, QWidget* parent)
     layout->setSpacing(0);
     m_sidebar = new LibrarySidebar(m_view->selectedNav(), this);
     layout->addWidget(m_sidebar);
-    auto* line = new QFrame(this);
-    line->setFixedWidth(1);
-    line->setAutoFillBackground(true);
-    QPalette colors = line->palette();
-    colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-    line->setPalette(colors);
-    layout->addWidget(line);
+    layout->addWidget(uprightHairlineRule(this));
     m_detail = new QVBoxLayout();
     m_detail->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_detail, 1);

@@ -57,8 +57,7 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     m_layout->setSpacing(0);
 
     auto* header = new LibraryPageHeader(tr("Projects"), {}, this);
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    m_path = plainLabel({}, VelotrineTheme::systemFont(11, QFont::Normal), palette.secondaryLabel, this);
+    m_path = plainLabel({}, VelotrineTheme::systemFont(11, QFont::Normal), &VelotrinePalette::secondaryLabel, this);
     m_path->setObjectName(QStringLiteral("projectsFolderPath"));
     m_path->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_path->setMinimumWidth(kPathMinWidth);
@@ -155,7 +154,6 @@ void ProjectsPage::rebuildWarning()
     const QList<LibraryLoadFailure>& failures = m_app.libraryLoadFailures();
     if (failures.isEmpty())
         return;
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     m_warning = new QWidget(this);
     m_warning->setObjectName(QStringLiteral("libraryLoadWarning"));
     m_warning->setAutoFillBackground(true);
@@ -173,14 +171,15 @@ void ProjectsPage::rebuildWarning()
     constexpr int kLineWidth = 900;
     for (const LibraryLoadFailure& failure : failures) {
         const QString text = QStringLiteral("• %1 — %2").arg(failure.name, failure.reason);
-        QLabel* line = plainLabel(twoLines(text, caption2, kLineWidth), caption2, palette.secondaryLabel, m_warning);
+        QLabel* line
+            = plainLabel(twoLines(text, caption2, kLineWidth), caption2, &VelotrinePalette::secondaryLabel, m_warning);
         line->setObjectName(QStringLiteral("libraryLoadFailure"));
         line->setToolTip(text);
         lines->addWidget(line);
     }
     lines->addWidget(plainLabel(
         tr("They’re still in the projects folder. Update Zephyrcut or use Show in File Manager to inspect them."),
-        caption2, palette.tertiaryLabel, m_warning));
+        caption2, &VelotrinePalette::tertiaryLabel, m_warning));
     m_layout->insertWidget(2, m_warning);
 }
 

@@ -9,6 +9,7 @@
 #include "Features/Library/ProjectsPage.h"
 #include "Services/FakeDesktopActions.h"
 #include "Services/ProjectsLocationStore.h"
+#include "Support/AppearanceSwitch.h"
 #include "Support/HangWatchdog.h"
 
 #include <QAction>
@@ -292,6 +293,41 @@ TEST(ProjectsPage, showsRowsInOrderAndTheFailuresAboveThem)
             "They’re still in the projects folder. Update Zephyrcut or use Show in File Manager to inspect them."));
     for (QLabel* label : page->warningBlock()->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+// The library switched to the other appearance draws as one built in it: the folder path and
+// the failure lines too.
+TEST(ProjectsPage, aLibrarySwitchedLiveDrawsAsOneBuiltInTheNewAppearance)
+{
+    struct Shown {
+        LibraryFixture fixture { false, true };
+        LibraryView view { fixture.state() };
+        Shown()
+        {
+            view.resize(1480, 920);
+            view.show();
+            // The state's own start-up scan ends before this one, and each makes the page anew.
+            test::await(fixture.state().refreshLibrary());
+            EXPECT_TRUE(waitUntil([this] {
+                auto* warning = view.findChild<QWidget*>(QStringLiteral("libraryLoadWarning"));
+                return warning && warning->isVisible();
+            }));
+        }
+    };
+    for (const auto& [built, switched] :
+        { std::pair { ColorScheme::dark, ColorScheme::light }, std::pair { ColorScheme::light, ColorScheme::dark } }) {
+        const QString name = built == ColorScheme::dark ? QStringLiteral("library-dark-to-light")
+                                                        : QStringLiteral("library-light-to-dark");
+        test::useAppearance(switched);
+        const QImage expected = Shown().view.grab().toImage();
+        test::useAppearance(built);
+        Shown live;
+        test::useAppearance(switched);
+        QApplication::processEvents();
+        EXPECT_EQ(test::pixelsDifferingAfterSwitch(expected, live.view.grab().toImage(), name), 0)
+            << name.toStdString();
+    }
+    test::useAppearance(ColorScheme::dark);
 }
 
 TEST(ProjectsPage, failureLinesAreCutToTwoLines)

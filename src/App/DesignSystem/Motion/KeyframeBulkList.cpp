@@ -3,6 +3,7 @@
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/Inspector/InspectorRowLabel.h"
 #include "App/DesignSystem/LucideIcon.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -237,13 +238,8 @@ KeyframeBulkList::KeyframeBulkList(QWidget* parent)
     help->setContentsMargins(0, 0, 0, 4);
     for (const QString& line : { QStringLiteral("Checkbox or Select all for bulk edits."),
              QStringLiteral("Click a row to jump · Ctrl toggle · Shift range") }) {
-        auto* label = new QLabel(line, this);
-        label->setTextFormat(Qt::PlainText);
+        QLabel* label = plainLabel(line, InspectorRowLabel::caption2Font(), &VelotrinePalette::tertiaryLabel, this);
         label->setWordWrap(true);
-        label->setFont(InspectorRowLabel::caption2Font());
-        QPalette tertiary = label->palette();
-        tertiary.setColor(QPalette::WindowText, VelotrineChromeContext::palette().tertiaryLabel);
-        label->setPalette(tertiary);
         help->addWidget(label);
     }
     column->addLayout(help);

@@ -150,6 +150,11 @@ MediaBinPanel::MediaBinPanel(
     connect(&editor.app(), &AppState::currentPackageURLChanged, this, &MediaBinPanel::sync);
     connect(&editor.app().editorSettings(), &EditorSettingsStore::mediaBinUsesGridChanged, this, &MediaBinPanel::sync);
     connect(&editor.voiceoverRecorder(), &VoiceoverRecorder::recordingChanged, this, &MediaBinPanel::sync);
+    // The breadcrumbs hold the colours they were made in: a new appearance makes them again.
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
+        m_crumbsBuilt = false;
+        syncBreadcrumb();
+    });
     bin.panelShown();
     sync();
 }
@@ -216,7 +221,7 @@ QWidget* MediaBinPanel::makeSearchField()
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
     auto* icon = new LucideIcon(Lucide::Icon::search, 11, 2, box);
-    icon->setColor(VelotrineChromeContext::palette().secondaryLabel);
+    icon->setColorRole(&VelotrinePalette::secondaryLabel);
     layout->addWidget(icon);
     m_search = new QLineEdit(box);
     m_search->setFrame(false);
@@ -297,8 +302,11 @@ void MediaBinPanel::syncBreadcrumb()
     m_crumbFolder = state.mediaBinFolderPath;
     while (m_crumbs->count() > 2) {
         QLayoutItem* item = m_crumbs->takeAt(2);
-        if (QWidget* widget = item->widget())
+        // Hidden at once: until it goes, an old crumb would still draw under its successor.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_crumbButtons.clear();

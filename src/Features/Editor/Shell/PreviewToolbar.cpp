@@ -2,7 +2,9 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/CanvasToolbarIcons.h"
+#include "App/DesignSystem/HairlineRule.h"
 #include "App/DesignSystem/LucideImage.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/Commands/AddShapeClipCommand.h"
 #include "Core/Commands/ApplyCompositionLayoutCommand.h"
@@ -18,6 +20,7 @@
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/Editor/Shell/FrameAspectThumb.h"
 #include "Features/Editor/Shell/LayoutPresetThumb.h"
+#include "Features/Editor/Shell/PreviewMenuButton.h"
 #include "Features/Editor/Shell/ThumbIconEngine.h"
 #include "Features/Editor/Shell/ToolbarLabelButton.h"
 #include "Features/Editor/Sidebar/ProjectPanel.h"
@@ -132,13 +135,10 @@ protected:
 
 QToolButton* previewMenuButton(const QString& help, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setPopupMode(QToolButton::InstantPopup);
+    auto* button = new PreviewMenuButton(parent);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
     button->setIconSize(QSize(14, 14));
     button->setToolTip(help);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(button);
     button->setMenu(menu);
     return button;
@@ -157,10 +157,8 @@ QToolButton* previewIconButton(Lucide::Icon icon, const QString& help, QWidget* 
 
 QFrame* previewDivider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
+    QFrame* line = hairlineRule(parent);
     line->setFixedSize(1, 16);
-    line->setStyleSheet(
-        QStringLiteral("background: %1;").arg(VelotrineChromeContext::palette().hairline.name(QColor::HexArgb)));
     return line;
 }
 
@@ -329,15 +327,12 @@ void PreviewToolbar::build()
     m_shapeLayout = new QHBoxLayout(m_shapeGroup);
     m_shapeLayout->setContentsMargins(0, 0, 0, 0);
     m_shapeLayout->setSpacing(0);
-    m_shapeKindButton = new QToolButton(m_shapeGroup);
+    m_shapeKindButton = new PreviewMenuButton(m_shapeGroup);
     m_shapeKindButton->setObjectName(QStringLiteral("shapeKindMenu"));
-    m_shapeKindButton->setPopupMode(QToolButton::InstantPopup);
-    m_shapeKindButton->setAutoRaise(true);
     m_shapeKindButton->setFixedSize(16, 26);
     m_shapeKindButton->setIcon(LucideImage::make(Lucide::Icon::chevronDown, 9, 2.6));
     m_shapeKindButton->setIconSize(QSize(9, 9));
     m_shapeKindButton->setToolTip(QStringLiteral("Choose shape"));
-    m_shapeKindButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_shapeKindMenu = new QMenu(m_shapeKindButton);
     for (ShapeClipStyle::Kind kind : ShapeClipStyle::creationCases()) {
         QAction* item = m_shapeKindMenu->addAction(
@@ -413,9 +408,7 @@ void PreviewToolbar::build()
     m_buildNumber->setTextFormat(Qt::PlainText);
     m_buildNumber->setFont(VelotrineTheme::systemFont(10, QFont::Medium, true));
     m_buildNumber->setToolTip(QStringLiteral("App build number"));
-    QPalette quaternary = m_buildNumber->palette();
-    quaternary.setColor(QPalette::WindowText, withOpacity(VelotrineChromeContext::primaryLabel(), 0.26));
-    m_buildNumber->setPalette(quaternary);
+    followLabelColor(m_buildNumber, [] { return withOpacity(VelotrineChromeContext::primaryLabel(), 0.26); });
     m_buildNumber->setVisible(m_buildNumberText.has_value());
     if (m_buildNumberText)
         m_buildNumber->setText(QStringLiteral("b") + *m_buildNumberText);

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/LucideImage.h"
+#include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/NumberText.h"
@@ -83,26 +84,17 @@ ProjectCoverEditor::ProjectCoverEditor(Actions actions, QWidget* parent)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("projectCoverEditor"));
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* caption = new QLabel(QStringLiteral("Cover"), this);
-    caption->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
-    QPalette secondary = caption->palette();
-    secondary.setColor(QPalette::WindowText, palette.secondaryLabel);
-    caption->setPalette(secondary);
-    column->addWidget(caption);
+    column->addWidget(plainLabel(QStringLiteral("Cover"), VelotrineTheme::systemFont(11, QFont::Normal),
+        &VelotrinePalette::secondaryLabel, this));
     m_box = new ProjectCoverPreviewBox(&m_preview, this);
     m_box->setObjectName(QStringLiteral("coverPreview"));
     column->addWidget(m_box);
-    m_source = new QLabel(this);
+    m_source
+        = plainLabel(QString(), VelotrineTheme::systemFont(10, QFont::Normal), &VelotrinePalette::tertiaryLabel, this);
     m_source->setObjectName(QStringLiteral("coverSource"));
-    m_source->setTextFormat(Qt::PlainText);
-    m_source->setFont(VelotrineTheme::systemFont(10, QFont::Normal));
-    QPalette tertiary = m_source->palette();
-    tertiary.setColor(QPalette::WindowText, palette.tertiaryLabel);
-    m_source->setPalette(tertiary);
     column->addWidget(m_source);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);

@@ -74,11 +74,10 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
     , m_state(state)
     , m_hooks(std::move(hooks))
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_empty = plainLabel(QStringLiteral("No project open"), font(), palette.secondaryLabel, this);
+    m_empty = plainLabel(QStringLiteral("No project open"), font(), &VelotrinePalette::secondaryLabel, this);
     m_empty->setContentsMargins(12, 12, 12, 12);
     outer->addWidget(m_empty);
 
@@ -113,19 +112,19 @@ ProjectPanel::ProjectPanel(AppState& state, Hooks hooks, QWidget* parent)
 
 QWidget* ProjectPanel::buildNameSection()
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* section = new QWidget(m_content);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 4, 12, 0);
     column->setSpacing(6);
-    column->addWidget(plainLabel(QStringLiteral("Name"), captionFont(), palette.secondaryLabel, section));
+    column->addWidget(plainLabel(QStringLiteral("Name"), captionFont(), &VelotrinePalette::secondaryLabel, section));
 
     m_nameRows = new QStackedWidget(section);
     auto* showing = new QWidget(m_nameRows);
     auto* titleRow = new QHBoxLayout(showing);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(6);
-    m_title = plainLabel(QString(), VelotrineTheme::systemFont(13, QFont::Medium), palette.primaryLabel, showing);
+    m_title = plainLabel(
+        QString(), VelotrineTheme::systemFont(13, QFont::Medium), &VelotrinePalette::primaryLabel, showing);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->installEventFilter(this);
@@ -166,17 +165,17 @@ QWidget* ProjectPanel::buildNameSection()
 
 QWidget* ProjectPanel::buildDetails()
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     auto* section = new QWidget(m_content);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
     for (const char* label : { "Capture", "Canvas", "Duration", "Zooms", "Clips" }) {
         auto* row = new QHBoxLayout();
-        row->addWidget(plainLabel(QString::fromLatin1(label), captionFont(), palette.secondaryLabel, section));
+        row->addWidget(
+            plainLabel(QString::fromLatin1(label), captionFont(), &VelotrinePalette::secondaryLabel, section));
         row->addStretch(1);
         QFont digits = VelotrineTheme::systemFont(11, QFont::Normal, true);
-        QLabel* value = plainLabel(QString(), digits, palette.primaryLabel, section);
+        QLabel* value = plainLabel(QString(), digits, &VelotrinePalette::primaryLabel, section);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setWordWrap(true);
         value->setMaximumHeight(2 * value->fontMetrics().lineSpacing() + 2);
@@ -189,14 +188,14 @@ QWidget* ProjectPanel::buildDetails()
 
 QWidget* ProjectPanel::buildFileSection()
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     m_fileSection = new QWidget(m_content);
     auto* column = new QVBoxLayout(m_fileSection);
     column->setContentsMargins(12, 4, 12, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("File"), captionFont(), palette.secondaryLabel, m_fileSection));
+    column->addWidget(
+        plainLabel(QStringLiteral("File"), captionFont(), &VelotrinePalette::secondaryLabel, m_fileSection));
     m_fileName = plainLabel(
-        QString(), VelotrineTheme::systemFont(11, QFont::Normal, true), palette.primaryLabel, m_fileSection);
+        QString(), VelotrineTheme::systemFont(11, QFont::Normal, true), &VelotrinePalette::primaryLabel, m_fileSection);
     m_fileName->setWordWrap(true);
     m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_fileName->setMaximumHeight(2 * m_fileName->fontMetrics().lineSpacing() + 2);
@@ -206,10 +205,12 @@ QWidget* ProjectPanel::buildFileSection()
     connect(reveal, &QPushButton::clicked, this, &ProjectPanel::revealPackage);
     column->addWidget(reveal);
     if (m_hooks.buildNumber) {
-        QColor quaternary = palette.tertiaryLabel;
-        quaternary.setAlphaF(quaternary.alphaF() * 0.7);
-        m_build = plainLabel(QStringLiteral("Build ") + *m_hooks.buildNumber,
-            VelotrineTheme::systemFont(10, QFont::Normal), quaternary, m_fileSection);
+        m_build = plainLabel(QStringLiteral("Build ") + *m_hooks.buildNumber, m_fileSection);
+        m_build->setFont(VelotrineTheme::systemFont(10, QFont::Normal));
+        followLabelColor(m_build, [] {
+            const QColor tertiary = VelotrineChromeContext::palette().tertiaryLabel;
+            return withOpacity(tertiary, tertiary.alphaF() * 0.7);
+        });
         column->addWidget(m_build);
     }
     return m_fileSection;

@@ -39,7 +39,7 @@ const QFont& sidebarCaptionFont()
 
 QLabel* sidebarNote(const QString& text, QWidget* parent)
 {
-    QLabel* label = plainLabel(text, sidebarCaptionFont(), VelotrineChromeContext::palette().secondaryLabel, parent);
+    QLabel* label = plainLabel(text, sidebarCaptionFont(), &VelotrinePalette::secondaryLabel, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -61,15 +61,20 @@ QWidget* sidebarPage(std::initializer_list<QWidget*> widgets, QWidget* parent)
     return page;
 }
 
-// A checkbox whose text reads in the chrome's primary colour on the sidebar's surface.
+// A checkbox whose text reads in the chrome's primary colour on the sidebar's surface, as
+// the appearance changes.
 void sidebarToggleColors(QCheckBox* toggle)
 {
-    QPalette colors = toggle->palette();
-    const QColor text = VelotrineChromeContext::palette().primaryLabel;
-    colors.setColor(QPalette::WindowText, text);
-    colors.setColor(QPalette::ButtonText, text);
-    colors.setColor(QPalette::Text, text);
-    toggle->setPalette(colors);
+    const auto recolor = [toggle] {
+        QPalette colors = toggle->palette();
+        const QColor text = VelotrineChromeContext::palette().primaryLabel;
+        colors.setColor(QPalette::WindowText, text);
+        colors.setColor(QPalette::ButtonText, text);
+        colors.setColor(QPalette::Text, text);
+        toggle->setPalette(colors);
+    };
+    recolor();
+    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, toggle, recolor);
 }
 
 enum SidebarPage { kNoClipPage = 0, kNoKeysPage = 1, kKeysPage = 2 };
@@ -83,7 +88,6 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
     setObjectName(QStringLiteral("timelineKeyframeSidebar"));
     setFixedWidth(kWidth);
     setAutoFillBackground(false);
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -91,8 +95,8 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(plainLabel(
-        QStringLiteral("Animation"), VelotrineTheme::systemFont(13, QFont::DemiBold), palette.primaryLabel, this));
+    header->addWidget(plainLabel(QStringLiteral("Animation"), VelotrineTheme::systemFont(13, QFont::DemiBold),
+        &VelotrinePalette::primaryLabel, this));
     header->addStretch(1);
     m_ghost = new QCheckBox(QStringLiteral("Ghost"), this);
     m_ghost->setFont(sidebarCaptionFont());
@@ -131,7 +135,8 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
     keyColumn->addWidget(m_autoAnimate);
     m_easingNote = sidebarNote(QString(), keys);
     keyColumn->addWidget(m_easingNote);
-    m_heading = plainLabel(QString(), VelotrineTheme::systemFont(11, QFont::DemiBold), palette.secondaryLabel, keys);
+    m_heading = plainLabel(
+        QString(), VelotrineTheme::systemFont(11, QFont::DemiBold), &VelotrinePalette::secondaryLabel, keys);
     keyColumn->addWidget(m_heading);
     MotionEasingEditor::Options options;
     options.paceLower = 0.35;
@@ -144,7 +149,6 @@ TimelineKeyframeSidebar::TimelineKeyframeSidebar(TimelinePanelModel& model, QWid
     keyColumn->addStretch(1);
     m_scroll->setWidget(keys);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     keys->setAutoFillBackground(false);
     m_pages->addWidget(m_scroll);
     column->addWidget(m_pages, 1);

@@ -231,9 +231,11 @@ void TimelineToolbarLeading::buildZoomGroup()
                         .arg(leadingActionKey(EditorActionID::addZoomAtPlayhead)));
     add->setAccessibleName(add->toolTip());
     add->setFocusPolicy(Qt::NoFocus);
-    new TimelineToolbarOverlay(add, [](QPainter& painter, const QRectF& frame) {
+    // Tinted as the secondary style's title: white would vanish on Light's white `elevated` fill.
+    new TimelineToolbarOverlay(add, [add](QPainter& painter, const QRectF& frame) {
         const QPointF c = frame.center();
-        LucideIcon::paint(painter, Lucide::Icon::zoomIn, QRectF(c.x() - 6, c.y() - 6, 12, 12), 2.4, Qt::white);
+        LucideIcon::paint(painter, Lucide::Icon::zoomIn, QRectF(c.x() - 6, c.y() - 6, 12, 12), 2.4,
+            VelotrineSecondaryButton::labelColor(add->isEnabled()));
     });
     EditorWindowActions& actions = m_model.windowActions();
     actions.drive(*add, EditorActionID::addZoomAtPlayhead);

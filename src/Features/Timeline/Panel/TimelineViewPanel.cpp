@@ -35,20 +35,6 @@
 
 namespace velotrine {
 
-namespace {
-
-// A 1-px upright rule in the palette's hairline colour.
-QFrame* panelUprightRule(QWidget* parent)
-{
-    QFrame* line = hairlineRule(parent);
-    line->setMinimumHeight(0);
-    line->setMaximumHeight(QWIDGETSIZE_MAX);
-    line->setFixedWidth(1);
-    return line;
-}
-
-} // namespace
-
 int TimelineViewPanel::heightForLanes(int lanes)
 {
     // The lane pane's 8 px of slack below the last lane are the ones its scrolling leaves.
@@ -68,7 +54,7 @@ TimelineViewPanel::TimelineViewPanel(EditorSession& session, QWidget* parent)
     , m_overviewSlot(new QWidget(this))
     , m_lanes(new TimelineLaneArea(*m_model, this))
     , m_empty(new TimelineEmptyView(*m_model, this))
-    , m_sidebarDivider(panelUprightRule(this))
+    , m_sidebarDivider(uprightHairlineRule(this))
     , m_sidebarSlot(new QWidget(this))
 {
     setObjectName(QStringLiteral("timelinePanel"));

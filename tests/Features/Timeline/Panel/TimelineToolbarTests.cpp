@@ -1,6 +1,7 @@
 #include "Features/Timeline/Panel/BookmarkBrowser.h"
 #include "Features/Timeline/Panel/TimelineToolbar.h"
 
+#include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -792,6 +795,42 @@ TEST(TimelineToolbar, theTrimGlyphsShapesAtSixteenByFourteen)
     }
     // A narrow canvas keeps the bar at least 1.2 wide.
     EXPECT_NEAR(TimelineToolIcons::trimGlyphShapes(TrimSide::before, QSizeF(10, 14)).bar.width(), 1.2, 1e-9);
+}
+
+// WCAG's contrast ratio of two opaque colours, from their linear relative luminance.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The add-zoom button is a secondary button: its magnifier reads on the `elevated` fill in
+// both appearances (white on Light's white fill left a blank square).
+TEST(TimelineToolbar, theAddZoomIconReadsOnItsFillInBothAppearances)
+{
+    for (const ColorScheme scheme : { ColorScheme::light, ColorScheme::dark }) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        VelotrineAppearance::syncPalette(VelotrinePalette::forScheme(scheme), scheme);
+        ToolbarFixture f;
+        auto* add = f.toolbar->findChild<QAbstractButton*>(QStringLiteral("addZoom"));
+        ASSERT_TRUE(add);
+        ASSERT_TRUE(add->isEnabled());
+        const QImage shot = add->grab().toImage();
+        const QColor fill = shot.pixelColor(4, shot.height() / 2);
+        EXPECT_EQ(fill.rgb(), composedOver(VelotrinePalette::forScheme(scheme).elevated, fill).rgb());
+        double best = 1;
+        const QPoint centre = shot.rect().center();
+        for (int y = centre.y() - 6; y <= centre.y() + 6; ++y)
+            for (int x = centre.x() - 6; x <= centre.x() + 6; ++x)
+                best = std::max(best, contrastRatio(shot.pixelColor(x, y), fill));
+        EXPECT_GE(best, 3.0);
+    }
+    VelotrineAppearance::syncPalette(VelotrinePalette::dark(), ColorScheme::dark);
 }
 
 TEST(TimelineToolbar, aVerticalWheelScrollsTheToolsSideways)
