@@ -151,7 +151,8 @@ void RecordBarModel::reactToOpenPanel()
     switch (*m_openPanel) {
     case SourcePanel::window:
         refreshWindows();
-        if (kind == SecondaryCaptureKind::display)
+        // A display B-roll lists the displays; an area B-roll's crop is cut from their pictures.
+        if (kind == SecondaryCaptureKind::display || kind == SecondaryCaptureKind::region)
             refreshDisplays();
         break;
     case SourcePanel::device:

@@ -315,4 +315,15 @@ TEST_F(RecordBarPlanTest, ANewBrollRegionRefreshesTheDisplaysOnceOnlyWhileTheBro
         waitForDisplays();
         EXPECT_EQ(displayReloads.load(), listings + c.refreshes) << c.name;
     }
+    // The window panel shows the plan column afresh: an area B-roll's crop is pictured anew.
+    for (const K kind : { K::none, K::window, K::display, K::region }) {
+        model->setOpenPanel(std::nullopt);
+        setPlan([kind](RecordingConfiguration& plan) { plan.applySecondaryCaptureKind(kind); });
+        const int listings = displayReloads;
+        model->setOpenPanel(SourcePanel::window);
+        waitForDisplays();
+        waitForWindows();
+        EXPECT_EQ(displayReloads.load(), listings + (kind == K::display || kind == K::region ? 1 : 0))
+            << "window panel, B-roll " << int(kind);
+    }
 }
