@@ -1,7 +1,6 @@
 // System speech of a long script into a package (speed and peak memory), and the merge and
 // sort of the account's voice lists.
 #include "AI/Providers/ElevenLabsVoices.h"
-#include "Platform/Speech/EspeakVoiceEngine.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 
 #include <QCoreApplication>
@@ -95,7 +94,7 @@ int main(int argc, char** argv)
     QDir().mkpath(package);
     // Warm the engines and the voice list, so the first figure measures speech only.
     MacSpeechSynthesizer::availableVoices();
-    const QString espeak = QString::fromLatin1(EspeakVoiceEngine::kIdPrefix) + QStringLiteral("gmw/en-US");
+    const QString espeak = QStringLiteral("espeak/gmw/en-US");
     speak(espeak, 500, package);
     speak(espeak, 2000, package);
     // flite's first run maps its voice data (tens of MB, paged in once); the second shows growth.

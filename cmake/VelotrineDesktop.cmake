@@ -33,7 +33,7 @@ add_custom_target(velotrine_desktop_icons ALL DEPENDS ${desktop_icon_pngs})
 configure_file("${desktop_source}/${VELOTRINE_APP_ID}.metainfo.xml.in"
   "${desktop_build}/${VELOTRINE_APP_ID}.metainfo.xml" @ONLY)
 
-install(TARGETS velotrine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS velotrine velotrine-speech RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${desktop_source}/${VELOTRINE_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${desktop_build}/${VELOTRINE_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${desktop_source}/${VELOTRINE_APP_ID}.mime.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

@@ -30,9 +30,9 @@ TEST(SpeakTool, speaksIntoThePackage_andReportsFailuresWithTheirMessage)
         int exitCode;
         QString error;
     } failures[] = {
-        { { "speak", package, "   " }, 1, "Recording failed: Enter a script first.\n" },
+        { { "speak", package, "   " }, 1, "Enter a script first.\n" },
         { { "speak", package, "Hello", "--voice", "nobody" }, 1,
-            QStringLiteral("Recording failed: That system voice isn\u2019t available on this computer.\n") },
+            QStringLiteral("That system voice isn\u2019t available on this computer.\n") },
         { { "speak", package }, 2, "usage: velotrine-tool speak PACKAGE TEXT [--voice ID]\n" },
     };
     for (const auto& test : failures) {
@@ -41,6 +41,17 @@ TEST(SpeakTool, speaksIntoThePackage_andReportsFailuresWithTheirMessage)
         // The last line: Qt may warn about the environment before it.
         EXPECT_TRUE(run.errorText.endsWith(test.error)) << run.errorText.toStdString();
     }
+}
+
+TEST(SpeakTool, aRunOfDots_speaksOrFailsWithAMessage_neverAborts)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
+    QDir().mkpath(package);
+    const test::ToolRun run = test::runTool({ "speak", package, QString(400, u'.'), "--voice", "flite/slt" });
+    EXPECT_TRUE(
+        run.exitCode == 0 || (run.exitCode == 1 && run.errorText.endsWith("System speech produced no audio.\n")))
+        << run.exitCode << ": " << run.errorText.toStdString();
 }
 
 } // namespace

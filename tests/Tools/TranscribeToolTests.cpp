@@ -1,5 +1,6 @@
 #include "../Services/Transcription/TranscriptionTestSupport.h"
 #include "Core/Media/TranscriptStore.h"
+#include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Support/TestSupport.h"

@@ -59,6 +59,7 @@ VelotrineError VelotrineError::transcriptionFailed(QString message)
 {
     return { Kind::transcriptionFailed, std::move(message) };
 }
+VelotrineError VelotrineError::speechFailed(QString message) { return { Kind::speechFailed, std::move(message) }; }
 VelotrineError VelotrineError::commandValidation(QString message)
 {
     return { Kind::commandValidation, std::move(message) };
@@ -84,6 +85,7 @@ QString VelotrineError::errorDescription() const
     case Kind::exportFailed:
         return QStringLiteral("Export failed: ") + m_payload;
     case Kind::transcriptionFailed:
+    case Kind::speechFailed:
         return m_payload;
     case Kind::commandValidation:
         return QStringLiteral("Edit could not be applied: ") + m_payload;

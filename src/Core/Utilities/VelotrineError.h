@@ -18,6 +18,7 @@ public:
         missingMedia,
         exportFailed,
         transcriptionFailed,
+        speechFailed,
         commandValidation,
         deviceDisconnected,
         diskFull,
@@ -32,6 +33,8 @@ public:
     static VelotrineError missingMedia(QString message);
     static VelotrineError exportFailed(QString message);
     static VelotrineError transcriptionFailed(QString message);
+    // System speech: the message as it stands.
+    static VelotrineError speechFailed(QString message);
     static VelotrineError commandValidation(QString message);
     static VelotrineError deviceDisconnected(QString deviceName);
     static VelotrineError diskFull();

@@ -10,6 +10,8 @@ VelotrineError mediaFailure(VelotrineError::Kind kind, const QString& message)
 {
     if (kind == VelotrineError::Kind::recordingFailed)
         return VelotrineError::recordingFailed(message);
+    if (kind == VelotrineError::Kind::speechFailed)
+        return VelotrineError::speechFailed(message);
     return VelotrineError::exportFailed(message);
 }
 

@@ -6,8 +6,9 @@
 
 namespace velotrine {
 
-// The error an encoder or writer throws: `kind` is recordingFailed or exportFailed (any
-// other kind falls back to exportFailed). An FFmpeg code of "no space left" becomes diskFull.
+// The error an encoder or writer throws: `kind` is recordingFailed, speechFailed or
+// exportFailed (any other kind falls back to exportFailed). An FFmpeg code of "no space left"
+// becomes diskFull.
 VelotrineError mediaFailure(VelotrineError::Kind kind, const QString& message);
 VelotrineError mediaFailure(VelotrineError::Kind kind, const QString& what, int ffmpegCode);
 

@@ -4,9 +4,9 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/EncoderSettings.h"
 #include "Platform/Media/MovieWriter.h"
-#include "Platform/Speech/EspeakVoiceEngine.h"
-#include "Platform/Speech/FliteVoiceEngine.h"
 #include "Platform/Speech/GeneratedSpeechFolder.h"
+#include "Platform/Speech/SpeechWorkerProcess.h"
+#include "Platform/Speech/SystemSpeechScript.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -24,8 +24,9 @@ namespace velotrine::MacSpeechSynthesizer {
 namespace {
 
 constexpr std::int64_t kSpeechBitRate = 64000;
+constexpr char kDefaultEnglishVoice[] = "flite/slt";
 
-// The one thread that owns the engines.
+// The one thread that talks to the speech worker processes, one call after another.
 class SpeechWorker {
 public:
     static SpeechWorker& shared()
@@ -76,37 +77,18 @@ public:
         return promise->future();
     }
 
-    // Worker thread only.
-    std::vector<std::unique_ptr<SystemVoiceEngine>>& engines()
-    {
-        if (m_engines.empty()) {
-            m_engines.push_back(std::make_unique<FliteVoiceEngine>());
-            m_engines.push_back(std::make_unique<EspeakVoiceEngine>());
-        }
-        return m_engines;
-    }
-
-    // The voices as the engines listed them, cached after the first listing.
-    QList<SystemVoice> voices()
+    // The voices the worker listed, kept after the first listing that found any.
+    SpeechWorkerProcess::VoiceList voices()
     {
         QMutexLocker lock(&m_voicesMutex);
-        if (!m_voices) {
-            m_voices = runAndWait([this] {
-                QList<SystemVoice> all;
-                for (auto& engine : engines())
-                    all.append(engine->voices());
-                return all;
-            });
+        if (!m_voices || m_voices->voices.isEmpty()) {
+            const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
+            m_voices = runAndWait([language] { return SpeechWorkerProcess::listVoices(language); });
         }
         return *m_voices;
     }
 
-    ~SpeechWorker()
-    {
-        // The engines go on the thread that made them.
-        m_pool.start([this] { m_engines.clear(); });
-        m_pool.waitForDone();
-    }
+    ~SpeechWorker() { m_pool.waitForDone(); }
 
 private:
     SpeechWorker()
@@ -117,9 +99,8 @@ private:
     }
 
     QThreadPool m_pool;
-    std::vector<std::unique_ptr<SystemVoiceEngine>> m_engines; // worker thread only
     QMutex m_voicesMutex;
-    std::optional<QList<SystemVoice>> m_voices; // guarded by m_voicesMutex
+    std::optional<SpeechWorkerProcess::VoiceList> m_voices; // guarded by m_voicesMutex
 };
 
 const QString& unavailableMessage()
@@ -128,10 +109,9 @@ const QString& unavailableMessage()
     return message;
 }
 
-GeneratedSpeech speakIntoPackage(
-    SystemVoiceEngine& engine, const QString& text, const QString& voiceID, const QString& packageURL)
+GeneratedSpeech speakIntoPackage(const QString& text, const QString& voiceID, const QString& packageURL)
 {
-    GeneratedSpeechFolder folder(packageURL, &VelotrineError::recordingFailed);
+    GeneratedSpeechFolder folder(packageURL, &VelotrineError::speechFailed);
     const QString name = QStringLiteral("tts-mac-") + uuidString(makeUuid()) + QStringLiteral(".m4a");
     std::unique_ptr<MovieWriter> writer;
     std::vector<float> converted;
@@ -143,7 +123,7 @@ GeneratedSpeech speakIntoPackage(
             settings.container = MovieContainer::m4a;
             settings.audio = AudioEncoderSettings { rate, 1, kSpeechBitRate };
             settings.placement = OutputPlacement::temporaryThenRename;
-            settings.failureKind = VelotrineError::Kind::recordingFailed;
+            settings.failureKind = VelotrineError::Kind::speechFailed;
             writer = std::make_unique<MovieWriter>(folder.filePath(name), settings);
             sampleRate = rate;
         }
@@ -154,9 +134,9 @@ GeneratedSpeech speakIntoPackage(
         samples += count;
     };
     try {
-        engine.speak(text, voiceID, sink);
+        SpeechWorkerProcess::speak(text, voiceID, sink);
         if (samples == 0)
-            throw VelotrineError::recordingFailed(QStringLiteral("System speech produced no audio."));
+            throw VelotrineError::speechFailed(QStringLiteral("System speech produced no audio."));
         writer->finish();
     } catch (...) {
         if (writer && writer->status() == MovieWriter::Status::writing)
@@ -173,7 +153,7 @@ GeneratedSpeech speakIntoPackage(
 
 QList<SystemVoice> availableVoices()
 {
-    QList<SystemVoice> voices = SpeechWorker::shared().voices();
+    QList<SystemVoice> voices = SpeechWorker::shared().voices().voices;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(voices.begin(), voices.end(), [&](const SystemVoice& a, const SystemVoice& b) {
@@ -190,15 +170,8 @@ QList<SystemVoice> availableVoices()
 QString defaultVoiceID(const QString& storedLanguageID)
 {
     const QList<SystemVoice> voices = availableVoices();
-    if (voices.isEmpty()) {
-        const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
-        return SpeechWorker::shared().runAndWait([language] {
-            for (auto& engine : SpeechWorker::shared().engines())
-                if (const QString id = engine->voiceForLanguage(language); !id.isEmpty())
-                    return id;
-            return QString();
-        });
-    }
+    if (voices.isEmpty())
+        return SpeechWorker::shared().voices().localeVoice;
     QList<SystemVoice> pool;
     for (const SystemVoice& voice : voices)
         if (voice.matchesTranscriptLanguage(storedLanguageID))
@@ -206,7 +179,7 @@ QString defaultVoiceID(const QString& storedLanguageID)
     if (pool.isEmpty())
         pool = voices;
     for (const SystemVoice& voice : pool)
-        if (voice.id == QLatin1StringView(FliteVoiceEngine::kDefaultEnglishVoice))
+        if (voice.id == QLatin1StringView(kDefaultEnglishVoice))
             return voice.id;
     for (const SystemVoice& voice : pool)
         if (voice.qualityRank > 1)
@@ -218,25 +191,19 @@ QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString&
 {
     const auto failed = [](const QString& message) {
         return QtFuture::makeExceptionalFuture<GeneratedSpeech>(
-            std::make_exception_ptr(VelotrineError::recordingFailed(message)));
+            std::make_exception_ptr(VelotrineError::speechFailed(message)));
     };
-    const QString script = text.trimmed();
+    const QString script = SystemSpeechScript::prepared(text);
     if (script.isEmpty())
         return failed(QStringLiteral("Enter a script first."));
     const QString voice = voiceID.trimmed();
     if (voice.isEmpty())
         return failed(QStringLiteral("Pick a system voice first."));
-    const QList<SystemVoice> voices = SpeechWorker::shared().voices();
+    const QList<SystemVoice> voices = SpeechWorker::shared().voices().voices;
     if (std::none_of(voices.begin(), voices.end(), [&](const SystemVoice& entry) { return entry.id == voice; }))
         return failed(unavailableMessage());
-    return SpeechWorker::shared().run<GeneratedSpeech>([script, voice, packageURL] {
-        for (auto& engine : SpeechWorker::shared().engines()) {
-            const QList<SystemVoice> own = engine->voices();
-            if (std::any_of(own.begin(), own.end(), [&](const SystemVoice& entry) { return entry.id == voice; }))
-                return speakIntoPackage(*engine, script, voice, packageURL);
-        }
-        throw VelotrineError::recordingFailed(unavailableMessage());
-    });
+    return SpeechWorker::shared().run<GeneratedSpeech>(
+        [script, voice, packageURL] { return speakIntoPackage(script, voice, packageURL); });
 }
 
 } // namespace velotrine::MacSpeechSynthesizer

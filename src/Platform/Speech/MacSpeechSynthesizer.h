@@ -11,11 +11,12 @@ namespace velotrine {
 
 // System speech: the voices of this machine (flite's US English voices and espeak-ng's for
 // every other language) and a script spoken with one into the package, with no key and no
-// network.
+// network. The speech libraries run only in the speech worker process (SpeechWorkerProcess),
+// never in this one.
 //
-// Threads: call from the main thread. The engines live on one worker thread of their own;
-// the first voice listing waits for it once, later ones answer from the list it made. The
-// future of synthesizeToPackage finishes on the main thread.
+// Threads: call from the main thread. The worker processes are started and read on one thread
+// of their own; the first voice listing waits for one once, later ones answer from the list it
+// made. The future of synthesizeToPackage finishes on the main thread.
 namespace MacSpeechSynthesizer {
 
 // Every voice, sorted by language title (case-insensitive), then quality (higher first),
@@ -26,12 +27,14 @@ QList<SystemVoice> availableVoices();
 // at all, espeak-ng's voice for the current locale's language, else empty text.
 QString defaultVoiceID(const QString& storedLanguageID);
 
-// Speaks the trimmed script into "Audio/Generated/tts-mac-<UUID>.m4a" of the package (AAC,
-// written whole or not at all, no intermediate file) and returns its path and length (at
-// least 0.2 s). Fails with VelotrineError::recordingFailed: "Enter a script first.", "Pick a
-// system voice first.", "That system voice isn’t available on this computer.", "System speech
-// produced no audio.", "Could not convert system speech audio.", or the folder's refusal
-// (a link at "Audio" or "Audio/Generated"). After a failure nothing new is left.
+// Speaks the script, prepared as SystemSpeechScript says, into
+// "Audio/Generated/tts-mac-<UUID>.m4a" of the package (AAC, written whole or not at all, no
+// intermediate file) and returns its path and length (at least 0.2 s). Fails with
+// VelotrineError::speechFailed: "Enter a script first.", "Pick a system voice first.", "That
+// system voice isn’t available on this computer.", "System speech produced no audio." (also
+// when the worker crashed), "System speech could not start.", "Could not convert system speech
+// audio.", or the folder's refusal (a link at "Audio" or "Audio/Generated"). After a failure
+// nothing new is left.
 QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packageURL);
 
 } // namespace MacSpeechSynthesizer

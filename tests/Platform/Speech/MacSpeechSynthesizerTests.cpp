@@ -125,6 +125,24 @@ TEST_F(SystemSpeechPackageTest, aScript_isSpokenIntoTheGeneratedFolder_byEitherE
     EXPECT_EQ(test::folderEntries(generated()), names) << "nothing but the two files";
 }
 
+TEST_F(SystemSpeechPackageTest, runsOfPunctuation_stillSpeak)
+{
+    // Each of these once aborted the whole program inside flite.
+    const QString scripts[] = {
+        "Wait" + QString(400, u'.') + " then go on.",
+        "Stop" + QString(400, u'!') + " Look.",
+        "One" + QString(400, u',') + " two.",
+        "Why" + QString(1000, u'?') + " Because.",
+        "(As said before" + QString(400, u')') + " again.",
+    };
+    for (const QString& script : scripts) {
+        auto future = MacSpeechSynthesizer::synthesizeToPackage(script, "flite/slt", package());
+        const std::exception_ptr failure = test::waitForFailure(future);
+        ASSERT_FALSE(failure) << script.left(20).toStdString() << ": " << test::failureText(failure).toStdString();
+        EXPECT_GT(future.result().durationSeconds, 0.5) << script.left(20).toStdString();
+    }
+}
+
 TEST_F(SystemSpeechPackageTest, failures_sayWhy_andLeaveNothingBehind)
 {
     QTemporaryDir temporary;
@@ -134,10 +152,9 @@ TEST_F(SystemSpeechPackageTest, failures_sayWhy_andLeaveNothingBehind)
         const char* voice;
         QString message;
     } cases[] = {
-        { "   \n", "", "Recording failed: Enter a script first." },
-        { "Hello", "  ", "Recording failed: Pick a system voice first." },
-        { "Hello", "espeak/no-such-voice",
-            QStringLiteral("Recording failed: That system voice isn\u2019t available on this computer.") },
+        { "   \n", "", "Enter a script first." },
+        { "Hello", "  ", "Pick a system voice first." },
+        { "Hello", "espeak/no-such-voice", QStringLiteral("That system voice isn\u2019t available on this computer.") },
     };
     for (const auto& test : cases) {
         const std::exception_ptr failure
@@ -156,7 +173,8 @@ TEST_F(SystemSpeechPackageTest, aLinkInThePackage_isRefused_andNothingIsWritten)
             hostile.plant(QString::fromLatin1(linked), target);
             const std::exception_ptr failure = test::waitForFailure(
                 MacSpeechSynthesizer::synthesizeToPackage("Hello there.", "flite/slt", hostile.package()));
-            EXPECT_TRUE(test::failureText(failure).startsWith("Recording failed: "))
+            EXPECT_TRUE(test::failureText(failure).startsWith(
+                QStringLiteral("The package\u2019s \u201cAudio/Generated\u201d folder cannot be written to")))
                 << test::failureText(failure).toStdString();
             hostile.expectUntouched();
         }

@@ -31,7 +31,7 @@ void removeTake(const QString& package, const QString& relativePath)
 QString synthesisErrorText(const std::exception& error)
 {
     if (const auto* failure = dynamic_cast<const VelotrineError*>(&error);
-        failure && failure->kind() == VelotrineError::Kind::recordingFailed)
+        failure && failure->kind() == VelotrineError::Kind::speechFailed)
         return failure->payload();
     return speechServiceErrorText(error);
 }

@@ -356,7 +356,7 @@ TEST(GenerateVoiceoverSheet, generateFailures_sayWhy_andLeaveTheProjectAndTheRem
     sheet->model().setSelectedMacVoiceID(QStringLiteral("espeak/de"));
     h.store().setPreferredMacVoiceID(QStringLiteral("flite/slt"));
     sheet->generateButton()->click();
-    h.speech->failSpeech(0, VelotrineError::recordingFailed(QStringLiteral("System speech produced no audio.")));
+    h.speech->failSpeech(0, VelotrineError::speechFailed(QStringLiteral("System speech produced no audio.")));
     ASSERT_TRUE(test::waitUntil([&] { return !sheet->model().isGenerating(); }));
     EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("System speech produced no audio."));
     EXPECT_EQ(h.store().preferredMacVoiceID(), QStringLiteral("flite/slt"));

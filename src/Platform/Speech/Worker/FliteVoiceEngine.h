@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Speech/SystemVoiceEngine.h"
+#include "Platform/Speech/Worker/SystemVoiceEngine.h"
 
 #include <QHash>
 
@@ -10,7 +10,7 @@ namespace velotrine {
 
 // flite's US English voices (slt, rms, awb, kal16), linked in and rendering into memory
 // sentence by sentence. Ids are "flite/" and the voice's short name; "flite/slt" is the
-// default English voice. Made, used and destroyed on the speech worker thread only.
+// default English voice. Made, used and destroyed on the speech worker's thread only.
 class FliteVoiceEngine final : public SystemVoiceEngine {
 public:
     static constexpr const char* kIdPrefix = "flite/";
@@ -19,7 +19,7 @@ public:
     FliteVoiceEngine();
     ~FliteVoiceEngine() override;
 
-    QList<SystemVoice> voices() override;
+    QList<Voice> voices() override;
     // slt for English, else nothing.
     QString voiceForLanguage(const QString& languageTag) override;
     void speak(const QString& text, const QString& voiceID, const SampleSink& sink) override;

@@ -1,4 +1,4 @@
-#include "Platform/Speech/EspeakVoiceEngine.h"
+#include "Platform/Speech/Worker/EspeakVoiceEngine.h"
 
 #include "Core/Utilities/VelotrineError.h"
 
@@ -58,18 +58,14 @@ EspeakVoiceEngine::~EspeakVoiceEngine()
         espeak_Terminate();
 }
 
-QList<SystemVoice> EspeakVoiceEngine::voices()
+QList<SystemVoiceEngine::Voice> EspeakVoiceEngine::voices()
 {
-    QList<SystemVoice> list;
+    QList<Voice> list;
     if (m_sampleRate <= 0)
         return list;
     for (const espeak_VOICE** voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
-        SystemVoice entry;
-        entry.id = QString::fromLatin1(kIdPrefix) + QString::fromUtf8((*voice)->identifier);
-        entry.name = QString::fromUtf8((*voice)->name);
-        entry.languageCode = firstLanguage(**voice);
-        entry.languageTitle = SystemVoice::titleForLanguageTag(entry.languageCode);
-        list.append(entry);
+        list.append(Voice { QString::fromLatin1(kIdPrefix) + QString::fromUtf8((*voice)->identifier),
+            QString::fromUtf8((*voice)->name), firstLanguage(**voice) });
     }
     return list;
 }
@@ -91,12 +87,10 @@ QString EspeakVoiceEngine::voiceForLanguage(const QString& languageTag)
 void EspeakVoiceEngine::speak(const QString& text, const QString& voiceID, const SampleSink& sink)
 {
     if (m_sampleRate <= 0 || !voiceID.startsWith(QLatin1StringView(kIdPrefix)))
-        throw VelotrineError::recordingFailed(
-            QStringLiteral("That system voice isn\u2019t available on this computer."));
+        throw VelotrineError::speechFailed(QStringLiteral("That system voice isn\u2019t available on this computer."));
     const QByteArray identifier = voiceID.mid(qsizetype(qstrlen(kIdPrefix))).toUtf8();
     if (espeak_SetVoiceByName(identifier.constData()) != EE_OK)
-        throw VelotrineError::recordingFailed(
-            QStringLiteral("That system voice isn\u2019t available on this computer."));
+        throw VelotrineError::speechFailed(QStringLiteral("That system voice isn\u2019t available on this computer."));
     const QByteArray utf8 = text.toUtf8();
     SynthContext context { &sink, m_sampleRate, nullptr };
     // Plain text only: neither SSML nor phoneme input, so "<" and "[[" are spoken as written.
@@ -105,7 +99,7 @@ void EspeakVoiceEngine::speak(const QString& text, const QString& voiceID, const
     if (context.failure)
         std::rethrow_exception(context.failure);
     if (result != EE_OK)
-        throw VelotrineError::recordingFailed(QStringLiteral("Could not convert system speech audio."));
+        throw VelotrineError::speechFailed(QStringLiteral("Could not convert system speech audio."));
 }
 
 } // namespace velotrine

@@ -1,4 +1,4 @@
-#include "Platform/Speech/FliteVoiceEngine.h"
+#include "Platform/Speech/Worker/FliteVoiceEngine.h"
 
 #include "Core/Utilities/VelotrineError.h"
 
@@ -59,17 +59,12 @@ FliteVoiceEngine::FliteVoiceEngine() { flite_init(); }
 
 FliteVoiceEngine::~FliteVoiceEngine() = default;
 
-QList<SystemVoice> FliteVoiceEngine::voices()
+QList<SystemVoiceEngine::Voice> FliteVoiceEngine::voices()
 {
-    QList<SystemVoice> list;
-    for (const FliteVoiceInfo& info : kVoices) {
-        SystemVoice voice;
-        voice.id = QString::fromLatin1(kIdPrefix) + QString::fromLatin1(info.shortName);
-        voice.name = QString::fromLatin1(info.displayName);
-        voice.languageCode = QString::fromLatin1(info.languageCode);
-        voice.languageTitle = SystemVoice::titleForLanguageTag(voice.languageCode);
-        list.append(voice);
-    }
+    QList<Voice> list;
+    for (const FliteVoiceInfo& info : kVoices)
+        list.append(Voice { QString::fromLatin1(kIdPrefix) + QString::fromLatin1(info.shortName),
+            QString::fromLatin1(info.displayName), QString::fromLatin1(info.languageCode) });
     return list;
 }
 
@@ -87,7 +82,7 @@ void FliteVoiceEngine::speak(const QString& text, const QString& voiceID, const 
             if (voiceID == QString::fromLatin1(kIdPrefix) + QString::fromLatin1(info.shortName))
                 voice = info.registerVoice(nullptr);
         if (!voice)
-            throw VelotrineError::recordingFailed(
+            throw VelotrineError::speechFailed(
                 QStringLiteral("That system voice isn\u2019t available on this computer."));
         m_voices.insert(voiceID, voice);
     }
@@ -111,7 +106,7 @@ void FliteVoiceEngine::speak(const QString& text, const QString& voiceID, const 
     if (context.failure)
         std::rethrow_exception(context.failure);
     if (!tokens)
-        throw VelotrineError::recordingFailed(QStringLiteral("Could not convert system speech audio."));
+        throw VelotrineError::speechFailed(QStringLiteral("Could not convert system speech audio."));
 }
 
 } // namespace velotrine

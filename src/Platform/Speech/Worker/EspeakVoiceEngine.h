@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Platform/Speech/SystemVoiceEngine.h"
+#include "Platform/Speech/Worker/SystemVoiceEngine.h"
 
 namespace velotrine {
 
 // espeak-ng's voices, spoken synchronously into memory (never through its playback), at the
 // engine's rate of 22,050 Hz. Ids are "espeak/" and the voice's identifier. Made, used and
-// destroyed on the speech worker thread only. Without espeak-ng's data it lists no voice.
+// destroyed on the speech worker's thread only. Without espeak-ng's data it lists no voice.
 class EspeakVoiceEngine final : public SystemVoiceEngine {
 public:
     static constexpr const char* kIdPrefix = "espeak/";
@@ -14,7 +14,7 @@ public:
     EspeakVoiceEngine();
     ~EspeakVoiceEngine() override;
 
-    QList<SystemVoice> voices() override;
+    QList<Voice> voices() override;
     QString voiceForLanguage(const QString& languageTag) override;
     void speak(const QString& text, const QString& voiceID, const SampleSink& sink) override;
 
