@@ -1,6 +1,7 @@
 #include "Support/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace velotrine::test {
 
@@ -126,13 +127,29 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
         connection->buffer.clear();
         m_requests.append(request);
         const Reply reply = handler ? handler(request) : Reply { 404, {}, {} };
+        if (reply.silent)
+            return;
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto& [name, value] : reply.headers)
             bytes += name + ": " + value + "\r\n";
-        bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-        bytes += reply.body;
+        bytes += "Content-Length: " + QByteArray::number(reply.declaredLength.value_or(reply.body.size()))
+            + "\r\nConnection: close\r\n\r\n";
+        if (reply.trickleMs <= 0) {
+            socket->write(bytes + reply.body);
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write(bytes);
-        socket->disconnectFromHost();
+        auto* trickle = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(trickle, &QTimer::timeout, socket, [socket, trickle, body = reply.body, sent] {
+            socket->write(body.mid((*sent)++, 1));
+            if (*sent >= body.size()) {
+                trickle->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        trickle->start(reply.trickleMs);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace velotrine::test {
 
@@ -34,6 +35,12 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
+        // A hostile server: a Content-Length other than the body's (the connection closes
+        // after the body all the same), the headers and then the body one byte every `trickleMs`,
+        // or no answer at all (the connection stays open).
+        std::optional<qint64> declaredLength;
+        int trickleMs = 0;
+        bool silent = false;
     };
 
     LoopbackHttpServer();

@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QTimer>
 #include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,7 +26,6 @@ namespace velotrine {
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 60000;
 constexpr const char* kAudioQuery = "output_format=mp3_44100_128";
 
 template <typename T, typename E> QFuture<T> failed(const E& error)
@@ -102,7 +102,6 @@ QNetworkRequest ElevenLabsClient::makeRequest(
     const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& key) const
 {
     QNetworkRequest request(ElevenLabsRequests::endpoint(m_baseURL, encodedPath, encodedQuery));
-    request.setTransferTimeout(kTransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("xi-api-key", key.toUtf8());
     return request;
@@ -114,60 +113,85 @@ QFuture<QByteArray> ElevenLabsClient::postJson(
     QNetworkRequest request = makeRequest(encodedPath, encodedQuery, key);
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "audio/mpeg");
-    return send(request, "POST", QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return send(request, "POST", QJsonDocument(body).toJson(QJsonDocument::Compact), ReplyKind::audio);
 }
 
 QFuture<QByteArray> ElevenLabsClient::get(
     const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& apiKey)
 {
-    return send(makeRequest(encodedPath, encodedQuery, apiKey.trimmed()), "GET", {});
+    return send(makeRequest(encodedPath, encodedQuery, apiKey.trimmed()), "GET", {}, ReplyKind::data);
 }
 
-QFuture<QByteArray> ElevenLabsClient::send(
-    const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body, QHttpMultiPart* multipart)
+QFuture<QByteArray> ElevenLabsClient::send(const QNetworkRequest& request, const QByteArray& verb,
+    const QByteArray& body, ReplyKind kind, QHttpMultiPart* multipart)
 {
     if (!ElevenLabsRequests::isAllowedBaseURL(m_baseURL)) {
         delete multipart;
         return failed<QByteArray>(ElevenLabsClientError::decode(QStringLiteral("the service address is not HTTPS.")));
     }
+    // Qt's transfer time-out starts again with every byte: it is the idle limit. A server that
+    // trickles a byte now and then meets the deadline instead.
+    QNetworkRequest limited = request;
+    limited.setTransferTimeout(m_limits.idleMs);
     QNetworkReply* reply = nullptr;
     if (multipart) {
-        reply = m_network->sendCustomRequest(request, verb, multipart);
+        reply = m_network->sendCustomRequest(limited, verb, multipart);
         multipart->setParent(reply);
     } else if (verb == "GET") {
-        reply = m_network->get(request);
+        reply = m_network->get(limited);
     } else {
-        reply = m_network->sendCustomRequest(request, verb, body);
+        reply = m_network->sendCustomRequest(limited, verb, body);
     }
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
-    auto received = std::make_shared<QByteArray>();
-    auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, tooLarge] {
-        received->append(reply->readAll());
-        if (received->size() > kMaxReplyBytes) {
-            *tooLarge = true;
+    struct Exchange {
+        QByteArray received; // decompressed, as Qt hands it over
+        bool tooLarge = false;
+        bool pastDeadline = false;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, exchange] {
+        exchange->pastDeadline = true;
+        reply->abort();
+    });
+    deadline->start(m_limits.deadlineMs);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, exchange] {
+        exchange->received.append(reply->readAll());
+        if (exchange->received.size() > kMaxReplyBytes) {
+            exchange->tooLarge = true;
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, received, tooLarge, promise] {
+    connect(reply, &QNetworkReply::finished, this, [reply, exchange, promise, kind] {
         reply->deleteLater();
         const auto fail = [&](const auto& error) {
             promise->setException(std::make_exception_ptr(error));
             promise->finish();
         };
-        if (*tooLarge)
+        // Only the two limits and the size cap abort a request.
+        if (exchange->pastDeadline || (reply->error() == QNetworkReply::OperationCanceledError && !exchange->tooLarge))
+            return fail(ElevenLabsClientError::timedOut());
+        if (exchange->tooLarge)
             return fail(ElevenLabsClientError::decode(
                 QStringLiteral("the reply is larger than %1 MB.").arg(kMaxReplyBytes / (1024 * 1024))));
-        received->append(reply->readAll());
+        exchange->received.append(reply->readAll());
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             return fail(std::runtime_error(reply->errorString().toStdString()));
         const int code = status.toInt();
         if (code < 200 || code > 299)
-            return fail(ElevenLabsClientError::http(
-                code, ElevenLabsRequests::errorMessage(*received).value_or(ElevenLabsRequests::reasonPhrase(code))));
-        promise->addResult(*received);
+            return fail(ElevenLabsClientError::http(code, ElevenLabsRequests::errorMessage(exchange->received, code)));
+        // A declared length counts the bytes on the wire, which compression changes.
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cutShort = declared.isValid() && !reply->hasRawHeader("Content-Encoding")
+            && exchange->received.size() < declared.toLongLong();
+        if (reply->error() != QNetworkReply::NoError || cutShort)
+            return fail(kind == ReplyKind::audio
+                    ? ElevenLabsClientError::emptyAudio()
+                    : ElevenLabsClientError::decode(QStringLiteral("the reply broke off.")));
+        promise->addResult(exchange->received);
         promise->finish();
     });
     return promise->future();
@@ -204,7 +228,7 @@ QFuture<ElevenLabsTranscriptResult> ElevenLabsClient::transcribe(
 
     QNetworkRequest request = makeRequest("v1/speech-to-text", {}, key);
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-    return send(request, "POST", {}, multipart).then(this, &decodeTranscript);
+    return send(request, "POST", {}, ReplyKind::data, multipart).then(this, &decodeTranscript);
 }
 
 QFuture<GeneratedSpeech> ElevenLabsClient::synthesizeToPackage(

@@ -23,10 +23,13 @@ namespace velotrine {
 // header "xi-api-key" to the base URL given at construction; the key never reaches a log, an
 // error text or a file.
 //
-// Requests: a transfer time-out of 60 s, no redirects followed (a 3xx is an http failure, so
-// the key never goes to another host), TLS errors never ignored, replies read to at most
-// kMaxReplyBytes (a longer one fails with decode). A base URL that is neither HTTPS nor plain
-// http to 127.0.0.1 or ::1 fails every call with decode before anything is sent.
+// Requests: an idle limit of 60 s and a deadline of 120 s for the whole exchange (either ends
+// it with timedOut), no redirects followed (a 3xx is an http failure, so the key never goes to
+// another host), TLS errors never ignored, replies read to at most kMaxReplyBytes after any
+// decompression (a longer one fails with decode). A 2xx reply that broke off (a network
+// error, or fewer bytes than its Content-Length) is no reply: emptyAudio for the audio calls,
+// decode for the others. A base URL that is neither HTTPS nor plain http to 127.0.0.1 or ::1
+// fails every call with decode before anything is sent.
 //
 // Failures: ElevenLabsClientError as its cases say; a transport failure as std::runtime_error
 // with Qt's text; a speech-to-text reply whose keys have the wrong type as JsonError; file
@@ -38,10 +41,17 @@ class ElevenLabsClient : public QObject, public ElevenLabsAudioGeneration {
     Q_OBJECT
 
 public:
+    struct TimeLimits {
+        int idleMs = 60000; // no byte sent or received for this long
+        int deadlineMs = 120000; // from the request's start to the reply's last byte
+    };
+
     explicit ElevenLabsClient(QUrl baseURL, QObject* parent = nullptr);
     ~ElevenLabsClient() override;
 
     const QUrl& baseURL() const { return m_baseURL; }
+    // For the requests sent from now on (tests shorten them).
+    void setTimeLimits(TimeLimits limits) { m_limits = limits; }
 
     // POST v1/speech-to-text: a multipart upload of the file (streamed from disk) with
     // model_id "scribe_v2", language_code when given and not empty, and word timestamps.
@@ -51,10 +61,10 @@ public:
         const QString& filePath, const QString& apiKey, const std::optional<QString>& languageCode);
 
     // POST v1/text-to-speech/<voice id> and the MP3 reply made into
-    // "Audio/Generated/tts-<UUID>.m4a" of the package (AAC). Checks in order: blank text
-    // (emptyText), blank key (missingAPIKey), blank voice id or "." or ".." (decode "Pick a
-    // voice first."). "Audio/Generated" is resolved for writing: a link in it fails with
-    // VelotrineError and writes nothing. After any failure nothing new is left there.
+    // "Audio/Generated/tts-<UUID>.m4a" of the package (AAC, ElevenLabsSpeechFile). Checks in
+    // order: blank text (emptyText), blank key (missingAPIKey), blank voice id or "." or ".."
+    // (decode "Pick a voice first."). "Audio/Generated" is resolved for writing: a link in it
+    // fails with VelotrineError and writes nothing. After any failure nothing new is left there.
     QFuture<GeneratedSpeech> synthesizeToPackage(
         const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL);
 
@@ -70,13 +80,16 @@ public:
 private:
     QNetworkRequest makeRequest(
         const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& key) const;
+    // What a reply carries: a broken audio reply is "no audio".
+    enum class ReplyKind { audio, data };
     QFuture<QByteArray> postJson(
         const QByteArray& encodedPath, const QByteArray& encodedQuery, const QString& key, const QJsonObject& body);
     // Sends and checks the reply; `multipart` (owned from here on) or `body` is the payload.
     QFuture<QByteArray> send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body,
-        QHttpMultiPart* multipart = nullptr);
+        ReplyKind kind, QHttpMultiPart* multipart = nullptr);
 
     QUrl m_baseURL;
+    TimeLimits m_limits;
     QNetworkAccessManager* m_network;
 };
 

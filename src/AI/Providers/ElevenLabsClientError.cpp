@@ -29,6 +29,8 @@ ElevenLabsClientError ElevenLabsClientError::emptyAudio() { return ElevenLabsCli
 
 ElevenLabsClientError ElevenLabsClientError::emptyText() { return ElevenLabsClientError(Kind::emptyText, 0, {}); }
 
+ElevenLabsClientError ElevenLabsClientError::timedOut() { return ElevenLabsClientError(Kind::timedOut, 0, {}); }
+
 QString ElevenLabsClientError::userMessage() const
 {
     switch (m_kind) {
@@ -51,6 +53,8 @@ QString ElevenLabsClientError::userMessage() const
         return QStringLiteral("ElevenLabs returned no audio.");
     case Kind::emptyText:
         return QStringLiteral("Enter text to generate audio.");
+    case Kind::timedOut:
+        return QStringLiteral("ElevenLabs did not answer in time.");
     }
     return {};
 }

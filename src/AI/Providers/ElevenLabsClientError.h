@@ -10,13 +10,15 @@ namespace velotrine {
 // A failure of the speech service client; userMessage() is what the user reads.
 class ElevenLabsClientError : public std::exception {
 public:
-    enum class Kind { http, decode, missingAPIKey, emptyAudio, emptyText };
+    enum class Kind { http, decode, missingAPIKey, emptyAudio, emptyText, timedOut };
 
     static ElevenLabsClientError http(int status, QString message);
     static ElevenLabsClientError decode(QString detail);
     static ElevenLabsClientError missingAPIKey();
     static ElevenLabsClientError emptyAudio();
     static ElevenLabsClientError emptyText();
+    // The request's idle limit or its deadline passed.
+    static ElevenLabsClientError timedOut();
 
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }

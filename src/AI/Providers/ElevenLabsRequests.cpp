@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 namespace velotrine::ElevenLabsRequests {
 
@@ -41,7 +40,7 @@ QByteArray queryItem(const QByteArray& key, const QString& value)
     return QUrl::toPercentEncoding(QString::fromLatin1(key)) + '=' + QUrl::toPercentEncoding(value);
 }
 
-std::optional<QString> errorMessage(const QByteArray& body)
+QString errorMessage(const QByteArray& body, int status)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -54,13 +53,12 @@ std::optional<QString> errorMessage(const QByteArray& body)
             return detail.toString();
         if (object.value(QStringLiteral("message")).isString())
             return object.value(QStringLiteral("message")).toString();
-        return std::nullopt;
+        return reasonPhrase(status);
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(body);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text.trimmed();
+    if (body.trimmed().isEmpty())
+        return {};
+    const QString phrase = reasonPhrase(status);
+    return phrase.isEmpty() ? QString() : QStringLiteral("ElevenLabs request failed (%1 %2).").arg(status).arg(phrase);
 }
 
 QString reasonPhrase(int status)

@@ -25,10 +25,12 @@ QByteArray pathSegment(const QString& text);
 // "key=value" with both percent-encoded, for joining with "&".
 QByteArray queryItem(const QByteArray& key, const QString& value);
 
-// The service's message in a reply body: "detail.message", "detail", then "message" of a JSON
-// object (none when none is a string); the trimmed UTF-8 text of a body that is not a JSON
-// object; none for text that is not UTF-8.
-std::optional<QString> errorMessage(const QByteArray& body);
+// The message of a failed reply with `status`: "detail.message", "detail", then "message" of
+// the service's JSON object, else the status's reason phrase. A blank body gives empty text.
+// Any other body (an HTML page, plain text, JSON that is not an object) is not the service's
+// and is never shown: "ElevenLabs request failed (500 Internal Server Error).", or empty text
+// for a status without a reason phrase.
+QString errorMessage(const QByteArray& body, int status);
 // The standard reason phrase of an HTTP status ("Internal Server Error"), or empty text.
 QString reasonPhrase(int status);
 

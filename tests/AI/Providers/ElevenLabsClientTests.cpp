@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -167,7 +168,10 @@ TEST_F(ElevenLabsClientTest, failures_readInTheUsersWords)
         { 400, R"({"message":"Bad prompt"})", "Bad prompt" },
         { 500, "", "ElevenLabs request failed (500)." },
         { 500, "{}", "Internal Server Error" },
-        { 503, "  upstream down \n", "upstream down" },
+        { 503, "  upstream down \n", "ElevenLabs request failed (503 Service Unavailable)." },
+        { 500, "<!DOCTYPE html><html><body><h1>Oops</h1><p>Something broke.</p></body></html>",
+            "ElevenLabs request failed (500 Internal Server Error)." },
+        { 502, R"(["not", "an object"])", "ElevenLabs request failed (502 Bad Gateway)." },
         { 200, "", "ElevenLabs returned no audio." },
     };
     for (const auto& test : cases) {
@@ -317,8 +321,7 @@ TEST_F(ElevenLabsSpeechPackageTest, aReplyThatIsNotAudio_failsAndLeavesThePackag
     answer(LoopbackHttpServer::Reply { 200, "<html>not audio</html>", {} });
     const std::exception_ptr failure
         = test::waitForFailure(client.synthesizeToPackage("Hello", "voice-1", kKey, package()));
-    EXPECT_TRUE(test::failureText(failure).startsWith("Could not read ElevenLabs response: "))
-        << test::failureText(failure).toStdString();
+    EXPECT_EQ(test::failureText(failure), "ElevenLabs returned no audio.");
     EXPECT_FALSE(QFileInfo::exists(generated()));
     EXPECT_EQ(test::folderEntries(package() + "/Audio"), QStringList());
 
@@ -326,6 +329,58 @@ TEST_F(ElevenLabsSpeechPackageTest, aReplyThatIsNotAudio_failsAndLeavesThePackag
     test::writeFileBytes(generated() + "/earlier.m4a", "earlier");
     test::waitForFailure(client.synthesizeToPackage("Hello", "voice-1", kKey, package()));
     EXPECT_EQ(test::folderEntries(generated()), QStringList { "earlier.m4a" });
+}
+
+// 100 KB that no reader takes for sound.
+QByteArray garbage()
+{
+    QRandomGenerator random(170);
+    QByteArray bytes(100 * 1024, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.generate());
+    return bytes;
+}
+
+TEST_F(ElevenLabsSpeechPackageTest, brokenOrStalledReplies_failWithinTheirLimits_andLeaveTheFolderAsItWas)
+{
+    client.setTimeLimits({ 400, 1500 });
+    QDir().mkpath(generated());
+    test::writeFileBytes(generated() + "/earlier.m4a", "earlier");
+    const QByteArray tone = test::makeMp3Tone(2.0);
+    const QList<QPair<QByteArray, QByteArray>> mp3 { { "Content-Type", "audio/mpeg" } };
+    const QString noAudio = "ElevenLabs returned no audio.";
+    const QString late = "ElevenLabs did not answer in time.";
+    const struct {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+        QString message;
+    } cases[] = {
+        { "cut off", { 200, tone.left(tone.size() / 3), mp3, tone.size() }, noAudio },
+        { "garbage", { 200, garbage(), mp3 }, noAudio },
+        { "bomb", { 200, qCompress(QByteArray(100 << 20, '\0'), 9).mid(4), { { "Content-Encoding", "deflate" } } },
+            noAudio },
+        // One byte every 50 ms: the idle limit never passes, the deadline does.
+        { "trickle", { 200, tone, mp3, std::nullopt, 50 }, late },
+        { "silence", { 200, {}, {}, std::nullopt, 0, true }, late },
+        { "HTML 500", { 500, "<html><body><h1>500</h1><p>Internal error</p></body></html>", {} },
+            "ElevenLabs request failed (500 Internal Server Error)." },
+    };
+    for (const auto& test : cases) {
+        answer(test.reply);
+        const std::exception_ptr failure
+            = test::waitForFailure(client.synthesizeToPackage("Hello there.", "voice-1", kKey, package()));
+        EXPECT_EQ(test::failureText(failure), test.message) << test.name;
+        EXPECT_EQ(test::folderEntries(generated()), QStringList { "earlier.m4a" }) << test.name;
+    }
+
+    // Speech to text waits no longer.
+    const QString upload = audioFile("take.wav");
+    const QByteArray transcript = R"({"text":"hi"})" + QByteArray(1000, ' ');
+    for (const auto& reply : { LoopbackHttpServer::Reply { 200, transcript, {}, std::nullopt, 50 },
+             LoopbackHttpServer::Reply { 200, {}, {}, std::nullopt, 0, true } }) {
+        answer(reply);
+        EXPECT_EQ(test::failureText(test::waitForFailure(client.transcribe(upload, kKey, std::nullopt))), late);
+    }
 }
 
 TEST_F(ElevenLabsSpeechPackageTest, aLinkInTheGeneratedFolder_isRefused_andNothingIsWritten)
