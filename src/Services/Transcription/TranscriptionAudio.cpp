@@ -6,12 +6,16 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/ProxyGenerator.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace velotrine::TranscriptionAudio {
 
@@ -33,9 +37,24 @@ bool isPlainAudioFile(const QString& path)
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
+// Links are left alone, so nothing outside is removed through one.
+static void removeStaleTemporaryFiles(const QDir& folder, const QString& prefix)
+{
+    const QRegularExpression name(u'^' + QRegularExpression::escape(prefix)
+        + QStringLiteral("[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\.[a-z0-9]+$"));
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporaryAgeSeconds);
+    const QFileInfoList files
+        = folder.entryInfoList({ prefix + u'*' }, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : files)
+        if (name.match(file.fileName()).hasMatch() && file.ownerId() == ::getuid() && file.lastModified() < stale)
+            QFile::remove(file.absoluteFilePath());
+}
+
 QString temporaryFilePath(const QString& prefix, const QString& suffix)
 {
-    return QDir(QDir::tempPath()).filePath(prefix + uuidString(makeUuid()) + suffix);
+    const QDir folder(QDir::tempPath());
+    removeStaleTemporaryFiles(folder, prefix);
+    return folder.filePath(prefix + uuidString(makeUuid()) + suffix);
 }
 
 RemovedAtExit::~RemovedAtExit()

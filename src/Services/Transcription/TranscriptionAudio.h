@@ -33,7 +33,11 @@ double mediaDuration(const QString& path);
 // file.
 QString exportSlice(const QString& path, double start, double end);
 
-// A new path "<prefix><UUID><suffix>" in the temporary folder.
+// A new path "<prefix><UUID><suffix>" in the temporary folder. The files of this user named
+// "<prefix><UUID>.<extension>" there that are older than kStaleTemporaryAgeSeconds go
+// first: a killed
+// run cannot remove its own (a mix of two hours takes 700 MB).
+inline constexpr qint64 kStaleTemporaryAgeSeconds = 24 * 60 * 60;
 QString temporaryFilePath(const QString& prefix, const QString& suffix);
 
 // Removes a temporary file when the call that made it ends, however it ends; an empty path

@@ -1,11 +1,17 @@
 #include "Services/Transcription/TranscriptionAudio.h"
 
+#include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Services/Transcription/TimelineSpeechMix.h"
+#include "Support/FolderEntries.h"
+#include "Support/TestSupport.h"
 #include "TranscriptionTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +87,46 @@ TEST(TranscriptionAudio, silentScreenRecordingIsServedFromItsProxy)
     EXPECT_EQ(noAudioMessage([&] { TranscriptionAudio::ensureAudioFile(besideProxy); }),
         QStringLiteral("This file has no audio to transcribe."));
     EXPECT_TRUE(temporary.leftovers().isEmpty());
+}
+
+TEST(TranscriptionAudio, aNewTemporaryFile_removesThisUsersOnesOfADayAgo_andNothingElse)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir elsewhere;
+    const test::ScopedEnvironment tmp("TMPDIR", temporary.path().toUtf8());
+    const QString timeline = QString::fromLatin1(TimelineSpeechMix::kTemporaryPrefix);
+    const QString transcribe = QString::fromLatin1(TranscriptionAudio::kTemporaryPrefix);
+    const auto named = [](const QString& prefix, const char* extension) {
+        return prefix + uuidString(makeUuid()) + QLatin1String(extension);
+    };
+    const auto plant = [](const QString& path, bool stale) {
+        test::writeFileBytes(path, "RIFF");
+        QFile file(path);
+        if (stale)
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite)
+                && file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime));
+    };
+    const QStringList gone { named(timeline, ".wav"), named(timeline, ".caf"), named(transcribe, ".m4a") };
+    for (const QString& name : gone)
+        plant(temporary.filePath(name), true);
+    QStringList kept { named(timeline, ".wav"), timeline + "notes.wav", "other-" + named(timeline, ".wav") };
+    for (qsizetype index = 0; index < kept.size(); ++index)
+        plant(temporary.filePath(kept[index]), index > 0);
+    // A link is never followed: neither it nor what it names goes.
+    const QString outside = elsewhere.filePath("kept.wav");
+    plant(outside, true);
+    const QString link = named(timeline, ".wav");
+    ASSERT_TRUE(QFile::link(outside, temporary.filePath(link)));
+    kept.append(link);
+
+    for (const QString& prefix : { timeline, transcribe }) {
+        const QString made = TranscriptionAudio::temporaryFilePath(prefix, ".wav");
+        EXPECT_EQ(QFileInfo(made).path(), QFileInfo(temporary.path()).absoluteFilePath());
+        EXPECT_FALSE(QFileInfo::exists(made)) << "only a name";
+    }
+    kept.sort();
+    EXPECT_EQ(test::folderEntries(temporary.path()), kept);
+    EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
 } // namespace
