@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     bench::BenchAppState bench;
     AppState& state = *bench.state;
     const VelotrineProject project = benchProject();
-    TranscriptStore::save(benchTranscript(), bench.writePackage(QStringLiteral("Captions.zephyrcut"), project));
+    TranscriptStore::save(benchTranscript(), bench.writePackage(QStringLiteral("Captions.zephyrcut"), project),
+        project.timeline.duration().seconds);
     if (!bench.open(QStringLiteral("Captions.zephyrcut"), project)) {
         std::printf("the project did not open\n");
         return 1;

@@ -71,7 +71,7 @@ QString writeGalleryPackage(const QString& folder, const QString& name, bool wit
                                       : QStringLiteral("line %1 of the spoken text").arg(index + 1);
             transcript.cues.append(cue);
         }
-        TranscriptStore::save(transcript, package);
+        TranscriptStore::save(transcript, package, project.timeline.duration().seconds);
         project.transcriptRelativePath = QString::fromLatin1(TranscriptStore::kRelativePath);
     }
     ProjectPackageStore::writeProjectAtomically(project, package);

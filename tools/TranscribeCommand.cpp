@@ -43,14 +43,19 @@ int runTranscribe(const QStringList& arguments, QTextStream& out, QTextStream& e
         ProjectPackageStore::Services services;
         services.media = defaultProjectPackageStoreServices().media;
         ProjectPackageStore store(std::move(services));
-        const VelotrineProject project = store.load(package).result();
+        VelotrineProject project = store.load(package).result();
         const ProjectTranscript transcript
             = ProjectTranscription::transcribeOnDevice(project, package, source, language);
         if (transcript.cues.isEmpty()) {
             out << "No speech was recognised.\n";
             return 1;
         }
-        TranscriptStore::save(transcript, package);
+        // As the application records it, so the transcript shows when the package is opened.
+        const QString relativePath = TranscriptStore::save(transcript, package, project.timeline.duration().seconds);
+        if (project.transcriptRelativePath != relativePath) {
+            project.transcriptRelativePath = relativePath;
+            store.save(project, package).waitForFinished();
+        }
         for (const TranscriptCue& cue : transcript.cues)
             out << fixedQText(cue.start, 2) << "\t" << fixedQText(cue.end, 2) << "\t" << cue.text << "\n";
     } catch (const VelotrineError& error) {

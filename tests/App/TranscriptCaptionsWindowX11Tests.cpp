@@ -185,10 +185,10 @@ void captionsFromCuesInTheEditor()
     // The saved transcript's path, recorded and undone.
     const QString package = *state.currentPackageURL();
     const QString saved
-        = TranscriptStore::save({ cues, QStringLiteral("Edited timeline"), QStringLiteral("en_US") }, package);
+        = TranscriptStore::save({ cues, QStringLiteral("Edited timeline"), QStringLiteral("en_US") }, package, 3600);
     ASSERT_TRUE(state.perform(std::make_shared<SetTranscriptPathCommand>(saved)));
     EXPECT_EQ(state.currentProject()->transcriptRelativePath, saved);
-    EXPECT_TRUE(TranscriptStore::load(package, *state.currentProject()->transcriptRelativePath));
+    EXPECT_TRUE(TranscriptStore::read(package, *state.currentProject()->transcriptRelativePath, 3600).transcript);
     undo->trigger();
     EXPECT_FALSE(state.currentProject()->transcriptRelativePath);
 }
@@ -243,7 +243,7 @@ void transcribedTimelineInTheEditor()
     }
     saveShot(editor.window->grab().toImage(), "transcribed-timeline");
 
-    const QString saved = TranscriptStore::save(transcript, package);
+    const QString saved = TranscriptStore::save(transcript, package, 3600);
     EXPECT_TRUE(QFileInfo(QDir(package).filePath(QStringLiteral("Transcript/transcript.json"))).isFile());
     ASSERT_TRUE(state.perform(std::make_shared<SetTranscriptPathCommand>(saved)));
     EXPECT_EQ(state.currentProject()->transcriptRelativePath, saved);
@@ -334,7 +334,7 @@ void spokenSentenceThroughThePanel()
     ASSERT_TRUE(test::waitUntil([&] { return list->editor()->hasFocus(); }));
     QTest::keyClicks(list->editor(), QStringLiteral(" fixed"));
     QTest::keyClick(list->editor(), Qt::Key_Return);
-    const auto stored = TranscriptStore::load(package, QStringLiteral("Transcript/transcript.json"));
+    const auto stored = TranscriptStore::read(package, QStringLiteral("Transcript/transcript.json"), 3600).transcript;
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->cues.front().text.endsWith(QStringLiteral(" fixed")));
     EXPECT_EQ(undoCount(state), before);

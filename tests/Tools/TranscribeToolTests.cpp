@@ -7,6 +7,8 @@
 #include "Support/ToolRun.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,7 +63,12 @@ TEST(TranscribeTool, spokenProjectComesBackAsCuesOnTheTimeline)
     for (const QString& word : test::kSpokenSentence.split(u' '))
         found += heard.contains(word) ? 1 : 0;
     EXPECT_GE(found, 3) << run.output.toStdString();
-    const auto transcript = TranscriptStore::load(package, QStringLiteral("Transcript/transcript.json"));
+    // Recorded on the project as the application records it.
+    const QJsonObject project
+        = QJsonDocument::fromJson(test::readFileBytes(QDir(package).filePath("project.json"))).object();
+    EXPECT_EQ(project.value("transcriptRelativePath").toString(), TranscriptStore::kRelativePath);
+    const auto transcript
+        = TranscriptStore::read(package, project.value("transcriptRelativePath").toString(), 60).transcript;
     ASSERT_TRUE(transcript);
     EXPECT_EQ(transcript->sourceLabel, QStringLiteral("Edited timeline"));
     EXPECT_EQ(transcript->language, QStringLiteral("en_US"));

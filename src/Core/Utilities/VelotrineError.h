@@ -18,11 +18,12 @@ public:
         missingMedia,
         exportFailed,
         transcriptionFailed,
-        speechFailed,
         commandValidation,
         deviceDisconnected,
         diskFull,
         cancelled,
+        // After the Part's cases, so their codes stay.
+        speechFailed,
     };
 
     enum class PermissionKind { screenRecording, microphone, camera, systemAudio };

@@ -210,7 +210,8 @@ void TimedLineList::paintEvent(QPaintEvent* event)
         if (!m_hint.isEmpty()) {
             painter.setFont(VelotrineTheme::systemFont(11, QFont::Normal));
             painter.setPen(palette.secondaryLabel);
-            painter.drawText(QRect(kPaddingX * 2, 4, viewport()->width() - 4 * kPaddingX, 40),
+            // As many lines as the hint takes: a damaged transcript says why in several.
+            painter.drawText(QRect(kPaddingX * 2, 4, viewport()->width() - 4 * kPaddingX, viewport()->height() - 4),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_hint);
         }
         return;

@@ -45,6 +45,7 @@ public:
     void setPlaceholder(const QString& placeholder) { m_placeholder = placeholder; }
     // Shown with no rows; empty: nothing.
     void setHint(const QString& hint);
+    const QString& hint() const { return m_hint; }
     // Lights the rows active at `seconds` and repaints only the rows whose state changed.
     void setPlayheadSeconds(double seconds);
     const QSet<int>& activeRows() const { return m_active; }

@@ -383,9 +383,14 @@ void TranscriptCaptionsPanel::refreshRows()
             for (const TranscriptCue& cue : model.transcript()->cues)
                 rows.append({ cue.id, cue.start, cue.end, cue.text });
         }
-        m_list->setHint(rows.isEmpty() && !model.isWorking() && !model.sources().isEmpty()
-                ? QStringLiteral("No transcript yet.")
-                : QString());
+        QString hint;
+        if (rows.isEmpty() && !model.isWorking()) {
+            if (!model.transcriptDamage().isEmpty())
+                hint = TranscriptPanelTexts::damagedTranscript(model.transcriptDamage());
+            else if (!model.sources().isEmpty())
+                hint = QStringLiteral("No transcript yet.");
+        }
+        m_list->setHint(hint);
     } else {
         m_list->setPlaceholder(QStringLiteral("Caption"));
         for (const TimelineClip& clip : model.captionClips())

@@ -11,6 +11,7 @@
 #include "Features/Editor/Captions/TranscriptPanelTexts.h"
 #include "Features/Editor/Captions/TranscriptSaving.h"
 #include "Features/Editor/Captions/TranscriptionRun.h"
+#include "Features/Editor/EditorLogging.h"
 #include "Features/Editor/Shell/EditorController.h"
 #include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/EditorWindowActions.h"
@@ -229,6 +230,8 @@ void TranscriptCaptionsPanelModel::setTranscript(std::optional<ProjectTranscript
 {
     if (asSaved)
         m_storedTranscript = transcript;
+    if (transcript)
+        m_transcriptDamage.clear();
     if (transcript == m_transcript)
         return;
     m_transcript = std::move(transcript);
@@ -240,11 +243,24 @@ void TranscriptCaptionsPanelModel::reload()
 {
     const auto& project = m_app.currentProject();
     const auto& package = m_app.currentPackageURL();
+    const QString damageBefore = m_transcriptDamage;
     if (!project || !package) {
+        m_transcriptDamage.clear();
         setTranscript(std::nullopt, true);
-        return;
+    } else {
+        TranscriptStore::Reading reading = TranscriptStore::read(
+            *package, project->transcriptRelativePath.value_or(QString()), project->timeline.duration().seconds);
+        if (!reading.damage.isEmpty())
+            qCWarning(lcEditor) << "The transcript file could not be read:" << reading.damage;
+        m_transcriptDamage = reading.damage;
+        setTranscript(std::move(reading.transcript), true);
     }
-    setTranscript(TranscriptStore::load(*package, project->transcriptRelativePath.value_or(QString())), true);
+    if (m_transcriptDamage != damageBefore) {
+        emit stateChanged();
+        emit rowsChanged();
+    }
+    if (!project || !package)
+        return;
     const auto preferred = TranscriptSources::preferredSource(*project, *package);
     if (preferred && m_sources.contains(*preferred))
         setSource(*preferred);
@@ -257,7 +273,9 @@ std::optional<QString> TranscriptCaptionsPanelModel::persist(const ProjectTransc
     const auto package = m_app.currentPackageURL();
     if (!package)
         return std::nullopt;
-    const TranscriptSaving::SaveOutcome saved = TranscriptSaving::save(transcript, *package);
+    const auto& project = m_app.currentProject();
+    const TranscriptSaving::SaveOutcome saved
+        = TranscriptSaving::save(transcript, *package, project ? project->timeline.duration().seconds : 0);
     if (saved.failure) {
         setStatus(saved.failure);
         return saved.failure;

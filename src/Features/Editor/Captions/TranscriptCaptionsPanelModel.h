@@ -55,6 +55,9 @@ public:
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
     const std::optional<ProjectTranscript>& transcript() const { return m_transcript; }
+    // Why the project's recorded transcript file could not be read (TranscriptStore::read), or
+    // empty text; cleared once a transcript is held.
+    const QString& transcriptDamage() const { return m_transcriptDamage; }
     TranscriptSource source() const { return m_source; }
     void setSource(TranscriptSource source);
     bool isWorking() const { return m_isWorking; }
@@ -141,6 +144,7 @@ private:
 
     Mode m_mode = Mode::captions;
     std::optional<ProjectTranscript> m_transcript;
+    QString m_transcriptDamage;
     // The transcript as last loaded or written: a differing one is written when leaving.
     std::optional<ProjectTranscript> m_storedTranscript;
     TranscriptSource m_source = TranscriptSource::timeline;

@@ -126,4 +126,10 @@ QString linesResult(qsizetype count, TranscriptSource source, bool timelineHasSp
     return QStringLiteral("No speech was recognized.");
 }
 
+QString damagedTranscript(const QString& reason)
+{
+    return QStringLiteral("The transcript file could not be read: ") + reason
+        + QStringLiteral(". Transcribe again to replace it; the damaged file is kept beside it.");
+}
+
 } // namespace velotrine::TranscriptPanelTexts

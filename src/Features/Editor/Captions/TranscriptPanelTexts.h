@@ -41,6 +41,10 @@ QString placementButtonTitle(CaptionApplyMode mode);
 QString placementHelp(CaptionApplyMode mode);
 QString placementResult(CaptionApplyMode mode, qsizetype count);
 
+// In the cue list when the recorded transcript file is damaged: "The transcript file could not
+// be read: <reason>. Transcribe again to replace it; the damaged file is kept beside it."
+QString damagedTranscript(const QString& reason);
+
 // A run's result: "3 lines from Edited timeline." and its two empty cases.
 QString linesResult(qsizetype count, TranscriptSource source, bool timelineHasSpeechAudio);
 

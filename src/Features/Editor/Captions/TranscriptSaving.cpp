@@ -10,12 +10,12 @@
 
 namespace velotrine::TranscriptSaving {
 
-SaveOutcome save(const ProjectTranscript& transcript, const QString& package)
+SaveOutcome save(const ProjectTranscript& transcript, const QString& package, double projectSeconds)
 {
     if (!QFileInfo(package).isDir())
         return { {}, QStringLiteral("The transcript could not be saved inside the project.") };
     try {
-        return { TranscriptStore::save(transcript, package), std::nullopt };
+        return { TranscriptStore::save(transcript, package, projectSeconds), std::nullopt };
     } catch (const std::exception& error) {
         return { {}, userErrorText(error) };
     }

@@ -20,9 +20,10 @@ struct SaveOutcome {
     std::optional<QString> failure; // the user's text of why it was not
 };
 
-// Writes Transcript/transcript.json into `package`. A package folder that no longer exists is
-// refused, never made again.
-SaveOutcome save(const ProjectTranscript& transcript, const QString& package);
+// Writes Transcript/transcript.json into `package`, for a project `projectSeconds` long (a
+// damaged file in the way is kept beside, TranscriptStore::save). A package folder that no
+// longer exists is refused, never made again.
+SaveOutcome save(const ProjectTranscript& transcript, const QString& package, double projectSeconds);
 
 // Records `relativePath` on the open project while it is still the one `package` and
 // `generation` name: an undoable SetTranscriptPathCommand, or an autosave when the project

@@ -132,7 +132,8 @@ QCoro::Task<> run(std::shared_ptr<TranscriptionServices> services, Transcription
     // 6. Save into the run's own package; record only on that project while it is open.
     const ProjectTranscript transcript { mapped, TranscriptSources::sourceLabel(inputs.source),
         inputs.locale.identifier };
-    const TranscriptSaving::SaveOutcome saved = TranscriptSaving::save(transcript, inputs.package);
+    const TranscriptSaving::SaveOutcome saved
+        = TranscriptSaving::save(transcript, inputs.package, inputs.project.timeline.duration().seconds);
     mixed.reset();
     if (saved.failure) {
         targets.status(*saved.failure);

@@ -205,7 +205,7 @@ public:
     }
     void saveTranscript(const ProjectTranscript& transcript)
     {
-        const QString relative = TranscriptStore::save(transcript, package());
+        const QString relative = TranscriptStore::save(transcript, package(), 3600);
         ASSERT_TRUE(model->persist(transcript) == std::nullopt);
         ASSERT_EQ(current().transcriptRelativePath, relative);
     }

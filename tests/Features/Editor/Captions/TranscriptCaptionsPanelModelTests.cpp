@@ -110,7 +110,8 @@ TEST(TranscriptCaptionsPanelModel, theTranscriptFile_isSavedOnceRecordedAndFollo
     const QString file = QDir(f.package()).filePath(QStringLiteral("Transcript/transcript.json"));
     const QJsonObject stored = QJsonDocument::fromJson(test::readFileBytes(file)).object();
     EXPECT_EQ(stored.keys(), (QStringList { "cues", "language", "sourceLabel" }));
-    EXPECT_EQ(TranscriptStore::load(f.package(), QStringLiteral("Transcript/transcript.json")), transcript);
+    EXPECT_EQ(
+        TranscriptStore::read(f.package(), QStringLiteral("Transcript/transcript.json"), 3600).transcript, transcript);
 
     f.app().undo();
     EXPECT_FALSE(f.model->transcript()) << "no transcript yet, though the file stays";
@@ -124,6 +125,32 @@ TEST(TranscriptCaptionsPanelModel, theTranscriptFile_isSavedOnceRecordedAndFollo
     EXPECT_EQ(f.model->transcribeButtonTitle(), QStringLiteral("Re-run · On-device"));
 }
 
+TEST(TranscriptCaptionsPanelModel, cuesThatShareAnId_getNewOnesOnLoad_soAnEditReachesItsOwnCue)
+{
+    CaptionsPanelFixture f;
+    const TranscriptCue first = makeCue(1, 2, QStringLiteral("one"));
+    TranscriptCue third = first;
+    third.start = 3;
+    third.end = 4;
+    third.text = QStringLiteral("three");
+    f.saveTranscript(transcriptOf({ first, makeCue(2, 3, QStringLiteral("two")), third }));
+    f.makeModel();
+    f.model->setMode(Model::Mode::transcript);
+    ASSERT_TRUE(f.model->transcript());
+    const QList<TranscriptCue> cues = f.model->transcript()->cues;
+    ASSERT_EQ(cues.size(), 3);
+    EXPECT_EQ(cues[0].id, first.id);
+    EXPECT_NE(cues[2].id, first.id);
+    f.model->setCueText(cues[2].id, QStringLiteral("three, edited"));
+    f.model->submitCues();
+    const auto stored
+        = TranscriptStore::read(f.package(), QStringLiteral("Transcript/transcript.json"), 3600).transcript;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cues[0].text, QStringLiteral("one"));
+    EXPECT_EQ(stored->cues[2].text, QStringLiteral("three, edited"));
+    EXPECT_EQ(stored->cues[2].id, cues[2].id) << "the new id is saved with the write";
+}
+
 TEST(TranscriptCaptionsPanelModel, cueEdits_areWrittenOnReturnFocusLossModeSwitchAndClose_neverAsCommands)
 {
     CaptionsPanelFixture f;
@@ -131,8 +158,9 @@ TEST(TranscriptCaptionsPanelModel, cueEdits_areWrittenOnReturnFocusLossModeSwitc
     cue.wordTimings = { { 0, 0.5 } };
     f.saveTranscript(transcriptOf({ cue }));
     const auto history = f.undoNames();
-    const auto stored
-        = [&] { return TranscriptStore::load(f.package(), QStringLiteral("Transcript/transcript.json")); };
+    const auto stored = [&] {
+        return TranscriptStore::read(f.package(), QStringLiteral("Transcript/transcript.json"), 3600).transcript;
+    };
     f.model->setMode(Model::Mode::transcript);
 
     f.model->setCueText(cue.id, QStringLiteral("hello"));
@@ -174,7 +202,8 @@ TEST(TranscriptCaptionsPanelModel, anUnwritableFolder_keepsTheEditsInMemoryUntil
     EXPECT_EQ(f.model->transcript()->cues[0].text, QStringLiteral("b"));
     ASSERT_TRUE(QFile::remove(folder));
     f.model->submitCues();
-    EXPECT_EQ(TranscriptStore::load(f.package(), QStringLiteral("Transcript/transcript.json"))->cues[0].text,
+    EXPECT_EQ(
+        TranscriptStore::read(f.package(), QStringLiteral("Transcript/transcript.json"), 3600).transcript->cues[0].text,
         QStringLiteral("b"));
 }
 
@@ -204,7 +233,8 @@ TEST(TranscriptCaptionsPanelModel, outsideTranscriptPaths_andCorruptFiles_giveNo
     f.makeModel();
     EXPECT_FALSE(f.model->transcript());
     EXPECT_FALSE(f.model->persist(elsewhere)) << "the next save replaces the corrupt file";
-    EXPECT_EQ(TranscriptStore::load(f.package(), QStringLiteral("Transcript/transcript.json")), elsewhere);
+    EXPECT_EQ(
+        TranscriptStore::read(f.package(), QStringLiteral("Transcript/transcript.json"), 3600).transcript, elsewhere);
 }
 
 TEST(TranscriptCaptionsPanelModel, captionRows_listTopLevelCaptions_andReturnIsOneUndoStep)

@@ -115,6 +115,38 @@ TEST(TranscriptCaptionsPanel, controlsFollowThePackageAndTheRun)
     }
 }
 
+TEST(TranscriptCaptionsPanel, aDamagedTranscriptFile_isSaidInTheList_andTheNextTranscriptKeepsItBeside)
+{
+    CaptionsPanelFixture f([](VelotrineProject& project) {
+        project.transcriptRelativePath = QString::fromLatin1(TranscriptStore::kRelativePath);
+    });
+    const QDir folder(QDir(f.package()).filePath(QStringLiteral("Transcript")));
+    folder.mkpath(QStringLiteral("."));
+    const QByteArray damaged = R"({"cues": [{"id": "0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D", "start": 1)";
+    test::writeFileBytes(folder.filePath(QStringLiteral("transcript.json")), damaged);
+    PanelUnderTest p(f);
+    p.model().setMode(Mode::transcript);
+    test::runUntilIdle();
+    EXPECT_TRUE(p.panel->list()->rows().isEmpty());
+    EXPECT_EQ(p.panel->list()->hint(),
+        QStringLiteral("The transcript file could not be read: it is not valid JSON (it may be cut short). Transcribe "
+                       "again to replace it; the damaged file is kept beside it."));
+    saveShot(*p.panel, QStringLiteral("transcript-damaged"));
+
+    p.model().setSource(TranscriptSource::microphone);
+    p.panel->transcribeGroup()->primaryFace()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return f.held->recognition.waiting(); }));
+    f.held->recognition.release({ makeCue(0.5, 1, QStringLiteral("Hello.")) });
+    ASSERT_TRUE(test::waitUntil([&] { return !p.model().isWorking(); }));
+    test::runUntilIdle();
+    EXPECT_EQ(p.panel->list()->rows().size(), 1);
+    EXPECT_TRUE(p.panel->list()->hint().isEmpty());
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(entries.size(), 2) << entries.join(u' ').toStdString();
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("transcript-damaged-"))) << entries[0].toStdString();
+    EXPECT_EQ(test::readFileBytes(folder.filePath(entries[0])), damaged);
+}
+
 TEST(TranscriptCaptionsPanel, rowsArePainted_andTheirEditorCommitsOnReturn)
 {
     QList<TimelineClip> clips;
