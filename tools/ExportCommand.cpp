@@ -1,6 +1,7 @@
 #include "tools/ExportCommand.h"
 
 #include "tools/ToolArguments.h"
+#include "tools/ToolCommands.h"
 
 #include "Core/Export/ExportPixelSize.h"
 #include "Core/Persistence/ProjectPackageStore.h"
@@ -127,10 +128,7 @@ bool writeStages(const ComposedMovieStatistics& s, const QString& path)
 
 int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const QString usage = QStringLiteral("usage: velotrine-tool export PACKAGE OUT [--format "
-                                         "mp4|mov|gif|webp|png|jpeg|avif|fcpxml|svg|lottie] [--size WxH] [--range A-B] "
-                                         "[--quality web|balanced|high|lossless] [--web-copy] [--loop|--no-loop] "
-                                         "[--stages FILE]\n");
+    const QString usage = usageLine(QStringLiteral("export"));
     if (arguments.size() < 2) {
         err << usage;
         return 2;

@@ -2,6 +2,8 @@
 
 #include "Features/Recording/WindowPreviewStore.h"
 #include "Features/Screenshots/ScreenshotController.h"
+#include "tools/SourcesCommand.h"
+#include "tools/ToolCommands.h"
 
 #include <QFileInfo>
 
@@ -10,9 +12,6 @@
 namespace velotrine::tool {
 
 namespace {
-
-constexpr const char* kUsage = "usage: velotrine-tool screenshot [--display N | --window ID | --region X,Y,W,H] "
-                               "OUT.png|jpg|jpeg|webp|avif [--quality Q]\n";
 
 std::optional<ScreenshotExportFormat> formatOfPath(const QString& path)
 {
@@ -37,11 +36,36 @@ std::optional<QRectF> regionFrom(const QString& text)
     return QRectF(values[0], values[1], values[2], values[3]);
 }
 
+// "There is no display 3: the displays are 1 (HDMI-1, 1920x1080, main) and 2 (DP-1, 1280x1024),
+// as `velotrine-tool sources` lists them."
+QString displayChoices(qsizetype number, const QList<CaptureDisplayInfo>& listed)
+{
+    QString text = QStringLiteral("There is no display %1").arg(number);
+    if (listed.isEmpty())
+        return text + QStringLiteral(": no display can be captured.");
+    QStringList choices;
+    for (qsizetype index = 0; index < listed.size(); ++index) {
+        const CaptureDisplayInfo& display = listed[index];
+        choices.append(QStringLiteral("%1 (%2, %3x%4%5)")
+                           .arg(index + 1)
+                           .arg(display.name)
+                           .arg(display.width)
+                           .arg(display.height)
+                           .arg(display.isMain ? QStringLiteral(", main") : QString()));
+    }
+    const QString last = choices.takeLast();
+    text += listed.size() == 1
+        ? QStringLiteral(": the only display is ") + last
+        : QStringLiteral(": the displays are ") + choices.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return text + QStringLiteral(", as \u201cvelotrine-tool sources\u201d lists them.");
+}
+
 } // namespace
 
 int runScreenshot(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    std::optional<std::uint32_t> display;
+    const QString usage = usageLine(QStringLiteral("screenshot"));
+    std::optional<qsizetype> displayNumber; // as `sources` numbers the displays
     std::optional<std::uint32_t> window;
     std::optional<QRectF> region;
     std::optional<QString> output;
@@ -52,7 +76,7 @@ int runScreenshot(const QStringList& arguments, QTextStream& out, QTextStream& e
         const bool hasValue = i + 1 < arguments.size();
         bool ok = true;
         if (argument == QLatin1String("--display") && hasValue) {
-            display = arguments[++i].toUInt(&ok);
+            displayNumber = arguments[++i].toUInt(&ok);
             ++sources;
         } else if (argument == QLatin1String("--window") && hasValue) {
             window = arguments[++i].toUInt(&ok);
@@ -69,14 +93,23 @@ int runScreenshot(const QStringList& arguments, QTextStream& out, QTextStream& e
             ok = false;
         }
         if (!ok) {
-            err << kUsage;
+            err << usage;
             return 2;
         }
     }
     const std::optional<ScreenshotExportFormat> format = output ? formatOfPath(*output) : std::nullopt;
     if (!format || sources > 1) {
-        err << kUsage;
+        err << usage;
         return 2;
+    }
+    std::optional<std::uint32_t> display;
+    if (displayNumber) {
+        const QList<CaptureDisplayInfo> listed = listedDisplays(err);
+        if (*displayNumber < 1 || *displayNumber > listed.size()) {
+            err << displayChoices(*displayNumber, listed) << "\n";
+            return 1;
+        }
+        display = listed[*displayNumber - 1].displayID;
     }
 
     ScreenshotController::Services services = ScreenshotController::Services::platform(nullptr, nullptr);

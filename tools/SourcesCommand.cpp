@@ -1,12 +1,13 @@
 #include "tools/SourcesCommand.h"
 
-#include "Features/Recording/DisplayPreviewStore.h"
 #include "Features/Recording/WindowPreviewStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
 
 namespace velotrine::tool {
 
@@ -33,7 +34,27 @@ bool savePicture(const QImage& image, const QDir& dir, const QString& name, QTex
     return true;
 }
 
+void waitWhileLoading(const std::function<bool()>& loading)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (loading() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
 } // namespace
+
+QList<CaptureDisplayInfo> listedDisplays(QTextStream& err)
+{
+    DisplayPreviewStore displays(DisplayPreviewStore::Services::platform());
+    displays.refresh();
+    waitWhileLoading([&] { return displays.isLoading(); });
+    if (displays.lastError())
+        err << "displays: " << *displays.lastError() << "\n";
+    return displays.displays();
+}
 
 int runSources(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
@@ -57,17 +78,14 @@ int runSources(const QStringList& arguments, QTextStream& out, QTextStream& err)
     WindowPreviewStore windows(WindowPreviewStore::Services::platform());
     displays.refresh();
     windows.refresh(includeOwn);
-    QElapsedTimer waited;
-    waited.start();
-    while ((displays.isLoading() || windows.isLoading()) && waited.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
+    waitWhileLoading([&] { return displays.isLoading() || windows.isLoading(); });
     if (displays.lastError())
         err << "displays: " << *displays.lastError() << "\n";
-    for (const CaptureDisplayInfo& display : displays.displays())
-        out << "display " << display.displayID << "  " << display.name << "  " << display.width << "x" << display.height
+    for (qsizetype index = 0; index < displays.displays().size(); ++index) {
+        const CaptureDisplayInfo& display = displays.displays()[index];
+        out << "display " << index + 1 << "  " << display.name << "  " << display.width << "x" << display.height
             << (display.isMain ? "  main" : "") << "\n";
+    }
     if (windows.errorMessage())
         err << "windows: " << *windows.errorMessage() << "\n";
     const std::shared_ptr<const ShareableContentSnapshot> content = windows.retainedContent();
@@ -78,8 +96,9 @@ int runSources(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     if (thumbnails) {
         const QDir dir(*thumbnails);
-        for (auto it = displays.thumbnails().cbegin(); it != displays.thumbnails().cend(); ++it)
-            if (!savePicture(it.value(), dir, QStringLiteral("display-%1.png").arg(it.key()), err))
+        for (qsizetype index = 0; index < displays.displays().size(); ++index)
+            if (!savePicture(displays.thumbnails().value(displays.displays()[index].displayID), dir,
+                    QStringLiteral("display-%1.png").arg(index + 1), err))
                 return 1;
         for (const WindowPreviewItem& item : windows.items())
             if (!savePicture(item.thumbnail, dir, QStringLiteral("window-%1.png").arg(item.id), err))

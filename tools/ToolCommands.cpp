@@ -64,8 +64,9 @@ const std::vector<Command>& commands()
             runEditorShot },
         { QStringLiteral("effects-gallery"), QStringLiteral("effects-gallery OUT_DIR"), runEffectsGallery },
         { QStringLiteral("export"),
-            QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml] [--size WxH] "
-                           "[--range A-B] [--quality web|balanced|high|lossless] [--web-copy] [--stages FILE]"),
+            QStringLiteral("export PACKAGE OUT [--format mp4|mov|gif|webp|png|jpeg|avif|fcpxml|svg|lottie] "
+                           "[--size WxH] [--range A-B] [--quality web|balanced|high|lossless] [--web-copy] "
+                           "[--loop|--no-loop] [--stages FILE]"),
             runExport },
         { QStringLiteral("export-sheet-gallery"), QStringLiteral("export-sheet-gallery PACKAGE OUT_DIR"),
             runExportSheetGallery },
@@ -115,6 +116,14 @@ const std::vector<Command>& commands()
             runRenderFrame },
     };
     return all;
+}
+
+QString usageLine(const QString& name)
+{
+    for (const Command& command : commands())
+        if (command.name == name)
+            return QStringLiteral("usage: velotrine-tool ") + command.usage + u'\n';
+    return {};
 }
 
 } // namespace velotrine::tool

@@ -18,4 +18,8 @@ struct Command {
 // Every command of the tool; each command lives in its own file and registers here.
 const std::vector<Command>& commands();
 
+// "usage: velotrine-tool <the command's usage>\n": what `COMMAND --help` prints and what the
+// command says when it is used wrongly.
+QString usageLine(const QString& name);
+
 } // namespace velotrine::tool

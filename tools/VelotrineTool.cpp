@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         if (command.name != name)
             continue;
         if (arguments.size() == 1 && asksForHelp(arguments.first())) {
-            out << "usage: velotrine-tool " << command.usage << "\n";
+            out << velotrine::tool::usageLine(command.name);
             return 0;
         }
         return command.run(arguments, out, err);
