@@ -245,7 +245,9 @@ TEST(TranscriptCaptionsPanel, theTranscriptTakesThePaletteWrapsAndStaysInside_in
         const QColor window = composedOver(palette.surface, Qt::black);
         for (const int width : { 220, 240, 480 }) {
             SCOPED_TRACE(suffix.toStdString() + " " + std::to_string(width));
-            CaptionsPanelFixture f;
+            // A minute of talk, so the transcript's lines lie inside the project.
+            CaptionsPanelFixture f(
+                [](VelotrineProject& project) { project.timeline.clips[0].duration = MediaTime(62); });
             QList<TranscriptCue> cues;
             for (int index = 0; index < 20; ++index)
                 cues.append(makeCue(index * 3.1, index * 3.1 + 2.5,
