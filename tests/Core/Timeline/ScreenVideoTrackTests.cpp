@@ -163,8 +163,9 @@ TEST_F(ScreenVideoTrackTest, withoutMainClips_theRecordingFillsTheFallbackLength
         // The recording plays at its own speed, never stretched to the longer length.
         EXPECT_EQ(track.segments()[0], media(0, played, played));
         ASSERT_EQ(track.segments().size(), c.holdsLastFrame ? 2u : 1u);
-        if (c.holdsLastFrame)
+        if (c.holdsLastFrame) {
             EXPECT_EQ(track.segments()[1], media(compositionTicks(60.0 - 1.0 / 30), 20, c.end - played));
+        }
     }
 }
 

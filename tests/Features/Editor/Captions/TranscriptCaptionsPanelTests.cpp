@@ -299,11 +299,13 @@ TEST(TranscriptCaptionsPanel, theTranscriptTakesThePaletteWrapsAndStaysInside_in
                 } else if (shortRow) {
                     // A long cue takes more lines than a short one in a narrow sidebar, and its
                     // text fills them.
-                    if (width < 480)
+                    if (width < 480) {
                         EXPECT_GT(row.height(), shortRow->first) << "the long cue wraps";
+                    }
                     const int moreLines = (row.height() - shortRow->first) * kScale;
-                    if (moreLines > 0)
+                    if (moreLines > 0) {
                         EXPECT_GT(text.box.height(), shortRow->second + moreLines / 2) << "the wrapped lines are drawn";
+                    }
                 }
                 ++checked;
             }

@@ -133,8 +133,9 @@ TEST(TimelineMenuWordings, eachMenuShowsItsOwnTitlesAndHelpAndTheMainMenuKeepsTh
         OpenedMenu opened = c.open(f);
         ASSERT_TRUE(opened.menu().actions().contains(window)) << what << ": the window's own action";
         EXPECT_EQ(window->text(), c.title) << what;
-        if (!c.help.isEmpty())
+        if (!c.help.isEmpty()) {
             EXPECT_EQ(window->toolTip(), c.help) << what;
+        }
         window->trigger();
         opened.close();
         ASSERT_TRUE(test::waitUntil([&] { return f.runs.value(int(c.id)) > 0; })) << what;

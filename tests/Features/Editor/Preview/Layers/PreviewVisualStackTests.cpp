@@ -176,8 +176,9 @@ TEST_F(PreviewVisualStackTest, aReorderedLaneKeepsTheRecordsThatStay)
     for (int i = 0; i < lane.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(*lane[i]->clipID(), order[i]);
-        if (order[i] != added)
+        if (order[i] != added) {
             EXPECT_EQ(lane[i], records.value(order[i])) << "the record stays";
+        }
     }
     const QString images = QString::number(int(TrackKind::images)) + u'/';
     EXPECT_EQ(report.made, QStringList { images + clipLayerIdentity(added) });
