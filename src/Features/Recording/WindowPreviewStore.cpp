@@ -39,14 +39,15 @@ const QStringList& blockedClasses()
 
 QString relaunchText()
 {
-    return QStringLiteral("Screen capture is available, but this build needs a relaunch. Quit Zephyrcut (Ctrl+Q) and "
+    return QStringLiteral("Screen Recording is on, but this build needs a relaunch. Quit Zephyrcut (Ctrl+Q) and "
                           "open it again from your applications menu.");
 }
 
 QString permissionText()
 {
-    return QStringLiteral("Screen capture of the X11 display is required. Log in to an X11 session (a Wayland-only "
-                          "session cannot be recorded yet), then refresh.");
+    return QStringLiteral(
+        "Screen Recording permission is required. Enable it on your desktop (on X11, a display "
+        "that Zephyrcut can capture; on Wayland, the desktop's screen-sharing portal), then refresh.");
 }
 
 QString trimmedTitle(const ShareableWindow& window) { return window.title.value_or(QString()).trimmed(); }

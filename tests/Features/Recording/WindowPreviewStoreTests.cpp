@@ -217,13 +217,17 @@ TEST_F(WindowPreviewStoreTest, FailuresEmptyTheListWithTheRightText)
     store.refresh(false);
     wait(store);
     EXPECT_TRUE(store.items().isEmpty());
-    EXPECT_TRUE(store.errorMessage()->startsWith(
-        QStringLiteral("Screen capture is available, but this build needs a relaunch")));
+    EXPECT_EQ(store.errorMessage(),
+        QStringLiteral("Screen Recording is on, but this build needs a relaunch. Quit Zephyrcut (Ctrl+Q) and open it "
+                       "again from your applications menu."));
     EXPECT_TRUE(store.retainedContent()) << "the probe keeps the content";
     reachable = false;
     store.refresh(false);
     wait(store);
-    EXPECT_TRUE(store.errorMessage()->startsWith(QStringLiteral("Screen capture of the X11 display is required")));
+    // True on both routes: Wayland records through the portal.
+    EXPECT_EQ(store.errorMessage(),
+        QStringLiteral("Screen Recording permission is required. Enable it on your desktop (on X11, a display that "
+                       "Zephyrcut can capture; on Wayland, the desktop's screen-sharing portal), then refresh."));
 
     probeFails = false;
     failListing = true;

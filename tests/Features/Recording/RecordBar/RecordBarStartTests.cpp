@@ -242,7 +242,7 @@ TEST_F(RecordBarStartTest, AFailedStartShowsWhyAndOpensTheScreenSettingsWhenItNa
         int settingsOpened;
     };
     const Case cases[] = {
-        { QStringLiteral("Screen capture of the X11 display is required"), 1 },
+        { QStringLiteral("Screen Recording permission is required"), 1 },
         { QStringLiteral("Please quit and reopen"), 1 },
         { QStringLiteral("The encoder failed"), 0 },
     };
