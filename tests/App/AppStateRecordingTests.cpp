@@ -13,6 +13,7 @@
 #include "AppStateTestHarness.h"
 #include "Core/Commands/CommandTestSupport.h"
 #include "FrameCachesAcrossOpens.h"
+#include "Support/XdotoolRun.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -399,18 +400,6 @@ TEST(AppStateRecording, aTakeWithoutItsSystemAudioSaysWhyWhenItOpens)
     }
 }
 
-namespace {
-
-// xdotool on the display of this process.
-bool typeOnDisplay(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-} // namespace
-
 // The take as a user makes it: the record bar up over the workspace, a Settings window made at
 // start-up and never opened, "hello" typed during the take and Ctrl+Shift+S through the real
 // grab of the chord on X11. Only what the take put away comes back. The test runs itself
@@ -456,9 +445,9 @@ TEST(AppStateRecordingX11, aTakeStoppedWithTheChordBringsBackOnlyTheWindowsItPut
         ASSERT_TRUE(RecordingStopHotkey::shared().isArmed()) << "the chord is grabbed on the display";
         EXPECT_FALSE(state.recording().windowsHiddenForRecording().isEmpty());
 
-        ASSERT_TRUE(typeOnDisplay(
+        ASSERT_TRUE(test::runXdotool(
             { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("hello") }));
-        ASSERT_TRUE(typeOnDisplay({ QStringLiteral("key"), QStringLiteral("ctrl+shift+s") }));
+        ASSERT_TRUE(test::runXdotool({ QStringLiteral("key"), QStringLiteral("ctrl+shift+s") }));
         ASSERT_TRUE(waitUntil([&] { return state.currentPackageURL() == package; }, 60000))
             << "the chord stopped the take and its project opened";
         QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "Features/Recording/Pickers/PickerX11Child.h"
 #include "Platform/Capture/XvfbServer.h"
 #include "Support/TestSupport.h"
+#include "Support/XdotoolRun.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,28 +43,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 bool clickOnDisplay(QWidget* widget)
 {
     const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    return xdotool({ QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+    return test::runXdotool({ QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
         QStringLiteral("click"), QStringLiteral("1") });
 }
 
 bool keysOnDisplay(const QStringList& keys)
 {
-    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + keys);
+    return test::runXdotool(
+        QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + keys);
 }
 
 bool typeOnDisplay(const QString& text)
 {
-    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text });
+    return test::runXdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text });
 }
 
 // The whole screen, the sheet over its window included.

@@ -6,6 +6,7 @@
 #include "Platform/Capture/XvfbServer.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
+#include "Support/XdotoolRun.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,13 +25,6 @@ namespace {
 constexpr int kVoices = 135;
 constexpr int kChosen = 100;
 
-bool runPickerXdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // Nine languages of fifteen voices, each under its header.
 std::vector<VelotrineMenuPicker::Option> manyVoices()
 {
@@ -45,19 +39,6 @@ std::vector<VelotrineMenuPicker::Option> manyVoices()
 }
 
 QMenu* openPopupMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-
-void saveScreen(const char* name)
-{
-    const QString folder = qEnvironmentVariable("VELOTRINE_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    // Painted and sent to the server now, ahead of the grab that reads the server's screen.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            window->repaint();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -79,7 +60,7 @@ TEST(VelotrineMenuPickerX11, aLongListScrollsInOneColumnInsideTheScreen_openedAt
         ASSERT_EQ(screen.size(), QSize(1280, 720));
 
         const QPoint face = picker.mapToGlobal(picker.rect().center());
-        ASSERT_TRUE(runPickerXdotool({ QStringLiteral("mousemove"), QString::number(face.x()),
+        ASSERT_TRUE(test::runXdotool({ QStringLiteral("mousemove"), QString::number(face.x()),
             QString::number(face.y()), QStringLiteral("click"), QStringLiteral("1") }));
         ASSERT_TRUE(test::waitUntil([] { return openPopupMenu() && openPopupMenu()->isVisible(); }, 30000));
         QMenu* menu = openPopupMenu();
@@ -87,7 +68,7 @@ TEST(VelotrineMenuPickerX11, aLongListScrollsInOneColumnInsideTheScreen_openedAt
             << "menu at " << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->geometry().width()
             << "×" << menu->geometry().height();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        saveScreen("menu-picker-opened");
+        test::saveScreenShot("menu-picker-opened");
 
         QList<QAction*> entries;
         for (QAction* action : menu->actions())
@@ -105,15 +86,15 @@ TEST(VelotrineMenuPickerX11, aLongListScrollsInOneColumnInsideTheScreen_openedAt
         QAction* last = entries.last();
         const QPoint inside = menu->mapToGlobal(menu->rect().center());
         for (int round = 0; round < 20 && !menu->rect().contains(menu->actionGeometry(last)); ++round) {
-            ASSERT_TRUE(runPickerXdotool({ QStringLiteral("mousemove"), QString::number(inside.x()),
+            ASSERT_TRUE(test::runXdotool({ QStringLiteral("mousemove"), QString::number(inside.x()),
                 QString::number(inside.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("20"),
                 QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("5") }));
             test::waitUntil([&] { return menu->rect().contains(menu->actionGeometry(last)); }, 2000);
         }
         ASSERT_TRUE(menu->rect().contains(menu->actionGeometry(last))) << "scrolled to the last voice";
-        saveScreen("menu-picker-scrolled");
+        test::saveScreenShot("menu-picker-scrolled");
         const QPoint lastCentre = menu->mapToGlobal(menu->actionGeometry(last).center());
-        ASSERT_TRUE(runPickerXdotool({ QStringLiteral("mousemove"), QString::number(lastCentre.x()),
+        ASSERT_TRUE(test::runXdotool({ QStringLiteral("mousemove"), QString::number(lastCentre.x()),
             QString::number(lastCentre.y()), QStringLiteral("click"), QStringLiteral("1") }));
         ASSERT_TRUE(test::waitUntil([&] { return picked.isValid(); }, 30000));
         EXPECT_EQ(picked, QVariant(kVoices - 1));

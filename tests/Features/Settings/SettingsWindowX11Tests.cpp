@@ -9,6 +9,7 @@
 #include "Platform/Capture/XvfbServer.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
+#include "Support/XdotoolRun.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -25,31 +26,12 @@ namespace velotrine {
 namespace settings_window_x11 {
 namespace {
 
-bool runSettingsXdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool pressOnServer(const QString& keys) { return runSettingsXdotool({ QStringLiteral("key"), keys }); }
+bool pressOnServer(const QString& keys) { return test::runXdotool({ QStringLiteral("key"), keys }); }
 
 bool clickOnServer(const QPoint& global)
 {
-    return runSettingsXdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+    return test::runXdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
         QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void saveScreen(const char* name)
-{
-    const QString folder = qEnvironmentVariable("VELOTRINE_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            window->repaint();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -83,7 +65,7 @@ TEST(SettingsWindowX11, opensCentredOverItsWindow_andEscapeClosesItUnlessAMenuTa
             << settings.frameGeometry().center().y() << ", its window at " << workspace.frameGeometry().center().x()
             << "," << workspace.frameGeometry().center().y();
         EXPECT_TRUE(settings.screen()->availableGeometry().contains(settings.frameGeometry()));
-        saveScreen("settings-centred");
+        test::saveScreenShot("settings-centred");
 
         // A click on the pane, then Escape.
         ASSERT_TRUE(clickOnServer(settings.mapToGlobal(QPoint(settings.width() / 2, 20))));
@@ -100,7 +82,7 @@ TEST(SettingsWindowX11, opensCentredOverItsWindow_andEscapeClosesItUnlessAMenuTa
         ASSERT_TRUE(clickOnServer(picker->mapToGlobal(picker->rect().center())));
         ASSERT_TRUE(test::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 30000));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget()));
-        saveScreen("settings-menu-open");
+        test::saveScreenShot("settings-menu-open");
         ASSERT_TRUE(pressOnServer(QStringLiteral("Escape")));
         ASSERT_TRUE(test::waitUntil([] { return !QApplication::activePopupWidget(); }, 30000));
         EXPECT_TRUE(settings.isVisible()) << "only the menu closed";

@@ -4,6 +4,7 @@
 #include "Platform/Capture/XvfbServer.h"
 #include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
+#include "Support/XdotoolRun.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,16 +19,9 @@
 namespace velotrine {
 namespace {
 
-bool runFieldXdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 bool typeIntoFieldThroughTheServer(const QString& text)
 {
-    return runFieldXdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+    return test::runXdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
 }
 
 bool activateFieldWindow(QWidget& window)
@@ -66,12 +60,12 @@ TEST(InspectorClickToFocusX11, keepsEditingAfterItsOwnContextMenuAndAWindowSwitc
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (QApplication::activePopupWidget() && !sawMenu) {
                 sawMenu = true;
-                runFieldXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+                test::runXdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
             }
         });
         closer.start();
         const QPoint centre = field->mapToGlobal(field->rect().center());
-        ASSERT_TRUE(runFieldXdotool({ QStringLiteral("mousemove"), QString::number(centre.x()),
+        ASSERT_TRUE(test::runXdotool({ QStringLiteral("mousemove"), QString::number(centre.x()),
             QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3") }));
         ASSERT_TRUE(test::waitUntil([&] { return sawMenu && !QApplication::activePopupWidget(); }, 30000));
         closer.stop();
