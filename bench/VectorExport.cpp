@@ -2,9 +2,15 @@
 // 3-D, five karaoke captions of eight words and one PNG picture. Prints, for the SVG export,
 // its wall seconds on two threads, the document text without its rasters, the output's bytes
 // and the peak memory; for the Lottie export, its wall seconds on two threads, the output's
-// bytes, the peak memory and the preview's preparation of the file. Each half runs in a
-// process of its own ("svg" or "lottie" as the argument), so each peak is its own.
+// bytes, the peak memory and the preview's preparation of the file. Then ten titles of 100,000
+// characters each on a 1920x1080 canvas for 4 s, written as SVG and as Lottie: the wall
+// seconds, the output's bytes and the peak memory of each (target under 600 MB). Then, as root
+// (a private tmpfs is mounted), both exports of the first project onto a disk with 0 KB free
+// over an earlier file: the seconds until the failure (target under 5 s), its message, and
+// whether the earlier file was kept. Each part runs in a process of its own ("svg", "lottie",
+// "titles-svg", "titles-lottie" or "full-disk" as the argument), so each peak is its own.
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/Sheet/LottiePreviewFiles.h"
 #include "Features/Export/Vector/LottieExportService.h"
 #include "Features/Export/Vector/SVGExportService.h"
@@ -21,7 +27,11 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <sched.h>
 
 #include <cstdio>
 
@@ -159,15 +169,103 @@ void lottieHalf(const VelotrineProject& project, const QString& package, const Q
     std::printf("lottie preview preparation: %.1f ms (target under 1000 ms)\n", previewSeconds * 1000);
 }
 
+// Ten titles over one another, each of its own 100,000 characters.
+VelotrineProject titlesProject()
+{
+    VelotrineProject project = VelotrineProject::newUntitled(1920, 1080);
+    project.canvas.width = 1920;
+    project.canvas.height = 1080;
+    project.canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project.timeline.clips.clear();
+    const QString sentence
+        = QStringLiteral("The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ");
+    for (int i = 0; i < 10; ++i) {
+        QString text = QString::number(i) + u' ';
+        while (text.size() < 100000)
+            text += sentence;
+        text.truncate(100000);
+        TimelineClip title = clipOf(i, ClipKind::title, 0, 4);
+        title.textStyle = TextClipStyle::titleDefault(text);
+        title.transform.width = 0.6;
+        title.transform.height = 0.3;
+        title.transform.y = 0.05 + 0.1 * i;
+        project.timeline.clips.append(title);
+    }
+    return project;
+}
+
+void titlesPart(const QString& format, const QString& package, const QTemporaryDir& dir)
+{
+    const VelotrineProject project = titlesProject();
+    const QString destination = dir.filePath(QStringLiteral("titles.") + format);
+    QElapsedTimer whole;
+    whole.start();
+    if (format == QLatin1String("svg"))
+        SVGExportService::exportSVG(project, package, destination, true, std::nullopt);
+    else
+        LottieExportService::exportLottie(project, package, destination, 30, true, std::nullopt);
+    std::printf("%s of ten 100,000-character titles (2 threads): %.3f s, %lld bytes, peak memory %.1f MB (target "
+                "under 600 MB)\n",
+        qPrintable(format), whole.nsecsElapsed() / 1e9, static_cast<long long>(QFile(destination).size()),
+        peakMegabytes());
+}
+
+// Both writers onto a private tmpfs with no room left, over an earlier file.
+void fullDiskPart(const VelotrineProject& project, const QString& package)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0
+        || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=8m") != 0) {
+        std::printf("full disk: skipped (a private tmpfs needs root)\n");
+        return;
+    }
+    const QByteArray earlier = "the earlier export";
+    const QString svg = mountPoint.filePath(QStringLiteral("earlier.svg"));
+    const QString lottie = mountPoint.filePath(QStringLiteral("earlier.json"));
+    for (const QString& path : { svg, lottie }) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(earlier);
+    }
+    {
+        QFile filler(mountPoint.filePath(QStringLiteral(".filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+    for (const QString& destination : { svg, lottie }) {
+        const bool isSvg = destination == svg;
+        QElapsedTimer timer;
+        timer.start();
+        QString outcome = QStringLiteral("no failure");
+        try {
+            if (isSvg)
+                SVGExportService::exportSVG(project, package, destination, true, std::nullopt);
+            else
+                LottieExportService::exportLottie(project, package, destination, 30, true, std::nullopt);
+        } catch (const VelotrineError& error) {
+            outcome = error.errorDescription();
+        }
+        QFile file(destination);
+        const bool kept = file.open(QIODevice::ReadOnly) && file.readAll() == earlier;
+        std::printf("%s onto a disk with 0 KB free: failed after %.3f s (target under 5 s): %s; the earlier file %s\n",
+            isSvg ? "svg" : "lottie", timer.nsecsElapsed() / 1e9, qPrintable(outcome), kept ? "kept" : "NOT kept");
+    }
+    ::umount2(where.constData(), MNT_DETACH);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QByteArray half = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (half != "svg" && half != "lottie") {
-        // Each half in a process of its own.
+    const QList<QByteArray> parts { "svg", "lottie", "titles-svg", "titles-lottie", "full-disk" };
+    if (!parts.contains(half)) {
+        // Each part in a process of its own.
         QCoreApplication app(argc, argv);
-        for (const char* name : { "svg", "lottie" }) {
+        for (const QByteArray& name : parts) {
             QProcess run;
             run.setProcessChannelMode(QProcess::ForwardedChannels);
             run.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(name) });
@@ -184,7 +282,11 @@ int main(int argc, char** argv)
     const VelotrineProject project = benchProject(package);
     if (half == "svg")
         svgHalf(project, package, dir);
-    else
+    else if (half == "lottie")
         lottieHalf(project, package, dir);
+    else if (half.startsWith("titles-"))
+        titlesPart(QString::fromLatin1(half.mid(7)), package, dir);
+    else
+        fullDiskPart(project, package);
     return 0;
 }

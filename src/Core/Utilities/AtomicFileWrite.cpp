@@ -366,6 +366,13 @@ void writeFileAtomically(const QString& path, const char* data, qint64 size)
         throwExportWriteFailure(path, error);
 }
 
+void writeOrThrow(QIODevice& device, const QByteArray& piece)
+{
+    // writeFileAtomically reports the device's own failure for whatever is thrown here.
+    if (device.write(piece) != piece.size())
+        throw VelotrineError::exportFailed(QStringLiteral("The file could not be written."));
+}
+
 std::error_code renameIntoPlace(const QString& from, const QString& to)
 {
     if (std::error_code error = syncPath(QFile::encodeName(from), 0))

@@ -53,6 +53,11 @@ std::error_code writeFileAtomicallyReportingError(const QString& path, const cha
 void writeFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write);
 void writeFileAtomically(const QString& path, const char* data, qint64 size);
 
+// Inside writeFileAtomically's `write`, for a file written piece by piece as it is made: writes
+// the piece, and throws at the first write that fails, so the export ends there with the
+// device's failure (VelotrineError::diskFull for a full disk) and not after making the rest.
+void writeOrThrow(QIODevice& device, const QByteArray& piece);
+
 // True for the errors that mean "no space left" (ENOSPC, EDQUOT).
 bool isDiskFullError(std::error_code error);
 // The system's text of a failed write of `path`: "Could not write “name”: reason."

@@ -7,15 +7,16 @@
 
 namespace velotrine {
 
-// Writes an animated WebP with libwebpmux's animation encoder: default preset, lossy,
-// quality 82, method 4; every other option keeps libwebp's defaults. Frame i starts at
+// Writes an animated WebP frame by frame as the frames come: each is encoded alone (lossy,
+// quality 82, method 4; libwebp's defaults otherwise) over the rectangle where it differs
+// from the frame before (the whole first frame), replacing what it covers, and a frame that
+// repeats the one before only makes that one last longer. Frame i starts at
 // i * frameDurationMs; the animation ends at frameCount * frameDurationMs. Pixels go to
-// libwebp unpremultiplied (WebP stores straight alpha), each frame in its own zeroed
-// buffer.
+// libwebp unpremultiplied (WebP stores straight alpha).
 //
-// The assembled file is written atomically by `finish()`; before that, the first frame
-// checks that the destination's folder has room for at least its own bytes (a full disk
-// throws VelotrineError::diskFull then), and nothing stays of that check.
+// The file is written through the atomic writer as it is made: each frame reaches the disk
+// once the next one shows it is done, so the first write that fails (a full disk throws
+// VelotrineError::diskFull) ends the export, and an unfinished animation leaves nothing.
 // Failures throw VelotrineError::exportFailed with the messages of the export ("Could not
 // create the WebP encoder.", "Could not encode a WebP frame.", ...). One thread at a time.
 class WebPAnimationWriter {

@@ -262,8 +262,8 @@ TEST(AnimatedImageExport, webp_failsWithTheFrameMessageWhenAFrameChangesSize)
     }
 }
 
-// The animation is written once at its end: a full disk still fails at its first frame, with
-// nothing left behind, and not after every frame was encoded.
+// A full disk fails at the first frame, with nothing left behind, and not after every frame was
+// encoded.
 TEST(AnimatedImageExport, webp_onAFullDisk_failsAtTheFirstFrame)
 {
     QTemporaryDir dir;
@@ -287,6 +287,28 @@ TEST(AnimatedImageExport, webp_onAFullDisk_failsAtTheFirstFrame)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("anim.webp") });
     EXPECT_TRUE(test::decodeWebP(test::readAll(path)).valid);
+}
+
+// A disk with room for the first frames only: the frames go to the file as they are encoded,
+// so the first one that does not fit ends the export, long before the animation's end, and
+// nothing is left behind.
+TEST(AnimatedImageExport, webp_onADiskThatFillsDuringTheExport_endsAtTheFirstFailedWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anim.webp");
+    FakeFrameSource source(15, QSize(320, 180));
+    {
+        const test::ScopedDiskFreeBytes room(16 * 1024);
+        try {
+            runExport(source, animation(path, ImageFileFormat::webp, 30, 15, true));
+            FAIL() << "no error";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::diskFull);
+        }
+    }
+    EXPECT_GT(source.times().size(), 2u) << "the first frames fit";
+    EXPECT_LT(source.times().size(), 225u) << "the frames went on being made after the disk was full";
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(AnimatedImageExport, gif_inAMissingFolder_failsToCreateTheExport)

@@ -5,13 +5,17 @@
 #include "Render/Layers/ExportTextOverlayPainter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFuture>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <mutex>
 
 namespace velotrine::ExportTextRaster {
 
@@ -35,8 +39,25 @@ std::optional<QImage> rasterize(const QList<Item>& items, const QUuid& clipID, i
     return image;
 }
 
-// Pictures in flight at once: each is a whole canvas, so a few per core.
-int framesInFlight() { return std::clamp(QThread::idealThreadCount(), 2, 8); }
+// Pictures in flight at once: each is a whole canvas, so a few per core, and no more than the
+// global pool's threads.
+int framesInFlight()
+{
+    return std::clamp(std::min(QThread::idealThreadCount(), QThreadPool::globalInstance()->maxThreadCount()), 1, 8);
+}
+
+// The pictures are drawn on a pool of their own: their drawing fans out on the global pool
+// (blurs, shadows) and waits for it, so pictures filling the global pool would wait for ever.
+// It goes with the application, before the thread storage its threads use.
+QThreadPool& picturePool()
+{
+    static std::mutex made;
+    static QPointer<QThreadPool> pool;
+    const std::lock_guard lock(made);
+    if (!pool)
+        pool = new QThreadPool(QCoreApplication::instance());
+    return *pool;
+}
 
 } // namespace
 
@@ -73,18 +94,17 @@ std::optional<QByteArray> base64Png(const QImage& image)
     return png.toBase64();
 }
 
-QList<std::optional<QByteArray>> encodedRasters(
-    qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster, const std::stop_token& stop)
+void forEachEncodedRaster(qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster,
+    const std::stop_token& stop, const std::function<void(qsizetype, const std::optional<QByteArray>&)>& take)
 {
-    QList<std::optional<QByteArray>> results;
-    results.reserve(count);
     const qsizetype window = framesInFlight();
+    picturePool().setMaxThreadCount(int(window));
     for (qsizetype begin = 0; begin < count; begin += window) {
         if (stop.stop_requested())
             throw VelotrineError::cancelled();
         QList<QFuture<std::optional<QByteArray>>> batch;
         for (qsizetype i = begin; i < std::min(count, begin + window); ++i)
-            batch.append(QtConcurrent::run([&raster, &stop, i]() noexcept -> std::optional<QByteArray> {
+            batch.append(QtConcurrent::run(&picturePool(), [&raster, &stop, i]() noexcept -> std::optional<QByteArray> {
                 // A picture that cannot be drawn drops its frame, as one that does not encode.
                 try {
                     if (stop.stop_requested())
@@ -95,12 +115,23 @@ QList<std::optional<QByteArray>> encodedRasters(
                     return std::nullopt;
                 }
             }));
-        for (QFuture<std::optional<QByteArray>>& future : batch)
-            results.append(future.result());
+        // Every picture of the batch is waited for, even when `take` throws: they read `raster`.
+        std::exception_ptr failure;
+        for (qsizetype j = 0; j < batch.size(); ++j) {
+            const std::optional<QByteArray> picture = batch[j].result();
+            if (!failure) {
+                try {
+                    take(begin + j, picture);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
     if (stop.stop_requested())
         throw VelotrineError::cancelled();
-    return results;
 }
 
 } // namespace velotrine::ExportTextRaster

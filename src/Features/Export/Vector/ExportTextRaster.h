@@ -33,11 +33,12 @@ std::optional<QImage> rasterizeOverlayClip(
 // PNG bytes of a picture as base64 without line breaks; nothing when it does not encode.
 std::optional<QByteArray> base64Png(const QImage& image);
 
-// raster(i) for i in [0, count), each drawn and PNG-encoded on the thread pool with a bounded
-// number in flight, in index order: the result is that of a serial loop. `stop` is checked
-// between pictures; a stop throws VelotrineError::cancelled.
-QList<std::optional<QByteArray>> encodedRasters(
-    qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster, const std::stop_token& stop);
+// raster(i) for i in [0, count), each drawn and PNG-encoded (base64) on the thread pool with a
+// bounded number in flight, handed to `take` in index order as they are done: the calls are
+// those of a serial loop, and no more pictures are held than are in flight. `stop` is checked
+// between pictures; a stop throws VelotrineError::cancelled. What `take` throws ends the run.
+void forEachEncodedRaster(qsizetype count, const std::function<std::optional<QImage>(qsizetype)>& raster,
+    const std::stop_token& stop, const std::function<void(qsizetype, const std::optional<QByteArray>&)>& take);
 
 } // namespace ExportTextRaster
 

@@ -59,24 +59,26 @@ PoseValues valuesOf(const LayerTransform& pose, const LayerTransform& base, cons
 QString LottieDocument::addAsset(const QByteArray& base64Png, QSize pixelSize)
 {
     const QString id = QStringLiteral("image_") + QString::number(++assetCounter);
-    assets.beginObject();
-    assets.key("e");
-    assets.value(std::int64_t(1));
-    assets.key("h");
-    assets.value(std::int64_t(pixelSize.height()));
-    assets.key("id");
-    assets.value(QStringView(id));
-    assets.key("p");
+    JsonTextWriter asset(base64Png.size() + 128, {}, JsonTextWriter::Form::compact);
+    asset.beginObject();
+    asset.key("e");
+    asset.value(std::int64_t(1));
+    asset.key("h");
+    asset.value(std::int64_t(pixelSize.height()));
+    asset.key("id");
+    asset.value(QStringView(id));
+    asset.key("p");
     QByteArray url;
     url.reserve(base64Png.size() + 22);
     url += "data:image/png;base64,";
     url += base64Png;
-    assets.utf8Value(std::string_view(url.constData(), std::size_t(url.size())));
-    assets.key("u");
-    assets.utf8Value("");
-    assets.key("w");
-    assets.value(std::int64_t(pixelSize.width()));
-    assets.endObject();
+    asset.utf8Value(std::string_view(url.constData(), std::size_t(url.size())));
+    asset.key("u");
+    asset.utf8Value("");
+    asset.key("w");
+    asset.value(std::int64_t(pixelSize.width()));
+    asset.endObject();
+    writeAsset(asset.takeDocument());
     return id;
 }
 

@@ -19,16 +19,18 @@ namespace velotrine::LottieExportService {
 
 using ExportMotionSampling::PoseSample;
 
-// One Lottie export's fixed values and its two outputs, the open "assets" and "layers" arrays:
-// each picture goes into the assets as it is made, so no picture is held twice, and the two
-// arrays join the document's other keys only as it is written out. W x H, S and L are the
-// scene's canvas, start and duration; fr the frame rate (12...60). Export thread only.
+// One Lottie export's fixed values and its two outputs, the "assets" and "layers" arrays:
+// each picture's asset goes to `writeAsset` as it is made (the document's first key, so it goes
+// straight to the file), and the layers, which hold no picture, join the document's other keys
+// at its end. W x H, S and L are the scene's canvas, start and duration; fr the frame rate
+// (12...60). Export thread only.
 struct LottieDocument {
     VectorExportScene& scene;
     double fr = 30;
     double originX = 0;
     double originY = 0;
-    JsonTextWriter& assets;
+    // An asset's JSON object (compact, keys sorted), in order.
+    std::function<void(const QByteArray&)> writeAsset;
     JsonTextWriter& layers;
     int assetCounter = 0; // the last asset's number; the first is "image_1"
     int layerIndex = 0; // the next layer's index ("ind" is one more)
@@ -36,7 +38,7 @@ struct LottieDocument {
     double W() const { return scene.canvasW; }
     double H() const { return scene.canvasH; }
 
-    // Appends the asset of a picture's base64 PNG: {"e":1,"h","id","p","u":"","w"}; its id.
+    // Writes the asset of a picture's base64 PNG: {"e":1,"h","id","p","u":"","w"}; its id.
     QString addAsset(const QByteArray& base64Png, QSize pixelSize);
     // A picture as PNG base64; throws exportFailed("Could not encode Lottie image asset.").
     static QByteArray encodedPicture(const QImage& picture);

@@ -14,6 +14,8 @@
 #include <QSizeF>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace velotrine::LottieExportService {
 
@@ -71,62 +73,16 @@ void writeClipLayers(const TimelineClip& clip, LottieDocument& doc)
         writeImageLayer(clip, doc);
 }
 
-// The document in five pieces, written one after another: the top-level object around the
-// assets array and the layers array, which are written apart (the layers make the assets, and
-// "assets" sorts before "layers"). Streamed to the file as they stand, so the document is
-// never held twice.
-struct DocumentParts {
-    QByteArray head; // up to the assets
-    QByteArray assets;
-    QByteArray middle;
-    QByteArray layers;
-    QByteArray tail;
-
-    void writeTo(QIODevice& device) const
-    {
-        for (const QByteArray* part : { &head, &assets, &middle, &layers, &tail })
-            device.write(*part);
-    }
-};
-
-// Stands in a value's place until the piece is put there: a raw control character never
+// Stands in the layers' place until they are put there: a raw control character never
 // appears in JSON text outside a string, and never inside one.
 constexpr char kAssetsMark = '\x01';
 constexpr char kLayersMark = '\x02';
 
-DocumentParts documentParts(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
-    const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
+using Write = std::function<void(const QByteArray&)>;
+
+// The top-level object with marks for its two arrays, keys in sorted order.
+QByteArray topLevelFrame(const VelotrineProject& project, const LottieDocument& doc, bool loop)
 {
-    if (project.containsVideoMedia())
-        throw VelotrineError::exportFailed(
-            QStringLiteral("This timeline has video \u2014 export MP4 instead of Lottie."));
-    const VectorExportRange range = VectorExportRange::of(project, exportRange);
-    VectorExportScene scene { project, packageURL, range.canvasW, range.canvasH, range.start, range.duration, loop,
-        keptClips(project, range, SVGExportService::isVectorSafe), {}, control, {} };
-    scene.snapshot = vectorRenderSnapshot(project, packageURL, range);
-
-    JsonTextWriter assets(JsonTextWriter::Form::compact);
-    JsonTextWriter layers(JsonTextWriter::Form::compact);
-    LottieDocument doc { scene, ExportMotionSampling::samplingRate(frameRate), 0, 0, assets, layers };
-    assets.beginArray();
-    layers.beginArray();
-    QList<TimelineClip> topLevel;
-    for (const TimelineClip& clip : scene.kept)
-        if (!clip.parentID)
-            topLevel.append(clip);
-    const QList<TimelineClip> clips = flattenLottieClips(topmostFirst(topLevel), scene.kept);
-    for (qsizetype i = 0; i < clips.size(); ++i) {
-        scene.throwIfStopped();
-        writeClipLayers(clips[i], doc);
-        if (control.progress)
-            control.progress(0.95 * double(i + 1) / double(clips.size()));
-    }
-    scene.throwIfStopped();
-    writeBackgroundLayers(doc);
-    layers.endArray();
-    assets.endArray();
-
-    // The keys in sorted order.
     JsonTextWriter top(JsonTextWriter::Form::compact);
     const double op = doc.compositionFrames();
     top.beginObject();
@@ -137,7 +93,7 @@ DocumentParts documentParts(const VelotrineProject& project, const QString& pack
     top.key("fr");
     top.value(doc.fr);
     top.key("h");
-    top.value(std::int64_t(range.canvasH));
+    top.value(std::int64_t(doc.scene.canvasH));
     top.key("ip");
     top.value(std::int64_t(0));
     top.key("layers");
@@ -169,15 +125,60 @@ DocumentParts documentParts(const VelotrineProject& project, const QString& pack
     top.key("v");
     top.utf8Value("5.7.4");
     top.key("w");
-    top.value(std::int64_t(range.canvasW));
+    top.value(std::int64_t(doc.scene.canvasW));
     top.endObject();
-    if (top.hadNonFiniteNumber() || assets.hadNonFiniteNumber() || layers.hadNonFiniteNumber())
+    if (top.hadNonFiniteNumber())
         throw VelotrineError::exportFailed(QStringLiteral("Lottie JSON contained invalid values."));
+    return top.takeDocument();
+}
 
-    const QByteArray frame = top.takeDocument();
+// The document, piece by piece as it is made: the top level up to its assets ("assets" sorts
+// first), each picture's asset as a layer makes it, then the other keys around the layers,
+// which hold no picture and are written last. So no picture waits for the rest.
+void writeDocument(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
+    const std::optional<MediaRange>& exportRange, const VectorExportControl& control, const Write& write)
+{
+    if (project.containsVideoMedia())
+        throw VelotrineError::exportFailed(
+            QStringLiteral("This timeline has video \u2014 export MP4 instead of Lottie."));
+    const VectorExportRange range = VectorExportRange::of(project, exportRange);
+    VectorExportScene scene { project, packageURL, range.canvasW, range.canvasH, range.start, range.duration, loop,
+        keptClips(project, range, SVGExportService::isVectorSafe), {}, control, {} };
+    scene.snapshot = vectorRenderSnapshot(project, packageURL, range);
+
+    JsonTextWriter layers(JsonTextWriter::Form::compact);
+    bool firstAsset = true;
+    LottieDocument doc { scene, ExportMotionSampling::samplingRate(frameRate), 0, 0,
+        [&](const QByteArray& asset) {
+            if (!std::exchange(firstAsset, false))
+                write(",");
+            write(asset);
+        },
+        layers };
+    const QByteArray frame = topLevelFrame(project, doc, loop);
     const qsizetype assetsAt = frame.indexOf(kAssetsMark), layersAt = frame.indexOf(kLayersMark);
-    return { frame.left(assetsAt), assets.takeDocument(), frame.mid(assetsAt + 1, layersAt - assetsAt - 1),
-        layers.takeDocument(), frame.mid(layersAt + 1) };
+    write(frame.left(assetsAt) + '[');
+
+    layers.beginArray();
+    QList<TimelineClip> topLevel;
+    for (const TimelineClip& clip : scene.kept)
+        if (!clip.parentID)
+            topLevel.append(clip);
+    const QList<TimelineClip> clips = flattenLottieClips(topmostFirst(topLevel), scene.kept);
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        scene.throwIfStopped();
+        writeClipLayers(clips[i], doc);
+        if (control.progress)
+            control.progress(0.95 * double(i + 1) / double(clips.size()));
+    }
+    scene.throwIfStopped();
+    writeBackgroundLayers(doc);
+    layers.endArray();
+    if (layers.hadNonFiniteNumber())
+        throw VelotrineError::exportFailed(QStringLiteral("Lottie JSON contained invalid values."));
+    write(']' + frame.mid(assetsAt + 1, layersAt - assetsAt - 1));
+    write(layers.takeDocument());
+    write(frame.mid(layersAt + 1));
 }
 
 } // namespace
@@ -185,23 +186,23 @@ DocumentParts documentParts(const VelotrineProject& project, const QString& pack
 QByteArray documentText(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const DocumentParts parts = documentParts(project, packageURL, frameRate, loop, exportRange, control);
     QByteArray text;
-    text.reserve(
-        parts.head.size() + parts.assets.size() + parts.middle.size() + parts.layers.size() + parts.tail.size());
-    for (const QByteArray* part : { &parts.head, &parts.assets, &parts.middle, &parts.layers, &parts.tail })
-        text += *part;
+    writeDocument(
+        project, packageURL, frameRate, loop, exportRange, control, [&](const QByteArray& piece) { text += piece; });
     return text;
 }
 
 void exportLottie(const VelotrineProject& project, const QString& packageURL, const QString& destination,
     double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control)
 {
-    const DocumentParts parts = documentParts(project, packageURL, frameRate, loop, exportRange, control);
-    if (control.stop.stop_requested())
-        throw VelotrineError::cancelled();
-    // Written over the earlier file, never after removing it: a failed write keeps it.
-    writeFileAtomically(destination, [&](QIODevice& device) { parts.writeTo(device); });
+    // Written over the earlier file as it is made, never after removing it: the first write that
+    // fails ends the export, and a failure or a stop keeps the earlier file.
+    writeFileAtomically(destination, [&](QIODevice& device) {
+        writeDocument(project, packageURL, frameRate, loop, exportRange, control,
+            [&](const QByteArray& piece) { writeOrThrow(device, piece); });
+        if (control.stop.stop_requested())
+            throw VelotrineError::cancelled();
+    });
     if (control.progress)
         control.progress(1);
 }

@@ -18,7 +18,8 @@ struct VelotrineProject;
 // bottom layers, at 12...60 frames a second with a loop marker when looping. The clips are
 // the SVG writer's (SVGExportService::isVectorSafe, the same range); a higher layerIndex comes
 // first and groups are flattened into their kept children. The JSON is streamed in the compact
-// form with sorted keys, each picture written once. Runs on the calling thread (the export's
+// form with sorted keys, each picture written once, and a text's picture that looks as the one
+// before it only lengthens that one's time. Runs on the calling thread (the export's
 // worker) and blocks it.
 namespace LottieExportService {
 
@@ -29,8 +30,10 @@ namespace LottieExportService {
 QByteArray documentText(const VelotrineProject& project, const QString& packageURL, double frameRate, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
-// documentText written atomically over `destination`: a failure or a cancel leaves an earlier
-// file byte for byte (VelotrineError::diskFull for a full disk).
+// documentText written over `destination` through the atomic writer as it is made, each
+// picture as soon as it is encoded: the first write that fails ends the export
+// (VelotrineError::diskFull for a full disk), and a failure or a cancel leaves an earlier file
+// byte for byte.
 void exportLottie(const VelotrineProject& project, const QString& packageURL, const QString& destination,
     double frameRate, bool loop, const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 

@@ -8,6 +8,7 @@
 #include "Features/Export/Vector/LottieShapes.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -123,17 +124,28 @@ void writeTextLayers(const TimelineClip& clip, LottieDocument& doc)
             ends.append(i + 1 < samples.size() ? samples[i + 1].timelineTime : L);
         }
     }
-    const QList<std::optional<QByteArray>> pictures = ExportTextRaster::encodedRasters(
+    // Each picture becomes an asset as soon as it is encoded; one that looks as the one before
+    // it lengthens that one's span instead of being embedded again.
+    QList<TimedRaster> rasters;
+    QByteArray lastDigest;
+    ExportTextRaster::forEachEncodedRaster(
         times.size(),
         [&](qsizetype i) {
             return ExportTextRaster::rasterizeTextClip(
                 clip.id, scene.snapshot, scene.canvasW, scene.canvasH, scene.start + times[i]);
         },
-        scene.control.stop);
-    QList<TimedRaster> rasters;
-    for (qsizetype i = 0; i < pictures.size(); ++i)
-        if (pictures[i])
-            rasters.append({ times[i], ends[i], doc.addAsset(*pictures[i], QSize(scene.canvasW, scene.canvasH)) });
+        scene.control.stop,
+        [&](qsizetype i, const std::optional<QByteArray>& picture) {
+            if (!picture)
+                return;
+            const QByteArray digest = QCryptographicHash::hash(*picture, QCryptographicHash::Sha1);
+            if (!rasters.isEmpty() && digest == lastDigest) {
+                rasters.last().endTime = ends[i];
+                return;
+            }
+            lastDigest = digest;
+            rasters.append({ times[i], ends[i], doc.addAsset(*picture, QSize(scene.canvasW, scene.canvasH)) });
+        });
 
     const double in = doc.inFrame(clip), out = doc.outFrame(clip);
     const auto ks = [&](JsonTextWriter& w) {

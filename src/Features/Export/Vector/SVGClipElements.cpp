@@ -127,9 +127,9 @@ QString shapeElement(const ClipPlan& plan, VectorExportScene& scene, SVGDocument
             clipID = plan.id + QStringLiteral("InStroke") + integer(++parts.maskIndex);
             const QString shape = rect ? QStringLiteral("<rect ") + *rect + QStringLiteral(" fill=\"white\"/>")
                                        : QStringLiteral("<path d=\"") + d + QStringLiteral("\" fill=\"white\"/>");
-            parts.defs.append((QStringLiteral("  <clipPath id=\"") + *clipID + QStringLiteral("\">") + shape
+            parts.addDef((QStringLiteral("  <clipPath id=\"") + *clipID + QStringLiteral("\">") + shape
                 + QStringLiteral("</clipPath>"))
-                                  .toUtf8());
+                             .toUtf8());
         }
         text += element(geometry() + QStringLiteral(" fill=\"none\" ") + strokeSVGAttributes(style, clipID));
     }
@@ -149,11 +149,11 @@ QString groupElement(const TimelineClip& group, const ClipPlan& plan, const QLis
     QString element = QString::fromUtf8(own.join('\n'));
     if (group.clipsToBounds) {
         const QString clipID = QStringLiteral("gclip") + integer(++parts.maskIndex);
-        parts.defs.append((QStringLiteral("  <clipPath id=\"") + clipID + QStringLiteral("\"><rect")
+        parts.addDef((QStringLiteral("  <clipPath id=\"") + clipID + QStringLiteral("\"><rect")
             + attribute("x", twoDecimal(plan.box.left())) + attribute("y", twoDecimal(plan.box.top()))
             + attribute("width", twoDecimal(plan.box.width())) + attribute("height", twoDecimal(plan.box.height()))
             + QStringLiteral("/></clipPath>"))
-                              .toUtf8());
+                         .toUtf8());
         element = QStringLiteral("<g clip-path=\"url(#") + clipID + QStringLiteral(")\">\n    ") + element
             + QStringLiteral("\n  </g>");
     }
@@ -182,11 +182,10 @@ void appendInvertedMask(const ClipPlan& plan, VectorExportScene& scene, SVGDocum
                 + QStringLiteral("/>");
     }
     const QString w = integer(scene.canvasW), h = integer(scene.canvasH);
-    parts.defs.append(
-        (QStringLiteral("  <mask id=\"") + maskID + QStringLiteral("\" maskUnits=\"userSpaceOnUse\">\n    ")
-            + QStringLiteral("<rect width=\"") + w + QStringLiteral("\" height=\"") + h
-            + QStringLiteral("\" fill=\"white\"/>\n    ") + hole + QStringLiteral("\n  </mask>"))
-            .toUtf8());
+    parts.addDef((QStringLiteral("  <mask id=\"") + maskID + QStringLiteral("\" maskUnits=\"userSpaceOnUse\">\n    ")
+        + QStringLiteral("<rect width=\"") + w + QStringLiteral("\" height=\"") + h
+        + QStringLiteral("\" fill=\"white\"/>\n    ") + hole + QStringLiteral("\n  </mask>"))
+                     .toUtf8());
     parts.body.append(
         (QStringLiteral("  <rect class=\"layer ") + plan.id + u'"' + attribute("width", w) + attribute("height", h)
             + QStringLiteral(" fill=\"#000\"") + attribute("fill-opacity", shortest(plan.base.invertMaskOpacity))

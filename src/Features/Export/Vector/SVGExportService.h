@@ -31,8 +31,10 @@ bool isVectorSafe(const TimelineClip& clip, const VelotrineProject& project);
 QByteArray documentText(const VelotrineProject& project, const QString& packageURL, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 
-// documentText written atomically over `destination`: a failure or a cancel leaves an earlier
-// file byte for byte (VelotrineError::diskFull for a full disk).
+// documentText written over `destination` through the atomic writer as it is made, each
+// picture as soon as it is encoded: the first write that fails ends the export
+// (VelotrineError::diskFull for a full disk), and a failure or a cancel leaves an earlier file
+// byte for byte.
 void exportSVG(const VelotrineProject& project, const QString& packageURL, const QString& destination, bool loop,
     const std::optional<MediaRange>& exportRange, const VectorExportControl& control = {});
 

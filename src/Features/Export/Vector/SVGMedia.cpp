@@ -4,8 +4,10 @@
 #include "Features/Export/Vector/ExportTextRaster.h"
 #include "Features/Export/Vector/SVGAttributes.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -106,37 +108,53 @@ QString canvasRasterSVG(const QString& id, const QList<PoseSample>& samples, con
     for (qsizetype i = 0; i < series.size(); ++i)
         if (isShown(series[i]))
             drawn.append(i);
-    const QList<std::optional<QByteArray>> pictures = ExportTextRaster::encodedRasters(
-        drawn.size(), [&](qsizetype j) { return raster(s + series[drawn[j]].timelineTime); }, scene.control.stop);
 
     QList<RasterFrame> frames;
     const QString offID = id + QStringLiteral("roff");
     bool offWritten = false;
     bool anyPicture = false;
     int k = 0;
-    qsizetype next = 0;
-    for (const PoseSample& sample : series) {
-        QString frameID;
-        if (!isShown(sample)) {
-            if (!offWritten) {
-                parts.defs.append("  <g id=\"" + offID.toUtf8() + "\"/>");
-                offWritten = true;
-            }
-            frameID = offID;
-        } else {
-            const std::optional<QByteArray>& png = pictures[next++];
-            if (!png)
-                continue;
-            frameID = id + u'r' + integer(k++);
-            parts.defs.append(imageLine(frameID, scene.canvasW, scene.canvasH, *png));
-            anyPicture = true;
-        }
+    // One picture per distinct look: a frame that looks as an earlier one of the series shows
+    // that one again instead of embedding its copy.
+    QHash<QByteArray, QString> embedded;
+    const auto show = [&](const PoseSample& sample, const QString& frameID) {
         const double f = std::clamp(sample.fraction, 0.0, 1.0);
+        if (!frames.isEmpty() && frames.last().defID == frameID)
+            return; // a discrete animation holds it anyway
         if (!frames.isEmpty() && std::abs(frames.last().fraction - f) < 0.0005)
             frames.last() = { f, frameID };
         else
             frames.append({ f, frameID });
-    }
+    };
+    qsizetype next = 0; // the series' next sample to show
+    const auto showHidden = [&](qsizetype before) {
+        for (; next < before; ++next) {
+            if (!offWritten) {
+                parts.addDef("  <g id=\"" + offID.toUtf8() + "\"/>");
+                offWritten = true;
+            }
+            show(series[next], offID);
+        }
+    };
+    // Each picture goes into the document as soon as it is encoded.
+    ExportTextRaster::forEachEncodedRaster(
+        drawn.size(), [&](qsizetype j) { return raster(s + series[drawn[j]].timelineTime); }, scene.control.stop,
+        [&](qsizetype j, const std::optional<QByteArray>& png) {
+            showHidden(drawn[j]);
+            next = drawn[j] + 1;
+            if (!png)
+                return;
+            const QByteArray digest = QCryptographicHash::hash(*png, QCryptographicHash::Sha1);
+            QString frameID = embedded.value(digest);
+            if (frameID.isEmpty()) {
+                frameID = id + u'r' + integer(k++);
+                parts.addDef(imageLine(frameID, scene.canvasW, scene.canvasH, *png));
+                embedded.insert(digest, frameID);
+            }
+            anyPicture = true;
+            show(series[drawn[j]], frameID);
+        });
+    showHidden(series.size());
     if (!anyPicture || frames.isEmpty())
         return {};
     if (frames.size() == 1)

@@ -83,23 +83,19 @@ TEST(LottieTextLayers, namesAndCanvasSizedPictures)
     }
 }
 
-// The range's start and end are always drawn, so a text that never changes still writes two
-// pictures; its layers span the clip's window at full opacity.
-TEST(LottieTextLayers, anUnchangingTextWritesTwoPicturesOverItsWindow)
+// The range's start and end are always drawn, but a text that never changes looks the same at
+// both: it writes one picture, whose layer spans the clip's window at full opacity.
+TEST(LottieTextLayers, anUnchangingTextWritesOnePictureOverItsWindow)
 {
     VelotrineProject project = canvasProject(CanvasSettings::BackgroundKind::transparent);
     project.timeline.clips = { textClip(1, 0, 3) };
     const QJsonObject document = lottieOf(project);
-    EXPECT_EQ(document["assets"].toArray().size(), 2);
+    EXPECT_EQ(document["assets"].toArray().size(), 1);
     const QJsonArray layers = document["layers"].toArray();
-    ASSERT_EQ(layers.size(), 2);
+    ASSERT_EQ(layers.size(), 1);
     EXPECT_EQ(layers[0]["ip"].toDouble(), 0);
     EXPECT_EQ(layers[0]["op"].toDouble(), 90);
-    for (const QJsonValue& layer : layers) {
-        EXPECT_GE(layer["ip"].toDouble(), 0);
-        EXPECT_LE(layer["op"].toDouble(), 90);
-        EXPECT_EQ(layer["ks"]["o"]["k"].toDouble(), 100);
-    }
+    EXPECT_EQ(layers[0]["ks"]["o"]["k"].toDouble(), 100);
     EXPECT_TRUE(test::colourCentroid(assetPicture(document, layers[0]["refId"].toString()), Qt::white).has_value());
 }
 
@@ -119,8 +115,9 @@ TEST(LottieTextLayers, aLateTextShowsItsPicturesOnlyInsideItsWindow)
             if (!starts.contains(layer["ip"].toDouble()))
                 starts.append(layer["ip"].toDouble());
         }
-    EXPECT_EQ(starts, (QList<double> { 60, 90 }));
-    EXPECT_GE(document["assets"].toArray().size(), 3); // at 0, 2 and 3 s at least
+    // Drawn at 0, 2 and 3 s, the unchanging text is one picture, shown from its start.
+    EXPECT_EQ(starts, (QList<double> { 60 }));
+    EXPECT_EQ(document["assets"].toArray().size(), 1);
 }
 
 TEST(LottieBackground, layersByKind)
