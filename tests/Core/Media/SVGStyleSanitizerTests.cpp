@@ -56,8 +56,9 @@ TEST(SVGStyleSanitizer, decodesEscapesAndCommentsBeforeItReadsTheTokens)
     for (const StyleCase& c : cases) {
         const std::optional<QString> cleaned = SVGStyleSanitizer::cleaned(QString::fromUtf8(c.css), u"p_");
         ASSERT_EQ(cleaned.has_value(), c.cleaned.has_value()) << c.css;
-        if (cleaned)
+        if (cleaned) {
             EXPECT_EQ(cleaned->toStdString(), std::string(*c.cleaned)) << c.css;
+        }
     }
 }
 
