@@ -39,9 +39,10 @@ QStringList receivedPaths(const QStringList& uris)
 
 } // namespace
 
-DesktopInstance::DesktopInstance(QDBusConnection bus, QObject* parent)
+DesktopInstance::DesktopInstance(QDBusConnection bus, QObject* parent, uid_t user)
     : QObject(parent)
     , m_bus(std::move(bus))
+    , m_user(user)
 {
 }
 
@@ -78,10 +79,12 @@ DesktopInstance::Role DesktopInstance::claim()
     return m_role = Role::standalone;
 }
 
-bool DesktopInstance::handOff(const LaunchRequest& request, int timeoutMs)
+DesktopInstance::HandOff DesktopInstance::handOff(const LaunchRequest& request, int timeoutMs)
 {
-    if (m_role != Role::secondary || !ownerIsThisUser())
-        return false;
+    if (m_role != Role::secondary)
+        return HandOff::unanswered;
+    if (!ownerIsThisUser())
+        return HandOff::otherUser;
     bool taken = true;
     if (!request.packageURLs.isEmpty())
         taken = call(QStringLiteral("Open"), { launchUris(request.packageURLs), QVariantMap() }, timeoutMs);
@@ -90,7 +93,7 @@ bool DesktopInstance::handOff(const LaunchRequest& request, int timeoutMs)
             { QLatin1String(kRecordAction), QVariant::fromValue(QVariantList()), QVariantMap() }, timeoutMs);
     if (request.packageURLs.isEmpty() && !request.showRecordBar)
         taken = call(QStringLiteral("Activate"), { QVariantMap() }, timeoutMs);
-    return taken;
+    return taken ? HandOff::taken : HandOff::unanswered;
 }
 
 bool DesktopInstance::call(const QString& method, const QVariantList& arguments, int timeoutMs)
@@ -110,7 +113,7 @@ bool DesktopInstance::call(const QString& method, const QVariantList& arguments,
 bool DesktopInstance::ownerIsThisUser() const
 {
     const QDBusReply<uint> uid = m_bus.interface()->serviceUid(QLatin1String(kServiceName));
-    if (uid.isValid() && uid.value() == ::getuid())
+    if (uid.isValid() && uid.value() == m_user)
         return true;
     qCWarning(lcDesktop) << "The bus name" << kServiceName << "is not this user's: nothing is handed to it";
     return false;
@@ -121,7 +124,7 @@ bool DesktopInstance::callerIsThisUser()
     if (!calledFromDBus())
         return true;
     const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
-    if (uid.isValid() && uid.value() == ::getuid())
+    if (uid.isValid() && uid.value() == m_user)
         return true;
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only this user's programs may open projects here."));
     return false;

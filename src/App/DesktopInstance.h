@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace velotrine {
 
 struct LaunchRequest;
@@ -33,7 +36,16 @@ public:
     // -> standalone (no bus); claim() decides once.
     enum class Role { unclaimed, primary, secondary, standalone };
 
-    explicit DesktopInstance(QDBusConnection bus, QObject* parent = nullptr);
+    // What handOff found.
+    enum class HandOff {
+        taken, // the running copy took the request
+        unanswered, // it did not answer in time, or this start is not secondary
+        otherUser, // the running copy belongs to another user: nothing was sent to it
+    };
+
+    // `user` is the user this start runs as (tests pass another to stand for a copy that
+    // belongs to someone else).
+    explicit DesktopInstance(QDBusConnection bus, QObject* parent = nullptr, uid_t user = ::getuid());
     ~DesktopInstance() override;
 
     // Takes the bus name, or finds that a running copy has it.
@@ -41,8 +53,8 @@ public:
     Role role() const { return m_role; }
 
     // Secondary only: gives the running copy the request (Activate, Open, ActivateAction) and
-    // waits for it to take it; false when it did not answer within `timeoutMs`.
-    bool handOff(const LaunchRequest& request, int timeoutMs = 10000);
+    // waits for it to take it within `timeoutMs`. A copy of another user is given nothing.
+    HandOff handOff(const LaunchRequest& request, int timeoutMs = 10000);
 
 signals:
     // Another start asked to bring the application forward; `paths` (absolute, possibly
@@ -65,6 +77,7 @@ private:
     bool ownerIsThisUser() const;
 
     QDBusConnection m_bus;
+    uid_t m_user;
     Role m_role = Role::unclaimed;
 };
 

@@ -73,8 +73,17 @@ int runVelotrineApplication(int argc, char** argv)
     // A copy already running takes the request, so two never write the same package.
     DesktopInstance instance(QDBusConnection::sessionBus());
     if (instance.claim() == DesktopInstance::Role::secondary) {
-        if (instance.handOff(launch))
+        switch (instance.handOff(launch)) {
+        case DesktopInstance::HandOff::taken:
             return 0;
+        case DesktopInstance::HandOff::otherUser:
+            std::fputs("velotrine: The Zephyrcut running on this desktop belongs to another user, so nothing was "
+                       "handed to it. Quit that copy, or start Zephyrcut in your own desktop session.\n",
+                stderr);
+            return 1;
+        case DesktopInstance::HandOff::unanswered:
+            break;
+        }
         std::fputs("velotrine: Zephyrcut is already running but did not answer.\n", stderr);
         return 1;
     }

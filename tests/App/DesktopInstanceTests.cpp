@@ -53,7 +53,7 @@ TEST_F(DesktopInstanceTest, aSecondStartHandsItsRequestToTheFirst)
     LaunchRequest request;
     request.packageURLs = { "/tmp/My Demo.zephyrcut", "/tmp/Ünïcode #1.zephyrcut/project.json" };
     request.showRecordBar = true;
-    ASSERT_TRUE(second.handOff(request));
+    ASSERT_EQ(second.handOff(request), DesktopInstance::HandOff::taken);
     ASSERT_EQ(opens.size(), 1);
     EXPECT_EQ(opens.first().first().toStringList(), request.packageURLs);
     EXPECT_EQ(records.size(), 1);
@@ -61,7 +61,7 @@ TEST_F(DesktopInstanceTest, aSecondStartHandsItsRequestToTheFirst)
 
     // A bare second start brings the first forward and asks for nothing else.
     activations.clear();
-    ASSERT_TRUE(second.handOff(LaunchRequest {}));
+    ASSERT_EQ(second.handOff(LaunchRequest {}), DesktopInstance::HandOff::taken);
     EXPECT_EQ(activations.size(), 1);
     EXPECT_EQ(opens.size(), 1);
     EXPECT_EQ(records.size(), 1);
@@ -86,7 +86,24 @@ TEST_F(DesktopInstanceTest, theNameIsFreedWhenTheFirstEnds_andUnknownActionsAreR
     // Without a bus a start runs on its own, and hands nothing over.
     DesktopInstance alone(QDBusConnection(QStringLiteral("no-such-connection")));
     EXPECT_EQ(alone.claim(), DesktopInstance::Role::standalone);
-    EXPECT_FALSE(alone.handOff(LaunchRequest {}));
+    EXPECT_EQ(alone.handOff(LaunchRequest {}), DesktopInstance::HandOff::unanswered);
+}
+
+TEST_F(DesktopInstanceTest, aCopyOfAnotherUser_isHandedNothing_andTheStartSaysWhoseItIs)
+{
+    DesktopInstance first(connect("first"));
+    ASSERT_EQ(first.claim(), DesktopInstance::Role::primary);
+    QSignalSpy activations(&first, &DesktopInstance::activationRequested);
+    QSignalSpy opens(&first, &DesktopInstance::openRequested);
+    // A start of another user: the name's owner is not its own.
+    DesktopInstance second(connect("second"), nullptr, ::getuid() + 1);
+    ASSERT_EQ(second.claim(), DesktopInstance::Role::secondary);
+    LaunchRequest request;
+    request.packageURLs = { "/tmp/Theirs.zephyrcut" };
+    EXPECT_EQ(second.handOff(request), DesktopInstance::HandOff::otherUser);
+    test::runUntilIdle();
+    EXPECT_EQ(opens.size(), 0);
+    EXPECT_EQ(activations.size(), 0);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,28 @@ ToolRun runToolMeasuringMemory(const QStringList& arguments, qint64 maxDataBytes
             run.peakResidentBytes = kilobytes * 1024;
     }
     return run;
+}
+
+ToolRun runToolWithoutPrivileges(const QStringList& arguments)
+{
+    QTemporaryDir home;
+    QFile::setPermissions(home.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    process.setProcessEnvironment(environment);
+    if (::getuid() == 0)
+        process.setChildProcessModifier([] {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(127);
+        });
+    process.setProgram(test::toolPath());
+    process.setArguments(arguments);
+    return runToolProcess(process, {});
 }
 
 } // namespace velotrine::test

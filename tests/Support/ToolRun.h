@@ -21,5 +21,8 @@ ToolRun runTool(const QStringList& arguments);
 // allocations are capped at `maxDataBytes` (RLIMIT_DATA) so a runaway run fails instead of
 // exhausting the machine. `peakResidentBytes` stays -1 when it could not be measured.
 ToolRun runToolMeasuringMemory(const QStringList& arguments, qint64 maxDataBytes);
+// The same as a user who may not read what this one made unreadable: run as root (who reads
+// everything), the tool runs as "nobody" (65534) with HOME in a temporary folder of its own.
+ToolRun runToolWithoutPrivileges(const QStringList& arguments);
 
 } // namespace velotrine::test

@@ -80,7 +80,7 @@ GeneratedSpeech store(const QByteArray& mp3, const QString& packageURL)
         AudioTrackExtractor::extract(download.path(), m4aPath);
     } catch (const VelotrineError& error) {
         // Bytes that do not open as sound, or hold none, are no audio; a failed write says so.
-        if (error.kind() == VelotrineError::Kind::missingMedia
+        if (error.kind() == VelotrineError::Kind::missingMedia || error.kind() == VelotrineError::Kind::unreadableMedia
             || error.kind() == VelotrineError::Kind::commandValidation)
             throw ElevenLabsClientError::emptyAudio();
         if (error.kind() == VelotrineError::Kind::diskFull)

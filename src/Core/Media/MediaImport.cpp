@@ -6,6 +6,7 @@
 #include "Core/Media/MediaProbe.h"
 #include "Core/Utilities/FileCopy.h"
 #include "Core/Utilities/PackagePath.h"
+#include "Core/Utilities/ReadAccess.h"
 #include "Core/Utilities/SystemError.h"
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -16,6 +17,7 @@
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace velotrine::MediaImportService {
@@ -59,8 +61,10 @@ QString relativeTo(const QString& packageURL, const QString& absolute)
 std::optional<QString> refusalOf(const QString& path, const MediaProbe& mediaProbe)
 {
     const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable())
+    if (!file.isFile())
         return std::nullopt;
+    if (const std::optional<int> unreadable = ReadAccess::failure(path))
+        return ReadAccess::refusalText(path, *unreadable);
     if (file.size() == 0)
         return QStringLiteral("\u201C%1\u201D is empty").arg(file.fileName());
     if (!mediaProbe.decodes(path))
@@ -75,9 +79,24 @@ QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& pack
     const ImportDestinationHook& willWrite, const ImportRefusalHook& refused)
 {
     QList<ImportEntry> entries = collectImportEntries(paths);
-    if (entries.isEmpty())
-        throw VelotrineError::commandValidation(QStringLiteral("No supported media files found"));
     QStringList refusals;
+    // A file or folder that cannot be read says so; it is not "no media". A listed file is
+    // refused below with the others.
+    for (const QString& path : paths) {
+        const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (std::any_of(
+                entries.begin(), entries.end(), [&](const ImportEntry& entry) { return entry.path == absolute; }))
+            continue;
+        if (const std::optional<int> unreadable = ReadAccess::failure(path);
+            unreadable && !ReadAccess::isMissing(*unreadable))
+            refusals.append(ReadAccess::refusalText(path, *unreadable));
+    }
+    if (entries.isEmpty())
+        throw VelotrineError::commandValidation(
+            refusals.isEmpty() ? QStringLiteral("No supported media files found") : refusals.join(u'\n'));
+    if (refused)
+        for (const QString& refusal : std::as_const(refusals))
+            refused(refusal);
     entries.removeIf([&](const ImportEntry& entry) {
         const std::optional<QString> refusal = classify(entry.path) ? refusalOf(entry.path, mediaProbe) : std::nullopt;
         if (refusal) {

@@ -31,8 +31,10 @@ using ImportDestinationHook = std::function<void(const QString& relativePath)>;
 using ImportRefusalHook = std::function<void(const QString& reason)>;
 
 // Runs the import on the calling thread, one entry after another; a file the probe cannot
-// decode is left out (and told of), never copied. Throws VelotrineError::commandValidation
-// "No supported media files found" (before any folder is made), the reasons of the files
+// decode is left out (and told of), never copied, and so is a given file or folder that
+// cannot be read ("“name” cannot be read: permission denied"). Throws
+// VelotrineError::commandValidation "No supported media files found" (before any folder is
+// made; the unreadable paths' reasons instead when there are any), the reasons of the files
 // left out when no file is left, or "Could not import media", and SystemError when a folder
 // or a copy fails (the import stops there and removes the files it copied).
 QList<PreparedItem> importFilesNow(const QStringList& paths, const QString& packageURL, const MediaProbe& mediaProbe,

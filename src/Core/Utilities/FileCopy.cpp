@@ -2,6 +2,7 @@
 
 #include "Core/Utilities/AtomicFileWrite.h"
 #include "Core/Utilities/FileDescriptor.h"
+#include "Core/Utilities/ReadAccess.h"
 #include "Core/Utilities/SystemError.h"
 
 #include <QFile>
@@ -25,14 +26,10 @@ SystemError fileError(int errorNumber, const QString& path)
         QString::fromUtf8(SystemError::posixDomain), errorNumber, cause.description() + QStringLiteral(": ") + path);
 }
 
-// "“name” cannot be read: permission denied" (the system's reason in lower case).
 SystemError unreadableSource(int errorNumber, const QString& path)
 {
-    QString reason = SystemError::posix(errorNumber).description();
-    if (!reason.isEmpty())
-        reason[0] = reason[0].toLower();
-    return SystemError(QString::fromUtf8(SystemError::posixDomain), errorNumber,
-        QStringLiteral("\u201C%1\u201D cannot be read: %2").arg(QFileInfo(path).fileName(), reason));
+    return SystemError(
+        QString::fromUtf8(SystemError::posixDomain), errorNumber, ReadAccess::refusalText(path, errorNumber));
 }
 
 } // namespace

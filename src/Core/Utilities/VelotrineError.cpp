@@ -60,6 +60,10 @@ VelotrineError VelotrineError::transcriptionFailed(QString message)
     return { Kind::transcriptionFailed, std::move(message) };
 }
 VelotrineError VelotrineError::speechFailed(QString message) { return { Kind::speechFailed, std::move(message) }; }
+VelotrineError VelotrineError::unreadableMedia(QString message)
+{
+    return { Kind::unreadableMedia, std::move(message) };
+}
 VelotrineError VelotrineError::commandValidation(QString message)
 {
     return { Kind::commandValidation, std::move(message) };
@@ -86,6 +90,7 @@ QString VelotrineError::errorDescription() const
         return QStringLiteral("Export failed: ") + m_payload;
     case Kind::transcriptionFailed:
     case Kind::speechFailed:
+    case Kind::unreadableMedia:
         return m_payload;
     case Kind::commandValidation:
         return QStringLiteral("Edit could not be applied: ") + m_payload;

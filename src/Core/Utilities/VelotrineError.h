@@ -24,6 +24,7 @@ public:
         cancelled,
         // After the Part's cases, so their codes stay.
         speechFailed,
+        unreadableMedia,
     };
 
     enum class PermissionKind { screenRecording, microphone, camera, systemAudio };
@@ -36,6 +37,9 @@ public:
     static VelotrineError transcriptionFailed(QString message);
     // System speech: the message as it stands.
     static VelotrineError speechFailed(QString message);
+    // A media file that is there but cannot be read (permission denied) or is damaged: the
+    // message as it stands.
+    static VelotrineError unreadableMedia(QString message);
     static VelotrineError commandValidation(QString message);
     static VelotrineError deviceDisconnected(QString deviceName);
     static VelotrineError diskFull();

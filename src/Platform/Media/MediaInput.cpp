@@ -1,11 +1,14 @@
 #include "Platform/Media/MediaInput.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Core/Utilities/ReadAccess.h"
 #include "Core/Utilities/VelotrineError.h"
 
 #include <algorithm>
@@ -25,6 +28,23 @@ const char* mediaFormatWhitelist()
            "image2,png_pipe,jpeg_pipe,gif,webp_pipe,bmp_pipe,tiff_pipe";
 }
 
+VelotrineError fileReadFailure(const QString& path, int errorNumber)
+{
+    if (ReadAccess::isMissing(errorNumber))
+        return VelotrineError::missingMedia(path);
+    return VelotrineError::unreadableMedia(ReadAccess::refusalText(path, errorNumber) + u'.');
+}
+
+// Bytes that are no container FFmpeg reads are a damaged file, not a missing one.
+static VelotrineError openingFailure(const QString& path, int code)
+{
+    if (code == AVERROR_INVALIDDATA)
+        return VelotrineError::unreadableMedia(
+            QStringLiteral("\u201C%1\u201D is damaged: it cannot be read as sound or picture.")
+                .arg(QFileInfo(path).fileName()));
+    return VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(code) + u')');
+}
+
 InputContext openMediaInput(const QString& path)
 {
     // Media is read from regular files only: a FIFO or a device would block the open or never
@@ -32,7 +52,7 @@ InputContext openMediaInput(const QString& path)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
-            throw VelotrineError::missingMedia(path);
+            throw fileReadFailure(path, errno);
         struct stat info { };
         const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
         ::close(fd);
@@ -56,11 +76,11 @@ InputContext openMediaInput(const QString& path)
     const int opened = avformat_open_input(&raw, url.constData(), nullptr, &optionsPointer);
     av_dict_free(&optionsPointer);
     if (opened < 0)
-        throw VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(opened) + u')');
+        throw openingFailure(path, opened);
     InputContext context(raw);
     const int found = avformat_find_stream_info(context.get(), nullptr);
     if (found < 0)
-        throw VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(found) + u')');
+        throw openingFailure(path, found);
     return context;
 }
 

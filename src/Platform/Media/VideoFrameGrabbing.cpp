@@ -1,7 +1,9 @@
 #include "Platform/Media/VideoFrameGrabbing.h"
 
+#include "Core/Utilities/ReadAccess.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Imaging/BoundedImageReader.h"
+#include "Platform/Media/MediaInput.h"
 #include "Platform/Media/VideoDecoderPool.h"
 #include "Platform/Media/VideoFrameDecoder.h"
 
@@ -26,15 +28,28 @@ constexpr double kGrabHalfTick = VideoFrameDecoder::kTimeTolerance;
 constexpr int kStillJpegQuality = 82;
 constexpr qint64 kMaxStillFileBytes = 256 * 1024 * 1024;
 
-// A file that is not there is missing; one that is there but gives no picture could not be
-// decoded, and says why.
+// A file that is not there is missing, one that cannot be read says why (permission denied);
+// one that is there but gives no picture could not be decoded, and says why.
 VelotrineError grabFailure(const QString& path, const QString& reason = QStringLiteral("no picture"))
 {
     const QFileInfo file(path);
+    if (const std::optional<int> unreadable = ReadAccess::failure(path)) {
+        if (ReadAccess::isMissing(*unreadable))
+            return VelotrineError::missingMedia(file.fileName());
+        return ffmpeg::fileReadFailure(path, *unreadable);
+    }
     if (!file.isFile())
         return VelotrineError::missingMedia(file.fileName());
     return VelotrineError::missingMedia(
         QStringLiteral("\u201C%1\u201D could not be decoded: %2").arg(file.fileName(), reason));
+}
+
+// A decoder's own failure, or the opener's word that the file is damaged or unreadable.
+VelotrineError grabFailure(const QString& path, const VelotrineError& error)
+{
+    if (error.kind() == VelotrineError::Kind::unreadableMedia)
+        return error;
+    return grabFailure(path, pictureFailureReason(&error, path));
 }
 
 // A decoder for one grab: leased from the pool and given back afterwards, or opened for this
@@ -54,7 +69,7 @@ public:
             m_own = std::make_unique<VideoFrameDecoder>(path, -1, 1);
             m_decoder = m_own.get();
         } catch (const VelotrineError& error) {
-            m_openFailure = pictureFailureReason(&error, path);
+            m_openFailure = error;
         }
     }
     ~Decoder()
@@ -66,8 +81,11 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     VideoFrameDecoder* get() const { return m_decoder; }
-    // Why the file could not be opened, when it could not.
-    const QString& openFailure() const { return m_openFailure; }
+    // Why the file could not be opened, when it could not and a reason is known.
+    VelotrineError openFailure(const QString& path) const
+    {
+        return m_openFailure ? grabFailure(path, *m_openFailure) : grabFailure(path);
+    }
 
     std::optional<DecodedVideoFrame> frameAt(double seconds, FrameSelection selection)
     {
@@ -82,7 +100,7 @@ private:
     VideoDecoderPool::Lease m_lease;
     std::unique_ptr<VideoFrameDecoder> m_own;
     VideoFrameDecoder* m_decoder = nullptr;
-    QString m_openFailure;
+    std::optional<VelotrineError> m_openFailure;
     bool m_healthy = true;
 };
 
@@ -106,7 +124,7 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw grabFailure(path, decoder.openFailure());
+        throw decoder.openFailure(path);
     const int side = 2 * boxSide(maxPixel);
     configureUpright(*decoder.get(), QSize(side, side));
     const double time = std::max(seconds, 0.0);
@@ -114,7 +132,7 @@ QImage grabWithGenerator(const QString& path, double seconds, double maxPixel, V
     try {
         frame = decoder.frameAt(time, FrameSelection::nearest);
     } catch (const VelotrineError& error) {
-        throw grabFailure(path, pictureFailureReason(&error, path));
+        throw grabFailure(path, error);
     }
     if (!frame || std::abs(frame->seconds - time) > kGeneratorTolerance + kGrabHalfTick)
         throw grabFailure(path, QStringLiteral("no picture near %1 s").arg(time));
@@ -134,7 +152,7 @@ QImage grabWithReader(
 {
     Decoder decoder(path, pool);
     if (!decoder.get())
-        throw grabFailure(path, decoder.openFailure());
+        throw decoder.openFailure(path);
     VideoFrameDecoder& d = *decoder.get();
     d.setMaximumSize({});
     d.setAppliesDisplayMatrix(false);
@@ -144,7 +162,7 @@ QImage grabWithReader(
     try {
         frame = decoder.frameAt(start, FrameSelection::atOrBefore);
     } catch (const VelotrineError& error) {
-        throw grabFailure(path, pictureFailureReason(&error, path));
+        throw grabFailure(path, error);
     }
     // The frame on screen at the start reaches into the window when it is still shown there;
     // one after the start (before the first frame) must begin inside it.

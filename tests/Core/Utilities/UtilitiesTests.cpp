@@ -191,6 +191,7 @@ TEST(VelotrineError, messagesCarryTheirPrefixes)
         { VelotrineError::exportFailed(QString()), QStringLiteral("Export failed: ") },
         { VelotrineError::transcriptionFailed(QStringLiteral("x")), QStringLiteral("x") },
         { VelotrineError::speechFailed(QStringLiteral("x")), QStringLiteral("x") },
+        { VelotrineError::unreadableMedia(QStringLiteral("x")), QStringLiteral("x") },
         { VelotrineError::commandValidation(QStringLiteral("x")), QStringLiteral("Edit could not be applied: x") },
         { VelotrineError::deviceDisconnected(QStringLiteral("Cam")),
             QStringLiteral("Cam disconnected during capture.") },

@@ -131,6 +131,13 @@ TEST_F(VideoFrameGrabbingTest, filesWithoutPicturesFailWithTheirName)
                     VideoFrameGrabbing::grabWithGenerator(file, 0, 96);
                 ADD_FAILURE() << name.toStdString() << " gave a picture";
             } catch (const VelotrineError& error) {
+                // Bytes that are no movie at all make a damaged file.
+                if (name == QStringLiteral("corrupt.mp4")) {
+                    EXPECT_EQ(error.kind(), VelotrineError::Kind::unreadableMedia);
+                    EXPECT_EQ(error.errorDescription(),
+                        QStringLiteral("\u201Ccorrupt.mp4\u201D is damaged: it cannot be read as sound or picture."));
+                    continue;
+                }
                 EXPECT_EQ(error.kind(), VelotrineError::Kind::missingMedia);
                 // Only a file that is not there is missing; one that is there could not be
                 // decoded, and says why.
