@@ -265,7 +265,9 @@ TEST(ExportTool, mediaThatCannotBeDecodedIsNamedInTheError)
 
     const ToolRun undecodable = runTool({ QStringLiteral("grab-frame"), cut, QStringLiteral("0.5"), still });
     EXPECT_EQ(undecodable.exitCode, 1);
-    EXPECT_TRUE(undecodable.errorText.contains(QStringLiteral("\u201Ccut.mov\u201D could not be decoded: ")))
+    // Its header and nothing after: the file is damaged.
+    EXPECT_TRUE(undecodable.errorText.contains(
+        QStringLiteral("\u201Ccut.mov\u201D is damaged and cannot be read as sound or picture.")))
         << qPrintable(undecodable.errorText);
     EXPECT_FALSE(undecodable.errorText.contains(QStringLiteral("Missing"))) << qPrintable(undecodable.errorText);
     const ToolRun absent = runTool(
@@ -279,8 +281,9 @@ TEST(ExportTool, mediaThatCannotBeDecodedIsNamedInTheError)
     const QString out = dir.filePath(QStringLiteral("Demo.mp4"));
     const ToolRun exported = runTool({ QStringLiteral("export"), package, out });
     EXPECT_EQ(exported.exitCode, 1);
-    EXPECT_TRUE(exported.errorText.contains(
-        QStringLiteral("Export failed: The screen recording \u201Cscreen.mov\u201D could not be decoded: ")))
+    EXPECT_TRUE(exported.errorText.contains(QStringLiteral("Export failed: The screen recording \u201Cscreen.mov\u201D "
+                                                           "could not be decoded: the file is damaged and cannot be "
+                                                           "read as sound or picture")))
         << qPrintable(exported.errorText);
     EXPECT_FALSE(exported.errorText.contains(QStringLiteral("Wait for the edit proxy")));
     EXPECT_FALSE(QFile::exists(out));

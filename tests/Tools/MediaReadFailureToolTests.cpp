@@ -42,7 +42,7 @@ TEST(MediaReadFailureTool, aFileThatCannotBeReadOrIsDamaged_saysSo_neverMissingO
         { { "grab-frame", locked, "0", picture }, QStringLiteral("\u201clocked.mp3\u201d") + denied + "." },
         { { "grab-frame", inside, "0", picture }, QStringLiteral("\u201cinside.mp3\u201d") + denied + "." },
         { { "grab-frame", broken, "0", picture },
-            QStringLiteral("\u201cbroken.m4a\u201d is damaged: it cannot be read as sound or picture.") },
+            QStringLiteral("\u201cbroken.m4a\u201d is damaged and cannot be read as sound or picture.") },
         { { "import", package, inside }, QStringLiteral("\u201cinside.mp3\u201d") + denied },
         { { "import", package, dir.filePath("closed") }, QStringLiteral("\u201cclosed\u201d") + denied },
     };

@@ -40,7 +40,7 @@ static VelotrineError openingFailure(const QString& path, int code)
 {
     if (code == AVERROR_INVALIDDATA)
         return VelotrineError::unreadableMedia(
-            QStringLiteral("\u201C%1\u201D is damaged: it cannot be read as sound or picture.")
+            QStringLiteral("\u201C%1\u201D is damaged and cannot be read as sound or picture.")
                 .arg(QFileInfo(path).fileName()));
     return VelotrineError::missingMedia(path + QStringLiteral(" (") + errorText(code) + u')');
 }

@@ -11,7 +11,7 @@ namespace velotrine::ffmpeg {
 // a whitelist of container formats (mov/mp4/m4a, matroska/webm, mp3, wav, caf, aac, flac,
 // ogg and still images). A crafted playlist or reference file cannot make FFmpeg read
 // other files or the network. Reads the stream info too. Throws fileReadFailure's error
-// when the file cannot be opened, VelotrineError::unreadableMedia "“name” is damaged: it
+// when the file cannot be opened, VelotrineError::unreadableMedia "“name” is damaged and
 // cannot be read as sound or picture." when its bytes are no container FFmpeg reads, and
 // VelotrineError (missingMedia) with FFmpeg's reason on another failure.
 InputContext openMediaInput(const QString& path);

@@ -8,6 +8,7 @@
 #include "Platform/Media/MediaInput.h"
 #include "Platform/Media/PixelBufferPool.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -607,6 +608,15 @@ QString pictureFailureReason(const std::exception* error, const QString& path)
     const auto* ours = dynamic_cast<const VelotrineError*>(error);
     QString text = ours ? (ours->payload().isEmpty() ? ours->errorDescription() : ours->payload())
                         : QString::fromUtf8(error->what());
+    // The opener's sentence about the file ("“name” is damaged and ...") as a reason: "the
+    // file is damaged and ...".
+    const QString named = u'\u201C' + QFileInfo(path).fileName() + QStringLiteral("\u201D ");
+    if (ours && ours->kind() == VelotrineError::Kind::unreadableMedia && text.startsWith(named)) {
+        text = QStringLiteral("the file ") + text.sliced(named.size());
+        if (text.endsWith(u'.'))
+            text.chop(1);
+        return text;
+    }
     // The opener's and decoder's texts read "<path> (<reason>)".
     if (text.startsWith(path)) {
         text = text.sliced(path.size()).trimmed();

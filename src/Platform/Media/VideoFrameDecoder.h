@@ -213,7 +213,9 @@ private:
 };
 
 // Why a file gave no picture, for a message that names the file itself: the reason of a
-// decoder's error without the path it repeats, or "no picture" when there was no error.
+// decoder's error without the path it repeats ("the file is damaged and ..." for the
+// opener's sentence about a damaged or unreadable file), or "no picture" when there was no
+// error.
 QString pictureFailureReason(const std::exception* error, const QString& path);
 
 } // namespace velotrine

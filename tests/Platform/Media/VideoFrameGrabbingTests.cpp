@@ -135,7 +135,7 @@ TEST_F(VideoFrameGrabbingTest, filesWithoutPicturesFailWithTheirName)
                 if (name == QStringLiteral("corrupt.mp4")) {
                     EXPECT_EQ(error.kind(), VelotrineError::Kind::unreadableMedia);
                     EXPECT_EQ(error.errorDescription(),
-                        QStringLiteral("\u201Ccorrupt.mp4\u201D is damaged: it cannot be read as sound or picture."));
+                        QStringLiteral("\u201Ccorrupt.mp4\u201D is damaged and cannot be read as sound or picture."));
                     continue;
                 }
                 EXPECT_EQ(error.kind(), VelotrineError::Kind::missingMedia);
