@@ -29,8 +29,10 @@ status=0
 expect_file() {
   [ -s "$1" ] || { echo "check-desktop-install: not installed: ${1#"$root"}" >&2; status=1; }
 }
-expect_file "$root/usr/bin/velotrine"
-[ -x "$root/usr/bin/velotrine" ] || { echo "check-desktop-install: velotrine is not executable" >&2; status=1; }
+for program in velotrine velotrine-speech; do
+  expect_file "$root/usr/bin/$program"
+  [ -x "$root/usr/bin/$program" ] || { echo "check-desktop-install: $program is not executable" >&2; status=1; }
+done
 expect_file "$share/applications/$id.desktop"
 expect_file "$share/metainfo/$id.metainfo.xml"
 expect_file "$share/mime/packages/$id.xml"
