@@ -25,17 +25,22 @@ VelotrineAppDelegate* g_shared = nullptr;
 
 constexpr const char* kWorkspaceName = "velotrine-workspace";
 
+// The window's frame as far as it is known: before the window manager has framed the window,
+// its client alone.
+QRectF knownFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const bool framed = frame.width() >= window->width() && frame.height() >= window->height();
+    return framed ? QRectF(frame) : QRectF(window->geometry());
+}
+
 // Moves and resizes the frame (decorations included) to `frame`, within the usable area.
 void setFrame(QWidget* window, const QRectF& frame, const QRectF& usableArea)
 {
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const int extraWidth = outer.width() - inner.width();
-    const int extraHeight = outer.height() - inner.height();
-    const QRect target = frame.toRect();
-    window->resize(std::max(1, target.width() - extraWidth), std::max(1, target.height() - extraHeight));
+    const QSizeF decoration = WorkspaceFrameRules::decorationSize(window->frameGeometry().size(), window->size());
+    window->resize(WorkspaceFrameRules::clientSizeForFrame(frame.size(), decoration, usableArea).toSize());
     // The content's minimum may keep the window larger than asked: it stays on the screen.
-    const QRectF resized(target.topLeft(), window->frameGeometry().size());
+    const QRectF resized(frame.topLeft(), QSizeF(window->size()) + decoration);
     window->move(WorkspaceFrameRules::keptInside(resized, usableArea).topLeft().toPoint());
 }
 
@@ -86,7 +91,7 @@ void VelotrineAppDelegate::ensureComfortableWorkspaceFrame(QWidget* window)
 {
     if (!isWorkspaceWindow(window))
         return;
-    const QRectF frame = window->frameGeometry();
+    const QRectF frame = knownFrame(window);
     const QRectF area = usableArea(window);
     if (WorkspaceFrameRules::isTooSmall(frame.size()))
         setFrame(window, WorkspaceFrameRules::comfortableFrame(frame, area), area);

@@ -34,6 +34,21 @@ QRectF fittedInside(const QRectF& frame, const QRectF& area)
     return keptInside(QRectF(frame.topLeft(), size), area);
 }
 
+QSizeF decorationSize(const QSizeF& frame, const QSizeF& client)
+{
+    const auto side = [](double framed, double inner) { return framed > inner ? framed - inner : 0.0; };
+    return QSizeF(side(frame.width(), client.width()), side(frame.height(), client.height()));
+}
+
+QSizeF clientSizeForFrame(const QSizeF& frame, const QSizeF& decoration, const QRectF& area)
+{
+    const auto side = [](double framed, double decorated, double usable) {
+        return std::max(std::min(framed, usable) - decorated, 1.0);
+    };
+    return QSizeF(side(frame.width(), decoration.width(), area.width()),
+        side(frame.height(), decoration.height(), area.height()));
+}
+
 QSizeF minimumContentSize(const QSizeF& chrome, const QRectF& area)
 {
     // A side that fits keeps its minimum; one that does not yields to the cap, so the window

@@ -37,6 +37,15 @@ QRectF keptInside(const QRectF& frame, const QRectF& usableArea);
 // The frame brought onto V: each side at most V's, then kept inside. A frame inside V stays.
 QRectF fittedInside(const QRectF& frame, const QRectF& usableArea);
 
+// The window manager's decorations around a client of size `client` whose frame is `frame`:
+// none on a side where the frame is not known yet (an unframed window can report a frame of
+// 1 × 1, or one smaller than its client), never negative.
+QSizeF decorationSize(const QSizeF& frame, const QSizeF& client);
+
+// The client size whose frame, `decoration` around it, is `frame` brought onto V. Never below
+// 1 × 1.
+QSizeF clientSizeForFrame(const QSizeF& frame, const QSizeF& decoration, const QRectF& usableArea);
+
 // The smallest content: 1280 × 800, except on a side where V cannot hold the window (the
 // content plus `chrome`, its menu bar and frame): there the window's side is 94 % (width)
 // or 92 % (height) of V's, the cap of the sizes above. Never below 1 × 1.

@@ -65,5 +65,39 @@ TEST(WorkspaceFrameRules, theMinimumAndTheFrameFitTheScreen)
     EXPECT_TRUE(sameFrame(fittedInside(QRectF(10, 20, 800, 500), small), QRectF(10, 20, 800, 500)));
 }
 
+// Before the window manager frames a window, Qt can report a frame of 1 × 1 or one smaller than
+// the client: the decorations then count as none, and the framed window stays inside V.
+TEST(WorkspaceFrameRules, anUnframedWindowIsFramedInsideTheScreen)
+{
+    using WorkspaceFrameRules::clientSizeForFrame;
+    using WorkspaceFrameRules::decorationSize;
+    using WorkspaceFrameRules::routeFrame;
+    const QRectF screen(0, 0, 1920, 1080);
+    const QRectF target = routeFrame(AppRoute::editor, screen);
+    struct Case {
+        const char* name;
+        QSizeF frame;
+        QSizeF client;
+        QSizeF decoration;
+    };
+    const Case cases[] = {
+        { "unframed 1 x 1", QSizeF(1, 1), QSizeF(1480, 920), QSizeF(0, 0) },
+        { "frame lower than the client", QSizeF(1480, 895), QSizeF(1480, 920), QSizeF(0, 0) },
+        { "frame narrower only", QSizeF(1400, 945), QSizeF(1480, 920), QSizeF(0, 25) },
+        { "framed by the window manager", QSizeF(1482, 946), QSizeF(1480, 920), QSizeF(2, 26) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF decoration = decorationSize(c.frame, c.client);
+        EXPECT_EQ(decoration, c.decoration);
+        const QSizeF client = clientSizeForFrame(target.size(), decoration, screen);
+        EXPECT_TRUE(sameFrame(QRectF(target.topLeft(), client + decoration), target));
+    }
+    // A frame asked larger than V is cut to it, the decorations counted.
+    const QSizeF huge = clientSizeForFrame(QSizeF(3000, 2000), QSizeF(2, 26), screen);
+    EXPECT_TRUE(sameFrame(QRectF(QPointF(), huge + QSizeF(2, 26)), QRectF(QPointF(), screen.size())));
+    EXPECT_EQ(clientSizeForFrame(QSizeF(10, 10), QSizeF(40, 60), screen), QSizeF(1, 1));
+}
+
 } // namespace
 } // namespace velotrine
