@@ -6,6 +6,10 @@
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "Core/Commands/GroupClipsCommand.h"
+#include "Core/UI/VelotrineTheme.h"
+#include "Core/Utilities/EnumNames.h"
+#include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/EditorSession/CanvasEditorBridge.h"
@@ -21,6 +25,8 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +316,87 @@ TEST_F(PreviewCanvasPickingTest, aDoubleClickOpensAGroupAndNothingElse)
     }
     EXPECT_EQ(opened, QList<QUuid> { group.id }) << "the shape's double-click opens nothing";
     EXPECT_TRUE(commits.isEmpty());
+}
+
+TEST_F(PreviewCanvasPickingTest, aCompoundIsOutlinedMovedAsOneAndOpenedOnTheTrackItGoesTo)
+{
+    struct Case {
+        const char* name;
+        ClipKind kind;
+        TrackKind groupTrack;
+    };
+    const QList<Case> cases = {
+        { "two shapes", ClipKind::shape, TrackKind::overlays },
+        { "two titles", ClipKind::title, TrackKind::captions },
+    };
+    for (const Case& c : cases) {
+        VelotrineProject project = *inputs.project;
+        project.timeline.clips.clear();
+        QList<QUuid> memberIDs;
+        for (const double x : { 0.3, 0.7 }) {
+            TimelineClip member = exportClip(c.kind, TrackKind::overlays, 0, 10, {}, memberIDs.size() + 1);
+            if (c.kind == ClipKind::shape)
+                member.shapeStyle = ShapeClipStyle {};
+            member.transform.x = x;
+            member.transform.y = 0.5;
+            member.transform.width = 0.2;
+            member.transform.height = 0.2;
+            project.timeline.clips.append(member);
+            memberIDs.append(member.id);
+        }
+        GroupClipsCommand compound(memberIDs);
+        compound.execute(project);
+        const QUuid groupID = *compound.createdGroupID();
+        const TimelineClip group = *std::find_if(project.timeline.clips.cbegin(), project.timeline.clips.cend(),
+            [&](const TimelineClip& clip) { return clip.id == groupID; });
+        ASSERT_EQ(group.track, c.groupTrack) << c.name;
+        inputs.project = project;
+        inputs.selectedClipIDs.clear();
+        QList<QUuid> opened;
+        inputs.onOpenCompound = [&](const QUuid& id) { opened.append(id); };
+        commits.clear();
+        stage.setInputs(inputs);
+        const QImage unselected = stage.grab().toImage();
+        inputs.selectedClipIDs = { groupID };
+        stage.setInputs(inputs);
+
+        const QList<const CanvasLayerView*> layers = stage.layerStack().layers();
+        EXPECT_EQ(std::count_if(layers.cbegin(), layers.cend(),
+                      [&](const CanvasLayerView* layer) {
+                          const auto* view = dynamic_cast<const GroupLayerView*>(layer);
+                          return view && view->fields().clip.id == groupID && view->fields().childCount == 2;
+                      }),
+            1)
+            << c.name;
+        const QImage selected = stage.grab().toImage();
+        if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
+            selected.save(QDir(out).filePath(QStringLiteral("preview-stage-compound-%1.png").arg(enumName(c.kind))));
+        // The badge sits inside the outline's top-left corner, 44 points off the group's box.
+        const QPoint badge = (at(0.2, 0.4) + QPointF(-44 + 10, -44 + 10)).toPoint();
+        const QColor compoundColor = VelotrineTheme::compound();
+        const QColor shown = selected.pixelColor(badge);
+        EXPECT_NEAR(shown.red(), compoundColor.red(), 30) << c.name << ": the badge";
+        EXPECT_NEAR(shown.green(), compoundColor.green(), 30) << c.name;
+        EXPECT_NEAR(shown.blue(), compoundColor.blue(), 30) << c.name;
+        EXPECT_NE(unselected.pixelColor(badge), shown) << c.name << ": only while selected";
+
+        // A drag on the box between the members moves the group, and its members with it.
+        send(QEvent::MouseButtonPress, at(0.5, 0.5));
+        send(QEvent::MouseMove, at(0.55, 0.5));
+        for (const QUuid& id : memberIDs)
+            EXPECT_TRUE(stage.state().liveClipOverrides.contains(id)) << c.name << ": the members follow live";
+        send(QEvent::MouseButtonRelease, at(0.55, 0.5), Qt::NoButton);
+        ASSERT_EQ(commits.size(), 1) << c.name << ": one edit, of the group";
+        EXPECT_EQ(commits[0].first.id, groupID) << c.name;
+        EXPECT_NEAR(commits[0].first.transform.x - commits[0].second.transform.x, 0.05, 1e-6) << c.name;
+
+        send(QEvent::MouseButtonPress, at(0.5, 0.5));
+        send(QEvent::MouseButtonRelease, at(0.5, 0.5), Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, at(0.5, 0.5));
+        send(QEvent::MouseButtonRelease, at(0.5, 0.5), Qt::NoButton);
+        EXPECT_EQ(opened, QList<QUuid> { groupID }) << c.name;
+        inputs.onOpenCompound = nullptr;
+    }
 }
 
 } // namespace
