@@ -8,7 +8,7 @@ const QList<FrameLayerKind>& trackLayerKinds(TrackKind track)
     static const QList<FrameLayerKind> screen { Kind::screenPlate, Kind::image, Kind::video, Kind::group };
     static const QList<FrameLayerKind> camera { Kind::image, Kind::webcam, Kind::group };
     static const QList<FrameLayerKind> broll { Kind::image, Kind::video, Kind::group };
-    static const QList<FrameLayerKind> images { Kind::image, Kind::shape };
+    static const QList<FrameLayerKind> images { Kind::group, Kind::image, Kind::shape };
     static const QList<FrameLayerKind> overlays { Kind::group, Kind::image, Kind::shape, Kind::text };
     static const QList<FrameLayerKind> captions { Kind::group, Kind::text };
     static const QList<FrameLayerKind> keyDisplay { Kind::keyDisplay };

@@ -323,18 +323,20 @@ TEST_F(PreviewCanvasPickingTest, aCompoundIsOutlinedMovedAsOneAndOpenedOnTheTrac
     struct Case {
         const char* name;
         ClipKind kind;
+        TrackKind memberTrack;
         TrackKind groupTrack;
     };
     const QList<Case> cases = {
-        { "two shapes", ClipKind::shape, TrackKind::overlays },
-        { "two titles", ClipKind::title, TrackKind::captions },
+        { "two shapes", ClipKind::shape, TrackKind::overlays, TrackKind::overlays },
+        { "two titles", ClipKind::title, TrackKind::overlays, TrackKind::captions },
+        { "two pictures", ClipKind::image, TrackKind::images, TrackKind::images },
     };
     for (const Case& c : cases) {
         VelotrineProject project = *inputs.project;
         project.timeline.clips.clear();
         QList<QUuid> memberIDs;
         for (const double x : { 0.3, 0.7 }) {
-            TimelineClip member = exportClip(c.kind, TrackKind::overlays, 0, 10, {}, memberIDs.size() + 1);
+            TimelineClip member = exportClip(c.kind, c.memberTrack, 0, 10, {}, memberIDs.size() + 1);
             if (c.kind == ClipKind::shape)
                 member.shapeStyle = ShapeClipStyle {};
             member.transform.x = x;
