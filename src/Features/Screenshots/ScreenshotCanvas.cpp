@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace velotrine {
 
@@ -36,7 +37,8 @@ ScreenshotCanvas::ScreenshotCanvas(ScreenshotEditorAccess access, QWidget* paren
     setFocusPolicy(Qt::ClickFocus);
     m_noteField->setPlaceholderText(QStringLiteral("Type here"));
     m_noteField->setFrame(false);
-    m_noteField->setTextMargins(8, 4, 8, 4);
+    m_noteField->setTextMargins(ScreenshotCanvasPainter::kNoteFieldInsetX, ScreenshotCanvasPainter::kNoteFieldInsetY,
+        ScreenshotCanvasPainter::kNoteFieldInsetX, ScreenshotCanvasPainter::kNoteFieldInsetY);
     m_noteField->setAccessibleName(QStringLiteral("Note"));
     m_noteField->hide();
     m_noteField->installEventFilter(this);
@@ -87,7 +89,11 @@ void ScreenshotCanvas::showState()
 
 ScreenshotCanvas::LayerKey ScreenshotCanvas::layerKey(const ScreenshotEditorState& state) const
 {
-    return { m_image.cacheKey(), state.shapes, state.selectedID, state.editingID,
+    std::optional<QRectF> noteField;
+    if (const ScreenshotEditorModel::Annotation* note
+        = state.editingID ? ScreenshotEditorModel::findMark(state, *state.editingID) : nullptr)
+        noteField = ScreenshotCanvasPainter::noteFieldBox(state, *note, canvasSize());
+    return { m_image.cacheKey(), state.shapes, state.selectedID, state.editingID, noteField,
         VelotrineChromeContext::palette().brandAccent };
 }
 
@@ -116,12 +122,16 @@ void ScreenshotCanvas::showNoteField(const ScreenshotEditorState& state)
     const ScreenshotEditorModel::Annotation* note
         = state.editingID ? ScreenshotEditorModel::findMark(state, *state.editingID) : nullptr;
     if (!note || m_image.isNull()) {
-        if (m_noteField->hasFocus())
+        if (noteFieldTakesKeys())
             setFocus(Qt::OtherFocusReason);
         m_noteField->hide();
+        m_shownEditingID.reset();
+        m_selectOnFocus = false;
         return;
     }
-    m_noteField->setGeometry(Geometry::textHitBounds(state, *note, canvasSize()).toRect());
+    if (std::exchange(m_shownEditingID, state.editingID) != state.editingID)
+        m_selectOnFocus = true;
+    m_noteField->setGeometry(ScreenshotCanvasPainter::noteFieldBox(state, *note, canvasSize()).toRect());
     const QFont font = ScreenshotCanvasPainter::noteFont(note->fontSize);
     if (m_noteField->font() != font)
         m_noteField->setFont(font);
@@ -136,23 +146,35 @@ void ScreenshotCanvas::showNoteField(const ScreenshotEditorState& state)
     if (m_noteField->text() != state.draftText)
         m_noteField->setText(state.draftText);
     m_noteField->show();
+    if (noteFieldTakesKeys() && std::exchange(m_selectOnFocus, false))
+        m_noteField->selectAll(); // another note opened while the field had the keys
     if (!state.textFieldFocused) {
-        if (m_noteField->hasFocus())
+        if (noteFieldTakesKeys())
             setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (m_noteField->hasFocus() || m_focusQueued)
+    if (noteFieldTakesKeys() || m_focusQueued)
         return;
     m_focusQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_focusQueued = false;
+        if (!m_access.state().textFieldFocused || !m_noteField->isVisible())
+            return;
+        m_noteField->setFocus(Qt::OtherFocusReason);
         // As a text field taking the focus does on the desktops the editor comes from, the
-        // words are selected, so typing replaces the "Note" a new note starts with.
-        if (m_access.state().textFieldFocused && m_noteField->isVisible()) {
-            m_noteField->setFocus(Qt::OtherFocusReason);
+        // words are selected when the edit begins, so typing replaces the "Note" a new note
+        // starts with; later changes leave the words and the cursor as the user has them.
+        if (std::exchange(m_selectOnFocus, false))
             m_noteField->selectAll();
-        }
     });
+}
+
+bool ScreenshotCanvas::noteFieldTakesKeys() const
+{
+    // Not hasFocus(): it is false while another window of the program is the active one
+    // (the focus after a capture or a panel may rest there), though the keys of this window
+    // still reach the field.
+    return m_noteField->isVisible() && window()->focusWidget() == m_noteField;
 }
 
 void ScreenshotCanvas::showCropBar(const ScreenshotEditorState& state)

@@ -29,8 +29,8 @@ class ScreenshotCropBar;
 // to the drag rules; a release without a drag is a tap; a double click is a double tap, and
 // the release that ends it taps no more. Its only child is the line edit of the note being
 // edited (Return and Escape commit; it has the focus on the next turn of the event loop
-// after an edit begins). The crop bar, a sibling above it, is placed under the drafted
-// rectangle. Main thread.
+// after an edit begins, with its words selected then and only then; it widens with them).
+// The crop bar, a sibling above it, is placed under the drafted rectangle. Main thread.
 class ScreenshotCanvas : public QWidget {
     Q_OBJECT
 
@@ -74,6 +74,8 @@ private:
     QPainterPath roundedClip() const;
     const QPixmap& markLayer();
     void showNoteField(const ScreenshotEditorState& state);
+    // Where the window sends its keys; true also while another window is the active one.
+    bool noteFieldTakesKeys() const;
     void showCropBar(const ScreenshotEditorState& state);
     void commitNote();
     void repaintFor(const ScreenshotEditorState& state);
@@ -91,6 +93,7 @@ private:
         QList<ScreenshotEditorModel::Annotation> shapes;
         std::optional<QUuid> selectedID;
         std::optional<QUuid> editingID;
+        std::optional<QRectF> noteField; // it grows with the draft
         QColor accent;
         bool operator==(const LayerKey&) const = default;
     };
@@ -106,6 +109,8 @@ private:
     bool m_dragging = false;
     bool m_pressWasDoubleClick = false;
     bool m_focusQueued = false;
+    std::optional<QUuid> m_shownEditingID;
+    bool m_selectOnFocus = false; // the words are selected once, when an edit begins
 };
 
 } // namespace velotrine

@@ -28,6 +28,8 @@ constexpr qreal kSelectionRingWidth = 1.5;
 constexpr qreal kSelectionRingRadius = 4;
 constexpr qreal kEditBackingRadius = 6;
 constexpr qreal kLabelInset = 4;
+// Beside the insets: the line edit's own margin of 2 on each side and room for the cursor.
+constexpr qreal kNoteFieldRoom = 2 * kNoteFieldInsetX + 2 * 2 + 2;
 
 QColor markColor(const Annotation& mark, Qt::GlobalColor fallback)
 {
@@ -51,16 +53,15 @@ void strokeInside(QPainter& painter, const QRectF& box, qreal radius, const QCol
 
 void paintNote(QPainter& painter, const Annotation& mark, const ScreenshotEditorState& state, QSizeF canvas)
 {
-    const bool editing = state.editingID == mark.id;
-    const QSizeF size = Geometry::textBoxSize(mark, editing);
-    const QRectF box(Geometry::placedCorner(mark, size, canvas), size);
-    if (editing) {
+    if (state.editingID == mark.id) {
         // The line edit lies over this backing and draws the words.
-        const QPainterPath backing = continuousRoundedRect(box, kEditBackingRadius);
-        painter.fillPath(backing, QColor(0, 0, 0, 140));
-        strokeInside(painter, box, kEditBackingRadius, QColor(255, 255, 255, 89), 1);
+        const QRectF field = noteFieldBox(state, mark, canvas);
+        painter.fillPath(continuousRoundedRect(field, kEditBackingRadius), QColor(0, 0, 0, 140));
+        strokeInside(painter, field, kEditBackingRadius, QColor(255, 255, 255, 89), 1);
         return;
     }
+    const QSizeF size = Geometry::textBoxSize(mark, false);
+    const QRectF box(Geometry::placedCorner(mark, size, canvas), size);
     if (state.selectedID == mark.id)
         strokeInside(painter, box, kSelectionRingRadius,
             withOpacity(VelotrineChromeContext::palette().brandAccent, 0.9), kSelectionRingWidth);
@@ -102,6 +103,14 @@ QRect paintedArea(const Annotation& mark, QSizeF canvas)
 QFont noteFont(double fontSize)
 {
     return VelotrineTheme::systemFont(std::isfinite(fontSize) && fontSize > 0 ? fontSize : 12, QFont::Bold);
+}
+
+QRectF noteFieldBox(const ScreenshotEditorState& state, const Annotation& mark, QSizeF canvas)
+{
+    QSizeF size = Geometry::textBoxSize(mark, true);
+    const qreal words = std::ceil(QFontMetricsF(noteFont(mark.fontSize)).horizontalAdvance(state.draftText));
+    size.setWidth(std::max(size.width(), std::min(words + kNoteFieldRoom, canvas.width())));
+    return QRectF(Geometry::placedCorner(mark, size, canvas), size);
 }
 
 std::optional<Annotation> previewMark(const ScreenshotEditorState& state, QSizeF canvas)

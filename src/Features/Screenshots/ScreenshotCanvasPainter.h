@@ -27,6 +27,15 @@ QRectF shownBox(const Annotation& mark, QSizeF canvas);
 // number draws at 12).
 QFont noteFont(double fontSize);
 
+// The line edit's insets for the words inside a note's edit field.
+inline constexpr int kNoteFieldInsetX = 8;
+inline constexpr int kNoteFieldInsetY = 4;
+
+// The edit field of the note being edited: its edit box, widened so that the draft fits in
+// the note's lettering (to the canvas's width at most) and placed as the box is. The line
+// edit and its backing both take it, so the box grows with the words while they are typed.
+QRectF noteFieldBox(const ScreenshotEditorState& state, const Annotation& mark, QSizeF canvas);
+
 // The mark a drag with a drawing tool shows: never with the text or crop tool.
 std::optional<Annotation> previewMark(const ScreenshotEditorState& state, QSizeF canvas);
 

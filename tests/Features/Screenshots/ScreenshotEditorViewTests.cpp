@@ -3,6 +3,7 @@
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
+#include "Features/Screenshots/ScreenshotCanvasPainter.h"
 #include "Features/Screenshots/ScreenshotCanvasRow.h"
 #include "Features/Screenshots/ScreenshotCropBar.h"
 #include "Features/Screenshots/ScreenshotEditorToolbar.h"
@@ -210,6 +211,91 @@ TEST(ScreenshotEditorCanvas, aNoteIsTypedInPlaceAndReturnOrEscapeCommitsIt)
     QTest::keyClicks(fixture.field(), QStringLiteral("   "));
     QTest::keyClick(fixture.field(), Qt::Key_Return);
     EXPECT_EQ(fixture.state().shapes[0].text, QStringLiteral("Note")) << "blanks store Note";
+}
+
+// Types the letters of the texts and the keys one by one as a user does, the event loop
+// running between them.
+void typeSlowly(QWidget* field, const QList<QVariant>& keys)
+{
+    for (const QVariant& key : keys) {
+        if (key.typeId() != QMetaType::QString) {
+            QTest::keyClick(field, Qt::Key(key.toInt()));
+            QCoreApplication::processEvents();
+            continue;
+        }
+        for (const QChar letter : key.toString()) {
+            QTest::keyClicks(field, QString(letter));
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+// After a capture or a panel, the active window may be another of the program's while the
+// editor's window still gets the keys: its field does not report hasFocus() then.
+TEST(ScreenshotEditorCanvas, aNoteKeepsEveryKeyTypedWhileAnotherWindowIsActive)
+{
+    struct Case {
+        const char* name;
+        QList<QVariant> keys;
+    };
+    const QList<Case> cases {
+        { "letters", { QStringLiteral("typed note") } },
+        { "after End and Right",
+            { QStringLiteral("typed"), int(Qt::Key_End), QStringLiteral(" "), int(Qt::Key_Right),
+                QStringLiteral("note") } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        EditorFixture fixture;
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        fixture.choose(Tool::text);
+        fixture.click(QPoint(100, 100));
+        ASSERT_TRUE(test::waitUntil([&] { return fixture.window.focusWidget() == fixture.field(); }));
+        EXPECT_EQ(fixture.field()->selectedText(), QStringLiteral("Note")) << "typing replaces the first words";
+
+        typeSlowly(fixture.field(), each.keys);
+        EXPECT_EQ(fixture.field()->text(), QStringLiteral("typed note"));
+        EXPECT_EQ(fixture.field()->selectedText(), QString()) << "the words stay unselected";
+        QTest::keyClick(fixture.field(), Qt::Key_Return);
+        ASSERT_EQ(fixture.state().shapes.size(), 1);
+        EXPECT_EQ(fixture.state().shapes[0].text, QStringLiteral("typed note"));
+    }
+}
+
+TEST(ScreenshotEditorCanvas, theNoteFieldGrowsWithTheWordsUpToTheCanvas)
+{
+    EditorFixture fixture;
+    fixture.choose(Tool::text);
+    fixture.click(QPoint(100, 300));
+    ASSERT_TRUE(test::waitUntil([&] { return fixture.field()->hasFocus(); }));
+    const QRect first = fixture.field()->geometry();
+    EXPECT_EQ(first, QRect(100, 300, 252, 48)) << "Note fits the edit box";
+
+    const auto fits = [&fixture] {
+        // The line edit scrolls the words once they pass its insets and its own 2-point margins.
+        const QFontMetrics metrics(fixture.field()->font());
+        return metrics.horizontalAdvance(fixture.field()->text()) + 2 * ScreenshotCanvasPainter::kNoteFieldInsetX + 4
+            <= fixture.field()->width();
+    };
+    typeSlowly(fixture.field(), { QStringLiteral("a note that runs on") });
+    const QRect grown = fixture.field()->geometry();
+    EXPECT_GT(grown.width(), first.width());
+    EXPECT_TRUE(fits()) << grown.width();
+    EXPECT_EQ(grown.topLeft(), first.topLeft()) << "it grows to the right while there is room";
+    // The backing grows with it: dark over the blue half, where the picture showed before.
+    const QImage shown = fixture.canvas()->grab().toImage();
+    const QColor backing = shown.pixelColor(grown.right() - 3, grown.bottom() - 3);
+    EXPECT_LT(backing.blue(), 150) << backing.name().toStdString();
+
+    typeSlowly(fixture.field(), { QStringLiteral(" and on past the right edge of the picture") });
+    EXPECT_EQ(fixture.field()->geometry(), QRect(0, 300, 600, 48)) << "at most the canvas, kept on it";
+    QTest::keyClick(fixture.field(), Qt::Key_Return);
+    EXPECT_EQ(fixture.state().shapes[0].text,
+        QStringLiteral("a note that runs on and on past the right edge of the picture"));
 }
 
 TEST(ScreenshotEditorCanvas, aDraggedNoteKeepsItsGripAndCommitsAnotherEdit)
