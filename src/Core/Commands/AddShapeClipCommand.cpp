@@ -77,7 +77,7 @@ LayerTransform AddShapeClipCommand::defaultPose(const ShapeClipStyle& style, dou
 
 void AddShapeClipCommand::execute(VelotrineProject& project)
 {
-    TimelineClip clip = NewClipPlacement::blankClip(m_kind, TrackKind::overlays, m_at, m_duration);
+    TimelineClip clip = NewClipPlacement::blankClip(m_ids.run().next(), m_kind, TrackKind::overlays, m_at, m_duration);
     clip.transform
         = m_transform.value_or(defaultPose(m_style, double(project.canvas.width), double(project.canvas.height)));
     clip.label = m_label ? *m_label : defaultLabel(m_style);

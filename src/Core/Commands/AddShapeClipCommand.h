@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/ClipKind.h"
 #include "Core/Models/LayerTransform.h"
@@ -23,6 +24,7 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::addShapeClip; }
     // "Shape duration too short" under 0.2 s; "Pen path needs at least 2 points".
     void validate(const VelotrineProject& project) const override;
+    // A redo makes the clip again under the id of the first execution.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -43,6 +45,7 @@ private:
     std::optional<QString> m_label;
     std::optional<QUuid> m_parentID;
     std::optional<QUuid> m_createdID;
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

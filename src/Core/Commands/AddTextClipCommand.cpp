@@ -49,8 +49,8 @@ void AddTextClipCommand::execute(VelotrineProject& project)
         title ? TextClipStyle::CanvasAnchor::top : TextClipStyle::CanvasAnchor::bottom, box.width, box.height, 0);
 
     const TrackKind track = title ? TrackKind::overlays : TrackKind::captions;
-    TimelineClip clip
-        = NewClipPlacement::blankClip(title ? ClipKind::title : ClipKind::caption, track, m_at, m_duration);
+    TimelineClip clip = NewClipPlacement::blankClip(
+        m_ids.run().next(), title ? ClipKind::title : ClipKind::caption, track, m_at, m_duration);
     clip.transform = LayerTransform::identity;
     clip.transform.x = centre.x;
     clip.transform.y = centre.y;

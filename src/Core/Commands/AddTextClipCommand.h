@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/MediaTime.h"
 #include "Core/Models/TextClipStyle.h"
@@ -22,7 +23,7 @@ public:
     QString name() const override;
     EditorCommandKind kind() const override { return EditorCommandKind::addTextClip; }
     void validate(const VelotrineProject&) const override { }
-    // A new clip with a new id on every execute.
+    // A redo makes the clip again under the id of the first execution.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -38,6 +39,7 @@ private:
     std::optional<TextClipStyle> m_styleOverride;
     std::optional<QUuid> m_parentID;
     std::optional<QUuid> m_createdID;
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

@@ -150,6 +150,9 @@ void ApplyCompositionLayoutCommand::execute(VelotrineProject& project)
     const auto defaults = defaultVisualStackOrder();
     project.timeline.visualStackOrder = QList<TrackKind>(defaults.begin(), defaults.end());
     project.canvas.guides = frames.guides;
+    CreatedIds::Run guideIds = m_guideIds.run();
+    for (CanvasGuide& guide : project.canvas.guides)
+        guide.id = guideIds.next();
     project.canvas.screenScale = 1;
     project.canvas.isPolished = true;
 }

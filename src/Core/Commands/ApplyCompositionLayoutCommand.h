@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/CanvasGuide.h"
 #include "Core/Models/TimelineClip.h"
@@ -25,6 +26,7 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::applyCompositionLayout; }
     // "No screen clip to layout" unless some clip is on the screen track.
     void validate(const VelotrineProject& project) const override;
+    // A redo gives the layout's guides the ids of the first execution.
     void execute(VelotrineProject& project) override;
     // Puts back the whole posed clips and the seven webcam, canvas and stacking fields.
     void undo(VelotrineProject& project) override;
@@ -48,6 +50,7 @@ private:
     std::optional<double> m_previousScreenScale;
     std::optional<bool> m_previousPolished;
     std::optional<QList<TrackKind>> m_previousVisualStackOrder;
+    CreatedIds m_guideIds;
 };
 
 } // namespace velotrine

@@ -2,7 +2,6 @@
 
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Text/TextBoxFitting.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QHash>
 #include <QSet>
@@ -132,7 +131,7 @@ std::int64_t storedLane(TrackKind track, std::int64_t lane)
     return supportsMultipleLanes(track) ? std::max<std::int64_t>(lane, 0) : 0;
 }
 
-TimelineClip groupClip(const QList<TimelineClip>& members, TrackKind track)
+TimelineClip groupClip(const QUuid& id, const QList<TimelineClip>& members, TrackKind track)
 {
     double start = members.first().start.seconds;
     double end = members.first().endSeconds();
@@ -141,7 +140,7 @@ TimelineClip groupClip(const QList<TimelineClip>& members, TrackKind track)
         end = std::max(end, member.endSeconds());
     }
     TimelineClip group;
-    group.id = makeUuid();
+    group.id = id;
     group.kind = ClipKind::group;
     group.track = track;
     group.start = MediaTime(start);

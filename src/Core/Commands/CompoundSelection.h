@@ -30,8 +30,8 @@ TimelineClip visualMember(const TimelineClip& clip, const VelotrineProject& proj
 void restoreStackedLanes(const QList<QUuid>& childIDs, const std::optional<QUuid>& parentID, VelotrineProject& project);
 // The stored lane of a group on the track: raised to 0 on a multi-lane track, else 0.
 std::int64_t storedLane(TrackKind track, std::int64_t lane);
-// A group clip with the neutral fields, spanning the members (at least 0.2 s).
-TimelineClip groupClip(const QList<TimelineClip>& members, TrackKind track);
+// A group clip with the id and the neutral fields, spanning the members (at least 0.2 s).
+TimelineClip groupClip(const QUuid& id, const QList<TimelineClip>& members, TrackKind track);
 
 } // namespace CompoundSelection
 

@@ -7,7 +7,6 @@
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QFile>
 #include <QSet>
@@ -95,7 +94,7 @@ void CreateFreezeFrameCommand::validate(const VelotrineProject& project) const
 }
 
 QUuid CreateFreezeFrameCommand::snapshotMediaID(
-    const TimelineClip& source, double freezeTime, double sourceTime, VelotrineProject& project)
+    const TimelineClip& source, double freezeTime, double sourceTime, CreatedIds::Run& ids, VelotrineProject& project)
 {
     const auto entryWith = [&](const QUuid& id) {
         const auto found = std::find_if(
@@ -119,12 +118,15 @@ QUuid CreateFreezeFrameCommand::snapshotMediaID(
                                  .flipVertical;
     const std::optional<MediaReference> screen = project.screenCaptureMedia();
     options.screenRecording = screen && screen->id == media->id;
+    options.relativePath = m_snapshotRelativePath;
     MediaReference still;
     try {
         still = m_capture.captureSnapshot(*file, sourceTime, m_packageURL, options);
     } catch (...) {
         CommandSupport::fail(QStringLiteral("Could not freeze this frame. Try again after the clip finishes loading."));
     }
+    still.id = ids.next();
+    m_snapshotRelativePath = still.relativePath;
     project.media.append(still);
     m_createdSnapshotMediaID = still.id;
     return still.id;
@@ -147,7 +149,8 @@ void CreateFreezeFrameCommand::execute(VelotrineProject& project)
     const double hold = m_holdDuration.seconds;
 
     // Every lookup above; the capture is the last step that can fail.
-    const QUuid stillID = snapshotMediaID(source, freezeTime, sourceTime, project);
+    CreatedIds::Run ids = m_ids.run();
+    const QUuid stillID = snapshotMediaID(source, freezeTime, sourceTime, ids, project);
     m_previousOriginal = source;
     m_before.capture(project);
 
@@ -171,7 +174,7 @@ void CreateFreezeFrameCommand::execute(VelotrineProject& project)
     }
 
     TimelineClip still;
-    still.id = makeUuid();
+    still.id = ids.next();
     still.kind = ClipKind::freezeFrame;
     still.track = source.track;
     still.layerIndex = supportsMultipleLanes(source.track) ? std::max<std::int64_t>(source.layerIndex, 0) : 0;
@@ -202,7 +205,7 @@ void CreateFreezeFrameCommand::execute(VelotrineProject& project)
     std::optional<TimelineClip> right;
     if (tail > kShortestPiece) {
         TimelineClip part = source;
-        part.id = makeUuid();
+        part.id = ids.next();
         part.start = MediaTime(cut + hold);
         part.duration = MediaTime(tail);
         part.sourceIn
@@ -211,7 +214,7 @@ void CreateFreezeFrameCommand::execute(VelotrineProject& project)
         for (LayerKeyframe key : source.keyframes) {
             if (key.time - left < -kKeyframeSlack)
                 continue;
-            key.id = makeUuid();
+            key.id = ids.next();
             key.time = std::max(key.time - left, 0.0);
             part.keyframes.append(key);
         }

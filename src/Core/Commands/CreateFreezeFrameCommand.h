@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/TimelineSnapshot.h"
 #include "Core/Models/MediaTime.h"
@@ -19,7 +20,9 @@ class FreezeFrameCapture;
 // Holds the picture of a video clip at a time as a still: the frame is captured into a PNG
 // in the package, a freeze-frame clip of the hold length goes at the cut, the clip is split
 // around it (or the still follows the clip at its tail), and the later clips of the clip's
-// lane and scope move right by the hold. Undo deletes the PNG, so a redo captures a new one.
+// lane and scope move right by the hold. Undo deletes the PNG, so a redo captures the frame
+// again, into the file the first execution wrote; the redo's still, its media entry and the
+// right piece keep the ids of the first execution.
 class CreateFreezeFrameCommand final : public EditorCommand {
 public:
     CreateFreezeFrameCommand(const QUuid& sourceClipID, MediaTime at, QString packageURL, MediaTime holdDuration,
@@ -45,7 +48,8 @@ public:
         const QSet<QUuid>& selected, const std::optional<QUuid>& focused);
 
 private:
-    QUuid snapshotMediaID(const TimelineClip& source, double freezeTime, double sourceTime, VelotrineProject& project);
+    QUuid snapshotMediaID(const TimelineClip& source, double freezeTime, double sourceTime, CreatedIds::Run& ids,
+        VelotrineProject& project);
 
     QUuid m_sourceClipID;
     MediaTime m_at;
@@ -56,10 +60,12 @@ private:
     std::optional<QUuid> m_createdFreezeID;
     std::optional<QUuid> m_createdRightID;
     std::optional<QUuid> m_createdSnapshotMediaID;
+    QString m_snapshotRelativePath; // the file of the first capture
     bool m_removedOriginal = false;
     std::optional<TimelineClip> m_previousOriginal;
     QList<std::pair<QUuid, MediaTime>> m_shifted; // id, start before the move
     TimelineSnapshot m_before;
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

@@ -52,7 +52,7 @@ void GroupClipsCommand::execute(VelotrineProject& project)
     QList<TimelineClip> framed;
     for (const TimelineClip& member : members)
         framed.append(CompoundSelection::visualMember(member, project));
-    TimelineClip group = CompoundSelection::groupClip(members, track);
+    TimelineClip group = CompoundSelection::groupClip(m_ids.run().next(), members, track);
     group.layerIndex = CompoundSelection::storedLane(track, *lane);
     group.transform = CompoundLayer::boundingTransform(framed, std::nullopt);
     m_createdGroupID = group.id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/TimelineSnapshot.h"
 
@@ -20,7 +21,7 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::groupClips; }
     // "Select two or more layers to compound".
     void validate(const VelotrineProject& project) const override;
-    // A group with a new id on every execute.
+    // A redo makes the group again under the id of the first execution.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -29,6 +30,7 @@ public:
 private:
     QList<QUuid> m_clipIDs;
     std::optional<QUuid> m_createdGroupID;
+    CreatedIds m_ids;
     TimelineSnapshot m_before;
 };
 

@@ -6,7 +6,6 @@
 #include "Core/Media/PackageTrash.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/PackagePath.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QSet>
 
@@ -62,6 +61,7 @@ void ImportMediaCommand::execute(VelotrineProject& project)
     QHash<QUuid, QUuid> entryFor; // item id -> registered id
     QList<MediaReference>& media = project.media;
     QList<MediaReference> appended;
+    CreatedIds::Run ids = m_ids.run();
     for (const MediaReference& item : m_media) {
         const auto registered = std::find_if(
             media.begin(), media.end(), [&](const MediaReference& e) { return e.relativePath == item.relativePath; });
@@ -78,7 +78,7 @@ void ImportMediaCommand::execute(VelotrineProject& project)
         const bool idTaken
             = std::any_of(media.cbegin(), media.cend(), [&](const MediaReference& e) { return e.id == item.id; });
         if (idTaken) {
-            added.id = makeUuid();
+            added.id = ids.next();
             entryFor.insert(item.id, added.id);
         }
         media.append(added);

@@ -2,7 +2,6 @@
 
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QSet>
 
@@ -46,7 +45,7 @@ void LinkClipsCommand::execute(VelotrineProject& project)
         if (!clip.parentID && selected.contains(clip.id) && clip.linkGroupID)
             existingGroups.insert(*clip.linkGroupID);
     }
-    const QUuid group = existingGroups.size() == 1 ? *existingGroups.cbegin() : makeUuid();
+    const QUuid group = existingGroups.size() == 1 ? *existingGroups.cbegin() : m_ids.run().next();
     for (TimelineClip& clip : clips) {
         if (clip.parentID)
             continue;

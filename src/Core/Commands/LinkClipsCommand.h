@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Commands/ClipLinkUndo.h"
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 
 #include <QList>
@@ -19,6 +20,7 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::linkClips; }
     // "Select at least two clips to link" with fewer than two selected top-level clips.
     void validate(const VelotrineProject& project) const override;
+    // A new link group made by a redo has the id of the first execution's.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -28,6 +30,7 @@ private:
     QList<QUuid> m_clipIDs;
     // Not emptied by a redo: a redo overwrites the entries of the clips it changes.
     PreviousLinkGroups m_previousLinkGroups;
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

@@ -2,16 +2,15 @@
 
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <algorithm>
 
 namespace velotrine::NewClipPlacement {
 
-TimelineClip blankClip(ClipKind kind, TrackKind track, MediaTime start, MediaTime duration)
+TimelineClip blankClip(const QUuid& id, ClipKind kind, TrackKind track, MediaTime start, MediaTime duration)
 {
     TimelineClip clip;
-    clip.id = makeUuid();
+    clip.id = id;
     clip.kind = kind;
     clip.track = track;
     clip.start = start;

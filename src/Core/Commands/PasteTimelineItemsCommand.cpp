@@ -4,7 +4,6 @@
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/ZoomLayout.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QHash>
 #include <QSet>
@@ -54,7 +53,8 @@ void PasteTimelineItemsCommand::validate(const VelotrineProject&) const
         CommandSupport::fail(QStringLiteral("Clipboard is empty"));
 }
 
-QList<TimelineClip> PasteTimelineItemsCommand::pastedClips(const VelotrineProject& project, double offset) const
+QList<TimelineClip> PasteTimelineItemsCommand::pastedClips(
+    const VelotrineProject& project, double offset, CreatedIds::Run& ids) const
 {
     const bool stack = !m_placement.atTime;
     QHash<QUuid, QUuid> newIDs;
@@ -72,7 +72,7 @@ QList<TimelineClip> PasteTimelineItemsCommand::pastedClips(const VelotrineProjec
     QList<std::pair<TimelineClip, TimelineClip>> reposedGroups; // old pose, new pose
     for (const TimelineClip& source : m_clips) {
         TimelineClip copy = source;
-        copy.id = makeUuid();
+        copy.id = ids.next();
         newIDs.insert(source.id, copy.id);
         copy.start = MediaTime(notBeforeZero(source.start.seconds + offset));
         if (stack && copy.track == TrackKind::screen) {
@@ -130,7 +130,8 @@ void PasteTimelineItemsCommand::execute(VelotrineProject& project)
         offset = m_placement.atTime->seconds - earliest.value_or(m_placement.atTime->seconds);
     }
 
-    const QList<TimelineClip> pasted = pastedClips(project, offset);
+    CreatedIds::Run ids = m_ids.run();
+    const QList<TimelineClip> pasted = pastedClips(project, offset, ids);
     for (const TimelineClip& clip : pasted)
         m_addedClipIDs.append(clip.id);
     project.timeline.clips.append(pasted);
@@ -139,7 +140,7 @@ void PasteTimelineItemsCommand::execute(VelotrineProject& project)
     QList<ZoomBlock>& zooms = project.timeline.zooms;
     for (const ZoomBlock& source : m_zooms) {
         ZoomBlock copy = source;
-        copy.id = makeUuid();
+        copy.id = ids.next();
         double start = notBeforeZero(source.range.start.seconds + offset);
         const double length = std::max(source.range.end.seconds - source.range.start.seconds, kShortestZoom);
         if (!m_placement.atTime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/MediaTime.h"
 #include "Core/Models/TimelineClip.h"
@@ -12,10 +13,11 @@
 
 namespace velotrine {
 
-// Inserts copies of clipboard items with fresh ids: stacked on new lanes above the existing
-// ones at their own times (screen recordings become b-roll pictures), or shifted so that the
-// earliest starts at a time, each clip on a lane of its own. Pasted zoom blocks are laid apart
-// from the others; undo puts the zoom list back whole.
+// Inserts copies of clipboard items with fresh ids (a redo gives them the first execution's):
+// stacked on new lanes above the existing ones at their own times (screen recordings become
+// b-roll pictures), or shifted so that the earliest starts at a time, each clip on a lane of
+// its own. Pasted zoom blocks are laid apart from the others; undo puts the zoom list back
+// whole.
 class PasteTimelineItemsCommand final : public EditorCommand {
 public:
     struct Placement {
@@ -37,7 +39,7 @@ public:
     const QList<QUuid>& addedZoomIDs() const { return m_addedZoomIDs; }
 
 private:
-    QList<TimelineClip> pastedClips(const VelotrineProject& project, double offset) const;
+    QList<TimelineClip> pastedClips(const VelotrineProject& project, double offset, CreatedIds::Run& ids) const;
 
     QList<TimelineClip> m_clips;
     QList<ZoomBlock> m_zooms;
@@ -45,6 +47,7 @@ private:
     QList<QUuid> m_addedClipIDs;
     QList<QUuid> m_addedZoomIDs;
     QList<ZoomBlock> m_previousZooms;
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

@@ -2,7 +2,6 @@
 
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QSet>
 
@@ -78,7 +77,7 @@ void ShapeBooleanCommand::execute(VelotrineProject& project)
     const double width = std::max(m_canvasSize.width(), 1.0);
     const double height = std::max(m_canvasSize.height(), 1.0);
     TimelineClip result = sources.first();
-    result.id = makeUuid();
+    result.id = m_ids.run().next();
     result.kind = ClipKind::path;
     result.label = ShapePathBoolean::displayWord(m_op);
     ShapeClipStyle style = *result.shapeStyle;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/TimelineSnapshot.h"
 #include "Core/Models/ShapePathBoolean.h"
@@ -23,7 +24,8 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::shapeBoolean; }
     // "Select at least two shapes".
     void validate(const VelotrineProject& project) const override;
-    // "Could not <word> these shapes"; "Resulting shape is empty".
+    // "Could not <word> these shapes"; "Resulting shape is empty". A redo makes the shape
+    // again under the id of the first execution.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -39,6 +41,7 @@ private:
     QList<TimelineClip> m_previousClips;
     QList<QUuid> m_removedIDs;
     std::optional<QUuid> m_createdID;
+    CreatedIds m_ids;
     TimelineSnapshot m_before;
 };
 

@@ -3,7 +3,6 @@
 #include "Core/Commands/CommandSupport.h"
 #include "Core/Commands/SplitClipCommand.h"
 #include "Core/Models/VelotrineProject.h"
-#include "Core/Utilities/Uuid.h"
 
 #include <QHash>
 
@@ -57,12 +56,13 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
     QList<QUuid> order = targets(project);
     const QList<TimelineClip>& clips = std::as_const(project.timeline.clips);
     const TimelineDocument::ClipIndex index = project.timeline.clipIndex();
+    CreatedIds::Run ids = m_ids.run();
 
     QHash<QUuid, QUuid> newGroups; // old link group -> the group of the right pieces
     for (const QUuid& id : std::as_const(order)) {
         const qsizetype i = CommandSupport::indexOf(index, id);
         if (i >= 0 && clips[i].linkGroupID && !newGroups.contains(*clips[i].linkGroupID))
-            newGroups.insert(*clips[i].linkGroupID, makeUuid());
+            newGroups.insert(*clips[i].linkGroupID, ids.next());
     }
     const auto startOf = [&](const QUuid& id) {
         const qsizetype i = CommandSupport::indexOf(index, id);
@@ -84,7 +84,7 @@ void SplitAllAtPlayheadCommand::execute(VelotrineProject& project)
         std::optional<QUuid> rightGroup;
         if (clips[i].linkGroupID)
             rightGroup = newGroups.value(*clips[i].linkGroupID);
-        auto pieces = SplitClipCommand::pieces(clips[i], m_at, rightGroup);
+        auto pieces = SplitClipCommand::pieces(clips[i], m_at, rightGroup, ids);
         m_created.append(Cut { id, pieces.second.id });
         m_originals.append(clips[i]);
         cutAt.insert(i, std::move(pieces));

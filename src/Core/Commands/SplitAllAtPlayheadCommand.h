@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Models/MediaTime.h"
 #include "Core/Models/TimelineClip.h"
@@ -28,6 +29,8 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::splitAllAtPlayhead; }
     // "Playhead isn’t inside any clip to split" when no chosen clip lies under the playhead.
     void validate(const VelotrineProject& project) const override;
+    // A redo gives the right pieces, their keyframes and their link groups the ids of the first
+    // execution.
     void execute(VelotrineProject& project) override;
     // Re-joins the pieces, latest cut first, into the clips exactly as they were (joining the
     // keyframes back would keep the seam keyframe, which changes the eased motion across it);
@@ -44,6 +47,7 @@ private:
     QSet<QUuid> m_clipIDs;
     QList<Cut> m_created;
     QList<TimelineClip> m_originals; // the clip of each cut as it was, parallel to m_created
+    CreatedIds m_ids;
 };
 
 } // namespace velotrine

@@ -21,10 +21,10 @@ void sortByTime(QList<LayerKeyframe>& keyframes)
         [](const LayerKeyframe& a, const LayerKeyframe& b) { return a.time < b.time; });
 }
 
-LayerKeyframe seamKeyframe(const TimelineClip& clip, double local, double time)
+LayerKeyframe seamKeyframe(const TimelineClip& clip, double local, double time, const QUuid& id)
 {
     LayerKeyframe seam;
-    seam.id = makeUuid();
+    seam.id = id;
     seam.time = time;
     seam.transform = LayerKeyframeSampler::transform(local, clip.transform, clip.keyframes, clip.autoAnimate);
     seam.easing = ZoomEasing::easeInOut;
@@ -44,15 +44,15 @@ bool SplitClipCommand::isInside(const TimelineClip& clip, MediaTime at)
 }
 
 std::pair<TimelineClip, TimelineClip> SplitClipCommand::pieces(
-    const TimelineClip& clip, MediaTime at, const std::optional<QUuid>& rightLinkGroupID)
+    const TimelineClip& clip, MediaTime at, const std::optional<QUuid>& rightLinkGroupID, CreatedIds::Run& ids)
 {
     const double local = at.seconds - clip.start.seconds;
     TimelineClip left = clip;
     TimelineClip right = clip;
-    right.id = makeUuid();
+    right.id = ids.next();
 
     if (!clip.keyframes.isEmpty()) {
-        const LayerKeyframe seam = seamKeyframe(clip, local, local);
+        const LayerKeyframe seam = seamKeyframe(clip, local, local, ids.next());
         QList<LayerKeyframe> leftKeys;
         QList<LayerKeyframe> rightKeys;
         for (const LayerKeyframe& key : clip.keyframes) {
@@ -62,12 +62,12 @@ std::pair<TimelineClip, TimelineClip> SplitClipCommand::pieces(
         leftKeys.append(seam);
         sortByTime(leftKeys);
         LayerKeyframe rightSeam = seam;
-        rightSeam.id = makeUuid();
+        rightSeam.id = ids.next();
         rightSeam.time = 0;
         rightKeys.append(rightSeam);
         for (LayerKeyframe key : clip.keyframes) {
             if (key.time > local + kSeamTolerance) {
-                key.id = makeUuid();
+                key.id = ids.next();
                 key.time -= local;
                 rightKeys.append(key);
             }
@@ -88,7 +88,7 @@ std::pair<TimelineClip, TimelineClip> SplitClipCommand::pieces(
         right.sourceIn = MediaTime(clip.sourceIn.seconds + clip.speed * local);
     }
     if (clip.linkGroupID)
-        right.linkGroupID = rightLinkGroupID ? *rightLinkGroupID : makeUuid();
+        right.linkGroupID = rightLinkGroupID ? *rightLinkGroupID : ids.next();
     return { std::move(left), std::move(right) };
 }
 
@@ -103,7 +103,9 @@ QUuid SplitClipCommand::split(
     if (!isInside(*found, at))
         CommandSupport::fail(QStringLiteral("Split point must be inside the clip"));
     const qsizetype i = found - clips.cbegin();
-    auto [left, right] = pieces(*found, at, rightLinkGroupID);
+    CreatedIds fresh;
+    CreatedIds::Run ids = fresh.run();
+    auto [left, right] = pieces(*found, at, rightLinkGroupID, ids);
     const QUuid rightID = right.id;
     clips[i] = std::move(left);
     clips.insert(i + 1, std::move(right));

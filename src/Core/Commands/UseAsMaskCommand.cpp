@@ -60,7 +60,7 @@ void UseAsMaskCommand::execute(VelotrineProject& project)
     const std::int64_t top = highest + 1;
 
     const TrackKind track = CompoundSelection::compoundTrack(members);
-    TimelineClip group = CompoundSelection::groupClip(members, track);
+    TimelineClip group = CompoundSelection::groupClip(m_ids.run().next(), members, track);
     group.label = QStringLiteral("Mask group");
     group.layerIndex = CompoundSelection::storedLane(track, top);
     group.transform = CompoundLayer::boundingTransform(members, std::nullopt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Commands/CreatedIds.h"
 #include "Core/Commands/EditorCommand.h"
 #include "Core/Commands/TimelineSnapshot.h"
 
@@ -21,6 +22,7 @@ public:
     EditorCommandKind kind() const override { return EditorCommandKind::useAsMask; }
     // "Select a mask shape and at least one layer to clip"; "Select a shape to use as the mask".
     void validate(const VelotrineProject& project) const override;
+    // A redo makes the group again under the id of the first execution.
     void execute(VelotrineProject& project) override;
     void undo(VelotrineProject& project) override;
 
@@ -30,6 +32,7 @@ public:
 private:
     QList<QUuid> m_clipIDs;
     std::optional<QUuid> m_createdGroupID;
+    CreatedIds m_ids;
     std::optional<std::int64_t> m_previousMaskLayerIndex;
     TimelineSnapshot m_before;
 };

@@ -46,7 +46,9 @@ MediaReference VideoFreezeFrameCapture::captureSnapshot(
     MediaReference media;
     media.id = makeUuid();
     // The file has a name of its own: the entry's id is a second UUID.
-    media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png");
+    media.relativePath = options.relativePath.isEmpty()
+        ? QStringLiteral("Media/Freeze/") + uuidString(makeUuid()) + QStringLiteral(".png")
+        : options.relativePath;
     const std::optional<QString> target = resolvePackagePath(packageURL, media.relativePath, PackagePathUse::write);
     if (!target)
         throw VelotrineError::exportFailed(QStringLiteral("The freeze folder could not be made."));

@@ -1,6 +1,6 @@
 // Every timeline command through the editor's road: perform (with the post-processing the
 // application state applies), undo, redo. Undo must give back the clips and zoom blocks
-// exactly; redo must give what the perform gave, up to the ids a new execution draws.
+// exactly; redo must give exactly what the perform gave, the ids of what it made included.
 #include "Core/Commands/AddMarkerCommand.h"
 #include "Core/Commands/AddShapeClipCommand.h"
 #include "Core/Commands/AddTextClipCommand.h"
@@ -152,52 +152,6 @@ VelotrineProject fixture()
     project.media = { test::mediaEntry(clipId(850), QStringLiteral("Media/still.png")) };
     return project;
 }
-
-// Replaces the ids a project did not start with by numbers in order of appearance, so that two
-// executions that drew different fresh ids compare equal.
-class FreshIds {
-public:
-    explicit FreshIds(const TimelineDocument& original)
-    {
-        for (const TimelineClip& clip : original.clips) {
-            m_known.insert(clip.id);
-            if (clip.linkGroupID)
-                m_known.insert(*clip.linkGroupID);
-            for (const LayerKeyframe& key : clip.keyframes)
-                m_known.insert(key.id);
-        }
-        for (const ZoomBlock& zoom : original.zooms)
-            m_known.insert(zoom.id);
-    }
-
-    TimelineDocument canonical(TimelineDocument timeline) const
-    {
-        QHash<QUuid, QUuid> fresh;
-        const auto map = [&](QUuid& id) {
-            if (m_known.contains(id))
-                return;
-            if (!fresh.contains(id))
-                fresh.insert(id,
-                    QUuid(QStringLiteral("ffffffff-0000-4000-8000-%1").arg(fresh.size(), 12, 10, QLatin1Char('0'))));
-            id = fresh.value(id);
-        };
-        for (TimelineClip& clip : timeline.clips) {
-            map(clip.id);
-            if (clip.linkGroupID)
-                map(*clip.linkGroupID);
-            if (clip.parentID)
-                map(*clip.parentID);
-            for (LayerKeyframe& key : clip.keyframes)
-                map(key.id);
-        }
-        for (ZoomBlock& zoom : timeline.zooms)
-            map(zoom.id);
-        return timeline;
-    }
-
-private:
-    QSet<QUuid> m_known;
-};
 
 // The project without what an undo is allowed to leave changed: the modification date, the
 // export size a canvas change carried along, the note that smart zoom ran.
@@ -532,7 +486,6 @@ TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)
             c.prepare(project);
         test::EditHarness harness(project);
         const VelotrineProject before = harness.project();
-        const FreshIds ids(before.timeline);
         const std::shared_ptr<EditorCommand> command = c.make();
         ASSERT_EQ(harness.perform(command), std::nullopt);
         const VelotrineProject performed = harness.project();
@@ -544,7 +497,8 @@ TEST(EditorCommands, performUndoRedo_undoRestoresExactly_redoRepeatsThePerform)
         EXPECT_EQ(undoComparable(harness.project()), undoComparable(before));
 
         ASSERT_EQ(harness.redo(), std::nullopt);
-        EXPECT_EQ(ids.canonical(harness.timeline()), ids.canonical(performed.timeline));
+        EXPECT_EQ(harness.timeline(), performed.timeline);
+        EXPECT_EQ(undoComparable(harness.project()), undoComparable(performed));
         ASSERT_EQ(harness.undo(), std::nullopt);
         EXPECT_EQ(harness.timeline().clips, before.timeline.clips);
         EXPECT_EQ(harness.timeline().zooms, before.timeline.zooms);

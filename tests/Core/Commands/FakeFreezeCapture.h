@@ -27,7 +27,9 @@ public:
             throw VelotrineError::missingMedia(QStringLiteral("no frame"));
         MediaReference media;
         media.id = makeUuid();
-        media.relativePath = QStringLiteral("Media/Freeze/") + uuidString(media.id) + QStringLiteral(".png");
+        media.relativePath = given.relativePath.isEmpty()
+            ? QStringLiteral("Media/Freeze/") + uuidString(media.id) + QStringLiteral(".png")
+            : given.relativePath;
         QDir(packageURL).mkpath(QStringLiteral("Media/Freeze"));
         QImage picture(4, 2, QImage::Format_ARGB32);
         picture.fill(Qt::red);

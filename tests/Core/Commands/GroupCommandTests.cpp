@@ -96,7 +96,7 @@ TEST(GroupClipsCommand, membersSpanAndTrack)
 // An image I on images#0 (listed first) and overlays Q, O and P on lanes 0, 1 and 2, all at
 // 2-4 s: grouping I and O takes O out of the top-level overlays lanes, and the lane repair
 // renumbers P. Undo must put all four back.
-TEST(GroupClipsCommand, undoRestoresTheLanesTheRepairRenumbered_andRedoMakesANewGroup)
+TEST(GroupClipsCommand, undoRestoresTheLanesTheRepairRenumbered_andRedoMakesTheSameGroup)
 {
     const VelotrineProject project = test::projectWith({ timelineClip(1, images, 2, 2, 0, ClipKind::image),
         timelineClip(2, overlays, 2, 2, 0, ClipKind::overlay), timelineClip(3, overlays, 2, 2, 1, ClipKind::overlay),
@@ -108,7 +108,8 @@ TEST(GroupClipsCommand, undoRestoresTheLanesTheRepairRenumbered_andRedoMakesANew
     ASSERT_EQ(harness.undo(), std::nullopt);
     EXPECT_EQ(harness.timeline().clips, project.timeline.clips);
     ASSERT_EQ(harness.redo(), std::nullopt);
-    EXPECT_NE(*command->createdGroupID(), first);
+    EXPECT_EQ(*command->createdGroupID(), first);
+    EXPECT_TRUE(CommandSupport::findClip(harness.timeline().clips, first));
 }
 
 TEST(UngroupClipsCommand, seatsTheChildren_andUndoGivesBackTheirLanesAndPoses)

@@ -89,7 +89,7 @@ TEST(ShapeBooleanCommand, theFiveOperationsOnTwoOverlappingRectangles)
         ASSERT_EQ(harness.undo(), std::nullopt);
         EXPECT_EQ(harness.timeline().clips, project.timeline.clips);
         ASSERT_EQ(harness.redo(), std::nullopt);
-        EXPECT_NE(harness.timeline().clips.last().id, firstID);
+        EXPECT_EQ(harness.timeline().clips.last().id, firstID);
     }
 }
 

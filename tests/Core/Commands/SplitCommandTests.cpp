@@ -52,7 +52,9 @@ TEST(SplitClipCommand, pieces_keepTheSourceOfEveryKindOfClip)
         TimelineClip clip = numberedScreenClip(1, 5, 8, 10, 2);
         clip.isReversed = c.reversed;
         clip.kind = c.kind;
-        const auto [left, right] = SplitClipCommand::pieces(clip, MediaTime(9), std::nullopt);
+        CreatedIds created;
+        CreatedIds::Run ids = created.run();
+        const auto [left, right] = SplitClipCommand::pieces(clip, MediaTime(9), std::nullopt, ids);
         EXPECT_EQ(left.id, clip.id);
         EXPECT_NE(right.id, clip.id);
         EXPECT_EQ(left.start.seconds, 5);

@@ -35,7 +35,7 @@ TEST(AddTextClipCommand, aSubtitleSitsAtTheBottom_0_78Wide_onTheCaptionsTrack)
     EXPECT_EQ(harness.stack().log().last().name, QStringLiteral("AddSubtitle"));
 }
 
-TEST(AddTextClipCommand, aTitleInAnOpenGroupTakesALaneOfItsScope_andRedoMakesANewId)
+TEST(AddTextClipCommand, aTitleInAnOpenGroupTakesALaneOfItsScope_andRedoKeepsItsId)
 {
     TimelineClip group = timelineClip(1, TrackKind::overlays, 0, 10, 0, ClipKind::group);
     TimelineClip inside = timelineClip(2, TrackKind::overlays, 0, 10, 4, ClipKind::overlay);
@@ -63,7 +63,8 @@ TEST(AddTextClipCommand, aTitleInAnOpenGroupTakesALaneOfItsScope_andRedoMakesANe
     ASSERT_EQ(harness.undo(), std::nullopt);
     const QList<TimelineClip> undone = harness.timeline().clips;
     ASSERT_EQ(harness.redo(), std::nullopt);
-    EXPECT_NE(*command->createdID(), first);
+    EXPECT_EQ(*command->createdID(), first);
+    EXPECT_TRUE(CommandSupport::findClip(harness.timeline().clips, first));
     ASSERT_EQ(harness.undo(), std::nullopt);
     EXPECT_EQ(harness.timeline().clips, undone);
     EXPECT_EQ(undone, before.timeline.clips);

@@ -82,6 +82,12 @@ TEST(VideoFreezeFrameCapture, writesTheFrameAsAStill_mirroredAsAsked)
             = capture.captureSnapshot(package.filePath(still.relativePath), 0, package.path(), {});
         EXPECT_EQ(QImage(package.filePath(again.relativePath)).pixel(centre), picture.pixel(centre));
     }
+    // A redo captures into the file its first execution wrote.
+    FreezeFrameCapture::Options into;
+    into.relativePath = QStringLiteral("Media/Freeze/first.png");
+    const MediaReference redone = capture.captureSnapshot(movie, 0.5, package.path(), into);
+    EXPECT_EQ(redone.relativePath, into.relativePath);
+    EXPECT_TRUE(isCapturedRed(QImage(package.filePath(into.relativePath)).pixel(marker.center())));
     EXPECT_THROW(capture.captureSnapshot(package.filePath(QStringLiteral("Media/none.mp4")), 0, package.path(), {}),
         std::exception);
 }
