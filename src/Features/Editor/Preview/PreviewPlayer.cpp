@@ -57,8 +57,15 @@ PreviewPlayer::PreviewPlayer(EditorSession& session, PreviewLoader::Environment 
     setMouseTracking(true);
     setAcceptDrops(true);
     parts.loader->setLoadingChanged([this] {
-        ++m_parts->frameEpoch; // a new player may bring pictures
         observePlayerFrames();
+        // The stack has a screen plate only over a player: one installed after the last
+        // refresh (a load that ends after the stage was shown and sized) needs a new stack, or
+        // its pictures fall on none until the playhead moves.
+        if (PreviewMediaPlayer* player = m_parts->state.player.get(); player && player != m_stackPlayer) {
+            refresh();
+            return;
+        }
+        ++m_parts->frameEpoch;
         m_tools->sync();
         update();
     });
@@ -216,6 +223,7 @@ void PreviewPlayer::refresh()
     parts.visual.refresh(parts.frame, parts.stackParameters(),
         PreviewVisualStack::stackIdentity(parts.watcher.zoomBlocksSignature(), parts.state.zoomTimelineEpoch));
     m_refreshedSampleTime = parts.state.sampleTime;
+    m_stackPlayer = parts.state.player.get();
     syncChrome();
     syncGuides();
     if (const std::optional<QUuid> sliding = parts.textSlide.clipID()) {

@@ -166,6 +166,8 @@ private:
     std::unique_ptr<PreviewStageInput> m_input;
     PlaybackFrameClock* m_frameClock = nullptr;
     QPointer<PreviewMediaPlayer> m_observedPlayer;
+    // The player the layer stack was last built over (null once it is gone).
+    QPointer<PreviewMediaPlayer> m_stackPlayer;
     double m_refreshedSampleTime = -1;
     std::uint64_t m_refreshCount = 0;
 };

@@ -136,6 +136,11 @@ EditorPreviewColumn::EditorPreviewColumn(
     });
     connect(&controller, &EditorController::timelineInputsChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
     connect(&controller.app(), &AppState::previewRevisionChanged, this, &EditorPreviewColumn::pushInputsIfChanged);
+    // The settings the stage reads reach it when they change, not at the editor's next change.
+    const EditorSettingsStore* settings = &controller.app().editorSettings();
+    for (auto changed : { &EditorSettingsStore::previewUsesOriginalChanged, &EditorSettingsStore::proxyMaxEdgeChanged,
+             &EditorSettingsStore::showKeyframeGhostChanged, &EditorSettingsStore::keyframeGhostCountChanged })
+        connect(settings, changed, this, &EditorPreviewColumn::pushInputsIfChanged);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
         setLabelColor(m_placeholder, VelotrineChromeContext::palette().secondaryLabel);
         update();

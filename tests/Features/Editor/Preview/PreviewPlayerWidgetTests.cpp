@@ -1,11 +1,13 @@
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
+#include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
 #include "Features/Editor/Preview/StageCanvasCopy.h"
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Chrome/StageLoadingEnvironment.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/Editor/Preview/PreviewStatusMessage.h"
@@ -14,6 +16,7 @@
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportTestClips.h"
+#include "Support/EventLoopWait.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
 
@@ -29,6 +32,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace velotrine::test {
@@ -129,6 +133,70 @@ TEST(PreviewPlayerLoadingNotice, aLoadEndingAfterATeardownLeavesTheMissingFileNo
     EXPECT_FALSE(stage.isSpinnerRunning());
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         stage.grab().save(QDir(out).filePath(QStringLiteral("preview-stage-missing-after-load.png")));
+}
+
+// The pixel of the stage's last painted canvas at the canvas's centre (none before a paint).
+QColor paintedCanvasCentre(const PreviewPlayer& stage)
+{
+    const QImage& image = stage.canvasImage();
+    const QRectF placed = stage.canvasImageRect();
+    if (image.isNull() || placed.isEmpty())
+        return {};
+    const QPoint centre
+        = ((stage.geometry().fitted.center() - placed.topLeft()) * (image.width() / placed.width())).toPoint();
+    return image.rect().contains(centre) ? image.pixelColor(centre) : QColor();
+}
+
+// The load ends after the stage was shown at its size, after it was hidden and shown again (the
+// Library and back) or before the stage has its size; then the new player's first picture comes
+// in, as the real one posts it after taking the item. Without any other input the stage shows
+// it on the plate, not the background alone.
+TEST(PreviewPlayerFirstPicture, theStageShowsTheRecordingWhereverTheLoadEnds)
+{
+    enum class LoadEnds { afterTheStageShowedAtItsSize, afterTheStageWasHiddenAndShownAgain, beforeTheStageHasItsSize };
+    for (const LoadEnds ends : { LoadEnds::afterTheStageShowedAtItsSize, LoadEnds::afterTheStageWasHiddenAndShownAgain,
+             LoadEnds::beforeTheStageHasItsSize }) {
+        SCOPED_TRACE(int(ends));
+        QTemporaryDir package;
+        std::vector<std::function<std::function<void()>()>> held;
+        PreviewLoader::Environment environment = stageLoadingEnvironment(package.path());
+        environment.runTask = [&held](std::function<std::function<void()>()> work) { held.push_back(std::move(work)); };
+        const auto endLoads = [&held] {
+            for (auto& task : std::exchange(held, {}))
+                task()();
+        };
+        TimelineTestSession testSession;
+        PreviewPlayer stage(testSession.session(), environment);
+        PreviewPlayerInputs inputs;
+        inputs.packageURL = package.path();
+        inputs.project = recordedProject(QStringLiteral("Media/screen.mov"));
+        stage.setInputs(inputs);
+        stage.resize(ends == LoadEnds::beforeTheStageHasItsSize ? QSize(40, 30) : QSize(1000, 700));
+        stage.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        ASSERT_FALSE(held.empty()) << "showing the stage loads";
+        if (ends == LoadEnds::afterTheStageWasHiddenAndShownAgain) {
+            endLoads();
+            stage.hide(); // the Library over the editor: the player goes
+            ASSERT_TRUE(test::waitUntil([&] { return !stage.state().player; }));
+            stage.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+            ASSERT_FALSE(held.empty()) << "showing the stage again loads again";
+        }
+        endLoads();
+        auto* player = static_cast<FakePreviewMediaPlayer*>(stage.state().player.get());
+        ASSERT_TRUE(player && player->hasCurrentItem());
+        if (ends == LoadEnds::beforeTheStageHasItsSize)
+            stage.resize(1000, 700);
+        ASSERT_TRUE(test::waitUntil([&] { return paintedCanvasCentre(stage).isValid(); }));
+        EXPECT_NE(paintedCanvasCentre(stage), QColor(Qt::green));
+
+        QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::green);
+        player->setFrames({ { player->currentItem()->screenVideoTrackId, picture } });
+        EXPECT_TRUE(test::waitUntil([&] { return paintedCanvasCentre(stage) == QColor(Qt::green); }))
+            << paintedCanvasCentre(stage).name().toStdString();
+    }
 }
 
 TEST_F(PreviewPlayerWidget, fitsTheCanvasAndShowsWhyThereIsNoPreview)

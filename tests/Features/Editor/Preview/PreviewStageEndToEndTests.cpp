@@ -33,8 +33,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace velotrine {
 namespace {
@@ -178,6 +183,67 @@ TEST_F(PreviewStageEndToEndTest, pausedAndSentToTheStartTheStageShowsEveryTracks
             << ": " << shown(overlayTrack) << " " << shown(item.screenVideoTrackId);
         EXPECT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) == frame; }))
             << seconds << ": " << stageFrameIndex(stage);
+    }
+}
+
+// Threads that keep every core busy while they live.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) { }
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop.store(true);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
+// A take with its microphone and system sound and a trimmed head, opened again and again (every
+// other time with every core busy) and left alone: each time the stage shows the recording's
+// frame at the playhead, not the background alone.
+TEST_F(PreviewStageEndToEndTest, eachOpenShowsTheRecordingWithoutAnyInput)
+{
+    ticker.stop(); // each stage has its own transport
+    TestPatternOptions sound;
+    sound.durationSeconds = 3;
+    sound.hasVideo = false;
+    sound.audio = TestPatternAudio::aac;
+    writeTestPattern(QDir(inputs.packageURL).filePath(QStringLiteral("Audio/microphone.m4a")), sound);
+    MediaReference microphone;
+    microphone.id = QUuid::createUuid();
+    microphone.relativePath = QStringLiteral("Audio/microphone.m4a");
+    inputs.project->media.append(microphone);
+    TimelineClip& screen = inputs.project->timeline.clips.first();
+    screen.sourceIn = MediaTime(0.5);
+    screen.duration = MediaTime(2.5);
+    TimelineClip voice = test::makeClip(TrackKind::microphone, ClipKind::microphoneAudio, 0, 2.5);
+    voice.mediaID = microphone.id;
+    voice.sourceIn = MediaTime(0.5);
+    inputs.project->timeline.clips.append(voice);
+    constexpr int kFrameAtTheHead = 15; // 0.5 s into the 30-fps recording
+
+    for (int open = 0; open < 6; ++open) {
+        SCOPED_TRACE(open);
+        std::optional<BusyCores> busy;
+        if (open % 2 == 1)
+            busy.emplace();
+        TimelineTestSession stageTestSession;
+        PreviewPlayer stage { stageTestSession.session(), EditorPreviewColumn::platformEnvironment() };
+        stage.resize(800, 500);
+        stage.setInputs(inputs);
+        stage.show();
+        EXPECT_TRUE(test::waitUntil([&] { return stageFrameIndex(stage) == kFrameAtTheHead; }))
+            << stageFrameIndex(stage);
     }
 }
 

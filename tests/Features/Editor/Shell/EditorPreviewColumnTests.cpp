@@ -1,3 +1,5 @@
+#include "Core/EditorSettingsStore.h"
+#include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
@@ -7,9 +9,13 @@
 #include "Features/EditorSession/EditorSession.h"
 #include "Features/EditorSession/PlaybackEngine.h"
 #include "Features/EditorSession/PlayheadClock.h"
+#include "Features/Export/ExportSourceResolver.h"
 #include "Support/FakeMediaProbe.h"
 #include "Support/FakePreviewMediaPlayer.h"
+#include "Support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -120,6 +126,72 @@ TEST(EditorPreviewColumn, aLostSoundOutputShowsTheNotice)
     std::unique_ptr<PreviewMediaPlayer> next = noticing.makePlayer();
     emit made[1]->soundOutputLost();
     EXPECT_TRUE(app.transientNotice().has_value()) << "every player the stage makes";
+}
+
+// The preview settings reach the stage when they change, with no other input: the
+// Proxy/Original switch loads the other file at once.
+TEST(EditorPreviewColumn, thePreviewSettingsReachTheStageWhenTheyChange)
+{
+    EditorFixture editor(editorProject(EditorProjectIDs()), false);
+    AppState& app = editor.app();
+    EditorSettingsStore& settings = app.editorSettings();
+    settings.setPreviewUsesOriginal(false);
+    const QString package = app.currentPackageURL().value_or(QString());
+    ASSERT_FALSE(package.isEmpty());
+    const QString original = QDir(package).filePath(QStringLiteral("Media/screen.mov"));
+    const QString proxy = ExportSourceResolver::screenProxyPath(package, settings.proxyMaxEdge());
+    auto probe = std::make_shared<FakeMediaProbe>();
+    for (const QString& path : { original, proxy }) {
+        writeFileBytes(path, "x");
+        probe->addMovie(path, 10);
+    }
+    EditorPreviewColumn* column = nullptr;
+    editor.view.reset();
+    EditorView::Options options;
+    options.center = [&](EditorController& controller, QWidget* parent) -> QWidget* {
+        // Loads end at once.
+        PreviewLoader::Environment environment { [] { return std::make_unique<FakePreviewMediaPlayer>(); }, probe,
+            [](std::function<std::function<void()>()> work) { work()(); } };
+        column = new EditorPreviewColumn(controller, std::move(environment), parent);
+        return column;
+    };
+    editor.view = std::make_unique<EditorView>(app, std::move(options));
+    editor.view->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(column);
+    PreviewPlayer& stage = *column->stage();
+    const auto playing = [&]() -> QString {
+        const PreviewMediaPlayer* player = stage.state().player.get();
+        if (!player || !player->currentItem())
+            return {};
+        const PreviewPlayerItem& item = *player->currentItem();
+        const auto segments = mediaSegments(*item.composition.track(item.screenVideoTrackId));
+        return segments.empty() ? QString() : QFileInfo(segments.front().filePath).absoluteFilePath();
+    };
+    ASSERT_EQ(playing(), QFileInfo(proxy).absoluteFilePath());
+
+    settings.setPreviewUsesOriginal(true);
+    EXPECT_EQ(playing(), QFileInfo(original).absoluteFilePath());
+    settings.setPreviewUsesOriginal(false);
+    EXPECT_EQ(playing(), QFileInfo(proxy).absoluteFilePath());
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool(const PreviewPlayerInputs&)> reached;
+    };
+    const Case cases[] = {
+        { "the proxy size", [&] { settings.setProxyMaxEdge(settings.proxyMaxEdge() == 1280 ? 960 : 1280); },
+            [&](const PreviewPlayerInputs& in) { return in.proxyMaxEdge == settings.proxyMaxEdge(); } },
+        { "the keyframe ghosts", [&] { settings.setShowKeyframeGhost(!settings.showKeyframeGhost()); },
+            [&](const PreviewPlayerInputs& in) { return in.showKeyframeGhost == settings.showKeyframeGhost(); } },
+        { "the ghost count", [&] { settings.setKeyframeGhostCount(settings.keyframeGhostCount() == 3 ? 5 : 3); },
+            [&](const PreviewPlayerInputs& in) { return in.keyframeGhostCount == settings.keyframeGhostCount(); } },
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(c.reached(stage.inputs())) << c.name;
+    }
 }
 
 TEST(EditorPreviewColumn, theRotateKnobLendsTheRotateToolOnlyToTheSelectTool)
