@@ -446,9 +446,12 @@ void GenerateVoiceoverSheet::sync()
     m_spinner->setVisible(busy);
     m_generate->setEnabled(!model.isGenerateDisabled());
 
-    // At least 520 high, and never less than what is showing needs.
+    // At least 520 high, and never less than what is showing needs: wrapped notes need
+    // their lines at the sheet's width.
     layout()->activate();
-    setMinimumHeight(std::max(kMinHeight, layout()->minimumSize().height()));
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(kWidth)
+                                                     : layout()->minimumSize().height();
+    setMinimumHeight(std::max(kMinHeight, needed));
 }
 
 void GenerateVoiceoverSheet::syncKeyState() { sync(); }
