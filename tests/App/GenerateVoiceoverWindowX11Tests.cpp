@@ -45,6 +45,8 @@ using namespace std::chrono_literals;
 
 bool clickOnDisplay(QWidget* widget)
 {
+    // Aimed where the widget is drawn: rows just shown are laid out by a posted request.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint centre = widget->mapToGlobal(widget->rect().center());
     return test::runXdotool({ QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
         QStringLiteral("click"), QStringLiteral("1") });

@@ -45,7 +45,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& message, std
     column->addWidget(m_message, 0, Qt::AlignHCenter);
     if (actionTitle && m_action) {
         if (look.buttonIcon)
-            m_button = IconTitleButtons::prominent(*actionTitle, *look.buttonIcon, std::nullopt, nullptr);
+            m_button = IconTitleButtons::prominent(*actionTitle, *look.buttonIcon, nullptr, nullptr);
         else
             m_button = new VelotrineSecondaryButton(*actionTitle);
         column->addSpacing(look.buttonGap);

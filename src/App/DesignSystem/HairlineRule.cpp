@@ -1,6 +1,6 @@
 #include "App/DesignSystem/HairlineRule.h"
 
-#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 
 #include <QFrame>
 
@@ -11,13 +11,7 @@ QFrame* hairlineRule(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    const auto recolor = [line] {
-        QPalette colors = line->palette();
-        colors.setColor(QPalette::Window, VelotrineChromeContext::palette().hairline);
-        line->setPalette(colors);
-    };
-    recolor();
-    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, line, recolor);
+    followChromeColor(line, QPalette::Window, &VelotrinePalette::hairline);
     return line;
 }
 

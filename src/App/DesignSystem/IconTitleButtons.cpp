@@ -15,11 +15,11 @@ VelotrineSecondaryButton* secondary(
     return button;
 }
 
-VelotrineProminentButton* prominent(
-    const QString& title, Lucide::Icon icon, std::optional<QColor> tint, QWidget* parent)
+VelotrineProminentButton* prominent(const QString& title, Lucide::Icon icon, PaletteRole tint, QWidget* parent)
 {
     auto* button = new VelotrineProminentButton(title, parent);
-    button->setTint(tint);
+    if (tint)
+        button->setTintRole(tint);
     button->setLeadingIcon(icon);
     return button;
 }

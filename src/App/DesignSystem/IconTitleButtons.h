@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/UI/Lucide.h"
+#include "Core/UI/VelotrinePalette.h"
 
-#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -24,9 +24,9 @@ enum class ControlSize { regular, small };
 // The title in the secondary button, after `icon` when there is one.
 VelotrineSecondaryButton* secondary(
     const QString& title, std::optional<Lucide::Icon> icon, QWidget* parent, ControlSize size = ControlSize::regular);
-// White icon and title on the brand gradient, or on `tint`.
-VelotrineProminentButton* prominent(
-    const QString& title, Lucide::Icon icon, std::optional<QColor> tint, QWidget* parent);
+// White icon and title on the brand gradient, or on the `tint` role of the chrome palette as
+// the appearance changes.
+VelotrineProminentButton* prominent(const QString& title, Lucide::Icon icon, PaletteRole tint, QWidget* parent);
 
 } // namespace IconTitleButtons
 

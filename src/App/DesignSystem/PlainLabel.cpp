@@ -1,6 +1,6 @@
 #include "App/DesignSystem/PlainLabel.h"
 
-#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QLabel>
@@ -27,7 +27,7 @@ QLabel* plainLabel(const QString& text, const QFont& font, PaletteRole role, QWi
 {
     QLabel* label = plainLabel(text, parent);
     label->setFont(font);
-    followLabelColor(label, [role] { return VelotrineChromeContext::palette().*role; });
+    followChromeColor(label, QPalette::WindowText, role);
     return label;
 }
 
@@ -39,18 +39,11 @@ QLabel* secondaryCaption(const QString& text, QWidget* parent)
     return label;
 }
 
-void setLabelColor(QLabel* label, const QColor& color)
-{
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, color);
-    label->setPalette(colors);
-}
+void setLabelColor(QLabel* label, const QColor& color) { setWidgetColor(label, QPalette::WindowText, color); }
 
 void followLabelColor(QLabel* label, std::function<QColor()> color)
 {
-    setLabelColor(label, color());
-    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label,
-        [label, color = std::move(color)] { setLabelColor(label, color()); });
+    followChromeColor(label, QPalette::WindowText, std::move(color));
 }
 
 } // namespace velotrine

@@ -1,6 +1,7 @@
 #include "App/DesignSystem/VelotrineProminentButton.h"
 
 #include "App/DesignSystem/LucideLabel.h"
+#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineBrand.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -24,12 +25,28 @@ VelotrineProminentButton::VelotrineProminentButton(const QString& title, QWidget
     setText(title);
     setFont(VelotrineTheme::systemFont(13, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
 
 void VelotrineProminentButton::setTint(std::optional<QColor> tint)
 {
     m_tint = tint;
+    m_tintRole = nullptr;
     update();
+}
+
+void VelotrineProminentButton::setTintRole(PaletteRole role)
+{
+    m_tint.reset();
+    m_tintRole = role;
+    update();
+}
+
+std::optional<QColor> VelotrineProminentButton::tint() const
+{
+    if (m_tintRole)
+        return VelotrineChromeContext::palette().*m_tintRole;
+    return m_tint;
 }
 
 void VelotrineProminentButton::setControlSize(ControlSize size)
@@ -76,8 +93,8 @@ void VelotrineProminentButton::paintEvent(QPaintEvent*)
     const QRectF box(rect());
     painter.setOpacity(current.background);
     painter.setPen(Qt::NoPen);
-    if (m_tint)
-        painter.setBrush(*m_tint);
+    if (const std::optional<QColor> fill = tint())
+        painter.setBrush(*fill);
     else
         painter.setBrush(VelotrineBrand::gradient(box));
     const qreal radius = m_size == ControlSize::small ? kProminentSmallCornerRadius : kCornerRadius;

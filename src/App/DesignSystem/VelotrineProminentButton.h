@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/UI/Lucide.h"
+#include "Core/UI/VelotrinePalette.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -22,7 +23,9 @@ public:
 
     // A tint fills the box with that colour instead of the brand gradient.
     void setTint(std::optional<QColor> tint);
-    std::optional<QColor> tint() const { return m_tint; }
+    // Fills the box with a role of the current chrome palette, following the appearance.
+    void setTintRole(PaletteRole role);
+    std::optional<QColor> tint() const;
     // Small: an 11-px semibold title, 10 × 4 insets, radius 6.
     void setControlSize(ControlSize size);
     ControlSize controlSize() const { return m_size; }
@@ -48,6 +51,7 @@ private:
     QSize insets() const;
 
     std::optional<QColor> m_tint;
+    PaletteRole m_tintRole = nullptr; // none: m_tint
     ControlSize m_size = ControlSize::regular;
     std::optional<Lucide::Icon> m_icon;
 };

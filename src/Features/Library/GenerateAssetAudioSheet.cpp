@@ -1,9 +1,9 @@
 #include "Features/Library/GenerateAssetAudioSheet.h"
 
 #include "AI/Providers/ElevenLabsServices.h"
+#include "App/DesignSystem/AccentLinkButton.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/PlainLabel.h"
-#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QDesktopServices>
@@ -24,8 +24,7 @@ namespace {
 
 QLabel* secondaryText(const QString& text, qreal size, QWidget* parent)
 {
-    return plainLabel(text, VelotrineTheme::systemFont(size, QFont::Normal),
-        VelotrineChromeContext::palette().secondaryLabel, parent);
+    return plainLabel(text, VelotrineTheme::systemFont(size, QFont::Normal), &VelotrinePalette::secondaryLabel, parent);
 }
 
 } // namespace
@@ -151,14 +150,7 @@ QWidget* GenerateAssetAudioSheet::buildHint()
             m_openSettings();
     });
     row->addWidget(m_settings);
-    auto* link = new QPushButton(QStringLiteral("Get API key"), hint);
-    link->setFlat(true);
-    link->setAutoDefault(false);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
-    QPalette linkColors = link->palette();
-    linkColors.setColor(QPalette::ButtonText, VelotrineChromeContext::palette().controlAccent);
-    link->setPalette(linkColors);
+    QPushButton* link = accentLinkButton(QStringLiteral("Get API key"), hint);
     connect(link, &QPushButton::clicked, this, [] {
         const QUrl address = ElevenLabsKeySource::apiKeySignupURL();
         if (address.scheme() == QLatin1String("https"))

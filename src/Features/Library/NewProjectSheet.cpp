@@ -4,6 +4,7 @@
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
 
@@ -85,20 +86,20 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
     setWindowTitle(tr("New Project"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(420);
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
-    QPalette colors = this->palette();
-    colors.setColor(QPalette::Window, palette.elevated.alphaF() < 1 ? palette.surface : palette.elevated);
-    setPalette(colors);
+    followChromeColor(this, QPalette::Window, [] {
+        const VelotrinePalette& palette = VelotrineChromeContext::palette();
+        return palette.elevated.alphaF() < 1 ? palette.surface : palette.elevated;
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(18);
-    layout->addWidget(
-        plainLabel(tr("New Project"), VelotrineTheme::systemFont(20, QFont::Bold), palette.primaryLabel, this));
+    layout->addWidget(plainLabel(
+        tr("New Project"), VelotrineTheme::systemFont(20, QFont::Bold), &VelotrinePalette::primaryLabel, this));
     QLabel* intro
         = plainLabel(tr("Start from a blank canvas. Import video to edit like a recording, or stay graphics-only "
                         "and save as Lottie."),
-            VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
+            VelotrineTheme::systemFont(12, QFont::Normal), &VelotrinePalette::secondaryLabel, this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -110,8 +111,8 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
 
     auto* canvas = new QVBoxLayout();
     canvas->setSpacing(8);
-    canvas->addWidget(
-        plainLabel(tr("Canvas"), VelotrineTheme::systemFont(11, QFont::DemiBold), palette.secondaryLabel, this));
+    canvas->addWidget(plainLabel(
+        tr("Canvas"), VelotrineTheme::systemFont(11, QFont::DemiBold), &VelotrinePalette::secondaryLabel, this));
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
@@ -128,7 +129,7 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
         ++index;
     }
     canvas->addLayout(grid);
-    m_caption = plainLabel({}, VelotrineTheme::systemFont(11, QFont::Normal), palette.tertiaryLabel, this);
+    m_caption = plainLabel({}, VelotrineTheme::systemFont(11, QFont::Normal), &VelotrinePalette::tertiaryLabel, this);
     canvas->addWidget(m_caption);
 
     m_customRow = new QWidget(this);
@@ -142,7 +143,7 @@ NewProjectSheet::NewProjectSheet(std::function<void(const NewProjectRequest&)> o
     m_height->setObjectName(QStringLiteral("customHeight"));
     m_height->setPlaceholderText(tr("Height"));
     custom->addWidget(m_width, 1);
-    custom->addWidget(plainLabel(QStringLiteral("×"), font(), palette.secondaryLabel, m_customRow));
+    custom->addWidget(plainLabel(QStringLiteral("×"), font(), &VelotrinePalette::secondaryLabel, m_customRow));
     custom->addWidget(m_height, 1);
     connect(m_width, &QLineEdit::editingFinished, this, &NewProjectSheet::readCustomFields);
     connect(m_height, &QLineEdit::editingFinished, this, &NewProjectSheet::readCustomFields);

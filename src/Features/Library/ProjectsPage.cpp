@@ -85,8 +85,7 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
     connect(create, &QAbstractButton::clicked, this, [this] { m_app.setNewProjectPresented(true); });
     header->addAction(create);
 
-    VelotrineProminentButton* record
-        = IconTitleButtons::prominent(tr("Record"), Lucide::Icon::circle, std::nullopt, this);
+    VelotrineProminentButton* record = IconTitleButtons::prominent(tr("Record"), Lucide::Icon::circle, nullptr, this);
     record->setObjectName(QStringLiteral("recordButton"));
     connect(record, &QAbstractButton::clicked, this, [this] { m_app.recording().presentRecordingBar(); });
     header->addAction(record);

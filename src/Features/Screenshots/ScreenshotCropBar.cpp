@@ -26,7 +26,7 @@ ScreenshotCropBar::ScreenshotCropBar(QWidget* parent)
     m_cancel->setFont(VelotrineTheme::systemFont(11, QFont::Normal));
     m_cancel->setFocusPolicy(Qt::NoFocus);
     m_apply->setControlSize(VelotrineProminentButton::ControlSize::small);
-    m_apply->setTint(VelotrineChromeContext::palette().controlAccent);
+    m_apply->setTintRole(&VelotrinePalette::controlAccent);
     m_apply->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kShadowRoom + 10, kShadowRoom + 8, kShadowRoom + 10, kShadowRoom + 8);
@@ -35,8 +35,6 @@ ScreenshotCropBar::ScreenshotCropBar(QWidget* parent)
     row->addWidget(m_apply, 0, Qt::AlignVCenter);
     connect(m_cancel, &QAbstractButton::clicked, this, &ScreenshotCropBar::cancelClicked);
     connect(m_apply, &QAbstractButton::clicked, this, &ScreenshotCropBar::applyClicked);
-    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this,
-        [this] { m_apply->setTint(VelotrineChromeContext::palette().controlAccent); });
     adjustSize();
 }
 

@@ -2,7 +2,6 @@
 
 #include "App/DesignSystem/IconTitleButtons.h"
 #include "App/DesignSystem/PlainLabel.h"
-#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -21,7 +20,7 @@ namespace velotrine {
 ScreenshotEditorFooter::ScreenshotEditorFooter(Shown shown, QWidget* parent)
     : QWidget(parent)
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
+    const PaletteRole secondary = &VelotrinePalette::secondaryLabel;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 10, 20, 10);
     row->setSpacing(10);
@@ -40,32 +39,32 @@ ScreenshotEditorFooter::ScreenshotEditorFooter(Shown shown, QWidget* parent)
         auto* quality = new QHBoxLayout(m_qualityRow);
         quality->setContentsMargins(0, 0, 0, 0);
         quality->setSpacing(6);
-        quality->addWidget(plainLabel(QStringLiteral("Quality"), VelotrineTheme::systemFont(12, QFont::Normal),
-            palette.secondaryLabel, m_qualityRow));
+        quality->addWidget(plainLabel(
+            QStringLiteral("Quality"), VelotrineTheme::systemFont(12, QFont::Normal), secondary, m_qualityRow));
         m_slider = new QSlider(Qt::Horizontal, m_qualityRow);
         m_slider->setRange(10, 100);
         m_slider->setFixedWidth(90);
         m_slider->setAccessibleName(QStringLiteral("Quality"));
         connect(m_slider, &QSlider::valueChanged, this, [this](int value) { emit qualityPicked(value / 100.0); });
         quality->addWidget(m_slider);
-        m_qualityValue = plainLabel(
-            QString(), VelotrineTheme::systemFont(11, QFont::Medium, true), palette.secondaryLabel, m_qualityRow);
+        m_qualityValue
+            = plainLabel(QString(), VelotrineTheme::systemFont(11, QFont::Medium, true), secondary, m_qualityRow);
         m_qualityValue->setFixedWidth(24);
         m_qualityValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         quality->addWidget(m_qualityValue);
         row->addWidget(m_qualityRow);
 
-        m_lossless = plainLabel(
-            QStringLiteral("Lossless"), VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
+        m_lossless
+            = plainLabel(QStringLiteral("Lossless"), VelotrineTheme::systemFont(12, QFont::Normal), secondary, this);
         row->addWidget(m_lossless);
 
-        m_save = IconTitleButtons::prominent(QStringLiteral("Save…"), Lucide::Icon::file, palette.controlAccent, this);
+        m_save = IconTitleButtons::prominent(
+            QStringLiteral("Save…"), Lucide::Icon::file, &VelotrinePalette::controlAccent, this);
         connect(m_save, &QAbstractButton::clicked, this, &ScreenshotEditorFooter::saveClicked);
         row->addWidget(m_save);
     }
     row->addSpacing(8);
-    m_status = new ScreenshotElidedLine(
-        VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, Qt::AlignRight, this);
+    m_status = new ScreenshotElidedLine(VelotrineTheme::systemFont(12, QFont::Normal), secondary, Qt::AlignRight, this);
     m_status->setVisible(false);
     row->addWidget(m_status, 1);
     row->addStretch(0);

@@ -2,8 +2,8 @@
 
 #include "App/DesignSystem/FastTooltip.h"
 #include "App/DesignSystem/IconTitleButtons.h"
-#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "App/DesignSystem/VelotrineSecondaryButton.h"
+#include "Core/UI/VelotrinePalette.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotElidedLine.h"
@@ -65,10 +65,8 @@ ScreenshotEditorToolbar::ScreenshotEditorToolbar(ScreenshotEditorAccess access, 
         m_access.edit([&hex](ScreenshotEditorState& state) { Geometry::applyColor(state, hex); });
     });
     row->addWidget(m_style, 1, Qt::AlignVCenter);
-    m_hint = new ScreenshotElidedLine(VelotrineTheme::systemFont(12, QFont::Normal),
-        VelotrineChromeContext::palette().secondaryLabel, Qt::AlignLeft, this);
-    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, m_hint,
-        [this] { m_hint->setColor(VelotrineChromeContext::palette().secondaryLabel); });
+    m_hint = new ScreenshotElidedLine(
+        VelotrineTheme::systemFont(12, QFont::Normal), &VelotrinePalette::secondaryLabel, Qt::AlignLeft, this);
     row->addWidget(m_hint, 1, Qt::AlignVCenter);
 
     m_delete = actionButton(QStringLiteral("Delete"), Lucide::Icon::x, QStringLiteral("Delete selected mark"), this);

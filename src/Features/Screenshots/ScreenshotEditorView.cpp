@@ -2,7 +2,7 @@
 
 #include "App/DesignSystem/DestructiveConfirmation.h"
 #include "App/DesignSystem/HairlineRule.h"
-#include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
 #include "Features/Screenshots/ScreenshotCanvasRow.h"
@@ -41,9 +41,7 @@ ScreenshotEditorView::ScreenshotEditorView(
             m_state.exportQuality = m_defaults->doubleValue(key(kExportQualityKey));
     }
     setAutoFillBackground(true);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, VelotrineChromeContext::palette().surface);
-    setPalette(surface);
+    followChromeColor(this, QPalette::Window, &VelotrinePalette::surface);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,17 +1,21 @@
 #include "Features/Screenshots/ScreenshotElidedLine.h"
 
+#include "App/DesignSystem/VelotrineChromeContext.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace velotrine {
 
-ScreenshotElidedLine::ScreenshotElidedLine(const QFont& font, QColor color, Qt::Alignment alignment, QWidget* parent)
+ScreenshotElidedLine::ScreenshotElidedLine(
+    const QFont& font, PaletteRole color, Qt::Alignment alignment, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
     , m_alignment(alignment)
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
 
 void ScreenshotElidedLine::setText(const QString& text)
@@ -26,12 +30,6 @@ void ScreenshotElidedLine::setText(const QString& text)
     update();
 }
 
-void ScreenshotElidedLine::setColor(QColor color)
-{
-    m_color = color;
-    update();
-}
-
 QSize ScreenshotElidedLine::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -43,7 +41,7 @@ QSize ScreenshotElidedLine::minimumSizeHint() const { return QSize(0, QFontMetri
 void ScreenshotElidedLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(m_color);
+    painter.setPen(VelotrineChromeContext::palette().*m_color);
     const QFontMetrics metrics(font());
     painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), metrics.elidedText(m_text, Qt::ElideRight, width()));
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QColor>
+#include "Core/UI/VelotrinePalette.h"
+
 #include <QFont>
 #include <QWidget>
 
 namespace velotrine {
 
-// One plain line of text, elided at the right when it does not fit; never markup.
+// One plain line of text, elided at the right when it does not fit; never markup. It is drawn
+// in a role of the chrome palette, following the appearance.
 class ScreenshotElidedLine final : public QWidget {
     Q_OBJECT
 
 public:
-    ScreenshotElidedLine(const QFont& font, QColor color, Qt::Alignment alignment, QWidget* parent = nullptr);
+    ScreenshotElidedLine(const QFont& font, PaletteRole color, Qt::Alignment alignment, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     const QString& text() const { return m_text; }
-    void setColor(QColor color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -24,7 +25,7 @@ protected:
 
 private:
     QString m_text;
-    QColor m_color;
+    PaletteRole m_color;
     Qt::Alignment m_alignment;
 };
 

@@ -50,7 +50,7 @@ ScreenshotHubView::ScreenshotHubView(Services services, RecordingSettingsStore* 
     column->setSpacing(0);
 
     auto* header = new LibraryPageHeader(QStringLiteral("Screenshots"), {}, this);
-    m_take = IconTitleButtons::prominent(QStringLiteral("Take a Screenshot"), Lucide::Icon::crop, std::nullopt, header);
+    m_take = IconTitleButtons::prominent(QStringLiteral("Take a Screenshot"), Lucide::Icon::crop, nullptr, header);
     m_take->setToolTip(QStringLiteral("Draw a crop on any display, then Confirm — same picker as the record bar."));
     connect(m_take, &QAbstractButton::clicked, this, [this] { m_controller.captureRegionInteractive(); });
     m_spinner = new ActivitySpinner(16, header);
@@ -125,8 +125,8 @@ QWidget* ScreenshotHubView::makePickerPage()
     m_hint->setAlignment(Qt::AlignHCenter);
     m_hint->setWordWrap(true);
     block->addWidget(m_hint);
-    m_status
-        = new ScreenshotElidedLine(VelotrineTheme::systemFont(12, QFont::Normal), QColor(), Qt::AlignHCenter, controls);
+    m_status = new ScreenshotElidedLine(
+        VelotrineTheme::systemFont(12, QFont::Normal), &VelotrinePalette::secondaryLabel, Qt::AlignHCenter, controls);
     block->addWidget(m_status);
     column->addWidget(controls);
 
@@ -346,7 +346,6 @@ void ScreenshotHubView::applyPalette()
     surface.setColor(QPalette::Window, palette.surface);
     setPalette(surface);
     setLabelColor(m_hint, palette.secondaryLabel);
-    m_status->setColor(palette.secondaryLabel);
     setLabelColor(m_displayLoadingLabel, palette.secondaryLabel);
     setLabelColor(m_windowLoadingLabel, palette.secondaryLabel);
     setLabelColor(m_displayMessage, VelotrineTheme::systemColor(VelotrineTheme::SystemColor::orange));

@@ -1,7 +1,6 @@
 #include "Features/Screenshots/ScreenshotStyleControls.h"
 
 #include "App/DesignSystem/PlainLabel.h"
-#include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotFillBox.h"
@@ -20,11 +19,8 @@ namespace {
 
 QLabel* caption(const QString& text, bool monospaced, QWidget* parent)
 {
-    QLabel* label = plainLabel(text, VelotrineTheme::systemFont(12, QFont::Medium, monospaced),
-        VelotrineChromeContext::palette().secondaryLabel, parent);
-    QObject::connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, label,
-        [label] { setLabelColor(label, VelotrineChromeContext::palette().secondaryLabel); });
-    return label;
+    return plainLabel(
+        text, VelotrineTheme::systemFont(12, QFont::Medium, monospaced), &VelotrinePalette::secondaryLabel, parent);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AI/Providers/ElevenLabsServices.h"
 #include "AI/Providers/ElevenLabsSettingsStore.h"
 #include "App/AppState.h"
+#include "App/DesignSystem/AccentLinkButton.h"
 #include "App/DesignSystem/Inspector/InspectorSegmentedPicker.h"
 #include "App/DesignSystem/LucideIcon.h"
 #include "App/DesignSystem/LucideImage.h"
@@ -11,6 +12,7 @@
 #include "App/DesignSystem/VelotrineFormField.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Voiceover/ScriptFile.h"
 #include "Platform/Desktop/DesktopActions.h"
@@ -39,8 +41,7 @@ namespace {
 
 QLabel* secondaryText(const QString& text, qreal size, QWidget* parent)
 {
-    return plainLabel(text, VelotrineTheme::systemFont(size, QFont::Normal),
-        VelotrineChromeContext::palette().secondaryLabel, parent);
+    return plainLabel(text, VelotrineTheme::systemFont(size, QFont::Normal), &VelotrinePalette::secondaryLabel, parent);
 }
 
 QLabel* sectionTitle(const QString& text, QWidget* parent)
@@ -155,14 +156,6 @@ GenerateVoiceoverSheet::GenerateVoiceoverSheet(const EditorSession& session, App
 
     connect(m_model, &GenerateVoiceoverSheetModel::changed, this, &GenerateVoiceoverSheet::sync);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &GenerateVoiceoverSheet::syncPasteEnabled);
-    connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, [this] {
-        for (QLabel* label : { m_caption, m_counts, m_loadedLabel, m_voiceText, m_status, m_keyNote })
-            setLabelColor(label, VelotrineChromeContext::palette().secondaryLabel);
-        setLabelColor(m_placeholder, VelotrineChromeContext::palette().tertiaryLabel);
-        m_generate->setTint(VelotrineChromeContext::palette().controlAccent);
-        m_saveKey->setTint(VelotrineChromeContext::palette().controlAccent);
-        update();
-    });
     sync();
 }
 
@@ -219,13 +212,15 @@ QWidget* GenerateVoiceoverSheet::buildScriptSection()
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
     m_editor->viewport()->setAutoFillBackground(false);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // On the plate's own fill; a palette rather than a style sheet, whose text colours would
+    // stay those of the appearance it was polished in.
+    setWidgetColor(m_editor, QPalette::Base, Qt::transparent);
     m_editor->setAccessibleName(QStringLiteral("Script"));
     m_editor->setTabChangesFocus(true);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_model->setScript(m_editor->toPlainText()); });
     plateLayout->addWidget(m_editor);
     m_placeholder = plainLabel(QStringLiteral("Paste your full script here, or import a .txt / .md / .rtf file."),
-        VelotrineTheme::systemFont(13, QFont::Normal), VelotrineChromeContext::palette().tertiaryLabel, plate);
+        VelotrineTheme::systemFont(13, QFont::Normal), &VelotrinePalette::tertiaryLabel, plate);
     m_placeholder->setWordWrap(true);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->move(13, 16);
@@ -235,7 +230,7 @@ QWidget* GenerateVoiceoverSheet::buildScriptSection()
     m_loadedRow = new QWidget(section);
     QHBoxLayout* loaded = row(m_loadedRow, 6);
     auto* icon = new LucideIcon(Lucide::Icon::file, 11, 2, m_loadedRow);
-    icon->setColor(VelotrineChromeContext::palette().secondaryLabel);
+    icon->setColorRole(&VelotrinePalette::secondaryLabel);
     loaded->addWidget(icon);
     m_loadedLabel = secondaryText(QString(), 10, m_loadedRow);
     loaded->addWidget(m_loadedLabel);
@@ -311,7 +306,7 @@ QWidget* GenerateVoiceoverSheet::buildKeySetup()
     m_keyField->setFrame(false);
     m_keyField->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
     // The form field's box is the field's; it spans the sheet.
-    m_keyField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    setWidgetColor(m_keyField, QPalette::Base, Qt::transparent);
     m_keyField->setMinimumWidth(kWidth - 40 - 16);
     m_keyField->setAccessibleName(QStringLiteral("ElevenLabs API key"));
     ElevenLabsSettingsStore& store = m_model->app().elevenLabsSettings();
@@ -323,15 +318,10 @@ QWidget* GenerateVoiceoverSheet::buildKeySetup()
     QHBoxLayout* actions = row(actionsRow, 8);
     m_saveKey = new VelotrineProminentButton(QStringLiteral("Save & Continue"), actionsRow);
     m_saveKey->setControlSize(VelotrineProminentButton::ControlSize::small);
-    m_saveKey->setTint(VelotrineChromeContext::palette().controlAccent);
+    m_saveKey->setTintRole(&VelotrinePalette::controlAccent);
     connect(m_saveKey, &QAbstractButton::clicked, m_model, &GenerateVoiceoverSheetModel::saveKeyAndContinue);
     actions->addWidget(m_saveKey);
-    auto* link = smallButton(QStringLiteral("Get API key"), actionsRow);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    QPalette linkColors = link->palette();
-    linkColors.setColor(QPalette::ButtonText, VelotrineChromeContext::palette().controlAccent);
-    link->setPalette(linkColors);
+    QPushButton* link = accentLinkButton(QStringLiteral("Get API key"), actionsRow);
     connect(link, &QPushButton::clicked, this, [] {
         const QUrl address = ElevenLabsKeySource::apiKeySignupURL();
         if (address.scheme() == QLatin1String("https"))
@@ -361,7 +351,7 @@ QWidget* GenerateVoiceoverSheet::buildFooter()
     layout->addWidget(m_spinner);
     layout->addSpacing(6);
     m_generate = new VelotrineProminentButton(QStringLiteral("Generate"), footer);
-    m_generate->setTint(VelotrineChromeContext::palette().controlAccent);
+    m_generate->setTintRole(&VelotrinePalette::controlAccent);
     connect(m_generate, &QAbstractButton::clicked, m_model, &GenerateVoiceoverSheetModel::generate);
     layout->addWidget(m_generate);
     return footer;
@@ -456,9 +446,12 @@ void GenerateVoiceoverSheet::sync()
     m_spinner->setVisible(busy);
     m_generate->setEnabled(!model.isGenerateDisabled());
 
-    // At least 520 high, and never less than what is showing needs.
+    // At least 520 high, and never less than what is showing needs: wrapped notes need
+    // their lines at the sheet's width.
     layout()->activate();
-    setMinimumHeight(std::max(kMinHeight, layout()->minimumSize().height()));
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(kWidth)
+                                                     : layout()->minimumSize().height();
+    setMinimumHeight(std::max(kMinHeight, needed));
 }
 
 void GenerateVoiceoverSheet::syncKeyState() { sync(); }

@@ -2,6 +2,7 @@
 
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/EditorSession/EditorWindowActions.h"
@@ -95,19 +96,16 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
-    const VelotrinePalette& palette = VelotrineChromeContext::palette();
     setFixedWidth(300);
     // Its own surface: as a popup it has no editor window behind it.
-    QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, palette.elevated);
-    colours.setColor(QPalette::WindowText, palette.primaryLabel);
-    setPalette(colours);
+    followChromeColor(this, QPalette::Window, &VelotrinePalette::elevated);
+    followChromeColor(this, QPalette::WindowText, &VelotrinePalette::primaryLabel);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(
-        plainLabel(QStringLiteral("Bookmarks"), VelotrineTheme::headlineFont(), palette.primaryLabel, this));
+        plainLabel(QStringLiteral("Bookmarks"), VelotrineTheme::headlineFont(), &VelotrinePalette::primaryLabel, this));
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Search"));
     m_search->setText(m_model.state().markerListQuery);
@@ -131,7 +129,8 @@ BookmarkBrowser::BookmarkBrowser(TimelinePanelModel& model, QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
-    m_empty = plainLabel(QString(), VelotrineTheme::systemFont(12, QFont::Normal), palette.secondaryLabel, this);
+    m_empty
+        = plainLabel(QString(), VelotrineTheme::systemFont(12, QFont::Normal), &VelotrinePalette::secondaryLabel, this);
     layout->addWidget(m_empty);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -195,12 +194,12 @@ QWidget* BookmarkBrowser::makeRow(const TimelineMarker& marker)
         new BookmarkBrowserDot(TimelineMarkerNavigation::markerColor(marker, palette), row), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    QLabel* label
-        = plainLabel(marker.label, VelotrineTheme::systemFont(12, QFont::DemiBold), palette.primaryLabel, row);
+    QLabel* label = plainLabel(
+        marker.label, VelotrineTheme::systemFont(12, QFont::DemiBold), &VelotrinePalette::primaryLabel, row);
     label->setObjectName(QStringLiteral("label"));
     text->addWidget(label);
     text->addWidget(plainLabel(TimelineMarkerNavigation::subtitle(marker),
-        VelotrineTheme::systemFont(11, QFont::Normal), palette.secondaryLabel, row));
+        VelotrineTheme::systemFont(11, QFont::Normal), &VelotrinePalette::secondaryLabel, row));
     layout->addLayout(text, 1);
     for (QLabel* child : row->findChildren<QLabel*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

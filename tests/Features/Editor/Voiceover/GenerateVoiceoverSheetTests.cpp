@@ -127,6 +127,20 @@ TEST(GenerateVoiceoverSheet, theCloudEngineWithoutAKeyShowsTheKeySetup_inPlaceOf
     EXPECT_EQ(sheet->engineCaption()->text(), QStringLiteral("Cloud voices \u2014 more natural, uses credits."));
 }
 
+// The key note wraps onto several lines at the sheet's width: the sheet grows for them rather
+// than squeezing the script's plate under its frame.
+TEST(GenerateVoiceoverSheet, theKeySetupShowsTheScriptPlateAndTheKeyNoteWhole)
+{
+    VoiceoverSheetHarness h;
+    h.open();
+    auto sheet = h.sheet();
+    sheet->model().setEngine(VoiceoverEngine::elevenLabs);
+    ASSERT_TRUE(sheet->keySetup()->isVisibleTo(sheet.get()));
+    QApplication::processEvents();
+    for (QWidget* part : { sheet->scriptEditor()->parentWidget(), static_cast<QWidget*>(sheet->keyNote()) })
+        EXPECT_EQ(part->visibleRegion().boundingRect(), part->rect());
+}
+
 TEST(GenerateVoiceoverSheet, withNoSystemVoiceInstalled_theRememberedVoiceStaysChosen_andGenerateIsEnabled)
 {
     VoiceoverSheetHarness h;
