@@ -10,6 +10,7 @@
 #include "Core/UI/VelotrineTheme.h"
 #include "Core/Utilities/EnumNames.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
 #include "Features/Editor/Preview/PreviewPenBar.h"
 #include "Features/Editor/Preview/PreviewSessionEdits.h"
 #include "Features/EditorSession/CanvasEditorBridge.h"
