@@ -34,7 +34,7 @@ packages=(
   e2fsprogs
   # spoken fixtures of the transcription tests
   flite
-  # a window manager for the tests that minimise and restore windows
+  # a window manager for the tests that minimise, restore and focus windows
   openbox
   # a Secret Service for the keyring tests, and its command-line reader
   gnome-keyring libsecret-tools

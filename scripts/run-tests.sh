@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdpyinfo xdotool pulseaudio pactl; do
+for tool in Xvfb xdpyinfo xdotool openbox pulseaudio pactl; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed or not on PATH; the tests need it"
 done
 locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || fail "the de_DE.UTF-8 locale is not installed; the tests need it"

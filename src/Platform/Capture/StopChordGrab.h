@@ -14,7 +14,8 @@ public:
     // Starts watching; `onChord` runs on the main thread inside the event loop, once per
     // press. False when the chord cannot be watched (another program holds it, no display).
     virtual bool arm(std::function<void()> onChord) = 0;
-    // Stops watching; no call of `onChord` follows. Nothing when not armed.
+    // Stops watching; no call of `onChord` follows. Nothing when not armed. `onChord` may call
+    // it (a stop handler disarms first).
     virtual void disarm() = 0;
 };
 

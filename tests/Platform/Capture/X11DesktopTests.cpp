@@ -5,6 +5,7 @@
 #include "Platform/Capture/X11/X11StopChordGrab.h"
 #include "Platform/Capture/X11/X11SystemCursor.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -247,6 +248,113 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
     processEventsFor(std::chrono::milliseconds(300));
     EXPECT_EQ(stops, 0);
     EXPECT_FALSE(pressesOf(server).isEmpty());
+}
+
+// A window of its own connection, mapped for the window manager to frame and focus, that
+// keeps the key presses and releases it receives.
+class KeyLoggingClient {
+public:
+    struct Key {
+        bool press = false;
+        int keycode = 0;
+        int state = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    explicit KeyLoggingClient(const QByteArray& displayName)
+        : m_connection(xcb::connect(displayName.constData()))
+    {
+        xcb_connection_t* connection = m_connection.get();
+        const xcb_screen_t* screen = xcb::screenOf(connection, 0);
+        m_window = xcb_generate_id(connection);
+        const std::uint32_t values[] = { 0x305030, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE };
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 40, 40, 400, 300, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const QByteArray title("key logger");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+            std::uint32_t(title.size()), title.constData());
+        xcb_map_window(connection, m_window);
+        xcb_flush(connection);
+    }
+
+    bool hasFocus() const
+    {
+        const auto focus
+            = xcb::reply(xcb_get_input_focus_reply, m_connection.get(), xcb_get_input_focus(m_connection.get()));
+        return focus && focus->focus == m_window;
+    }
+
+    // The keys received so far, oldest first.
+    const QList<Key>& keys()
+    {
+        while (xcb::Event event { xcb_poll_for_event(m_connection.get()) }) {
+            const std::uint8_t type = xcb::eventType(event.get());
+            if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+                continue;
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
+            m_keys.append({ type == XCB_KEY_PRESS, key->detail, key->state });
+        }
+        return m_keys;
+    }
+    // Forgets the keys received so far.
+    void clear()
+    {
+        keys();
+        m_keys.clear();
+    }
+
+private:
+    xcb::Connection m_connection;
+    xcb_window_t m_window = 0;
+    QList<Key> m_keys;
+};
+
+std::string describe(const QList<KeyLoggingClient::Key>& keys)
+{
+    std::string text;
+    for (const KeyLoggingClient::Key& key : keys)
+        text += (key.press ? " press " : " release ") + std::to_string(key.keycode) + "/" + std::to_string(key.state);
+    return text;
+}
+
+TEST(X11StopChordGrab, underAWindowManagerTheWindowInFrontGetsTheChordAsIfNothingWatched)
+{
+    test::XvfbServer server(QSize(640, 480));
+    if (!server.isRunning())
+        VELOTRINE_SKIP_WITHOUT("Xvfb is not available");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        VELOTRINE_SKIP_WITHOUT("xdotool is not available");
+    if (!server.startWindowManager())
+        VELOTRINE_SKIP_WITHOUT("openbox is not available");
+    KeyLoggingClient client(server.displayName());
+    ASSERT_TRUE(test::waitUntil([&client] { return client.hasFocus(); }, 60000))
+        << "the window manager focused no window";
+
+    // What the window in front gets of the chord when nothing watches it: presses of Ctrl,
+    // Shift and S and their releases.
+    ASSERT_TRUE(sendKeys(server, { QStringLiteral("ctrl+shift+s") }));
+    ASSERT_TRUE(test::waitUntil([&client] { return client.keys().size() >= 6; }, 60000)) << describe(client.keys());
+    const QList<KeyLoggingClient::Key> unwatched = client.keys();
+
+    // Each take arms the grab, and the chord's handler disarms it at once, as the
+    // application's stop does. A lost key shows only now and then: several takes.
+    X11StopChordGrab grab(server.displayName());
+    int stops = 0;
+    for (int take = 1; take <= 40; ++take) {
+        client.clear();
+        ASSERT_TRUE(grab.arm([&stops, &grab] {
+            ++stops;
+            grab.disarm();
+        }));
+        ASSERT_TRUE(sendKeys(server, { QStringLiteral("ctrl+shift+s") }));
+        // The chord ends with the key released last; a key lost before it shows then.
+        const bool stoppedAndDelivered = test::waitUntil(
+            [&] { return stops == take && !client.keys().isEmpty() && client.keys().last() == unwatched.last(); },
+            60000);
+        ASSERT_TRUE(stoppedAndDelivered) << "take " << take << ": " << stops << " stops," << describe(client.keys());
+        ASSERT_EQ(client.keys(), unwatched)
+            << "take " << take << ":" << describe(client.keys()) << " instead of" << describe(unwatched);
+    }
 }
 
 TEST(X11StopChordGrab, aChordHeldByAnotherClientIsNotArmed)

@@ -1,8 +1,10 @@
 #include "Platform/Capture/XvfbServer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <xcb/xcbext.h>
 
@@ -88,15 +90,20 @@ bool XvfbServer::startWindowManager()
     diesWithThisProcess(m_windowManager);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager.start(openbox, { QStringLiteral("--sm-disable") });
+    // openbox announces itself on the root window before it handles map requests; one that
+    // comes in between is lost and its window never appears. The command openbox runs once
+    // it is up marks the moment.
+    QTemporaryDir folder;
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+    if (!folder.isValid() || ready.contains(u'\''))
+        return false; // the path goes into openbox's command line in single quotes
+    m_windowManager.start(openbox,
+        { QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(ready) });
     if (!m_windowManager.waitForStarted(3000))
         return false;
-    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline && m_windowManager.state() == QProcess::Running) {
-        const auto reply = xcb::reply(xcb_get_property_reply, m_connection.get(),
-            xcb_get_property(m_connection.get(), 0, m_root, check, XCB_ATOM_WINDOW, 0, 1));
-        if (reply && xcb_get_property_value_length(reply.get()) > 0)
+        if (QFileInfo::exists(ready))
             return true;
         m_windowManager.waitForFinished(20); // a short wait that ends early if openbox quits
     }

@@ -33,8 +33,8 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     bool isRunning() const { return bool(m_connection); }
-    // Starts openbox on this server and waits until it announces itself on the root window
-    // (_NET_SUPPORTING_WM_CHECK): minimising, maximising and stacking need a window manager.
+    // Starts openbox on this server and waits until it has started up and manages the windows
+    // mapped from then on: minimising, maximising, stacking and focus need a window manager.
     // False when openbox is missing or does not come up.
     bool startWindowManager();
     const QByteArray& displayName() const { return m_displayName; }

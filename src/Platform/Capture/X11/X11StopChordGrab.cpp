@@ -89,7 +89,10 @@ void X11StopChordGrab::disarm()
         for (xcb_keycode_t key : m_keycodes)
             for (std::uint16_t lock : kLockVariants)
                 xcb_ungrab_key(m_connection.get(), key, m_root, kChordModifiers | lock);
-        xcb_flush(m_connection.get());
+        // The server may notice the hang-up before it reads what is still in the socket and
+        // drop it: the replay of the press that stopped us would be lost, and the window with
+        // the focus would get only the key's release. A round trip has the server take all.
+        xcb::reply(xcb_get_input_focus_reply, m_connection.get(), xcb_get_input_focus(m_connection.get()));
         m_connection.reset();
     }
     m_keycodes.clear();
@@ -112,8 +115,12 @@ void X11StopChordGrab::readEvents()
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [handler] {
-                    if (const auto onChord = handler.lock(); onChord && *onChord)
-                        (*onChord)();
+                    const auto onChord = handler.lock();
+                    if (!onChord || !*onChord)
+                        return;
+                    // A copy runs: the handler may disarm, which empties the stored one.
+                    const std::function<void()> call = *onChord;
+                    call();
                 },
                 Qt::QueuedConnection);
         } else if (type == XCB_KEY_RELEASE) {
