@@ -97,6 +97,9 @@ QWidget* EditorTypingSession::textInput(QWidget* widget)
     for (QWidget* up = widget; up; up = up->parentWidget()) {
         if (isTextInputType(up))
             return up;
+        // A box around a field (a form field's inset) hands its clicks to the field.
+        if (QWidget* proxy = up->focusProxy(); proxy && isTextInputType(proxy))
+            return proxy;
         if (up->isWindow())
             break;
     }

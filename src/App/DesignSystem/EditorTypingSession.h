@@ -41,8 +41,8 @@ public:
     void refresh();
 
     // The text input a focus widget belongs to: the widget or its nearest parent (below the
-    // window) that is a line edit, text edit, plain text edit, spin box or combo box; none
-    // when there is no such widget.
+    // window) that is a line edit, text edit, plain text edit, spin box or combo box, or whose
+    // focus proxy is one (the box around a field); none when there is no such widget.
     static QWidget* textInput(QWidget* widget);
     // The text input of `widget` exists and takes typing (not read-only; a combo box only
     // when it is editable).

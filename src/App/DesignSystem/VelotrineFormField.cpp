@@ -4,6 +4,7 @@
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace velotrine {
@@ -14,10 +15,23 @@ VelotrineFormField::VelotrineFormField(QWidget* content, QWidget* parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
-    layout->addWidget(content, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(content, 1, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click on the inset around the content is a click on the field; Tab still goes to the
+    // content itself.
+    setFocusProxy(content);
+    setFocusPolicy(Qt::ClickFocus);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
+
+void VelotrineFormField::mousePressEvent(QMouseEvent* event)
+{
+    // The press focused the content (the focus proxy); it ends here, so no parent takes it for
+    // a click beside the field.
+    event->accept();
+}
+
+void VelotrineFormField::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void VelotrineFormField::paintEvent(QPaintEvent*)
 {

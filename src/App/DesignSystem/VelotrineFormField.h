@@ -4,8 +4,10 @@
 
 namespace velotrine {
 
-// The box that marks an input field: the content inset 8 × 6 at the leading edge of the
-// full width, on a radius-6 controlFill box with a 1-px controlBorder inside its edge.
+// The box that marks an input field: the content fills the full width, inset 8 × 6, on a
+// radius-6 controlFill box with a 1-px controlBorder inside its edge. A click anywhere on
+// the box focuses the content (it is the box's focus proxy), and the editor counts a press
+// on the box of a text field as a press in the text.
 class VelotrineFormField : public QWidget {
     Q_OBJECT
 
@@ -17,6 +19,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QWidget* m_content;

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/DesignSystem/PlainLabel.h"
+#include "App/DesignSystem/ScrollingPageWheel.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
@@ -55,6 +56,7 @@ SettingsWindow::SettingsWindow(AppState& state, Services services, QWidget* pare
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    ScrollingPageWheel::install(m_scroll);
     auto* pane = new QWidget();
     pane->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(pane);

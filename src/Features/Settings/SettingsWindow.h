@@ -21,8 +21,9 @@ class SettingsCard;
 // The Settings window ("velotrine-settings", titled "Settings", fixed 560 × 680): the header
 // and one scrolling pane of the twelve cards, whose controls write the preferences at once and
 // show changes made elsewhere at once. Each show refreshes the three folder paths and measures
-// the open project's caches. Made once and kept; Ctrl+W closes it, and so does Escape that no
-// popup or field inside took. Main thread.
+// the open project's caches. The wheel scrolls the pane over any control that does not have
+// the focus (ScrollingPageWheel). Made once and kept; Ctrl+W closes it, and so does Escape
+// that no popup or field inside took. Main thread.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 

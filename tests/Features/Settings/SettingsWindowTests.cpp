@@ -14,10 +14,13 @@
 #include "Features/Settings/SettingsPathLine.h"
 #include "Features/Settings/SettingsWindowFixture.h"
 #include "Support/EventLoopWait.h"
+#include "Support/WheelTurn.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -143,6 +146,51 @@ TEST(SettingsWindow, showingTheCardsWritesNothing)
         EXPECT_FALSE(fresh.contains(QString::fromLatin1(key))) << key;
     EXPECT_EQ(fixture.find<QLabel>("cursorSizePercent")->text(), QStringLiteral("102%"));
     EXPECT_EQ(fixture.find<QSlider>("cursorSize")->value(), 20) << "the knob at the nearest step";
+}
+
+// Scrolling the pane with the wheel over a control nobody picked scrolls the pane and writes
+// nothing; the control the user picked takes the wheel and writes its value.
+TEST(SettingsWindow, theWheelScrollsThePaneOverAControlUntilItIsPicked)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        std::function<QWidget*(SettingsWindowFixture&)> control;
+    };
+    const Case cases[] = {
+        { "cursor size", EditorSettingsStore::defaultCursorScaleKey,
+            [](auto& f) -> QWidget* { return f.template find<QSlider>("cursorSize"); } },
+        { "ghost layers", EditorSettingsStore::keyframeGhostCountKey,
+            [](auto& f) -> QWidget* { return f.template find<QSpinBox>("ghostLayers"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowFixture fixture;
+        fixture.window->show();
+        QApplication::setActiveWindow(fixture.window.get());
+        QWidget* control = c.control(fixture);
+        QScrollArea* pane = fixture.window->scrollArea();
+        pane->ensureWidgetVisible(control, 0, 200);
+        QApplication::processEvents();
+        QScrollBar* scroll = pane->verticalScrollBar();
+        const int top = scroll->value();
+        ASSERT_LT(top, scroll->maximum());
+        const auto stored
+            = [&] { return UserDefaults(fixture.harness.defaultsPath()).contains(QString::fromLatin1(c.key)); };
+
+        test::turnWheelOver(control, -120);
+        EXPECT_GT(scroll->value(), top) << "the pane scrolls";
+        EXPECT_FALSE(control->hasFocus());
+        EXPECT_FALSE(stored()) << "nothing written";
+
+        control->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(control->hasFocus());
+        const int at = scroll->value();
+        test::turnWheelOver(control, 120);
+        EXPECT_EQ(scroll->value(), at);
+        EXPECT_TRUE(stored()) << "the picked control writes its value";
+    }
 }
 
 TEST(SettingsWindow, aFirstStartShowsTheDefaultPlan)

@@ -1,6 +1,7 @@
 #include "App/DesignSystem/Inspector/InspectorColumnHost.h"
 
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "App/DesignSystem/ScrollingPageWheel.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@ InspectorColumnHost::InspectorColumnHost(QWidget* parent)
     setWidget(m_column);
     viewport()->setAutoFillBackground(false);
     m_column->setAutoFillBackground(false);
+    ScrollingPageWheel::install(this);
 }
 
 void InspectorColumnHost::addSection(QWidget* section) { m_layout->insertWidget(m_layout->count() - 1, section); }

@@ -13,7 +13,8 @@ class InspectorAccordion;
 // The inspector column: a scroll area holding the sections in order. It owns the bulk
 // and scroll requests: expand-all and collapse-all go out as fresh tokens to the
 // accordions connected so far (a section added later never sees an earlier token), and
-// a scroll request brings the section with that identifier into view.
+// a scroll request brings the section with that identifier into view. The wheel scrolls the
+// column over any control that does not have the focus (ScrollingPageWheel).
 class InspectorColumnHost : public QScrollArea {
     Q_OBJECT
 

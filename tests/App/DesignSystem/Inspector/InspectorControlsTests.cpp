@@ -10,6 +10,7 @@
 #include "App/DesignSystem/Inspector/InspectorTileBorder.h"
 #include "App/DesignSystem/Inspector/InspectorToggleSwitch.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "Support/WheelTurn.h"
 
 #include <QApplication>
 #include <QImage>
@@ -20,8 +21,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -188,17 +187,6 @@ TEST(InspectorSliderTrack, keepsNavigationKeysFromShortcutsWhileFocused)
     EXPECT_FALSE(letter.isAccepted());
 }
 
-// A wheel turn as the window system delivers it: spontaneous (sendEvent would make it not),
-// so Qt hands it on to the parents of a widget that ignores it.
-void turnWheelOver(QWidget* widget, int angle)
-{
-    const QPointF at = QRectF(widget->rect()).center();
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::instance()->notify(widget, &wheel);
-}
-
 TEST(InspectorSliderTrack, aWheelOverItScrollsTheColumnUntilItHasFocus)
 {
     InspectorColumnHost column;
@@ -221,7 +209,7 @@ TEST(InspectorSliderTrack, aWheelOverItScrollsTheColumnUntilItHasFocus)
     ASSERT_GT(scroll->maximum(), 0);
     ASSERT_EQ(scroll->value(), 0);
 
-    turnWheelOver(slider->track(), -120);
+    test::turnWheelOver(slider->track(), -120);
     EXPECT_GT(scroll->value(), 0) << "the column scrolls";
     EXPECT_EQ(edits.count(), 0);
     EXPECT_EQ(slider->track()->realValue(), 50);
@@ -231,7 +219,7 @@ TEST(InspectorSliderTrack, aWheelOverItScrollsTheColumnUntilItHasFocus)
     slider->track()->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(slider->track()->hasFocus());
-    turnWheelOver(slider->track(), -120);
+    test::turnWheelOver(slider->track(), -120);
     EXPECT_EQ(scroll->value(), 0);
     ASSERT_EQ(edits.count(), 1);
     EXPECT_NE(edits.first().first().toDouble(), 50);

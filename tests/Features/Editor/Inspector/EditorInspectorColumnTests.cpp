@@ -9,6 +9,7 @@
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
+#include "Features/Editor/Inspector/GroupClipInspector.h"
 #include "Features/Editor/Inspector/InspectorMediaFacts.h"
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Support/EventLoopWait.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
@@ -839,6 +841,48 @@ TEST_F(InspectorColumnTest, aVolumeDragIsOneStepAndASpeedDragOneSpeedChangeAtRel
     QTest::mouseRelease(speed, Qt::LeftButton, {}, QPoint(start + 60, speed->rect().center().y()));
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_NE(columnClipOf(app(), ids.music).speed, 1);
+}
+
+// A click anywhere on the compound's name field, well right of its text or on the inset at its
+// edge, puts the keys in the field: Ctrl+A, Backspace and the letters edit the name and run
+// none of the editor's shortcuts.
+TEST_F(InspectorColumnTest, aClickAnywhereOnTheCompoundsNameTypesIntoIt_andTheTimelineKeepsItsClips)
+{
+    fixture.makeRight = [](EditorController& controller, QWidget* pane) -> QWidget* {
+        return new EditorInspectorColumn(controller, InspectorFactory::standard(), pane);
+    };
+    const qsizetype clips = app().currentProject()->timeline.clips.size();
+    const std::pair<double, QString> clicks[]
+        = { { 0.9, QStringLiteral("Intro") }, { 0.995, QStringLiteral("Outro") } };
+    for (const auto& [across, typed] : clicks) {
+        SCOPED_TRACE(across);
+        fixture.makeView();
+        focus(ids.group);
+        const auto found = [&] { return fixture.view->findChild<GroupClipInspector*>(); };
+        ASSERT_TRUE(waitUntil([&] { return found() && found()->isVisible(); }, 10000));
+        QLineEdit* name = found()->nameField();
+        QWidget* field = name->parentWidget();
+        QWidget* window = field->window();
+        // Where the window system would deliver a click at that point of the field.
+        const QPoint at = field->mapTo(window, QPoint(int(field->width() * across), field->height() / 2));
+        QWidget* hit = window->childAt(at);
+        ASSERT_TRUE(hit);
+        // The second click lands on the field that has the focus already.
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+            QApplication::processEvents();
+        }
+        const auto keys = [window] { return QApplication::focusWidget() ? QApplication::focusWidget() : window; };
+        fixture.clearRuns();
+        QTest::keyClick(keys(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys(), Qt::Key_Backspace);
+        QTest::keyClicks(keys(), typed);
+        QApplication::processEvents();
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->text(), typed);
+        EXPECT_TRUE(fixture.ran().isEmpty()) << fixture.ran().size() << " editor shortcuts ran";
+        EXPECT_EQ(app().currentProject()->timeline.clips.size(), clips) << "no clip deleted";
+    }
 }
 
 // Two editor windows, each with its zoom inspector open: the placement preview shows the time of
