@@ -2,6 +2,7 @@
 #include "Features/Timeline/Panel/TimelineTestSession.h"
 
 #include "Core/Models/CompoundLayer.h"
+#include "Core/Timeline/CompositionTestClips.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
 #include "Features/Editor/Preview/PreviewFrameContext.h"
 #include "Features/Editor/Preview/PreviewLiveEdits.h"
