@@ -1,6 +1,7 @@
 #include "App/DesignSystem/VelotrineFormField.h"
 
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/DesignSystem/WidgetChromeColor.h"
 #include "Core/UI/VelotrineTheme.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ VelotrineFormField::VelotrineFormField(QWidget* content, QWidget* parent)
     // content itself.
     setFocusProxy(content);
     setFocusPolicy(Qt::ClickFocus);
+    // The box is the field's background: a line edit's own would show as a box inside it.
+    setWidgetColor(content, QPalette::Base, Qt::transparent);
     connect(&VelotrineChromeContext::instance(), &VelotrineChromeContext::changed, this, qOverload<>(&QWidget::update));
 }
 

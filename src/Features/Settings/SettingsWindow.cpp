@@ -1,9 +1,13 @@
 #include "Features/Settings/SettingsWindow.h"
 
 #include "App/AppState.h"
+#include "App/DesignSystem/EditorTypingSession.h"
+#include "App/DesignSystem/OwnKeysWindow.h"
 #include "App/DesignSystem/PlainLabel.h"
 #include "App/DesignSystem/ScrollingPageWheel.h"
+#include "App/DesignSystem/SheetFit.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/WorkspaceFrameRules.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Settings/SettingsCacheMaintenance.h"
@@ -24,8 +28,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace velotrine {
 
 SettingsWindow::SettingsWindow(AppState& state, Services services, QWidget* parent)
@@ -41,6 +43,8 @@ SettingsWindow::SettingsWindow(AppState& state, Services services, QWidget* pare
     m_caches = std::make_unique<SettingsCacheMaintenance>(state, [&location] { return location.resolvedDirectory(); });
 
     setObjectName(QStringLiteral("velotrine-settings"));
+    // Space is its switches' and Escape its own, whatever an open editor does with them.
+    OwnKeysWindow::mark(this);
     setWindowTitle(tr("Settings"));
     setFixedSize(kSize);
     auto* layout = new QVBoxLayout(this);
@@ -90,16 +94,17 @@ void SettingsWindow::bringForward()
         if (opener == this)
             opener = nullptr;
         const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen->availableGeometry();
-        // Before its first showing the frame is not known: the opener's decoration stands in.
-        QSize frameSize = frameGeometry().size();
-        if (frameSize == size() && opener)
-            frameSize += opener->frameGeometry().size() - opener->size();
-        QRect frame(QPoint(), frameSize);
-        frame.moveCenter(opener ? opener->frameGeometry().center() : area.center());
-        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
-        move(frame.topLeft());
+        const QRectF area = screen->availableGeometry();
+        // Known once a window manager has framed the window; before that the opener's stands
+        // in, or the usual room for one (a frameless opener tells nothing).
+        QSizeF decoration = WorkspaceFrameRules::decorationSize(frameGeometry().size(), size());
+        if (decoration.isNull() && opener)
+            decoration = WorkspaceFrameRules::decorationSize(opener->frameGeometry().size(), opener->size());
+        if (decoration.isNull())
+            decoration = SheetFit::kFrameAllowance;
+        QRectF frame(QPointF(), QSizeF(size()) + decoration);
+        frame.moveCenter(opener ? QRectF(opener->frameGeometry()).center() : area.center());
+        move(WorkspaceFrameRules::keptInside(frame, area).topLeft().toPoint());
     }
     show();
     raise();
@@ -133,6 +138,11 @@ void SettingsWindow::keyPressEvent(QKeyEvent* event)
 {
     // Reached only when the focused control left the key alone; an open menu never lets it by.
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A field being edited takes it: the field gives up the focus, and the next one closes.
+        if (QWidget* focus = focusWidget(); focus && EditorTypingSession::isEditableTextInput(focus)) {
+            focus->clearFocus();
+            return;
+        }
         close();
         return;
     }

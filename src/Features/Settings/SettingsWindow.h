@@ -23,7 +23,9 @@ class SettingsCard;
 // show changes made elsewhere at once. Each show refreshes the three folder paths and measures
 // the open project's caches. The wheel scrolls the pane over any control that does not have
 // the focus (ScrollingPageWheel). Made once and kept; Ctrl+W closes it, and so does Escape
-// that no popup or field inside took. Main thread.
+// unless a menu is open (it closes the menu) or a text field has the focus (it leaves the
+// field). Its keys are its own: an open editor's Space or Escape never acts here
+// (OwnKeysWindow). Main thread.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 
@@ -42,7 +44,7 @@ public:
     ~SettingsWindow() override;
 
     // Shows, raises and activates it; a window opened anew is centred over the active window
-    // (the one it was asked from), inside that window's screen.
+    // (the one it was asked from), its frame inside the usable area of that window's screen.
     void bringForward();
 
     QList<SettingsCard*> cards() const { return m_cards; }

@@ -54,7 +54,6 @@ protected:
 void applyGroupNamePalette(QLineEdit* field)
 {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, VelotrineChromeContext::primaryLabel());
     palette.setColor(QPalette::PlaceholderText, VelotrineChromeContext::palette().tertiaryLabel);
     field->setPalette(palette);

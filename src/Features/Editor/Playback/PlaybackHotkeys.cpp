@@ -1,6 +1,7 @@
 #include "Features/Editor/Playback/PlaybackHotkeys.h"
 
 #include "App/DesignSystem/EditorTypingSession.h"
+#include "App/DesignSystem/OwnKeysWindow.h"
 #include "Features/Editor/PreviewCanvasHotkeys.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ bool PlaybackHotkeys::eventFilter(QObject* watched, QEvent* event)
         return false; // clicks are never swallowed
     }
 
+    if (OwnKeysWindow::contains(receiver))
+        return false;
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
     const PlaybackHotkeyCatcher* catcher = catcherFor(receiver);
     m_actions = catcher ? catcher->actions() : Actions {};

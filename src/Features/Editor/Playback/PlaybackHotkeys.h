@@ -34,7 +34,8 @@ class PlaybackHotkeyCatcher;
 // The filter is installed on the application once, by the first catcher, and never removed.
 // A key takes the actions of the catcher whose editor lies in the key's window, so each
 // project window plays, stops and pastes in its own editor; in a window without one (the
-// full-screen preview) the catcher made or updated last acts. Main thread only.
+// full-screen preview) the catcher made or updated last acts. A window that answers its own
+// keys (OwnKeysWindow, the Settings window) keeps them all. Main thread only.
 class PlaybackHotkeys final : public QObject {
     Q_OBJECT
 

@@ -305,8 +305,6 @@ QWidget* GenerateVoiceoverSheet::buildKeySetup()
     m_keyField->setPlaceholderText(QStringLiteral("Paste your xi-api-key"));
     m_keyField->setFrame(false);
     m_keyField->setFont(VelotrineTheme::systemFont(13, QFont::Normal));
-    // The form field's box is the field's background.
-    setWidgetColor(m_keyField, QPalette::Base, Qt::transparent);
     m_keyField->setAccessibleName(QStringLiteral("ElevenLabs API key"));
     ElevenLabsSettingsStore& store = m_model->app().elevenLabsSettings();
     m_keyField->setText(store.apiKeyDraft());
