@@ -243,6 +243,7 @@ void PulseAudioSource::start(SampleHandler onSamples, ErrorHandler onError)
     pulse::LoopLock lock(m_loop.get());
     m_onSamples = std::move(onSamples);
     m_onError = std::move(onError);
+    m_lastFirstNs = 0;
 }
 
 void PulseAudioSource::stop()
@@ -294,6 +295,8 @@ void PulseAudioSource::onReadable(std::size_t)
             int negative = 0;
             if (m_latencyIsSampleAge && pa_stream_get_latency(stream, &latency, &negative) == 0)
                 first = std::min(read, read - (negative ? -1 : 1) * std::int64_t(latency) * 1000);
+            first = std::max(first, m_lastFirstNs);
+            m_lastFirstNs = first;
             if (data) {
                 m_onSamples(static_cast<const float*>(data), frames, first);
             } else {

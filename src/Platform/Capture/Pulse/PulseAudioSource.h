@@ -63,6 +63,9 @@ private:
     // an idle block that is hundreds of milliseconds the samples never waited, and a take
     // would place its sound that much early. Such samples are as old as what waits to be read.
     bool m_latencyIsSampleAge = true;
+    // The start of the last fragment delivered. A busy server's estimate can come in late and
+    // then early again; a later fragment is never stamped before an earlier one.
+    std::int64_t m_lastFirstNs = 0;
     std::vector<float> m_silence;
 };
 
