@@ -287,6 +287,10 @@ std::uint64_t FFmpegPreviewMediaPlayer::framesDropped() const
 std::uint64_t FFmpegPreviewMediaPlayer::soundResyncs() const { return m_pipeline ? m_pipeline->soundResyncs() : 0; }
 
 std::uint64_t FFmpegPreviewMediaPlayer::soundUnderruns() const { return m_pipeline ? m_pipeline->soundUnderruns() : 0; }
+std::uint64_t FFmpegPreviewMediaPlayer::soundShortfalls() const
+{
+    return m_pipeline ? m_pipeline->soundShortfalls() : 0;
+}
 
 double FFmpegPreviewMediaPlayer::soundAheadSeconds() const
 {

@@ -70,8 +70,10 @@ public:
     // the clock, and the sound heard less the clock at the last measurement (seconds).
     std::uint64_t soundResyncs() const;
     double soundAheadSeconds() const;
-    // Of the current item: the times its sound stream ran dry while playing.
+    // Of the current item: the times its sound stream ran dry while playing, and the times
+    // of those the feed had not read the sound yet.
     std::uint64_t soundUnderruns() const;
+    std::uint64_t soundShortfalls() const;
     // Of the current item: the time of the newest picture set decoded, and of the newest
     // handed over by the workers (-1: none).
     double newestDecodedSeconds() const;

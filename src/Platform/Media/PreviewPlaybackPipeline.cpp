@@ -611,6 +611,8 @@ bool PreviewPlaybackPipeline::serveStream(SoundWriter& sound)
             count = std::min({ writable, available, sound.scratch.size() / 2 });
             if (count == 0) {
                 feed.starved = !feed.done;
+                if (feed.starved && sound.uncorked)
+                    ++m_soundShortfalls;
                 break;
             }
             // At full gain the ring's frames go to the stream as they are, without a copy.

@@ -121,6 +121,9 @@ public:
     double forwardBufferedSeconds() const;
     // Times the stream ran dry while playing, before the end of the sound.
     std::uint64_t soundUnderruns() const { return m_soundUnderruns.load(); }
+    // Times the stream, once playing, asked for sound the feed had not read yet: what the
+    // pipeline itself fell short by, whereas a busy machine can also starve the stream.
+    std::uint64_t soundShortfalls() const { return m_soundShortfalls.load(); }
     // True while the sound plays through the sound server (false: the monotonic clock).
     bool hasSoundOutput() const { return m_soundState.load() == SoundState::ready; }
 
@@ -198,6 +201,7 @@ private:
     std::atomic<std::uint64_t> m_soundResyncs { 0 };
     std::atomic<double> m_soundAhead { 0 };
     std::atomic<std::uint64_t> m_soundUnderruns { 0 };
+    std::atomic<std::uint64_t> m_soundShortfalls { 0 };
 
     // Taken by whoever serves the stream; the output's thread only tries it, so it never waits
     // on the sound thread while holding the output's own lock.
