@@ -34,8 +34,11 @@ TEST_F(RecordBarPlanTest, ADisplayRefreshRepairsOnlyAMissingDisplayAndOnlyTheNew
 
     setPlan([](RecordingConfiguration& plan) { plan.displayID = 99; });
     listingsInTurn = { { shownDisplays[1] }, shownDisplays }; // the older sees only display 2
+    std::promise<void> bothAsked;
+    listingsHeld = bothAsked.get_future().share();
     model->refreshDisplays();
     model->refreshDisplays();
+    bothAsked.set_value();
     waitForDisplays();
     EXPECT_EQ(host->storedPlan().displayID, 1u) << "the newer listing chose the main display";
 }

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // The record bar's model over a real recording controller on fakes, the plan in a
 // temporary file, and a log of what it asks of the application.
@@ -193,6 +195,8 @@ protected:
         services.windowSources.processID = 4242;
         services.displaySources.content = [this] {
             ++displayReloads;
+            if (listingsHeld)
+                listingsHeld->wait();
             ShareableContentSnapshot listed;
             listed.displays = listingsInTurn.isEmpty() ? shownDisplays : listingsInTurn.takeFirst();
             return listed;
@@ -250,6 +254,8 @@ protected:
               CaptureScreen { 2, QRectF(1920, 0, 1280, 720), 1, false, QStringLiteral("HDMI-1") } };
     // When set, each listing takes the next of these instead (read on the store's worker).
     QList<QList<ShareableDisplay>> listingsInTurn;
+    // When set, a listing waits for it: a refresh asked meanwhile is surely newer than it.
+    std::optional<std::shared_future<void>> listingsHeld;
     // The windows the fake desktop lists (read on the window store's worker).
     std::mutex windowsMutex;
     QList<ShareableWindow> shownWindows = { editorWindow() };
