@@ -662,5 +662,35 @@ TEST_F(PreviewStackParityTest, theScreenPlateStandsAtItsPlaceInTheStackingOrderA
     }
 }
 
+// A frozen webcam holds its picture but plays its entrance at the shown time, on the stage as
+// in the export: mid-way through the slide and after it.
+TEST_F(PreviewStackParityTest, aFrozenWebcamEntersAtTheShownTimeAsInTheExport)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    const auto [movie, media] = addCodedClip();
+    givePlayer();
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+    project().keyDisplay.visible = false;
+    addScreen(0, 6);
+    TimelineClip frozen = exportClip(ClipKind::freezeFrame, TrackKind::camera, 0.5, 4, media.id);
+    frozen.sourceIn = MediaTime { 2 };
+    frozen.transform = project().webcam.transform(16.0 / 9);
+    addClip(frozen);
+    PreviewPlayerItem item = *player->currentItem();
+    item.overlayTrackIds.insert(frozen.id, 10);
+    player->replaceCurrentItem(item);
+
+    const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
+    ASSERT_TRUE(held.has_value());
+    const QSize device(384, 216);
+    for (const double time : { 0.7, 1.5 }) {
+        SCOPED_TRACE(time);
+        const auto [stage, reference] = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
+        ASSERT_FALSE(stage.isNull());
+        EXPECT_LE(largestDifference(stage, reference), 2) << "the stage's bubble stands as the export's";
+    }
+}
+
 } // namespace
 } // namespace velotrine::test
