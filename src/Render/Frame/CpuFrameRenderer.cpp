@@ -243,6 +243,23 @@ QRect coveredByPlate(const std::optional<CanvasScreenPlate::PosedDrawing>& plate
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & destination.rect();
 }
 
+// Whether the frame draws nothing over its underlay but the plate and its pointer.
+bool drawsOnlyThePlate(double time, const ExportRenderSnapshot& s)
+{
+    if (!s.overlays.isEmpty() || !s.cameraOverlays.isEmpty() || !s.videoOverlays.isEmpty() || !s.textOverlays.isEmpty()
+        || !s.shapeOverlays.isEmpty())
+        return false;
+    return !s.keyDisplay.visible || s.interactions.keyDisplaySamples(time, s.keyDisplay, s.screenClips).isEmpty();
+}
+
+// Whether the plain frame's plate is drawn straight over the underlay: no lane below the
+// screen lane in the order draws anything.
+bool plateDrawnFirst(double time, const ExportRenderSnapshot& s)
+{
+    const qsizetype screen = s.visualStackOrder.indexOf(TrackKind::screen);
+    return screen < 0 || screen == s.visualStackOrder.size() - 1 || drawsOnlyThePlate(time, s);
+}
+
 // The device pixels the plain frame's drawing above its underlay reaches, when only the plate
 // resting at the bottom draws there (its pointer is cut to the plate): the plate's box, grown to
 // whole pixels and one more for antialiasing. Nothing when a layer, a shadow drawn on the frame
@@ -252,10 +269,7 @@ std::optional<QRect> reachAboveUnderlay(const std::optional<CanvasScreenPlate::P
 {
     if (!plate || shadowDrawn || cutsCorners || destination.devicePixelRatio() != 1)
         return std::nullopt;
-    if (!s.overlays.isEmpty() || !s.cameraOverlays.isEmpty() || !s.videoOverlays.isEmpty() || !s.textOverlays.isEmpty()
-        || !s.shapeOverlays.isEmpty())
-        return std::nullopt;
-    if (s.keyDisplay.visible && !s.interactions.keyDisplaySamples(time, s.keyDisplay, s.screenClips).isEmpty())
+    if (!drawsOnlyThePlate(time, s))
         return std::nullopt;
     // The pointer is cut to the plate only when the plate has an area.
     if (!(plate->plate.width() > 1) || !(plate->plate.height() > 1))
@@ -659,7 +673,7 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
                 bottom = restingPlate(bottomLayer->seconds, snapshot, bottomLayer->showFootage ? picture : QImage(),
                     size, sourceSize, layout, zoom, pictureArrived);
             }
-        } else if (!snapshot.screenClips.isEmpty()) {
+        } else if (!snapshot.screenClips.isEmpty() && plateDrawnFirst(time, snapshot)) {
             bottom = restingPlate(time, snapshot, picture, size, sourceSize, layout, zoom, pictureArrived);
         }
         const std::optional<CanvasScreenPlate::PlateShadowCast> cast
@@ -821,12 +835,14 @@ void renderCPU(const QImage* source, QImage& destination, double time, const Exp
         if (lower)
             upper->leave(destination, unfinishedPictures() == unfinishedBefore);
     } else {
-        if (!snapshot.screenClips.isEmpty()) {
+        const auto drawPlate = [&] {
+            if (snapshot.screenClips.isEmpty())
+                return;
             const PlateFrame frame = plateFrame(time, snapshot, active, size, sourceSize, layout, zoom);
             for (const PlateLayer& layer : plateLayers(time, snapshot, active, picture, pictureArrived))
                 drawPlateLayer(painter, frame, layer, snapshot, size, std::nullopt, false, !shadowUnder);
-        }
-        drawVisualStack(painter, time, snapshot, size, overlayFrames, true);
+        };
+        drawVisualStack(painter, time, snapshot, size, overlayFrames, true, drawPlate);
         drawPointer(painter);
     }
 

@@ -185,7 +185,7 @@ ExportRenderSnapshot ExportRenderSnapshot::make(const VelotrineProject& project,
     for (const TimelineClip& clip : layered) {
         if (clip.kind == ClipKind::caption || clip.kind == ClipKind::title || clip.textStyle || hidden(clip))
             continue;
-        // A main screen clip showing a picture is the screen plate, drawn under the stack;
+        // A main screen clip showing a picture is the screen plate, drawn at the screen lane;
         // as an overlay too it would cover the plate and its transitions.
         if (isMainScreenClip(clip))
             continue;

@@ -115,7 +115,7 @@ void drawGroupPicture(
     {
         QPainter flat(&picture);
         flat.setTransform(painter.transform());
-        ExportFrameRenderer::drawVisualStack(flat, layer.seconds, only, size, {}, true);
+        ExportFrameRenderer::drawVisualStack(flat, layer.seconds, only, size, {}, true, {});
     }
     painter.save();
     painter.resetTransform();

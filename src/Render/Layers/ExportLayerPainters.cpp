@@ -53,12 +53,19 @@ void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& 
 }
 
 void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& size,
-    const OverlayFrames& frames, bool videoAndWebcam)
+    const OverlayFrames& frames, bool videoAndWebcam, const std::function<void()>& drawScreenPlate)
 {
+    // An order without the screen lane still shows the plate, at the back.
+    if (drawScreenPlate && !snapshot.visualStackOrder.contains(TrackKind::screen))
+        drawScreenPlate();
     for (auto entry = snapshot.visualStackOrder.crbegin(); entry != snapshot.visualStackOrder.crend(); ++entry) {
         const TrackKind track = *entry;
         for (const FrameLayerKind kind : trackLayerKinds(track)) {
             switch (kind) {
+            case FrameLayerKind::screenPlate:
+                if (drawScreenPlate)
+                    drawScreenPlate();
+                break;
             case FrameLayerKind::image:
                 drawOverlaysHook(painter, time, snapshot, size, track);
                 break;
@@ -79,7 +86,7 @@ void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot&
             case FrameLayerKind::keyDisplay:
                 drawKeyDisplayHook(painter, time, snapshot, size);
                 break;
-            default: // the plate lies under the whole stack; a group has no pixels of its own
+            default: // a group has no pixels of its own
                 break;
             }
         }

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include <functional>
+
 namespace velotrine::ExportFrameRenderer {
 
 // The layer painters of the visual stack, each drawing the active items of one lane in their
@@ -34,7 +36,10 @@ void drawCursorHook(QPainter& painter, double time, const ExportRenderSnapshot& 
 // Which lane draws what, back to front: the snapshot's visualStackOrder from its last entry
 // to its first, each lane the kinds trackLayerKinds (TrackLayerOrder.h) gives it. `videoAndWebcam` false leaves out the
 // video and webcam painters (the fast path never reaches them: it declines frames with such items).
+// `drawScreenPlate`, when set, draws the screen plate; it is called at the screen lane's place
+// in the order, as the editor's canvas stacks it (at the back when the order has no screen
+// lane), so a plate moved up covers the lanes below it.
 void drawVisualStack(QPainter& painter, double time, const ExportRenderSnapshot& snapshot, const QSizeF& canvasSize,
-    const OverlayFrames& overlayFrames, bool videoAndWebcam);
+    const OverlayFrames& overlayFrames, bool videoAndWebcam, const std::function<void()>& drawScreenPlate);
 
 } // namespace velotrine::ExportFrameRenderer

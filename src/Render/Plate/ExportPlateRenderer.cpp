@@ -164,7 +164,9 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
     QPainter painter(&destination);
     CanvasBackgroundPainter::draw(painter, c, size);
 
-    if (!snapshot.screenClips.isEmpty()) {
+    const auto drawPlate = [&] {
+        if (snapshot.screenClips.isEmpty())
+            return;
         QImage picture;
         if (active && (active->isReversed || active->kind == ClipKind::freezeFrame))
             picture = sampledScreenFrame(*active, time, snapshot).value_or(QImage());
@@ -212,9 +214,8 @@ bool renderFastPlate(const QImage* source, QImage& destination, double time, con
                 painter.restore();
             }
         }
-    }
-
-    drawVisualStack(painter, time, snapshot, size, {}, false);
+    };
+    drawVisualStack(painter, time, snapshot, size, {}, false, drawPlate);
     drawCursorHook(painter, time, snapshot, zoom, layout, size);
     return true;
 }

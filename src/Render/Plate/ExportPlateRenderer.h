@@ -13,9 +13,10 @@
 
 namespace velotrine::ExportFrameRenderer {
 
-// The fast render path of the common frame: the background and the screen plate as one
-// scaled, cropped drawing of the zoom window (motion blur on the composed plate), then the
-// overlay pass (image overlays, text, key display) and the cursor. It declines, drawing
+// The fast render path of the common frame: the background, then the overlay pass (image
+// overlays, text, key display) with the screen plate at the screen lane's place in it, as one
+// scaled, cropped drawing of the zoom window (motion blur on the composed plate), and the
+// cursor. It declines, drawing
 // nothing and returning false, for any frame it cannot draw exactly: a clipped canvas,
 // rounded background corners, media backgrounds, active shapes, video or webcam overlays,
 // masked plates (screenPlateRequiresFrameMask), 3-D tilts, rotated, translucent,

@@ -520,7 +520,8 @@ TEST(ExportCursor, followsTheZoomWindowAndHidesOutsideIt)
 }
 
 // A frame both paths draw: a solid background, the plate, an image overlay, a caption, key
-// chips and the cursor. They must agree pixel for pixel within a small tolerance.
+// chips and the cursor. They must agree pixel for pixel within a small tolerance, with the
+// plate at the back of the stack or moved in front of the overlay.
 TEST_F(ExportLayerPainters, fastAndGeneralPathsAgreeOnFramesBothDraw)
 {
     QImage badge(160, 90, QImage::Format_ARGB32_Premultiplied);
@@ -558,27 +559,42 @@ TEST_F(ExportLayerPainters, fastAndGeneralPathsAgreeOnFramesBothDraw)
     key.keyLabel = QStringLiteral("⌘K");
     project.interactions.events.append(key);
 
+    using T = TrackKind;
+    const struct {
+        const char* name;
+        QList<TrackKind> order;
+        QColor onOverlay; // where the overlay lies over the plate
+    } cases[] = {
+        { "the default order", {}, QColor(250, 200, 40) },
+        { "screen first", { T::screen, T::captions, T::overlays, T::keyDisplay, T::images, T::camera, T::broll },
+            QColor(90, 140, 200) },
+    };
     const QSize size(960, 540);
-    const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(size));
     QImage source(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     QPainter(&source).fillRect(QRect(0, 0, 1920, 1080), QColor(90, 140, 200));
-    QImage fast(size, QImage::Format_ARGB32_Premultiplied);
-    QImage general(size, QImage::Format_ARGB32_Premultiplied);
-    ASSERT_TRUE(renderFastPlate(&source, fast, 1.0, snapshot));
-    renderCPU(&source, general, 1.0, snapshot, {});
-    EXPECT_EQ(general.pixelColor(768, 108), QColor(250, 200, 40)) << "the overlay is drawn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.timeline.visualStackOrder = c.order;
+        const ExportRenderSnapshot snapshot = painterSnapshotOf(project, package(), QSizeF(size));
+        QImage fast(size, QImage::Format_ARGB32_Premultiplied);
+        QImage general(size, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(renderFastPlate(&source, fast, 1.0, snapshot));
+        renderCPU(&source, general, 1.0, snapshot, {});
+        EXPECT_EQ(general.pixelColor(768, 108), c.onOverlay);
+        EXPECT_EQ(fast.pixelColor(768, 108), c.onOverlay);
 
-    int differing = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const QColor a = fast.pixelColor(x, y);
-            const QColor b = general.pixelColor(x, y);
-            const int d = std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha()) });
-            differing += d > 24;
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = fast.pixelColor(x, y);
+                const QColor b = general.pixelColor(x, y);
+                const int d = std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                    std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha()) });
+                differing += d > 24;
+            }
         }
+        EXPECT_LT(differing, size.width() * size.height() / 500) << "more than 0.2 % of the pixels differ";
     }
-    EXPECT_LT(differing, size.width() * size.height() / 500) << "more than 0.2 % of the pixels differ";
 }
 
 // A red composition frame on track 3 for a b-roll clip on the overlays lane, half the canvas.

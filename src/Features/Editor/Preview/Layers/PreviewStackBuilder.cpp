@@ -547,8 +547,9 @@ std::vector<std::unique_ptr<CanvasLayerView>> PreviewStackBuilder::cameraLayers(
     for (const OverlayPlaybackSlot& slot : frame.activeCameraSlots) {
         const TimelineClip& clip = slot.clip;
         CameraPiPFields fields;
-        const double time = clip.kind == ClipKind::freezeFrame ? clip.start.seconds : frame.time;
-        fillClipFields(fields, clip, time, stack, frame);
+        // A frozen webcam holds its picture, not its pose: its entrance, exit and keyframes run
+        // at the shown time, as the export draws them.
+        fillClipFields(fields, clip, frame.time, stack, frame);
         // The webcam takes no chrome, rotate switch or inverted-mask backdrop.
         fields.switches.chromeInteractive = false;
         fields.switches.rotateToolActive = false;

@@ -596,3 +596,101 @@ TEST_F(PreviewStackParityTest, unstyledTitlesAndCaptionsShowTheirDefaultTextAsTh
 
 } // namespace
 } // namespace velotrine::test
+
+namespace velotrine::test {
+namespace {
+
+// The stored stacking order places the screen plate on the stage as in the export: at the back
+// by default, under an image and a shape laid over it; first in the order, in front of both,
+// its shadow over them; between their tracks, in front of the image and behind the shape.
+TEST_F(PreviewStackParityTest, theScreenPlateStandsAtItsPlaceInTheStackingOrderAsInTheExport)
+{
+    using T = TrackKind;
+    const struct {
+        const char* name;
+        QList<TrackKind> order;
+        bool imageInFront;
+        bool shapeInFront;
+    } cases[] = {
+        { "the default order", {}, true, true },
+        { "screen first", { T::screen, T::captions, T::overlays, T::keyDisplay, T::images, T::camera, T::broll }, false,
+            false },
+        { "screen between the overlays and the images",
+            { T::captions, T::overlays, T::screen, T::keyDisplay, T::images, T::camera, T::broll }, false, true },
+    };
+    QDir(folder.path()).mkpath(QStringLiteral("Media"));
+    const QColor imageColour(240, 190, 60);
+    const QColor shapeColour(40, 200, 90);
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(imageColour);
+    ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Media/picture.png"))));
+    givePlayer();
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+    project().keyDisplay.visible = false;
+    addScreen(0, 4);
+    const MediaReference media = addMedia(QStringLiteral("Media/picture.png"));
+    // The image reaches past the plate's lower edge, where a plate in front casts its shadow on it.
+    TimelineClip image = exportClip(ClipKind::image, TrackKind::images, 0, 4, media.id);
+    image.transform.x = 0.35;
+    image.transform.y = 0.8;
+    image.transform.width = 0.2;
+    image.transform.height = 0.4;
+    addClip(image);
+    TimelineClip shape = solidShapeClip(ShapeClipStyle::Kind::rectangle, shapeColour.name(), 0.2);
+    shape.transform.x = 0.65;
+    addClip(shape);
+
+    const QSize device(384, 216);
+    const QPoint onImage(device.width() * 35 / 100, device.height() * 75 / 100);
+    const QPoint onShape(device.width() * 65 / 100, device.height() / 2);
+    const auto shows = [](const QImage& frame, QPoint at, const QColor& colour) {
+        const QColor seen = frame.pixelColor(at);
+        return std::abs(seen.red() - colour.red()) <= 2 && std::abs(seen.green() - colour.green()) <= 2
+            && std::abs(seen.blue() - colour.blue()) <= 2;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project().timeline.visualStackOrder = c.order;
+        const auto [stage, reference] = stageAndExport(1, { { 1, recordingFrame(1) } }, device);
+        ASSERT_FALSE(stage.isNull());
+        EXPECT_LE(largestDifference(stage, reference), 2) << "the export stacks the plate where the stage does";
+        EXPECT_EQ(shows(stage, onImage, imageColour), c.imageInFront);
+        EXPECT_EQ(shows(stage, onShape, shapeColour), c.shapeInFront);
+        EXPECT_EQ(shows(reference, onImage, imageColour), c.imageInFront);
+        EXPECT_EQ(shows(reference, onShape, shapeColour), c.shapeInFront);
+    }
+}
+
+// A frozen webcam holds its picture but plays its entrance at the shown time, on the stage as
+// in the export: mid-way through the slide and after it.
+TEST_F(PreviewStackParityTest, aFrozenWebcamEntersAtTheShownTimeAsInTheExport)
+{
+    ExportFrameRenderer::clearFrameCaches();
+    const auto [movie, media] = addCodedClip();
+    givePlayer();
+    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+    project().keyDisplay.visible = false;
+    addScreen(0, 6);
+    TimelineClip frozen = exportClip(ClipKind::freezeFrame, TrackKind::camera, 0.5, 4, media.id);
+    frozen.sourceIn = MediaTime { 2 };
+    frozen.transform = project().webcam.transform(16.0 / 9);
+    addClip(frozen);
+    PreviewPlayerItem item = *player->currentItem();
+    item.overlayTrackIds.insert(frozen.id, 10);
+    player->replaceCurrentItem(item);
+
+    const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
+    ASSERT_TRUE(held.has_value());
+    const QSize device(384, 216);
+    for (const double time : { 0.7, 1.5 }) {
+        SCOPED_TRACE(time);
+        const auto [stage, reference] = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
+        ASSERT_FALSE(stage.isNull());
+        EXPECT_LE(largestDifference(stage, reference), 2) << "the stage's bubble stands as the export's";
+    }
+}
+
+} // namespace
+} // namespace velotrine::test
