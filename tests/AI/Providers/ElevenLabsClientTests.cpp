@@ -1,6 +1,7 @@
 #include "AI/Providers/ElevenLabsClient.h"
 #include "AI/Providers/ElevenLabsClientError.h"
 #include "AI/Providers/ElevenLabsRequests.h"
+#include "Core/Media/Mp3Frames.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Support/FolderEntries.h"
@@ -14,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +385,84 @@ TEST_F(ElevenLabsSpeechPackageTest, brokenOrStalledReplies_failWithinTheirLimits
         answer(reply);
         EXPECT_EQ(test::failureText(test::waitForFailure(client.transcribe(upload, kKey, std::nullopt))), late);
     }
+}
+
+// A chunked reply whose connection closes before its last chunk, cut inside a frame as a broken
+// connection cuts it, to many new clients at once: Qt's HTTP/1 reader sometimes takes the close
+// for the body's end and reports no error, and still each call fails and nothing is stored.
+TEST_F(ElevenLabsSpeechPackageTest, aChunkedReplyWithoutItsLastChunk_failsForEveryClientAtOnce)
+{
+    QDir().mkpath(generated());
+    test::writeFileBytes(generated() + "/earlier.m4a", "earlier");
+    const QByteArray tone = test::makeMp3Tone(3.0);
+    const QByteArray part = tone.left(tone.size() * 5 / 12);
+    ASSERT_FALSE(Mp3Frames::endsOnWholeFrame(part)) << "the cut lies inside a frame";
+    const QList<QPair<QByteArray, QByteArray>> chunked { { "Content-Type", "audio/mpeg" },
+        { "Transfer-Encoding", "chunked" } };
+    const struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        { "whole chunks, no last one", QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" },
+        { "a chunk longer than the stream", "FFFFFFFFFFFF\r\n" + part },
+    };
+    constexpr int kClients = 30;
+    constexpr int kRounds = 20;
+    for (const auto& test : cases) {
+        answer(LoopbackHttpServer::Reply { 200, test.body, chunked, std::nullopt, 0, false, true });
+        int stored = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            // New clients open new connections, where the close is most often misread.
+            std::vector<std::unique_ptr<ElevenLabsClient>> clients;
+            QList<QFuture<GeneratedSpeech>> calls;
+            for (int index = 0; index < kClients; ++index) {
+                clients.push_back(std::make_unique<ElevenLabsClient>(server.baseUrl()));
+                calls.append(clients.back()->synthesizeToPackage("Hello there.", "voice-1", kKey, package()));
+            }
+            for (const auto& call : calls) {
+                const std::exception_ptr failure = test::waitForFailure(call);
+                stored += failure ? 0 : 1;
+                EXPECT_EQ(test::failureText(failure), "ElevenLabs returned no audio.") << test.name;
+            }
+        }
+        EXPECT_EQ(stored, 0) << test.name << ": stored of " << kClients * kRounds;
+        EXPECT_EQ(test::folderEntries(generated()), QStringList { "earlier.m4a" }) << test.name;
+    }
+}
+
+// Replies the service may send without a length are stored when whole; one that ends where its
+// connection closed, inside a frame, is not.
+TEST_F(ElevenLabsSpeechPackageTest, aReplyWithoutALength_isStoredWhenItEndsOnAWholeFrame)
+{
+    const QByteArray tone = test::makeMp3Tone(1.5);
+    const qsizetype half = tone.size() / 2;
+    const QList<QPair<QByteArray, QByteArray>> chunked { { "Transfer-Encoding", "chunked" } };
+    const struct {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+        bool stored;
+    } cases[] = {
+        { "chunked, whole",
+            { 200,
+                QByteArray::number(half, 16) + "\r\n" + tone.left(half) + "\r\n"
+                    + QByteArray::number(tone.size() - half, 16) + "\r\n" + tone.mid(half) + "\r\n0\r\n\r\n",
+                chunked, std::nullopt, 0, false, true },
+            true },
+        { "to the close, whole", { 200, tone, {}, std::nullopt, 0, false, true }, true },
+        { "to the close, cut", { 200, tone.left(half + 7), {}, std::nullopt, 0, false, true }, false },
+    };
+    for (const auto& test : cases) {
+        answer(test.reply);
+        auto future = client.synthesizeToPackage("Hello there.", "voice-1", kKey, package());
+        const std::exception_ptr failure = test::waitForFailure(future);
+        if (test.stored) {
+            ASSERT_FALSE(failure) << test.name << ": " << test::failureText(failure).toStdString();
+            EXPECT_GE(future.result().durationSeconds, 1.4) << test.name;
+        } else {
+            EXPECT_EQ(test::failureText(failure), "ElevenLabs returned no audio.") << test.name;
+        }
+    }
+    EXPECT_EQ(test::folderEntries(generated()).size(), 2);
 }
 
 TEST_F(ElevenLabsSpeechPackageTest, aLinkInTheGeneratedFolder_isRefused_andNothingIsWritten)
