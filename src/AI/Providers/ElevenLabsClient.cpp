@@ -183,7 +183,9 @@ QFuture<QByteArray> ElevenLabsClient::send(const QNetworkRequest& request, const
             return fail(std::runtime_error(reply->errorString().toStdString()));
         const int code = status.toInt();
         if (code < 200 || code > 299)
-            return fail(ElevenLabsClientError::http(code, ElevenLabsRequests::errorMessage(exchange->received, code)));
+            return fail(ElevenLabsClientError::http(code,
+                ElevenLabsRequests::errorMessage(
+                    exchange->received, code, QString::fromUtf8(reply->request().rawHeader("xi-api-key")))));
         // A declared length counts the bytes on the wire, which compression changes.
         const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool cutShort = declared.isValid() && !reply->hasRawHeader("Content-Encoding")

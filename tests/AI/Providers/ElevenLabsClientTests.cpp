@@ -186,6 +186,54 @@ TEST_F(ElevenLabsClientTest, failures_readInTheUsersWords)
     }
 }
 
+// The service's message, whatever it holds, reads as a short line without the user's key.
+TEST_F(ElevenLabsClientTest, theServicesMessage_isShortPrintableAndHoldsNoPartOfTheKey)
+{
+    const QString key = QStringLiteral("sk_3f9a1c7e5b2d8f04a6c19e7b3d5f2a8c0e4b6d9f1a3c5e7b");
+    const QString zeroWidth = QStringLiteral("\u200b");
+    const struct {
+        const char* name;
+        int status;
+        QString message; // "%1" stands for the key
+        QString shown; // empty: only the properties are checked
+    } cases[] = {
+        { "echoed", 400, "Invalid API key: %1", "Invalid API key: [API key]" },
+        { "terminal escapes", 422, "\x1b[2J\x1b]0;owned\x07Quota of %1 reached\x1b[0m",
+            "[2J]0;ownedQuota of [API key] reached[0m" },
+        { "line breaks and an override", 500, "line one\nline two\r\n\u202egnp.exe", "line one line two gnp.exe" },
+        { "the key split", 500, "key " + key.left(9) + zeroWidth + key.mid(9, 20) + "\n" + key.mid(29) + " refused",
+            "key [API key] refused" },
+        { "part of the key", 500, "prefix " + key.left(20) + "...", {} },
+        { "the key at the cut", 500, QString(295, u'a') + " %1", {} },
+        { "eight megabytes", 500, QString(8 * 1024 * 1024, u'x'), {} },
+        { "many keys", 500, QStringLiteral("%1 ").repeated(200), {} },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString message = QString(test.message).replace(QStringLiteral("%1"), key);
+        QJsonObject body;
+        body.insert("detail", QJsonObject { { "message", message } });
+        answer(LoopbackHttpServer::json(test.status, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        const QString shown
+            = test::failureText(test::waitForFailure(client.generateSoundEffect("boom", key, std::nullopt)));
+        if (!test.shown.isEmpty()) {
+            EXPECT_EQ(shown, test.shown);
+        }
+        EXPECT_LE(shown.size(), ElevenLabsRequests::kMaxMessageCharacters);
+        EXPECT_FALSE(shown.isEmpty());
+        for (const char32_t code : shown.toUcs4()) {
+            const QChar::Category category = QChar::category(code);
+            EXPECT_TRUE(category != QChar::Other_Control && category != QChar::Other_Format
+                && category != QChar::Other_Surrogate && category != QChar::Other_NotAssigned
+                && category != QChar::Separator_Line && category != QChar::Separator_Paragraph)
+                << "U+" << std::hex << unsigned(code);
+        }
+        for (qsizetype from = 0; from + ElevenLabsRequests::kKeyFragmentCharacters <= key.size(); ++from)
+            EXPECT_FALSE(shown.contains(key.mid(from, ElevenLabsRequests::kKeyFragmentCharacters)))
+                << shown.toStdString();
+    }
+}
+
 TEST_F(ElevenLabsClientTest, blankInput_failsBeforeAnythingIsSent)
 {
     const QString noKey = QStringLiteral("Add your ElevenLabs API key in Settings \u2192 Voice & Captions.");
