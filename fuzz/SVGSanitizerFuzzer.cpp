@@ -5,6 +5,7 @@
 #include "Core/Media/SVGStyleSanitizer.h"
 #include "FuzzSupport.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 
 using namespace velotrine;
@@ -22,15 +23,17 @@ void checkStyle(QStringView css)
     fuzz::check(!css.contains(u'\\'), "an escape stayed");
 }
 
-// Every value and style sheet of a cleaned document.
+// Every value and style sheet of a cleaned document. A style element's sheet is its children's
+// text joined, as a browser reads it, whatever comments or sections split it.
 void checkDocument(const QString& document)
 {
     QXmlStreamReader reader(document);
-    QString element;
+    QStringList open;
+    QString sheet;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
-            element = reader.name().toString();
+            open.append(reader.name().toString());
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 if (attribute.name() == QLatin1String("href"))
                     fuzz::check(attribute.value().startsWith(u'#') || attribute.value().startsWith(u"data:image/"),
@@ -38,10 +41,13 @@ void checkDocument(const QString& document)
                 else
                     checkStyle(attribute.value());
             }
-        } else if (reader.isCharacters() && element == QLatin1String("style")) {
-            checkStyle(reader.text());
+        } else if (reader.isCharacters() && !open.isEmpty() && open.last() == QLatin1String("style")) {
+            sheet += reader.text();
         } else if (reader.isEndElement()) {
-            element.clear();
+            if (!open.isEmpty() && open.takeLast() == QLatin1String("style")) {
+                checkStyle(sheet);
+                sheet.clear();
+            }
         }
     }
     fuzz::check(!reader.hasError(), "a cleaned document is not well-formed");

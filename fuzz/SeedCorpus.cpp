@@ -110,6 +110,13 @@ int main(int argc, char** argv)
             R"x(<use href="#b"/></svg>)x",
             R"x(/* /* */ @import url(x); */ a { fill: URL( "#x" ) ; stroke: \75rl(y) })x",
             R"x(b { background: -webkit-image-set('z' 1x); fill: url(data:image/png;base64,iVBORw0=) })x",
+            // A style element's sheet split by a comment, CDATA sections or an instruction.
+            R"x(<svg xmlns="http://www.w3.org/2000/svg"><style>rect{fill:u<!-- c -->rl(http://a.invalid/a)})x"
+            R"x(@im<!---->port "http://a.invalid/b.css";</style><rect/></svg>)x",
+            R"x(<svg xmlns="http://www.w3.org/2000/svg"><style>rect{fill:u<![CDATA[rl(http://a.invalid/c)]]>})x"
+            R"x(<![CDATA[a{fill:u]]><![CDATA[rl(http://a.invalid/d)}]]></style></svg>)x",
+            R"x(<svg xmlns="http://www.w3.org/2000/svg"><style>rect{fill:u<?x y?>rl(http://a.invalid/e)})x"
+            R"x(@font-face{font-family:f;src:u<!---->rl(http://a.invalid/f.woff)}</style></svg>)x",
         })
         writeSeed(drawings, QStringLiteral("drawing-%1").arg(n++), QByteArray(drawing));
 

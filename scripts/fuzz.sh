@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the "fuzz" preset: clang, libFuzzer, ASan, UBSan) and runs each
-# for SECONDS (default 30) on its seed corpus, made from the tests' fixtures. A longer run:
+# for SECONDS (default 30) on its seed corpus, made from the tests' fixtures, with its dictionary
+# fuzz/<target>.dict when there is one. A longer run:
 #   bash scripts/fuzz.sh 600            # ten minutes per target
 #   bash scripts/fuzz.sh 600 ProjectDocumentFuzzer
 # New inputs the fuzzer finds stay in build-fuzz/corpus/<target>/; a crash or sanitizer
@@ -33,9 +34,12 @@ for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
   findings="build-fuzz/findings/$target"
   mkdir -p "$corpus" "$findings"
+  # A target's dictionary (fuzz/<target>.dict) holds the tokens its inputs are made of.
+  options=()
+  if [ -f "fuzz/$target.dict" ]; then options+=("-dict=fuzz/$target.dict"); fi
   echo "fuzzing $target for ${seconds}s"
   if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
-      QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$target" "$corpus" "$seeds/$target" \
+      QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$target" "$corpus" "$seeds/$target" "${options[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"build-fuzz/$target.log" 2>&1; then
     echo "$target: FAILED (see build-fuzz/$target.log and $findings/)"

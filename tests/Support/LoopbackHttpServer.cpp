@@ -132,8 +132,9 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto& [name, value] : reply.headers)
             bytes += name + ": " + value + "\r\n";
-        bytes += "Content-Length: " + QByteArray::number(reply.declaredLength.value_or(reply.body.size()))
-            + "\r\nConnection: close\r\n\r\n";
+        if (!reply.unframed)
+            bytes += "Content-Length: " + QByteArray::number(reply.declaredLength.value_or(reply.body.size())) + "\r\n";
+        bytes += "Connection: close\r\n\r\n";
         if (reply.trickleMs <= 0) {
             socket->write(bytes + reply.body);
             socket->disconnectFromHost();

@@ -41,6 +41,9 @@ public:
         std::optional<qint64> declaredLength;
         int trickleMs = 0;
         bool silent = false;
+        // No Content-Length: the body goes out as it is, framed (chunks under a
+        // "Transfer-Encoding: chunked" header) or not as the test writes it.
+        bool unframed = false;
     };
 
     LoopbackHttpServer();

@@ -3,6 +3,7 @@
 #include "AI/Providers/ElevenLabsClientError.h"
 #include "AI/Providers/ElevenLabsRequests.h"
 #include "AI/Providers/ElevenLabsSpeechFile.h"
+#include "Core/Media/Mp3Frames.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/ParsedJson.h"
 #include "Core/Utilities/VelotrineError.h"
@@ -182,12 +183,20 @@ QFuture<QByteArray> ElevenLabsClient::send(const QNetworkRequest& request, const
             return fail(std::runtime_error(reply->errorString().toStdString()));
         const int code = status.toInt();
         if (code < 200 || code > 299)
-            return fail(ElevenLabsClientError::http(code, ElevenLabsRequests::errorMessage(exchange->received, code)));
+            return fail(ElevenLabsClientError::http(code,
+                ElevenLabsRequests::errorMessage(
+                    exchange->received, code, QString::fromUtf8(reply->request().rawHeader("xi-api-key")))));
         // A declared length counts the bytes on the wire, which compression changes.
         const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool cutShort = declared.isValid() && !reply->hasRawHeader("Content-Encoding")
             && exchange->received.size() < declared.toLongLong();
-        if (reply->error() != QNetworkReply::NoError || cutShort)
+        // Without a length an HTTP/1 reply may end where its connection closes, and Qt's HTTP/1
+        // reader sometimes takes such a close for the end of a chunked body too, reporting no
+        // error: the audio then has to end on a whole frame. An HTTP/2 stream has its own end.
+        const bool unvouched = !declared.isValid() && kind == ReplyKind::audio
+            && !reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+        if (reply->error() != QNetworkReply::NoError || cutShort
+            || (unvouched && !Mp3Frames::endsOnWholeFrame(exchange->received)))
             return fail(kind == ReplyKind::audio
                     ? ElevenLabsClientError::emptyAudio()
                     : ElevenLabsClientError::decode(QStringLiteral("the reply broke off.")));

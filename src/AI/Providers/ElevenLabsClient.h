@@ -27,7 +27,8 @@ namespace velotrine {
 // it with timedOut), no redirects followed (a 3xx is an http failure, so the key never goes to
 // another host), TLS errors never ignored, replies read to at most kMaxReplyBytes after any
 // decompression (a longer one fails with decode). A 2xx reply that broke off (a network
-// error, or fewer bytes than its Content-Length) is no reply: emptyAudio for the audio calls,
+// error, fewer bytes than its Content-Length, or, for audio sent over HTTP/1 without a length,
+// an MP3 that does not end on a whole frame) is no reply: emptyAudio for the audio calls,
 // decode for the others. A base URL that is neither HTTPS nor plain http to 127.0.0.1 or ::1
 // fails every call with decode before anything is sent.
 //

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace velotrine::ElevenLabsRequests {
 
@@ -40,7 +44,93 @@ QByteArray queryItem(const QByteArray& key, const QString& value)
     return QUrl::toPercentEncoding(QString::fromLatin1(key)) + '=' + QUrl::toPercentEncoding(value);
 }
 
-QString errorMessage(const QByteArray& body, int status)
+namespace {
+
+const QString kKeyMask = QStringLiteral("[API key]");
+
+// The key wherever it stands whole, with any blanks or invisible characters between its own.
+QString withoutWholeKey(const QString& text, const QString& key)
+{
+    QStringList parts;
+    for (const QChar c : key)
+        parts.append(QRegularExpression::escape(QString(c)));
+    const QRegularExpression spread(parts.join(QStringLiteral(R"([\s\p{Cc}\p{Cf}\p{Zl}\p{Zp}]*)")));
+    return QString(text).replace(spread, kKeyMask);
+}
+
+// Each run of at least kKeyFragmentCharacters characters that stands in the key, masked.
+QString withoutKeyFragments(const QString& text, const QString& key)
+{
+    QString out;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype longest = 0;
+        for (qsizetype from = 0; from < key.size(); ++from) {
+            qsizetype length = 0;
+            while (at + length < text.size() && from + length < key.size() && text[at + length] == key[from + length])
+                ++length;
+            longest = std::max(longest, length);
+        }
+        if (longest >= kKeyFragmentCharacters) {
+            out += kKeyMask;
+            at += longest;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+// Printable characters only, blanks as single spaces, stopping once `limit` UTF-16 units are
+// taken.
+QString printable(const QString& text, qsizetype limit)
+{
+    QString out;
+    for (qsizetype at = 0; at < text.size() && out.size() < limit;) {
+        char32_t code = text[at].unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(code) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            width = 2;
+        }
+        const qsizetype from = at;
+        at += width;
+        if (QChar::isSpace(code)) {
+            if (!out.isEmpty() && !out.endsWith(u' '))
+                out += u' ';
+            continue;
+        }
+        switch (QChar::category(code)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format: // the bidirectional overrides and isolates among them
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            continue;
+        default:
+            out += QStringView(text).mid(from, width);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString shownMessage(const QString& message, const QString& key)
+{
+    QString text = key.isEmpty() ? message : withoutWholeKey(message, key);
+    // Twice the shown length holds every fragment of the key that reaches into what is shown.
+    text = printable(text, 2 * kMaxMessageCharacters).trimmed();
+    if (!key.isEmpty())
+        text = withoutKeyFragments(text, key);
+    if (text.size() <= kMaxMessageCharacters)
+        return text;
+    qsizetype cut = kMaxMessageCharacters - 1;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut).trimmed() + u'\u2026';
+}
+
+QString errorMessage(const QByteArray& body, int status, const QString& key)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -48,11 +138,11 @@ QString errorMessage(const QByteArray& body, int status)
         const QJsonObject object = document.object();
         const QJsonValue detail = object.value(QStringLiteral("detail"));
         if (detail.isObject() && detail.toObject().value(QStringLiteral("message")).isString())
-            return detail.toObject().value(QStringLiteral("message")).toString();
+            return shownMessage(detail.toObject().value(QStringLiteral("message")).toString(), key);
         if (detail.isString())
-            return detail.toString();
+            return shownMessage(detail.toString(), key);
         if (object.value(QStringLiteral("message")).isString())
-            return object.value(QStringLiteral("message")).toString();
+            return shownMessage(object.value(QStringLiteral("message")).toString(), key);
         return reasonPhrase(status);
     }
     if (body.trimmed().isEmpty())

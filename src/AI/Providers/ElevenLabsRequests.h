@@ -26,11 +26,20 @@ QByteArray pathSegment(const QString& text);
 QByteArray queryItem(const QByteArray& key, const QString& value);
 
 // The message of a failed reply with `status`: "detail.message", "detail", then "message" of
-// the service's JSON object, else the status's reason phrase. A blank body gives empty text.
-// Any other body (an HTML page, plain text, JSON that is not an object) is not the service's
-// and is never shown: "ElevenLabs request failed (500 Internal Server Error).", or empty text
-// for a status without a reason phrase.
-QString errorMessage(const QByteArray& body, int status);
+// the service's JSON object as shownMessage makes it, else the status's reason phrase. A blank
+// body gives empty text. Any other body (an HTML page, plain text, JSON that is not an object)
+// is not the service's and is never shown: "ElevenLabs request failed (500 Internal Server
+// Error).", or empty text for a status without a reason phrase. `key` is the key the request
+// carried.
+QString errorMessage(const QByteArray& body, int status, const QString& key);
+// The service's own text as the user may read it, in a label or a terminal: the key masked
+// wherever it stands (even split by invisible characters or line breaks, and any run of
+// kKeyFragmentCharacters of it), control, format and bidirectional-override characters
+// dropped, line breaks and other blanks as single spaces, and at most kMaxMessageCharacters
+// characters, "…" ending a cut one.
+QString shownMessage(const QString& message, const QString& key);
+inline constexpr qsizetype kMaxMessageCharacters = 300;
+inline constexpr qsizetype kKeyFragmentCharacters = 6;
 // The standard reason phrase of an HTTP status ("Internal Server Error"), or empty text.
 QString reasonPhrase(int status);
 

@@ -60,11 +60,11 @@ const QSet<QString>& allowedAttributes()
     return names;
 }
 
-// The elements whose text is kept: a drawing's words and its CSS.
+// The elements whose text is kept as it is: a drawing's words (a style sheet is read whole).
 bool keepsText(const QString& element)
 {
-    return element == QLatin1String("text") || element == QLatin1String("tspan") || element == QLatin1String("textPath")
-        || element == QLatin1String("style");
+    return element == QLatin1String("text") || element == QLatin1String("tspan")
+        || element == QLatin1String("textPath");
 }
 
 // An id as drawings name them: letters, digits and "_-.:" (no space, quote or bracket).
@@ -141,6 +141,24 @@ void skipElement(QXmlStreamReader& reader)
     }
 }
 
+// A style element's sheet as a browser reads it: the text of its children joined, CDATA
+// sections included, comments, processing instructions and child elements left out (so
+// "u<!---->rl(" is one url( to it). The reader ends on the element's end.
+QString styleSheetText(QXmlStreamReader& reader)
+{
+    QString sheet;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            skipElement(reader);
+        else if (reader.isEndElement())
+            break;
+        else if (reader.isCharacters())
+            sheet += reader.text();
+    }
+    return sheet;
+}
+
 } // namespace
 
 namespace {
@@ -174,6 +192,14 @@ bool writeCleaned(const QString& fileText, const QString& idPrefix, bool root, Q
             }
             writer.writeStartElement(name);
             cleaner.attributes(reader.attributes(), writer);
+            if (name == QLatin1String("style")) {
+                // Cleaned whole and written as one text: cleaned piece by piece, pieces that
+                // are harmless alone would join into a live reference again.
+                if (const std::optional<QString> sheet = cleaner.css(styleSheetText(reader)))
+                    writer.writeCharacters(*sheet);
+                writer.writeEndElement();
+                continue;
+            }
             open.append(name);
         } else if (reader.isEndElement()) {
             if (open.isEmpty())
@@ -181,11 +207,7 @@ bool writeCleaned(const QString& fileText, const QString& idPrefix, bool root, Q
             writer.writeEndElement();
             open.removeLast();
         } else if (reader.isCharacters() && !reader.isWhitespace() && !open.isEmpty() && keepsText(open.last())) {
-            const QString text = reader.text().toString();
-            if (open.last() != QLatin1String("style"))
-                writer.writeCharacters(text);
-            else if (const std::optional<QString> sheet = cleaner.css(text))
-                writer.writeCharacters(*sheet);
+            writer.writeCharacters(reader.text().toString());
         } else if (reader.isEntityReference()) {
             // An undeclared or DTD entity: its text is not ours to take.
             continue;

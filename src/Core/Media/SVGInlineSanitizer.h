@@ -12,7 +12,8 @@ namespace velotrine {
 // Scripts, foreignObject, animation, links, event handlers and the DTD are dropped; an href
 // may only be "#..." or a data:image/png, jpeg, gif or webp URL (no path, file: or web
 // address, so nothing is read from the disk or the network), and every other value is
-// cleaned as CSS (SVGStyleSanitizer: no @import, url() only of an id or such a picture).
+// cleaned as CSS (SVGStyleSanitizer: no @import, url() only of an id or such a picture), as is
+// a style element's sheet, read whole as a browser reads it and written as one text.
 // Nothing when the text is not well-formed XML with an svg root. Pure; any thread.
 namespace SVGInlineSanitizer {
 

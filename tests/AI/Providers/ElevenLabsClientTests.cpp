@@ -1,6 +1,7 @@
 #include "AI/Providers/ElevenLabsClient.h"
 #include "AI/Providers/ElevenLabsClientError.h"
 #include "AI/Providers/ElevenLabsRequests.h"
+#include "Core/Media/Mp3Frames.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Support/FolderEntries.h"
@@ -14,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,54 @@ TEST_F(ElevenLabsClientTest, failures_readInTheUsersWords)
         EXPECT_EQ(test::failureText(test::waitForFailure(client.generateSoundEffect("boom", kKey, std::nullopt))),
             test.message)
             << test.status << " " << test.body.toStdString();
+    }
+}
+
+// The service's message, whatever it holds, reads as a short line without the user's key.
+TEST_F(ElevenLabsClientTest, theServicesMessage_isShortPrintableAndHoldsNoPartOfTheKey)
+{
+    const QString key = QStringLiteral("sk_3f9a1c7e5b2d8f04a6c19e7b3d5f2a8c0e4b6d9f1a3c5e7b");
+    const QString zeroWidth = QStringLiteral("\u200b");
+    const struct {
+        const char* name;
+        int status;
+        QString message; // "%1" stands for the key
+        QString shown; // empty: only the properties are checked
+    } cases[] = {
+        { "echoed", 400, "Invalid API key: %1", "Invalid API key: [API key]" },
+        { "terminal escapes", 422, "\x1b[2J\x1b]0;owned\x07Quota of %1 reached\x1b[0m",
+            "[2J]0;ownedQuota of [API key] reached[0m" },
+        { "line breaks and an override", 500, "line one\nline two\r\n\u202egnp.exe", "line one line two gnp.exe" },
+        { "the key split", 500, "key " + key.left(9) + zeroWidth + key.mid(9, 20) + "\n" + key.mid(29) + " refused",
+            "key [API key] refused" },
+        { "part of the key", 500, "prefix " + key.left(20) + "...", {} },
+        { "the key at the cut", 500, QString(295, u'a') + " %1", {} },
+        { "eight megabytes", 500, QString(8 * 1024 * 1024, u'x'), {} },
+        { "many keys", 500, QStringLiteral("%1 ").repeated(200), {} },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString message = QString(test.message).replace(QStringLiteral("%1"), key);
+        QJsonObject body;
+        body.insert("detail", QJsonObject { { "message", message } });
+        answer(LoopbackHttpServer::json(test.status, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        const QString shown
+            = test::failureText(test::waitForFailure(client.generateSoundEffect("boom", key, std::nullopt)));
+        if (!test.shown.isEmpty()) {
+            EXPECT_EQ(shown, test.shown);
+        }
+        EXPECT_LE(shown.size(), ElevenLabsRequests::kMaxMessageCharacters);
+        EXPECT_FALSE(shown.isEmpty());
+        for (const char32_t code : shown.toUcs4()) {
+            const QChar::Category category = QChar::category(code);
+            EXPECT_TRUE(category != QChar::Other_Control && category != QChar::Other_Format
+                && category != QChar::Other_Surrogate && category != QChar::Other_NotAssigned
+                && category != QChar::Separator_Line && category != QChar::Separator_Paragraph)
+                << "U+" << std::hex << unsigned(code);
+        }
+        for (qsizetype from = 0; from + ElevenLabsRequests::kKeyFragmentCharacters <= key.size(); ++from)
+            EXPECT_FALSE(shown.contains(key.mid(from, ElevenLabsRequests::kKeyFragmentCharacters)))
+                << shown.toStdString();
     }
 }
 
@@ -381,6 +433,84 @@ TEST_F(ElevenLabsSpeechPackageTest, brokenOrStalledReplies_failWithinTheirLimits
         answer(reply);
         EXPECT_EQ(test::failureText(test::waitForFailure(client.transcribe(upload, kKey, std::nullopt))), late);
     }
+}
+
+// A chunked reply whose connection closes before its last chunk, cut inside a frame as a broken
+// connection cuts it, to many new clients at once: Qt's HTTP/1 reader sometimes takes the close
+// for the body's end and reports no error, and still each call fails and nothing is stored.
+TEST_F(ElevenLabsSpeechPackageTest, aChunkedReplyWithoutItsLastChunk_failsForEveryClientAtOnce)
+{
+    QDir().mkpath(generated());
+    test::writeFileBytes(generated() + "/earlier.m4a", "earlier");
+    const QByteArray tone = test::makeMp3Tone(3.0);
+    const QByteArray part = tone.left(tone.size() * 5 / 12);
+    ASSERT_FALSE(Mp3Frames::endsOnWholeFrame(part)) << "the cut lies inside a frame";
+    const QList<QPair<QByteArray, QByteArray>> chunked { { "Content-Type", "audio/mpeg" },
+        { "Transfer-Encoding", "chunked" } };
+    const struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        { "whole chunks, no last one", QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" },
+        { "a chunk longer than the stream", "FFFFFFFFFFFF\r\n" + part },
+    };
+    constexpr int kClients = 30;
+    constexpr int kRounds = 20;
+    for (const auto& test : cases) {
+        answer(LoopbackHttpServer::Reply { 200, test.body, chunked, std::nullopt, 0, false, true });
+        int stored = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            // New clients open new connections, where the close is most often misread.
+            std::vector<std::unique_ptr<ElevenLabsClient>> clients;
+            QList<QFuture<GeneratedSpeech>> calls;
+            for (int index = 0; index < kClients; ++index) {
+                clients.push_back(std::make_unique<ElevenLabsClient>(server.baseUrl()));
+                calls.append(clients.back()->synthesizeToPackage("Hello there.", "voice-1", kKey, package()));
+            }
+            for (const auto& call : calls) {
+                const std::exception_ptr failure = test::waitForFailure(call);
+                stored += failure ? 0 : 1;
+                EXPECT_EQ(test::failureText(failure), "ElevenLabs returned no audio.") << test.name;
+            }
+        }
+        EXPECT_EQ(stored, 0) << test.name << ": stored of " << kClients * kRounds;
+        EXPECT_EQ(test::folderEntries(generated()), QStringList { "earlier.m4a" }) << test.name;
+    }
+}
+
+// Replies the service may send without a length are stored when whole; one that ends where its
+// connection closed, inside a frame, is not.
+TEST_F(ElevenLabsSpeechPackageTest, aReplyWithoutALength_isStoredWhenItEndsOnAWholeFrame)
+{
+    const QByteArray tone = test::makeMp3Tone(1.5);
+    const qsizetype half = tone.size() / 2;
+    const QList<QPair<QByteArray, QByteArray>> chunked { { "Transfer-Encoding", "chunked" } };
+    const struct {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+        bool stored;
+    } cases[] = {
+        { "chunked, whole",
+            { 200,
+                QByteArray::number(half, 16) + "\r\n" + tone.left(half) + "\r\n"
+                    + QByteArray::number(tone.size() - half, 16) + "\r\n" + tone.mid(half) + "\r\n0\r\n\r\n",
+                chunked, std::nullopt, 0, false, true },
+            true },
+        { "to the close, whole", { 200, tone, {}, std::nullopt, 0, false, true }, true },
+        { "to the close, cut", { 200, tone.left(half + 7), {}, std::nullopt, 0, false, true }, false },
+    };
+    for (const auto& test : cases) {
+        answer(test.reply);
+        auto future = client.synthesizeToPackage("Hello there.", "voice-1", kKey, package());
+        const std::exception_ptr failure = test::waitForFailure(future);
+        if (test.stored) {
+            ASSERT_FALSE(failure) << test.name << ": " << test::failureText(failure).toStdString();
+            EXPECT_GE(future.result().durationSeconds, 1.4) << test.name;
+        } else {
+            EXPECT_EQ(test::failureText(failure), "ElevenLabs returned no audio.") << test.name;
+        }
+    }
+    EXPECT_EQ(test::folderEntries(generated()).size(), 2);
 }
 
 TEST_F(ElevenLabsSpeechPackageTest, aLinkInTheGeneratedFolder_isRefused_andNothingIsWritten)

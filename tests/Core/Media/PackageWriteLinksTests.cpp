@@ -1,8 +1,12 @@
+#include "Core/Media/PackageMediaJanitor.h"
 #include "Core/Media/PackageMediaReconcile.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
 #include "Core/Utilities/PackagePath.h"
 #include "Core/Utilities/Uuid.h"
 #include "Support/HostilePackage.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,15 +80,15 @@ TEST(PackageWritePath, theFreezeSweepNeverMovesWhatALinkPointsAt)
         HostilePackage hostile;
         hostile.plant(QStringLiteral("Media/Freeze/ABC.png"), target);
         VelotrineProject project;
-        EXPECT_TRUE(orphanFreezeFiles(project, hostile.package()).isEmpty());
-        deleteOrphanFreezeFiles(project, hostile.package());
+        EXPECT_TRUE(PackageMediaJanitor::orphanFreezeFiles(project, hostile.package()).isEmpty());
+        PackageMediaJanitor::deleteOrphanFreezeFiles(project, hostile.package());
         hostile.expectUntouched();
     }
     // A trash that is a link is not used either.
     HostilePackage hostile;
     test::writeFileBytes(hostile.at(QStringLiteral("Media/Freeze/DEF.png")), "orphan");
     QFile::link(hostile.outsideFolder(), hostile.at(QStringLiteral("Media/.trash")));
-    deleteOrphanFreezeFiles(VelotrineProject {}, hostile.package());
+    PackageMediaJanitor::deleteOrphanFreezeFiles(VelotrineProject {}, hostile.package());
     EXPECT_EQ(test::readFileBytes(hostile.at(QStringLiteral("Media/Freeze/DEF.png"))), "orphan");
     EXPECT_EQ(QDir(hostile.outsideFolder()).entryList(QDir::Files), QStringList { QStringLiteral("keep.txt") });
 }

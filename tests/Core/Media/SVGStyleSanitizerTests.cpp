@@ -1,6 +1,9 @@
 #include "Core/Media/SVGInlineSanitizer.h"
 #include "Core/Media/SVGStyleSanitizer.h"
 
+#include <QStringList>
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 namespace velotrine {
@@ -77,6 +80,78 @@ TEST(SVGStyleSanitizer, anImportedFileKeepsNoLiveReferenceInItsStyles)
     EXPECT_TRUE(content->contains(QStringLiteral("stroke=\"url(#x_s)\""))) << content->toStdString();
     EXPECT_TRUE(content->contains(QStringLiteral("rect { fill: none }"))) << content->toStdString();
     EXPECT_FALSE(content->contains(QStringLiteral("font-family")));
+}
+
+// Each style element's text nodes in a cleaned document, in order.
+QList<QStringList> styleTexts(const QString& document)
+{
+    QList<QStringList> styles;
+    QXmlStreamReader reader(document);
+    bool inStyle = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            inStyle = reader.name() == QLatin1String("style");
+            if (inStyle)
+                styles.append(QStringList());
+        } else if (reader.isEndElement()) {
+            inStyle = false;
+        } else if (inStyle && reader.isCharacters()) {
+            styles.last().append(reader.text().toString());
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << document.toStdString();
+    return styles;
+}
+
+// A browser reads a style element's text as one sheet, whatever splits it in the file.
+TEST(SVGStyleSanitizer, aStyleSplitByCommentsCdataOrInstructions_isCleanedAsOneSheet)
+{
+    const struct {
+        const char* style;
+        const char* cleaned;
+    } cases[] = {
+        { "rect{fill:u<!-- c -->rl(http://evil.invalid/a)}", "rect{fill:none}" },
+        { "rect{fill:u<![CDATA[rl(http://evil.invalid/b)]]>}", "rect{fill:none}" },
+        { "rect{fill:u<?x y?>rl(http://evil.invalid/c)}", "rect{fill:none}" },
+        { "<![CDATA[rect{fill:u]]><![CDATA[rl(http://evil.invalid/d)}]]>", "rect{fill:none}" },
+        { "@im<!---->port \"http://evil.invalid/e.css\"; rect{fill:red}", "  rect{fill:red}" },
+        { "@font-face{font-family:f;src:u<!---->rl(http://evil.invalid/f.woff)}",
+            "@font-face{font-family:f;src:none}" },
+        { "rect{fill:u<rect/>rl(http://evil.invalid/g)}", "rect{fill:none}" },
+        { "rect{fill:u&#x72;l(http://evil.invalid/h)}", "rect{fill:none}" },
+        { "#a{fill:u<!---->rl(#g);stroke:u<![CDATA[rl(data:image/png;base64,iVBO)]]>}",
+            "#p_a{fill:url(#p_g);stroke:url(data:image/png;base64,iVBO)}" },
+    };
+    // The one sheet of a cleaned document, which may only refer to an id or a picture it holds.
+    const auto onlySheet = [](const QString& cleaned) -> QString {
+        EXPECT_FALSE(cleaned.contains(QStringLiteral("evil"))) << cleaned.toStdString();
+        EXPECT_FALSE(cleaned.contains(QStringLiteral("@import"), Qt::CaseInsensitive)) << cleaned.toStdString();
+        const QList<QStringList> styles = styleTexts(cleaned);
+        if (styles.size() != 1 || styles.front().size() != 1) {
+            ADD_FAILURE() << "one style element of one text node: " << cleaned.toStdString();
+            return {};
+        }
+        const QString sheet = styles.front().front();
+        for (qsizetype at = sheet.indexOf(u"url("); at >= 0; at = sheet.indexOf(u"url(", at + 1))
+            EXPECT_TRUE(sheet.mid(at + 4).startsWith(u'#') || sheet.mid(at + 4).startsWith(u"data:image/"))
+                << sheet.toStdString();
+        return sheet;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const QString file = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><style>%1</style><rect/></svg>")
+                                 .arg(QString::fromUtf8(c.style));
+        const std::optional<QString> content = SVGInlineSanitizer::sanitizedContent(file, QStringLiteral("p_"));
+        ASSERT_TRUE(content.has_value());
+        EXPECT_EQ(onlySheet(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">") + *content
+                      + QStringLiteral("</svg>"))
+                      .toStdString(),
+            std::string(c.cleaned));
+        const std::optional<QByteArray> document = SVGInlineSanitizer::sanitizedDocument(file);
+        ASSERT_TRUE(document.has_value());
+        onlySheet(QString::fromUtf8(*document));
+    }
 }
 
 } // namespace
