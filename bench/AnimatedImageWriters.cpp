@@ -2,6 +2,7 @@
 // LZW) and animated WebP (method 4), fed through the export's frame road from a generated
 // screen-like scene.
 
+#include "BenchOptions.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 
 #include <QElapsedTimer>
@@ -17,9 +18,11 @@ using namespace velotrine;
 
 namespace {
 
-constexpr double kSeconds = 15;
 constexpr double kFrameRate = 30;
 const QSize kSize(1280, 720);
+
+// The export's length: two frames in a smoke run.
+double exportSeconds() { return bench::fullOrSmoke(15.0, 2 / kFrameRate); }
 
 // A desktop with a text window that scrolls and a pointer that moves, so every frame
 // differs from the last the way a screen recording does.
@@ -39,7 +42,7 @@ public:
         painter.fillRect(QRect(140, 90, 1000, 36), QColor(225, 225, 230));
     }
 
-    double durationSeconds() override { return kSeconds; }
+    double durationSeconds() override { return exportSeconds(); }
 
     QImage frameAt(double seconds) override
     {
@@ -51,7 +54,7 @@ public:
         for (int line = 0; line < 20; ++line)
             painter.drawText(QPoint(170, 160 + line * 24 - scroll),
                 QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog").arg(line));
-        const QPointF pointer(300 + 600 * (seconds / kSeconds), 200 + 200 * std::sin(seconds));
+        const QPointF pointer(300 + 600 * (seconds / exportSeconds()), 200 + 200 * std::sin(seconds));
         painter.setBrush(Qt::black);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawPolygon(QPolygonF { pointer, pointer + QPointF(0, 22), pointer + QPointF(15, 15) });
@@ -69,12 +72,12 @@ void measure(const char* name, ImageFileFormat format, const QString& path)
     request.destination = path;
     request.format = format;
     request.frameRate = kFrameRate;
-    request.timeRange = ImageSequenceSpan { 0, kSeconds };
+    request.timeRange = ImageSequenceSpan { 0, exportSeconds() };
     QElapsedTimer timer;
     timer.start();
     ImageSequenceExportService::exportFrames(source, request, {});
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const double frames = kSeconds * kFrameRate;
+    const double frames = exportSeconds() * kFrameRate;
     std::printf("%s 720p30 15 s: %.4f s/frame\n", name, seconds / frames);
     std::printf("%s 720p30 15 s total: %.2f s\n", name, seconds);
     std::printf("%s 720p30 15 s file: %.2f MB\n", name, double(QFileInfo(path).size()) / 1e6);
@@ -84,6 +87,7 @@ void measure(const char* name, ImageFileFormat format, const QString& path)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
@@ -91,9 +95,10 @@ int main(int argc, char** argv)
     SceneSource scene;
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < 90; ++i)
+    const int drawn = bench::fullOrSmoke(90, 1);
+    for (int i = 0; i < drawn; ++i)
         (void)scene.frameAt(i / kFrameRate);
-    std::printf("scene frame drawing: %.4f s/frame\n", double(timer.nsecsElapsed()) / 1e9 / 90);
+    std::printf("scene frame drawing: %.4f s/frame\n", double(timer.nsecsElapsed()) / 1e9 / drawn);
 
     measure("GIF", ImageFileFormat::gif, dir.filePath("bench.gif"));
     measure("WebP", ImageFileFormat::webp, dir.filePath("bench.webp"));

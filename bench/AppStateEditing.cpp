@@ -6,6 +6,7 @@
 // wall time of a library scan of 40 packages of 500 clips each.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Commands/MoveClipsCommand.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
@@ -106,13 +107,15 @@ double millisecondsSince(std::chrono::steady_clock::time_point begin)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bench::printLoadAverage("load average");
     bench::BenchAppState bench;
     AppState& state = *bench.state;
     const QString projects = bench.projects;
-    const QString package = bench.writePackage(QStringLiteral("Long.zephyrcut"), longProject(100, 100000));
+    const QString package = bench.writePackage(
+        QStringLiteral("Long.zephyrcut"), bench::smokeRun() ? longProject(1, 10) : longProject(100, 100000));
     QCoro::waitFor(state.openProject(package));
     const VelotrineProject& open = *state.currentProject();
     std::printf("clips: %lld, zoom blocks: %lld, events: %lld\n", static_cast<long long>(open.timeline.clips.size()),
@@ -120,13 +123,13 @@ int main(int argc, char** argv)
 
     TimelineClip overlay;
     for (const TimelineClip& clip : open.timeline.clips) {
-        if (clip.track == TrackKind::overlays && clip.start.seconds > 1000) {
+        if (clip.track == TrackKind::overlays && clip.start.seconds > bench::fullOrSmoke(1000.0, 0.0)) {
             overlay = clip;
             break;
         }
     }
     std::vector<double> nudges;
-    for (int i = 0; i < 1001; ++i) {
+    for (int i = 0, nudgeCount = bench::fullOrSmoke(1001, 2); i < nudgeCount; ++i) {
         const double start = i % 2 == 0 ? overlay.start.seconds + 1.0 / 30.0 : overlay.start.seconds;
         const auto command = std::make_shared<MoveClipsCommand>(
             QList<MoveClipsCommand::Item> { { overlay.id, MediaTime(start), {}, {} } }, false, true,
@@ -142,7 +145,7 @@ int main(int argc, char** argv)
 
     std::vector<double> steps;
     TimelineClip dragged = overlay;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0, stepCount = bench::fullOrSmoke(500, 1); i < stepCount; ++i) {
         dragged.transform.x += 0.0005;
         const auto begin = std::chrono::steady_clock::now();
         state.replaceClipLive(dragged);
@@ -152,8 +155,8 @@ int main(int argc, char** argv)
 
     // The library scan reads only the small packages.
     QDir(package).removeRecursively();
-    const VelotrineProject small = longProject(25, 0);
-    for (int i = 0; i < 40; ++i) {
+    const VelotrineProject small = longProject(bench::fullOrSmoke(25, 1), 0);
+    for (int i = 0, packages = bench::fullOrSmoke(40, 1); i < packages; ++i) {
         const QString path = QDir(projects).filePath(QStringLiteral("Library %1.zephyrcut").arg(i));
         QDir().mkpath(path);
         VelotrineProject copy = small;

@@ -2,6 +2,7 @@
 // the number of probes it made, which must be 1), and the load and save of the catalogue.
 // One figure per line.
 #include "Services/AssetLibraryStore.h"
+#include "BenchOptions.h"
 #include "Core/Media/AssetLibraryCatalog.h"
 
 #include <QCoreApplication>
@@ -42,10 +43,11 @@ template <typename Future> void await(Future& future)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString root = work.filePath(QStringLiteral("Library"));
-    constexpr int kEntries = 2000;
+    const int kEntries = bench::fullOrSmoke(2000, 2);
     QList<AssetLibraryItem> items;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < kEntries; ++i) {

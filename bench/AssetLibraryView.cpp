@@ -3,6 +3,7 @@
 // the list scrolls from top to bottom. The files are real WAVs (copies of one), so the loads
 // are real. One figure per line.
 #include "Features/Library/AssetLibraryView.h"
+#include "BenchOptions.h"
 #include "Core/Media/AssetLibraryCatalog.h"
 #include "Features/Library/AssetListView.h"
 #include "Features/MediaPreviews/MediaBinPreviewCache.h"
@@ -35,6 +36,7 @@ double elapsedMs(Clock::time_point start)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir work;
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     sound.audio = TestPatternAudio::pcm;
     writeTestPattern(source, sound);
 
-    constexpr int kEntries = 5000;
+    const int kEntries = bench::fullOrSmoke(5000, 8);
     QList<AssetLibraryItem> items;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < kEntries; ++i) {

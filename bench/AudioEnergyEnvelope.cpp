@@ -1,5 +1,6 @@
 // Decode throughput of the audio energy envelope on a generated 10-minute stereo file.
 #include "Core/Audio/AudioEnergyEnvelope.h"
+#include "BenchOptions.h"
 #include "Core/Audio/WaveformGenerator.h"
 #include "Platform/Media/AudioFileSampleSource.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -26,7 +27,7 @@ void measure(const QString& path, const char* label, double minutes)
 {
     AudioEnergyEnvelope envelope;
     double best = 1e30;
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0, runs = bench::fullOrSmoke(3, 1); run < runs; ++run)
         best = std::min(
             best, secondsOf([&] { envelope = AudioEnergyEnvelope::load(path, 0.01, openAudioSampleSource); }));
     const double audioSeconds = minutes * 60;
@@ -40,9 +41,10 @@ void measure(const QString& path, const char* label, double minutes)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const double minutes = 10;
+    const double minutes = bench::fullOrSmoke(10.0, 0.05);
     TestPatternOptions options;
     options.hasVideo = false;
     options.channelCount = 2;

@@ -4,6 +4,7 @@
 // polished rounded plate with drop shadow, zoom 2x with motion blur) and the layered frame
 // (five image overlays, two texts, a webcam bubble and key chips on it, or the same layers on
 // a plain plate the fast path draws).
+#include "BenchOptions.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Timeline/ZoomLayout.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -203,18 +204,19 @@ inline void writeLayeredPictures(const QString& package)
 }
 
 // The best of 5 rounds of 10 frames (at 1 s plus a frame each) after 3 warm-up frames,
-// milliseconds per frame.
+// milliseconds per frame (one frame in a smoke run).
 inline double bestMs(const std::function<void(double)>& frame)
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0, warmUps = fullOrSmoke(3, 0); i < warmUps; ++i)
         frame(1.0);
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    const int frames = fullOrSmoke(10, 1);
+    for (int round = 0, rounds = fullOrSmoke(5, 1); round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < frames; ++i)
             frame(1.0 + i / 30.0);
         best = std::min(
-            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 10);
+            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames);
     }
     return best;
 }

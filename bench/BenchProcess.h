@@ -2,11 +2,14 @@
 
 // A program run to its end in a child process and measured: its wall and processor time and
 // its peak memory (wait4 gives the child's own usage). Its standard output goes nowhere: the
-// figures are the benchmark's output.
+// figures are the benchmark's output. And the benchmark itself run again in a child process.
+#include "BenchOptions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +72,21 @@ inline RunCost runMeasured(const QString& program, const QStringList& arguments)
         = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     cost.peakMegabytes = usage.ru_maxrss / 1024.0;
     return cost;
+}
+
+// Starts this benchmark again in `process` with `arguments`, and `--smoke` in a smoke run.
+inline void startThisBenchmark(QProcess& process, QStringList arguments)
+{
+    if (smokeRun())
+        arguments.append(QStringLiteral("--smoke"));
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+// Waits for the child (`waitMs`, -1: as long as it runs); true when it ran to its end and exited
+// 0. A child that crashed has no exit code: it never counts as a success.
+inline bool finishedWell(QProcess& process, int waitMs = -1)
+{
+    return process.waitForFinished(waitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace velotrine::bench

@@ -15,6 +15,7 @@
 // the one render at the zoom reached after them. One figure per line.
 // Usage: bench_CanvasManipulation [--rounds N (counted drags on each size, 8)] [--sizes-only]
 #include "BenchInput.h"
+#include "BenchOptions.h"
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "BenchStillPlayer.h"
@@ -135,7 +136,7 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
         const QPointF corner = geometry.localToWidget().map(QPointF(geometry.boxWidth(), geometry.boxHeight()));
         sendDragMouse(stage, QEvent::MouseButtonPress, corner, ++timestamp);
         std::vector<double> steps;
-        for (int i = 1; i <= 120; ++i) {
+        for (int i = 1, count = bench::fullOrSmoke(120, 1); i <= count; ++i) {
             const auto start = std::chrono::steady_clock::now();
             sendDragMouse(stage, QEvent::MouseMove, corner + QPointF(i * 0.8, i * 0.5), ++timestamp);
             paint();
@@ -155,7 +156,7 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
             const CanvasChromeGeometry& again = stage.chromeHost().entries().first().geometry;
             const QPointF knob = again.localToWidget().map(QPointF(again.boxWidth(), again.boxHeight()));
             sendDragMouse(stage, QEvent::MouseButtonPress, knob, ++timestamp);
-            for (int i = 1; i <= 60; ++i) {
+            for (int i = 1, count = bench::fullOrSmoke(60, 1); i <= count; ++i) {
                 auto start = std::chrono::steady_clock::now();
                 sendDragMouse(stage, QEvent::MouseMove, knob + QPointF(i * 0.5, 0), ++timestamp);
                 paint();
@@ -176,7 +177,7 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
             b /= unchanged.size();
             double refreshOnly = 0;
             double paintOnly = 0;
-            for (int i = 0; i < 30; ++i) {
+            for (int i = 0, count = bench::fullOrSmoke(30, 1); i < count; ++i) {
                 auto start = std::chrono::steady_clock::now();
                 stage.refresh();
                 refreshOnly += elapsedMs(start);
@@ -195,7 +196,7 @@ void cornerDragAndHover(PreviewPlayer& stage, quint64& timestamp)
 
     // Hover: the chrome's hit test for one mouse move, over and off the chrome.
     const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
-    const int moves = 20000;
+    const int moves = bench::fullOrSmoke(20000, 10);
     int hits = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < moves; ++i) {
@@ -213,7 +214,7 @@ void pickPerClick(PreviewPlayer& stage)
     const PreviewStageGeometry& stageGeometry = stage.geometry();
     std::vector<double> clicks;
     size_t found = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(2000, 1); i < count; ++i) {
         const QPointF point((i * 37 % 1000) / 1000.0 * stageGeometry.canvasPixels.width(),
             (i * 53 % 1000) / 1000.0 * stageGeometry.canvasPixels.height());
         const auto click = std::chrono::steady_clock::now();
@@ -236,9 +237,10 @@ void pickPerClick(PreviewPlayer& stage)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 8);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, bench::fullOrSmoke(8, 1));
     bench::printLoadAverage("load before");
     QTemporaryDir package;
     QDir(package.path()).mkpath(QStringLiteral("Media"));
@@ -330,7 +332,7 @@ int main(int argc, char** argv)
         const std::uint64_t rowsOnlyBefore = ExportFrameRenderer::LowerLayersCache::reachedRowsOnly();
         const std::uint64_t inPlaceBefore = ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace();
         std::vector<double> moveSteps;
-        for (int i = 1; i <= 120; ++i) {
+        for (int i = 1, count = bench::fullOrSmoke(120, 1); i <= count; ++i) {
             moveSteps.push_back(timed([&] {
                 const auto live = bridge.pick().onMoveLive; // rewritten by each refresh
                 live(moved.first(), QSizeF(i * 2.0, i * 1.0));
@@ -409,7 +411,7 @@ int main(int argc, char** argv)
     std::vector<double> guideSteps;
     std::vector<double> wholeSteps;
     double guideMoves = 0;
-    for (int i = 1; i <= 120; ++i) {
+    for (int i = 1, count = bench::fullOrSmoke(120, 2); i <= count; ++i) {
         // Odd steps paint what the step asked for, as the window delivers it; even steps
         // paint the whole stage, as a grab would.
         const auto step = std::chrono::steady_clock::now();
@@ -458,7 +460,7 @@ int main(int argc, char** argv)
         painter.translate(22, 22);
         rulers.paint(painter, 1);
     };
-    const int rulerPaints = 200;
+    const int rulerPaints = bench::fullOrSmoke(200, 1);
     struct RulerCase {
         bool guides;
         bool snap;
@@ -487,7 +489,7 @@ int main(int argc, char** argv)
     const std::uint64_t wheelRenders = stage.renderCount();
     const auto wheelStart = std::chrono::steady_clock::now();
     double longestStall = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(200, 2); i < count; ++i) {
         while (elapsedMs(wheelStart) < i) {
             const auto turn = std::chrono::steady_clock::now();
             QApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -513,7 +515,7 @@ int main(int argc, char** argv)
     const std::uint64_t beforeSettle = stage.renderCount();
     double settle = 0;
     const auto settleStart = std::chrono::steady_clock::now();
-    while (stage.renderCount() == beforeSettle && elapsedMs(settleStart) < 5000) {
+    while (stage.renderCount() == beforeSettle && elapsedMs(settleStart) < bench::fullOrSmoke(5000, 300)) {
         const auto turn = std::chrono::steady_clock::now();
         QApplication::processEvents(QEventLoop::AllEvents, 1);
         settle = std::max(settle, elapsedMs(turn));

@@ -5,6 +5,7 @@
 // and, for a stack of 50 active layers, the builders' fresh records and their
 // reconciliation, each a mean over 200 rounds. One figure per line.
 #include "BenchFrames.h"
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "BenchStillPlayer.h"
 
@@ -76,6 +77,7 @@ double msSince(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
         const CanvasFraming framing = CanvasFraming::forStage(true, stack.fitted, 0, stack.fitted, 2);
         double total = 0;
         double worst = 0;
-        const int frames = 60;
+        const int frames = bench::fullOrSmoke(60, 1);
         for (int i = -3; i < frames; ++i) {
             stage.state.sampleTime = 1 + i / 30.0;
             const auto start = std::chrono::steady_clock::now();
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
         const PreviewFrameContext frame = stage.queries.evaluate();
         CanvasLayerStack layers;
         layers.reconcile(stage.visual.builder().build(frame, stack, QStringLiteral("zoom-bench-0")));
-        const int rounds = 200;
+        const int rounds = bench::fullOrSmoke(200, 1);
         double building = 0;
         double reconciling = 0;
         for (int i = 0; i < rounds; ++i) {

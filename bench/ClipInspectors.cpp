@@ -7,6 +7,7 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -73,13 +74,14 @@ TimelineClip wordyCaption()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load");
     bench::BenchAppState bench;
     AppState& state = *bench.state;
     VelotrineProject project = bench::largeProject();
-    project.timeline.clips.resize(kInspectorBenchClips - 1);
+    project.timeline.clips.resize(std::min(project.timeline.clips.size(), qsizetype(kInspectorBenchClips - 1)));
     const TimelineClip caption = wordyCaption();
     project.timeline.clips.append(caption);
     const QString package = bench.writePackage(QStringLiteral("Text.zephyrcut"), project);
@@ -118,8 +120,8 @@ int main(int argc, char** argv)
 
     InspectorSlider* size = inspector.typographySection().sizeSlider();
     std::vector<double> ticks;
-    for (int round = 0; round < 3; ++round)
-        for (int i = 0; i < 120; ++i) {
+    for (int round = 0, rounds = bench::fullOrSmoke(3, 1); round < rounds; ++round)
+        for (int i = 0, count = bench::fullOrSmoke(120, 1); i < count; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit size->valueEdited(20 + (i % 100));
             ticks.push_back(bench::elapsedMs(begin));
@@ -129,7 +131,7 @@ int main(int argc, char** argv)
     // The Fill "Color" hue strip: each step of the drag is a colour edit through the route.
     InAppColorSelector* fill = inspector.fillSections().fillColor();
     std::vector<double> hues;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(120, 1); i < count; ++i) {
         const QString hex = QColor::fromHsvF(float(i % 100) / 100.0f, 0.85f, 1.0f).name().toUpper();
         const auto begin = std::chrono::steady_clock::now();
         emit fill->colorEdited(ColorEdit { hex, std::nullopt });
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
     state.flushPendingEdits();
     std::printf("burst committed: %s\n", inspector.model().hasPendingCommit() ? "no" : "yes");
     std::vector<double> refreshes;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(600, 1); i < count; ++i) {
         playhead = caption.start.seconds + i / 60.0;
         const TextInspectorInputs next = inputs();
         const auto begin = std::chrono::steady_clock::now();

@@ -1,4 +1,5 @@
 // Colour-string parsing and easing evaluation, one million calls each; ns per call.
+#include "BenchOptions.h"
 #include "Core/Models/ColorHex.h"
 #include "Core/Models/ZoomEasing.h"
 #include "Core/Utilities/NumberText.h"
@@ -15,20 +16,20 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kCalls = 1'000'000;
-
-template <typename Body> double nanosecondsPerCall(Body&& body)
+template <typename Body> double nanosecondsPerCall(int calls, Body&& body)
 {
     const auto begin = std::chrono::steady_clock::now();
     body();
     const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - begin).count() / kCalls;
+    return std::chrono::duration<double, std::nano>(end - begin).count() / calls;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
+    const int calls = bench::fullOrSmoke(1'000'000, 1);
     // A realistic mix: opaque, translucent, transparent words, padded and unreadable strings.
     const std::vector<QString> samples = {
         QStringLiteral("#FF8800"),
@@ -43,28 +44,28 @@ int main()
     std::vector<QStringView> views(samples.begin(), samples.end());
 
     long long checksum = 0;
-    const double nsColorNs = nanosecondsPerCall([&] {
-        for (int i = 0; i < kCalls; ++i) {
+    const double nsColorNs = nanosecondsPerCall(calls, [&] {
+        for (int i = 0; i < calls; ++i) {
             const auto color = ColorHex::nsColor(views[size_t(i) % views.size()]);
             checksum += color ? color->alpha() : -1;
         }
     });
-    const double viewColorNs = nanosecondsPerCall([&] {
-        for (int i = 0; i < kCalls; ++i) {
+    const double viewColorNs = nanosecondsPerCall(calls, [&] {
+        for (int i = 0; i < calls; ++i) {
             const auto color = ColorHex::color(views[size_t(i) % views.size()]);
             checksum += color ? color->red() : -1;
         }
     });
-    const double transparentNs = nanosecondsPerCall([&] {
-        for (int i = 0; i < kCalls; ++i)
+    const double transparentNs = nanosecondsPerCall(calls, [&] {
+        for (int i = 0; i < calls; ++i)
             checksum += ColorHex::isTransparent(views[size_t(i) % views.size()]) ? 1 : 0;
     });
 
     const CubicBezierEasing curves[]
         = { { 0.42, 0, 0.58, 1 }, { 0.42, 0, 1, 1 }, { 0, 0, 0.58, 1 }, { 0.2, 1.4, 0.6, -0.3 } };
     double sum = 0;
-    const double easingNs = nanosecondsPerCall([&] {
-        for (int i = 0; i < kCalls; ++i)
+    const double easingNs = nanosecondsPerCall(calls, [&] {
+        for (int i = 0; i < calls; ++i)
             sum += curves[i & 3].evaluate(double(i % 1000) / 1000.0);
     });
 

@@ -3,6 +3,7 @@
 // open) and a blob drag step (a 6-blob mesh preset with grain on the 120-high map), each the
 // edit, the echo and the repaint of what changed; and the gradient editor's first show
 // with its 16 preset chips uncached. Median and 95th percentile of each, in milliseconds.
+#include "BenchOptions.h"
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Features/Editor/Style/CanvasGradientEditor.h"
 #include "Features/Editor/Style/GradientStopBar.h"
@@ -27,7 +28,8 @@ using namespace velotrine;
 namespace {
 
 constexpr int kWidth = 360;
-constexpr int kSteps = 400;
+// The steps of each drag.
+int stepCount() { return bench::fullOrSmoke(400, 2); }
 
 struct Figures {
     double median;
@@ -58,14 +60,14 @@ std::vector<double> dragSteps(QWidget* whole, QWidget* target, QPointF start, co
     sendMouse(target, QEvent::MouseButtonPress, start);
     QApplication::processEvents();
     std::vector<double> samples;
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < stepCount(); ++step) {
         QElapsedTimer timer;
         timer.start();
         sendMouse(target, QEvent::MouseMove, point(step));
         QApplication::processEvents();
         samples.push_back(timer.nsecsElapsed() / 1e6);
     }
-    sendMouse(target, QEvent::MouseButtonRelease, point(kSteps - 1));
+    sendMouse(target, QEvent::MouseButtonRelease, point(stepCount() - 1));
     return samples;
 }
 
@@ -97,6 +99,7 @@ void print(const char* what, Figures figures, const char* aim)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
         const double usable = strip->width() - 16;
         const auto samples = dragSteps(
             &selector, strip, QPointF(8, 9), [&](int step) { return QPointF(8 + std::fmod(step * 3.7, usable), 9); });
-        if (edits < kSteps) {
+        if (edits < stepCount()) {
             std::fprintf(stderr, "the hue drag wrote %d edits\n", edits);
             return 1;
         }
@@ -133,7 +136,7 @@ int main(int argc, char** argv)
         const double width = bar->width();
         const auto samples = dragSteps(
             &host.editor, bar, QPointF(8, 18), [&](int step) { return QPointF(std::fmod(step * 2.3, width), 18); });
-        if (host.edits < kSteps) {
+        if (host.edits < stepCount()) {
             std::fprintf(stderr, "the stop drag wrote %d edits\n", host.edits);
             return 1;
         }
@@ -158,7 +161,7 @@ int main(int argc, char** argv)
         const auto samples = dragSteps(&host.editor, map, start, [&](int step) {
             return QPointF(20 + std::fmod(step * 1.9, map->width() - 40), 20 + std::fmod(step * 0.7, 80));
         });
-        if (host.edits < kSteps) {
+        if (host.edits < stepCount()) {
             std::fprintf(stderr, "the blob drag wrote %d edits\n", host.edits);
             return 1;
         }
@@ -167,7 +170,7 @@ int main(int argc, char** argv)
 
     {
         std::vector<double> samples;
-        for (int run = 0; run < 9; ++run) {
+        for (int run = 0, runs = bench::fullOrSmoke(9, 1); run < runs; ++run) {
             CanvasGradientPainter::clearBackgroundCache();
             QElapsedTimer timer;
             timer.start();

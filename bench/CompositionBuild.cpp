@@ -1,5 +1,6 @@
 // The composition the preview rebuilds after edits: both rebuild signatures over 2,000
 // clips (computed on every view update), and the build of a main lane cut 1,000 times.
+#include "BenchOptions.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -105,6 +106,7 @@ QList<TimelineClip> splitLane(bool moved)
 
 template <typename Body> double milliseconds(int repeats, Body&& body)
 {
+    repeats = bench::fullOrSmoke(repeats, 1);
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
         body();
@@ -124,8 +126,9 @@ void printCount(const char* label, std::size_t value, const char* unit)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QList<MediaReference> media;
     const QList<TimelineClip> clips = busyTimeline(media);
     const QList<TrackKind> hiddenTracks { TrackKind::captions };

@@ -1,6 +1,7 @@
 // The canvas asks, for every layer of a frame, whether its groups are playing and which
 // group clips it: microseconds per frame on 1,000 clips nested 5 deep, searching the list at
 // each step and through an id index built once per frame.
+#include "BenchOptions.h"
 #include "Core/Models/CompoundLayer.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -45,6 +46,7 @@ QList<TimelineClip> nestedTimeline()
 
 template <typename Frame> double microsecondsPerFrame(int frames, Frame&& frame)
 {
+    frames = bench::fullOrSmoke(frames, 1);
     int sink = 0;
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i)
@@ -56,8 +58,9 @@ template <typename Frame> double microsecondsPerFrame(int frames, Frame&& frame)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const QList<TimelineClip> clips = nestedTimeline();
     const double linear = microsecondsPerFrame(20, [&](double time) {
         int visible = 0;

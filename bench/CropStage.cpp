@@ -6,6 +6,7 @@
 #include "Features/Editor/Framing/CropStage.h"
 #include "BenchInput.h"
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Framing/LayerCropEditorSheet.h"
@@ -32,6 +33,7 @@ using bench::sendMouse;
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
     sendMouse(stage, QEvent::MouseButtonPress, corner, Qt::LeftButton);
     stage.finishAnimations();
     std::vector<double> moves;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(200, 1); i < count; ++i) {
         const QPointF at = corner - QPointF(i * 1.7, i * 1.1);
         const auto begin = std::chrono::steady_clock::now();
         sendMouse(stage, QEvent::MouseMove, at, Qt::LeftButton);

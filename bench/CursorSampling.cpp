@@ -1,6 +1,7 @@
 // The drawn cursor per frame: microseconds per cursorSample and per followFocusPosition on a
 // 30-minute recording (about 110,000 pointer moves, 1,100 clicks, 2,000 keys, 110 scrolls),
 // sampled at 60 frames per second, without clips and through an edited timeline.
+#include "BenchOptions.h"
 #include "BenchTimeline.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Models/TimelineClip.h"
@@ -53,7 +54,7 @@ InteractionTrack recording()
 
 template <typename Call> double microsecondsPerFrame(Call&& call)
 {
-    constexpr int kFrames = static_cast<int>(kLengthSeconds * 60);
+    const int kFrames = bench::fullOrSmoke(static_cast<int>(kLengthSeconds * 60), 1);
     const auto begin = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame)
         call(frame / 60.0);
@@ -63,8 +64,9 @@ template <typename Call> double microsecondsPerFrame(Call&& call)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const InteractionTrack track = recording();
     CursorEnhancement settings; // idle and scroll hiding on, as new projects start
     // Two cuts of a minute each.

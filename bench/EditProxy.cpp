@@ -1,6 +1,7 @@
 // Edit proxy of a 60 s 1080p30 recording at edge 720 against an ffmpeg re-encode to
 // 1280×720 (libx264 veryfast) of the same file, and freeze-frame grabs at 50 random times in
 // a 3-minute 1080p file with a key frame every 2 s. One figure per line.
+#include "BenchOptions.h"
 #include "Platform/Media/FreezeFrameGrabber.h"
 #include "Platform/Media/ProxyGenerator.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -34,13 +35,14 @@ double percentile(std::vector<double> samples, double p)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir package;
     const QDir root(package.path());
     root.mkpath(QStringLiteral("Media"));
 
-    constexpr double kSourceSeconds = 60;
+    const double kSourceSeconds = bench::fullOrSmoke(60.0, 1.0);
     TestPatternOptions recording;
     recording.size = QSize(1920, 1080);
     recording.durationSeconds = kSourceSeconds;
@@ -63,15 +65,15 @@ int main(int argc, char** argv)
 
     TestPatternOptions long1080;
     long1080.size = QSize(1920, 1080);
-    long1080.durationSeconds = 180;
+    long1080.durationSeconds = bench::fullOrSmoke(180.0, 2.0);
     long1080.keyframeInterval = 60;
     long1080.bFrames = 0;
     const QString grabSource = root.filePath(QStringLiteral("long.mp4"));
     writeTestPattern(grabSource, long1080);
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> time(0, 180);
+    std::uniform_real_distribution<double> time(0, long1080.durationSeconds);
     std::vector<double> grabs;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(50, 1); i < count; ++i) {
         start = Clock::now();
         FreezeFrameGrabber::grabFrame(
             grabSource, time(random), std::nullopt, FreezeFrameGrabber::SourceRole::otherVideo);

@@ -8,6 +8,7 @@
 // same project.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Actions/EditorVerbs.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -31,10 +32,11 @@ constexpr int kGroups = 20;
 constexpr int kGroupChildren = 5;
 constexpr int kZoomBlocks = 300;
 constexpr int kNudgedLayers = 50;
-constexpr int kRuns = 200;
 constexpr int kClipKeyframes = 200;
 constexpr int kPastedClips = 200;
-constexpr int kPasteRuns = 20;
+
+// The runs of each timed action.
+int runCount() { return bench::fullOrSmoke(200, 1); }
 
 struct ActionsProject {
     VelotrineProject project;
@@ -106,13 +108,13 @@ void printActionFigures(const char* label, const std::vector<double>& times)
     std::printf("%s p99: %s ms\n", label, fixedText(actionPercentile(times, 0.99), 3).c_str());
 }
 
-// Times `step` kRuns times; `undo` steps back afterwards, untimed. A step that records
+// Times `step` runCount() times; `undo` steps back afterwards, untimed. A step that records
 // nothing is said, as its figure would then time nothing.
 template <typename Step> std::vector<double> timeAction(AppState& state, const char* label, int stepsPerRun, Step step)
 {
     std::vector<double> times;
-    times.reserve(kRuns);
-    for (int run = 0; run < kRuns; ++run) {
+    times.reserve(runCount());
+    for (int run = 0; run < runCount(); ++run) {
         const qsizetype before = state.commandStack().undoStack().size();
         const auto begin = std::chrono::steady_clock::now();
         step(run);
@@ -133,6 +135,7 @@ template <typename Step> std::vector<double> timeAction(AppState& state, const c
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load before");
@@ -188,8 +191,8 @@ int main(int argc, char** argv)
                 if (key.id == made.draggedKey)
                     keyTime = key.time;
     std::vector<double> retimes;
-    retimes.reserve(kRuns);
-    for (int run = 0; run < kRuns; ++run) {
+    retimes.reserve(runCount());
+    for (int run = 0; run < runCount(); ++run) {
         const QHash<QUuid, double> times { { made.draggedKey, keyTime + 0.0005 * (run % 40) } };
         const auto begin = std::chrono::steady_clock::now();
         controller.verbs().keyframes().liveKeyframeTimes(made.keyframed, times);
@@ -209,7 +212,7 @@ int main(int argc, char** argv)
     });
     controller.verbs().clipboard().copyTimelineSelection();
     std::vector<double> pastes;
-    for (int run = 0; run < kPasteRuns; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(20, 1); run < runs; ++run) {
         const qsizetype before = state.commandStack().undoStack().size();
         const auto begin = std::chrono::steady_clock::now();
         controller.verbs().clipboard().pasteTimelineClipboard();

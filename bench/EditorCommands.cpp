@@ -4,6 +4,7 @@
 // take a few milliseconds on a long timeline: 2,000 clips (300 main screen clips with their
 // camera and microphone, music, overlays and captions) and 300 zoom blocks; and the undo
 // record of a group nudge should stay far smaller than the clip list.
+#include "BenchOptions.h"
 #include "Core/Commands/CommandStack.h"
 #include "Core/Commands/DeleteClipsCommand.h"
 #include "Core/Commands/ModifyClipCommand.h"
@@ -131,8 +132,9 @@ void measure(const char* label, const VelotrineProject& open, int runs,
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const Fixture fixture = longTimeline();
     const VelotrineProject& open = fixture.project;
     std::printf("clips: %lld, zoom blocks: %lld\n", static_cast<long long>(open.timeline.clips.size()),
@@ -148,7 +150,7 @@ int main()
             mainClip = &clip;
     }
     const double nudge = 1.0 / 30.0;
-    const int runs = 41;
+    const int runs = bench::fullOrSmoke(41, 1);
 
     measure("nudge an overlay", open, runs, [&] {
         return std::make_shared<MoveClipsCommand>(

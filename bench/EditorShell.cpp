@@ -7,6 +7,7 @@
 // quarter-second refresh while playing stays invisible. Figures in microseconds.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Shell/EditorController.h"
@@ -86,6 +87,7 @@ void printFigures(const char* label, std::vector<double> times)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::BenchAppState bench;
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
 
     const auto shown = controller.timelineInputs().project;
     std::vector<double> ticks;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(20000, 1); i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         controller.setPlayhead(100 + i / 60.0);
         ticks.push_back(millisecondsSince(begin));
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
 
     const QList<TimelineClip>& clips = state.currentProject()->timeline.clips;
     std::vector<double> selections;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(2000, 1); i < count; ++i) {
         const QUuid id = clips[(i * 7) % clips.size()].id;
         const auto begin = std::chrono::steady_clock::now();
         controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
@@ -138,7 +140,7 @@ int main(int argc, char** argv)
     });
     QApplication::processEvents();
     std::vector<double> publishes;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(2000, 1); i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         controller.refreshActions();
         publishes.push_back(millisecondsSince(begin));
@@ -153,7 +155,7 @@ int main(int argc, char** argv)
             std::pair { "preview toolbar playhead values, 500 clips selected", wide } }) {
         controller.mutate([&selection](EditorState& s) { s.selection.selectClips(selection); });
         std::vector<double> refreshes;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(2000, 1); i < count; ++i) {
             controller.setPlayhead(i * 1.5);
             const auto begin = std::chrono::steady_clock::now();
             toolbar.refreshPlayheadValues();

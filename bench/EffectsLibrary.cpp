@@ -3,6 +3,8 @@
 // exact picture (Text; Captions with 5 saved styles; Media), a warm repaint of each category,
 // the p50 of one text tile's font fitting and draw, and both caches' bytes after a sidebar sweep
 // from 220 to 480 px. One figure per line.
+#include "BenchOptions.h"
+#include "BenchProcess.h"
 #include "BenchTiming.h"
 
 #include "App/AppState.h"
@@ -66,7 +68,7 @@ double warmRepaint(EffectsLibraryPanel& panel, EffectsLibraryCategory category)
 {
     panel.setCategory(category);
     std::vector<double> times;
-    for (int run = 0; run < 40; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(40, 1); run < runs; ++run) {
         const auto start = Clock::now();
         panel.repaint();
         times.push_back(elapsedMs(start));
@@ -124,7 +126,7 @@ int runPass(const char* ratioName)
 
     for (const auto& [category, name] : categories) {
         panel.setCategory(category);
-        for (int width = 220; width <= 480; ++width) {
+        for (int width = 220; width <= 480; width += bench::fullOrSmoke(1, 260)) {
             panel.resize(width, 1400);
             QCoreApplication::processEvents();
         }
@@ -143,6 +145,7 @@ int runPass(const char* ratioName)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string_view(argv[1]) == "--ratio") {
         qputenv("QT_SCALE_FACTOR", argv[2]);
@@ -151,12 +154,14 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     int status = 0;
-    for (const char* ratio : { "1", "2" }) {
+    const QStringList ratios = bench::smokeRun() ? QStringList { QStringLiteral("1") }
+                                                 : QStringList { QStringLiteral("1"), QStringLiteral("2") };
+    for (const QString& ratio : ratios) {
         QProcess pass;
         pass.setProcessChannelMode(QProcess::ForwardedChannels);
-        pass.start(QString::fromLocal8Bit(argv[0]), { QStringLiteral("--ratio"), QString::fromLatin1(ratio) });
-        pass.waitForFinished(-1);
-        status |= pass.exitCode();
+        bench::startThisBenchmark(pass, { QStringLiteral("--ratio"), ratio });
+        if (!bench::finishedWell(pass))
+            status = 1;
     }
     return status;
 }

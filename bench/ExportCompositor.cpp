@@ -3,6 +3,7 @@
 // one thread at 1080p and 4K, then frames per second with 1, 2, 4 and 8 requests in flight
 // (each request on one thread). Set VELOTRINE_BENCH_DUMP to a folder to save the frames.
 #include "BenchFrames.h"
+#include "BenchOptions.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -44,14 +45,14 @@ std::pair<double, double> msPerFrame(QSize size)
     const QImage source = screenPicture(size);
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     const ZoomLayout::Frame camera = standardCamera();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0, warmUps = bench::fullOrSmoke(3, 1); i < warmUps; ++i)
         ExportFrameRenderer::renderCPU(&source, frame, 1.0, snapshot, {}, camera);
     if (const QByteArray dump = qgetenv("VELOTRINE_BENCH_DUMP"); !dump.isEmpty())
         frame.save(QString::fromUtf8(dump) + QStringLiteral("/standard-%1.png").arg(size.height()));
     double best = 1e300;
     double bestCpu = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        const int frames = 10;
+    for (int round = 0, rounds = bench::fullOrSmoke(5, 1); round < rounds; ++round) {
+        const int frames = bench::fullOrSmoke(10, 1);
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
         for (int i = 0; i < frames; ++i)
@@ -74,7 +75,7 @@ Throughput throughput(QSize size, int inFlight)
     const ExportRenderSnapshot snapshot = standardSnapshot(size);
     const QImage source = screenPicture(size);
     const ZoomLayout::Frame camera = standardCamera();
-    const int total = 24 * inFlight + 48;
+    const int total = bench::fullOrSmoke(24 * inFlight + 48, inFlight);
     std::atomic<int> next { 0 };
     std::atomic<long long> cpuMicroseconds { 0 };
     const auto start = Clock::now();
@@ -98,17 +99,20 @@ Throughput throughput(QSize size, int inFlight)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
-    for (const auto& [name, size] :
-        { std::pair { "1080p", QSize(1920, 1080) }, std::pair { "4k", QSize(3840, 2160) } }) {
+    std::vector<std::pair<const char*, QSize>> sizes { { "1080p", QSize(1920, 1080) } };
+    if (!bench::smokeRun())
+        sizes.emplace_back("4k", QSize(3840, 2160));
+    for (const auto& [name, size] : sizes) {
         const auto [wall, cpu] = msPerFrame(size);
         std::printf("cpu_path_%s_single_thread: %.2f ms/frame\n", name, wall);
         std::printf("cpu_path_%s_single_thread_cpu_time: %.2f ms/frame\n", name, cpu);
     }
     double single = 0;
-    for (const int inFlight : { 1, 2, 4, 8 }) {
+    for (const int inFlight : bench::smokeRun() ? std::vector<int> { 1, 2 } : std::vector<int> { 1, 2, 4, 8 }) {
         const Throughput measured = throughput(QSize(1920, 1080), inFlight);
         if (inFlight == 1)
             single = measured.framesPerSecond;

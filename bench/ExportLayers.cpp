@@ -5,6 +5,7 @@
 // timed on the same layers over a plain plate without the webcam, against the general path on
 // that frame. Milliseconds per frame, best of 5 rounds of 10 frames.
 #include "BenchFrames.h"
+#include "BenchOptions.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -36,6 +37,7 @@ constexpr int kCameraTrack = kLayeredCameraTrack;
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);

@@ -2,6 +2,7 @@
 // picture arrives: the picture scaled to the card once, then the whole face painted. Single
 // thread, as the dialog does it on the main thread.
 #include "Features/Export/Sheet/ExportProgressOverlay.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Export/Sheet/ExportSheetEngine.h"
 #include "Features/Export/Sheet/ExportSheetModel.h"
@@ -53,6 +54,7 @@ QImage picture(int shade)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -72,9 +74,9 @@ int main(int argc, char** argv)
         QPainter painter(&target);
         overlay.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     };
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0, warmUps = bench::fullOrSmoke(5, 1); i < warmUps; ++i)
         update(i);
-    constexpr int kRounds = 60;
+    const int kRounds = bench::fullOrSmoke(60, 1);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRounds; ++i)
         update(i);

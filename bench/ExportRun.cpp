@@ -16,6 +16,7 @@
 // some 5 s of work more than the export: without click sounds, that earlier reference is
 // printed too, for comparison with older figures. `--rounds N` (5) runs the export and its
 // references in turn N times; the figures are the rounds' medians.
+#include "BenchOptions.h"
 #include "BenchProcess.h"
 #include "BenchTiming.h"
 #include "Core/Persistence/ProjectPackageStore.h"
@@ -88,19 +89,21 @@ void printRatio(const char* name, const std::vector<bench::RunCost>& runs,
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString tool = bench::velotrineTool();
 
     QStringList arguments = app.arguments();
     const bool clickSounds = arguments.removeAll(QStringLiteral("--click-sounds")) > 0;
-    int rounds = 5;
+    int rounds = bench::fullOrSmoke(5, 1);
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at > 0 && at + 1 < arguments.size()) {
         rounds = std::clamp(arguments[at + 1].toInt(), 1, 50);
         arguments.remove(at, 2);
     }
-    const double seconds = arguments.size() > 1 ? std::max(arguments[1].toDouble(), 1.0) : 60.0;
-    QSize size(1920, 1080);
+    const double seconds
+        = arguments.size() > 1 ? std::max(arguments[1].toDouble(), 1.0) : bench::fullOrSmoke(60.0, 1.0);
+    QSize size = bench::fullOrSmoke(QSize(1920, 1080), QSize(640, 360));
     if (arguments.size() > 2) {
         const QStringList sides = arguments[2].split(u'x');
         if (sides.size() == 2 && sides[0].toInt() >= 16 && sides[1].toInt() >= 16)

@@ -4,6 +4,7 @@
 // chosen road should be no slower than one thread at any size. `[calls] [skip]`: calls per
 // road (60) and how many of the filters to skip from the first.
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/LensFilters.h"
 #include "Platform/Imaging/ParallelRows.h"
@@ -47,9 +48,10 @@ Figures figuresOf(std::vector<double> times)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int calls = argc > 1 ? std::atoi(argv[1]) : 60;
+    const int calls = argc > 1 ? std::atoi(argv[1]) : bench::fullOrSmoke(60, 1);
     struct Kernel {
         const char* name;
         std::function<void(QImage&)> run;
@@ -72,8 +74,9 @@ int main(int argc, char** argv)
     };
     if (argc > 2)
         kernels.erase(kernels.begin(), kernels.begin() + std::atoi(argv[2]));
-    const std::vector<QSize> sizes { { 256, 144 }, { 512, 288 }, { 640, 360 }, { 960, 540 }, { 1280, 720 },
-        { 1920, 1080 } };
+    std::vector<QSize> sizes { { 256, 144 }, { 512, 288 }, { 640, 360 }, { 960, 540 }, { 1280, 720 }, { 1920, 1080 } };
+    if (bench::smokeRun())
+        sizes.resize(1);
     QThreadPool* pool = QThreadPool::globalInstance();
     for (const Kernel& kernel : kernels) {
         for (const QSize size : sizes) {

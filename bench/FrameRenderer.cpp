@@ -8,6 +8,7 @@
 // best of 5 rounds of 10 frames, with the machine's load.
 #include "Render/Frame/FrameRenderer.h"
 #include "BenchFrames.h"
+#include "BenchOptions.h"
 #include "LargeProject.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Render/Frame/FrameCaches.h"
@@ -71,6 +72,7 @@ ExportRenderSnapshot groupSnapshot(const QString& package, double rotation)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);

@@ -1,5 +1,6 @@
 // The time a freeze frame keeps the editor waiting: seek, decode and PNG write of one frame of
 // an H.264 movie, on the calling (main) thread. The target is under 250 ms at 1080p.
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Platform/Media/VideoFreezeFrameCapture.h"
@@ -30,7 +31,7 @@ void measure(const char* label, QSize size, double movieSeconds, double atSecond
 
     VideoFreezeFrameCapture capture;
     std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(5, 1); run < runs; ++run) {
         const auto begin = std::chrono::steady_clock::now();
         const MediaReference still = capture.captureSnapshot(movie, atSeconds + run * 0.1, package.path(), {});
         const auto end = std::chrono::steady_clock::now();
@@ -43,8 +44,13 @@ void measure(const char* label, QSize size, double movieSeconds, double atSecond
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
+    if (bench::smokeRun()) {
+        measure("freeze capture, 1920x1080 at 0.5 s of a 1 s movie", QSize(1920, 1080), 1, 0.5);
+        return 0;
+    }
     measure("freeze capture, 1920x1080 at 30 s of a 60 s movie", QSize(1920, 1080), 60, 30);
     measure("freeze capture, 3840x2160 at 3 s of a 6 s movie", QSize(3840, 2160), 6, 3);
     return 0;

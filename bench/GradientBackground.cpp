@@ -1,5 +1,6 @@
 // Milliseconds per frame for a mesh background with grain, drawn as the export draws it,
 // at 1080p and 4K; and the cost when the picture comes from the background cache.
+#include "BenchOptions.h"
 #include "Core/Models/CanvasGradientPresets.h"
 #include "Render/Backgrounds/CanvasGradientPainter.h"
 
@@ -25,6 +26,7 @@ double millisecondsPerCall(int calls, const std::function<void()>& call)
 {
     call(); // warm up
     std::vector<double> times;
+    calls = bench::fullOrSmoke(calls, 1);
     for (int i = 0; i < calls; ++i) {
         const auto start = std::chrono::steady_clock::now();
         call();
@@ -38,6 +40,7 @@ double millisecondsPerCall(int calls, const std::function<void()>& call)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QGuiApplication app(argc, argv);
     // "liquidPrism" has the most blobs of the presets (six); its grain is 0.38.
     const CanvasGradientSpec spec = CanvasGradientPresets::mesh().at(3).spec;

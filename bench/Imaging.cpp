@@ -1,4 +1,5 @@
 // Single-thread timings of the imaging filters, one figure per line.
+#include "BenchOptions.h"
 #include "Platform/Imaging/ColorFilters.h"
 #include "Platform/Imaging/GaussianBlur.h"
 #include "Platform/Imaging/LanczosScale.h"
@@ -45,6 +46,7 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
 {
     run();
     std::vector<double> times;
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -58,6 +60,7 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);

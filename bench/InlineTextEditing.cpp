@@ -5,6 +5,7 @@
 // 400 keys (letters, spaces and a Backspace now and then), with the number of frames the
 // renderer drew meanwhile (the target is none); and the layout of the draft alone. Targets:
 // p95 under 4 ms, under 2 ms. One figure per line, with the machine's load.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "BenchXvfb.h"
 #include "LargeProject.h"
@@ -76,12 +77,12 @@ int run()
     stage.setInputs(inputs);
     stage.show();
     stage.activateWindow();
-    const double settle = HostClock::now() + 2;
+    const double settle = HostClock::now() + bench::fullOrSmoke(2.0, 0.2);
     while (HostClock::now() < settle)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     stage.repaint();
     std::vector<double> plain;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(20, 1); i < count; ++i) {
         const double begin = HostClock::now();
         stage.repaint();
         plain.push_back((HostClock::now() - begin) * 1000);
@@ -98,7 +99,7 @@ int run()
     std::vector<double> keys;
     std::vector<double> handling; // the key's own handling, before the paint
     std::vector<double> wholeStage; // a repaint of the whole stage with the editor
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(400, 1); i < count; ++i) {
         const bool back = i % 17 == 16;
         const bool space = i % 6 == 5;
         const int key = back ? Qt::Key_Backspace : space ? Qt::Key_Space : Qt::Key_E;
@@ -120,7 +121,7 @@ int run()
     // The layout alone: the same draft laid out afresh each time.
     const CanvasInlineTextEditor& editor = *stage.textEdit().editor();
     std::vector<double> layouts;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(100, 1); i < count; ++i) {
         CanvasInlineTextEditor fresh(editor.draft(), editor.look());
         const double begin = HostClock::now();
         fresh.layout();
@@ -142,6 +143,7 @@ int run()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     bench::Server server;
     if (!server.start(QSize(1920, 1080))) {
         std::printf("inline_text_editing: Xvfb unavailable, skipped\n");

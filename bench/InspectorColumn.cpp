@@ -4,6 +4,7 @@
 // beyond the live edit itself; the caption re-pack test over 500 captions under 20 ms.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Commands/ModifyClipCommand.h"
 #include "Core/Media/CaptionReflow.h"
 #include "Core/Utilities/NumberText.h"
@@ -79,6 +80,7 @@ std::vector<double> volumeTicks(AppState& state, const QUuid& id, int count)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load");
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
     const QUuid caption = clips[1990].id;
 
     // The volume drag without a column, for the reference.
-    const std::vector<double> bare = volumeTicks(state, music.id, 2000);
+    const std::vector<double> bare = volumeTicks(state, music.id, bench::fullOrSmoke(2000, 1));
 
     InspectorFactory factory;
     factory.clip
@@ -127,7 +129,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     int made = column.inspectorsMade();
     std::vector<double> ticks;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(5000, 1); i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         controller.setPlayhead(1 + i / 60.0);
         ticks.push_back(millisecondsSince(begin));
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
 
     // Route kept: another clip's edit. The column's share is its refresh after the edit.
     std::vector<double> refreshes;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(300, 1); i < count; ++i) {
         TimelineClip other = clips[2 + i];
         other.label = QStringLiteral("Edit %1").arg(i);
         state.perform(std::make_shared<ModifyClipCommand>(other));
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
 
     // A new subject of another kind, to the first paint.
     std::vector<double> switches;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(200, 2); i < count; ++i) {
         const QUuid id = i % 2 == 0 ? caption : overlay;
         const auto begin = std::chrono::steady_clock::now();
         controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
@@ -166,14 +168,14 @@ int main(int argc, char** argv)
         s.selection.selectClips({ music.id }, music.id);
     });
     QApplication::processEvents();
-    const std::vector<double> shown = volumeTicks(state, music.id, 2000);
+    const std::vector<double> shown = volumeTicks(state, music.id, bench::fullOrSmoke(2000, 1));
     printFigures("volume drag tick, live edit alone", bare);
     printFigures("volume drag tick, with the column", shown);
     std::printf("volume drag tick, the column's share: %s ms\n", fixedText(meanOf(shown) - meanOf(bare), 4).c_str());
 
     // The re-pack test over 500 captions, every one laid out.
     QList<TimelineClip> captions;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(500, 2); i < count; ++i) {
         TimelineClip clip;
         clip.id = makeUuid();
         clip.kind = ClipKind::caption;
@@ -190,7 +192,7 @@ int main(int argc, char** argv)
     style.maxLines = 3;
     std::vector<double> repacks;
     bool answer = false;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(20, 1); i < count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         answer = CaptionReflow::captionsNeedPackingReflow(captions, style, 2560, 1440);
         repacks.push_back(millisecondsSince(begin));

@@ -4,6 +4,7 @@
 // and the cost of one uncached cursor snapshot (image transfer, PNG, id), which the serial
 // cache saves on every event. Usage: bench_InteractionMonitor [seconds] (default 60).
 
+#include "BenchOptions.h"
 #include "Platform/Capture/InteractionMonitorCore.h"
 #include "Platform/Capture/X11/X11CursorImage.h"
 #include "Platform/Capture/X11/X11InteractionMonitor.h"
@@ -52,7 +53,7 @@ void benchCore()
     QList<InteractionEvent> events;
     core.onEvent = [&](const InteractionEvent& event) { events.append(event); };
     core.start();
-    constexpr int kEvents = 200000;
+    const int kEvents = bench::fullOrSmoke(200000, 10);
     events.reserve(kEvents);
     const double before = processCpuSeconds();
     for (int i = 0; i < kEvents; ++i) {
@@ -70,7 +71,7 @@ void benchUncachedSnapshot()
     const xcb::Connection connection = xcb::connect();
     if (!connection || !initXFixes(connection.get()))
         return;
-    constexpr int kSnapshots = 2000;
+    const int kSnapshots = bench::fullOrSmoke(2000, 1);
     const double before = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -107,7 +108,8 @@ QStringList circleOfMoves(double seconds)
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    bench::readOptions(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : bench::fullOrSmoke(60.0, 0.2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QProcess server;
@@ -148,8 +150,9 @@ int main(int argc, char** argv)
 
     // At rest only the 60 Hz sampler runs.
     const double idleBefore = processCpuSeconds();
+    const int idleMs = bench::fullOrSmoke(3000, 100);
     QEventLoop idle;
-    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    QTimer::singleShot(idleMs, &idle, &QEventLoop::quit);
     idle.exec();
     const double idleCpu = processCpuSeconds() - idleBefore;
     events.clear();
@@ -169,7 +172,7 @@ int main(int argc, char** argv)
     monitor.stop();
 
     const double perEvent = events.isEmpty() ? 0 : cpu / double(events.size());
-    std::printf("resting pointer CPU share of one core: %.3f %%\n", idleCpu / 3.0 * 100);
+    std::printf("resting pointer CPU share of one core: %.3f %%\n", idleCpu / (idleMs / 1000.0) * 100);
     std::printf("run length: %.1f s\n", elapsed);
     std::printf("emitted events: %lld\n", qlonglong(events.size()));
     std::printf("emitted events per second: %.1f Hz\n", double(events.size()) / elapsed);

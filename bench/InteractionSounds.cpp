@@ -1,5 +1,6 @@
 // Renders the click and typing soundtrack of a two-hour timeline with 5,000 clicks and
 // 20,000 key presses, and prints the time taken and the process's peak memory.
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Audio/InteractionSoundRenderer.h"
 
@@ -18,20 +19,22 @@ using namespace velotrine;
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     InteractionSoundBank bank(folder.filePath(QStringLiteral("Sounds")));
     const QString package = folder.filePath(QStringLiteral("Bench.velotrine"));
     QDir().mkpath(package);
 
-    constexpr double kDurationSeconds = 2 * 3600;
+    const double kDurationSeconds = bench::fullOrSmoke(2.0 * 3600, 60.0);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> when(0, kDurationSeconds);
     InteractionTrack track;
-    for (int i = 0; i < 25000; ++i) {
+    const int events = bench::fullOrSmoke(25000, 50);
+    for (int i = 0; i < events; ++i) {
         InteractionEvent event;
         event.time = MediaTime(when(random));
-        event.kind = i < 5000 ? InteractionEventKind::click : InteractionEventKind::keyActivity;
+        event.kind = i < events / 5 ? InteractionEventKind::click : InteractionEventKind::keyActivity;
         event.keyLabel = QStringLiteral("a");
         track.events.push_back(event);
     }

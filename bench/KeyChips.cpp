@@ -2,6 +2,7 @@
 // 110,000 pointer moves and 2,000 labelled key presses) sampled at 60 frames per second,
 // without clips and through an edited timeline, against the plain walk from the newest event
 // back; the two must agree on every frame.
+#include "BenchOptions.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Models/KeyDisplaySettings.h"
 #include "Core/Models/TimelineClip.h"
@@ -80,6 +81,7 @@ QList<InteractionTrack::KeyChipSample> walkedSamples(
 
 template <typename Call> double microsecondsPerFrame(Call&& call, int frames = kFrames)
 {
+    frames = bench::fullOrSmoke(frames, 1);
     const auto begin = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame)
         call(frame * (kFrames / frames) / 60.0);
@@ -89,8 +91,9 @@ template <typename Call> double microsecondsPerFrame(Call&& call, int frames = k
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const InteractionTrack track = recording();
     const KeyDisplaySettings settings;
     const QList<TimelineClip> edited
@@ -110,7 +113,7 @@ int main()
         [&](double t) { shown += walkedSamples(track, t, settings, edited).size(); }, kFrames / 60);
 
     int mismatches = 0;
-    for (int frame = 0; frame < kFrames; frame += 7) {
+    for (int frame = 0; frame < kFrames; frame += bench::fullOrSmoke(7, 997)) {
         const double t = frame / 60.0;
         if (track.keyDisplaySamples(t, settings, edited) != walkedSamples(track, t, settings, edited))
             ++mismatches;

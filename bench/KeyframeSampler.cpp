@@ -1,4 +1,5 @@
 // Posing a clip per frame: microseconds per transform sample for 2, 20 and 200 keyframes.
+#include "BenchOptions.h"
 #include "Core/Models/LayerKeyframeSampler.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -28,10 +29,11 @@ QList<LayerKeyframe> keyframes(int count, double length)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     constexpr double kLength = 60;
-    constexpr int kSamples = 200'000;
+    const int kSamples = bench::fullOrSmoke(200'000, 1);
     for (int count : { 2, 20, 200 }) {
         const QList<LayerKeyframe> keys = keyframes(count, kLength);
         const LayerTransform base;

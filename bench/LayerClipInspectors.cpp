@@ -6,6 +6,7 @@
 #include "App/AppState.h"
 #include "App/DesignSystem/Inspector/InspectorSlider.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
 #include "Features/Editor/Inspector/InspectorBoundSlider.h"
@@ -125,6 +126,7 @@ ClipInspectorCommon layerBenchCommon(AppState& state, const QUuid& id, double pl
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load");
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
         InspectorSlider* fill = inspector.shapeSection()->fillOpacity()->slider();
         std::vector<double> ticks;
         emit fill->dragStarted();
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(120, 1); i < count; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit fill->valueEdited(0.2 + 0.005 * i);
             ticks.push_back(layerBenchMilliseconds(begin));
@@ -194,7 +196,7 @@ int main(int argc, char** argv)
         InspectorSlider* opacity = inspector.layoutSection()->slider(QStringLiteral("Opacity"))->slider();
         std::vector<double> ticks;
         emit opacity->dragStarted();
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(120, 1); i < count; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit opacity->valueEdited(1.0 - 0.005 * i);
             ticks.push_back(layerBenchMilliseconds(begin));
@@ -205,7 +207,7 @@ int main(int argc, char** argv)
         QObject::disconnect(echo);
 
         std::vector<double> refreshes;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(600, 1); i < count; ++i) {
             playhead = 200 + 10.0 * i / 600;
             const OverlayInspectorInputs moved = inputs(playhead);
             const auto begin = std::chrono::steady_clock::now();

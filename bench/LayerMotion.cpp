@@ -1,5 +1,6 @@
 // Single-thread timings of posed layer drawing, one figure per line.
 #include "Render/Layers/LayerMotion.h"
+#include "BenchOptions.h"
 #include "Platform/Imaging/ParallelRows.h"
 #include "Render/Masks/LayerMasks.h"
 
@@ -21,6 +22,7 @@ double bestMs(const std::function<void()>& run, int repeats = 15)
 {
     run();
     double best = 1e300;
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -48,6 +50,7 @@ QImage picture(int width, int height)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
@@ -83,7 +86,7 @@ int main(int argc, char** argv)
     dragged.maskFeather = 0.2;
     auto hitRate = [&](const std::function<void(int)>& step) {
         const auto [hits0, misses0] = FeatherMaskBitmap::cacheStatistics();
-        for (int frame = 0; frame < 120; ++frame) {
+        for (int frame = 0, frames = bench::fullOrSmoke(120, 2); frame < frames; ++frame) {
             step(frame);
             drawTilted(dragged);
         }

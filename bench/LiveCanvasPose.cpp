@@ -1,6 +1,7 @@
 // A drag on the canvas writes the live pose into a copy of the clip on every pointer event:
 // microseconds per call for a text clip with 50 keyframes, landing on the playhead and on a
 // selected keyframe.
+#include "BenchOptions.h"
 #include "Core/Models/TimelineClip.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -53,9 +54,10 @@ double microsecondsPerCall(const TimelineClip& stored, const QSet<QUuid>& select
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    constexpr int kCalls = 20'000;
+    bench::readOptions(argc, argv);
+    const int kCalls = bench::fullOrSmoke(20'000, 1);
     const TimelineClip stored = animatedText(50, 20);
     std::printf("applyLiveCanvasPose, 50 keyframes, text style, at the playhead: %s us/call\n",
         fixedText(microsecondsPerCall(stored, {}, kCalls), 2).c_str());

@@ -6,6 +6,7 @@
 // 60 Hz, 16 ms.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "LargeProject.h"
 
@@ -64,6 +65,7 @@ double timeFinish(AppState& state)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bench::printLoadAverage("load average");
@@ -86,8 +88,9 @@ int main(int argc, char** argv)
         shownX = state.currentProject()->timeline.clips.at(1001).transform.x;
     });
 
+    const int steps = bench::fullOrSmoke(600, 1);
     state.beginLiveEdit(LiveEditKey::canvas());
-    const std::vector<double> canvasSteps = timeSteps(600, [&](int i) {
+    const std::vector<double> canvasSteps = timeSteps(steps, [&](int i) {
         CanvasSettings canvas = state.currentProject()->canvas;
         canvas.padding = 48 + 0.05 * i;
         state.applyLive(canvas);
@@ -96,7 +99,7 @@ int main(int argc, char** argv)
 
     state.beginLiveEdit(LiveEditKey::clip(clipID));
     const TimelineClip start = state.currentProject()->timeline.clips.at(1001);
-    const std::vector<double> clipSteps = timeSteps(600, [&](int i) {
+    const std::vector<double> clipSteps = timeSteps(steps, [&](int i) {
         TimelineClip clip = start;
         clip.transform.x = start.transform.x + 0.0005 * i;
         state.applyLive(clip);
@@ -108,7 +111,7 @@ int main(int argc, char** argv)
     printSteps("clip", clipSteps);
     std::printf("clip finishLiveEdit: %s ms\n", fixedText(clipFinish, 3).c_str());
     std::printf("history entries: %lld\n", static_cast<long long>(state.commandStack().undoStack().size()));
-    if (shownPadding != 48 + 0.05 * 600 || shownX != start.transform.x + 0.0005 * 600)
+    if (shownPadding != 48 + 0.05 * steps || shownX != start.transform.x + 0.0005 * steps)
         std::printf("warning: a step was not shown\n");
     bench::printLoadAverage("load average");
     return 0;

@@ -9,6 +9,7 @@
 // found beside the build's bench folder, or at VELOTRINE_TOOL (another build's, to compare;
 // VELOTRINE_BENCH_KEEP keeps the packages). Arguments: the title's length (100000), the cover
 // project's count of titles (5000) and their length (5000).
+#include "BenchOptions.h"
 #include "BenchProcess.h"
 #include "BenchTimeline.h"
 #include "LargeProject.h"
@@ -28,7 +29,8 @@ using namespace velotrine;
 
 namespace {
 
-constexpr double kSeconds = 4;
+// The projects' length.
+double projectSeconds() { return bench::fullOrSmoke(4.0, 1.0); }
 const QSize kSize(640, 360);
 
 QString longText(qsizetype characters)
@@ -68,7 +70,7 @@ QString package(const QTemporaryDir& dir, const QString& name, const QList<Timel
     for (const QString& folder : ProjectPackageStore::packageFolders())
         QDir(path).mkpath(folder);
     TestPatternOptions options;
-    options.durationSeconds = kSeconds;
+    options.durationSeconds = projectSeconds();
     options.size = kSize;
     options.audio = TestPatternAudio::aac;
     writeTestPattern(QDir(path).filePath(QStringLiteral("Media/screen.mov")), options);
@@ -79,12 +81,12 @@ QString package(const QTemporaryDir& dir, const QString& name, const QList<Timel
     screen.relativePath = QStringLiteral("Media/screen.mov");
     screen.width = kSize.width();
     screen.height = kSize.height();
-    screen.duration = MediaTime { kSeconds };
+    screen.duration = MediaTime { projectSeconds() };
     project.media = { screen };
     project.canvas = CanvasSettings::rawDefault();
     project.canvas.width = canvas.width();
     project.canvas.height = canvas.height();
-    TimelineClip clip = bench::screenClip(0, kSeconds, 0);
+    TimelineClip clip = bench::screenClip(0, projectSeconds(), 0);
     clip.id = QUuid::createUuid();
     clip.mediaID = screen.id;
     project.timeline.clips = { clip };
@@ -105,13 +107,16 @@ void print(const char* what, const bench::RunCost& cost)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString tool = bench::velotrineTool();
     const QStringList arguments = app.arguments();
-    const qsizetype characters = arguments.size() > 1 ? std::max(arguments[1].toLongLong(), 1LL) : 100000;
-    const int titles = arguments.size() > 2 ? std::max(arguments[2].toInt(), 1) : 5000;
-    const qsizetype crowdedCharacters = arguments.size() > 3 ? std::max(arguments[3].toLongLong(), 1LL) : 5000;
+    const qsizetype characters
+        = arguments.size() > 1 ? std::max(arguments[1].toLongLong(), 1LL) : bench::fullOrSmoke(100000LL, 100LL);
+    const int titles = arguments.size() > 2 ? std::max(arguments[2].toInt(), 1) : bench::fullOrSmoke(5000, 2);
+    const qsizetype crowdedCharacters
+        = arguments.size() > 3 ? std::max(arguments[3].toLongLong(), 1LL) : bench::fullOrSmoke(5000LL, 10LL);
 
     QTemporaryDir dir;
     // For measuring another build's tool by hand: the packages stay.
@@ -121,7 +126,7 @@ int main(int argc, char** argv)
     }
     const QString text = longText(characters);
     const QString plain = package(dir, QStringLiteral("Plain"), {});
-    const QString titled = package(dir, QStringLiteral("Titled"), { title(text, 0, kSeconds, 0) });
+    const QString titled = package(dir, QStringLiteral("Titled"), { title(text, 0, projectSeconds(), 0) });
     // The titles one after another, a second each, as a long lesson's would lie.
     const QString crowdedText = longText(crowdedCharacters);
     QList<TimelineClip> many;
@@ -130,14 +135,14 @@ int main(int argc, char** argv)
     const QString crowded = package(dir, QStringLiteral("Crowded"), many);
     QList<TimelineClip> ten;
     for (int i = 0; i < 10; ++i) {
-        TimelineClip clip = title(QString::number(i) + text, 0, kSeconds, i);
+        TimelineClip clip = title(QString::number(i) + text, 0, projectSeconds(), i);
         clip.transform.y = 0.05 + 0.1 * i;
         ten.append(clip);
     }
     // On a new project's canvas, each title's text covering most of it.
     const QString tenTitled = package(dir, QStringLiteral("TenTitles"), ten, QSize(1920, 1080));
     const QString single
-        = package(dir, QStringLiteral("Single"), { title(QStringLiteral("A short title"), 0, kSeconds, 0) });
+        = package(dir, QStringLiteral("Single"), { title(QStringLiteral("A short title"), 0, projectSeconds(), 0) });
 
     bench::printLoadAverage("load average before the runs");
     const QString size = QStringLiteral("%1x%2").arg(kSize.width()).arg(kSize.height());

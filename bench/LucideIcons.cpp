@@ -1,6 +1,7 @@
 // Builds the outline path of every line icon at 16 px, as a toolbar full of icons does on
 // each repaint: once parsing the path data afresh for every request, and once as the
 // application does, mapping the outline the loader keeps per icon.
+#include "BenchOptions.h"
 #include "Core/UI/LucideLoader.h"
 #include "Core/UI/LucideShape.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 template <class Build> double microsecondsPerIcon(int rounds, Build build)
 {
+    rounds = bench::fullOrSmoke(rounds, 1);
     const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < rounds; ++round)
         for (const Lucide::Icon icon : Lucide::allIcons())
@@ -28,6 +30,7 @@ template <class Build> double microsecondsPerIcon(int rounds, Build build)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -6,6 +6,7 @@
 // bin. One figure per line.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Media/MediaImportService.h"
@@ -70,12 +71,13 @@ MediaBinPreviewCache::Services readyPreviews()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::BenchAppState bench;
 
-    constexpr int kMedia = 5000;
-    constexpr int kFolders = 200;
+    const int kMedia = bench::fullOrSmoke(5000, 20);
+    const int kFolders = bench::fullOrSmoke(200, 10); // "Folder 7" among them
     VelotrineProject project;
     project.id = QUuid::createUuid();
     project.metadata.title = QStringLiteral("Bin");
@@ -144,7 +146,7 @@ int main(int argc, char** argv)
     std::vector<double> cold;
     std::vector<double> cached;
     const QString typed = QStringLiteral("clip 1");
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(5, 1); round < rounds; ++round) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
             Clock::time_point start = Clock::now();
             bin.setSearch(typed.left(length) + (round % 2 ? QStringLiteral(" ") : QString()));
@@ -179,7 +181,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
         }
         std::vector<double> paints;
-        for (int round = 0; round < 60; ++round) {
+        for (int round = 0, rounds = bench::fullOrSmoke(60, 1); round < rounds; ++round) {
             target.fill(Qt::transparent);
             const Clock::time_point start = Clock::now();
             body.viewport()->render(&target);
@@ -191,7 +193,7 @@ int main(int argc, char** argv)
 
     // Refreshing the known folders.
     std::vector<double> refreshes;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(9, 1); round < rounds; ++round) {
         const Clock::time_point start = Clock::now();
         bin.refreshExtraFolders();
         refreshes.push_back(elapsedMs(start));
@@ -205,7 +207,7 @@ int main(int argc, char** argv)
     ImportedFolderWalk kept;
     kept.collect(package + QStringLiteral("/Media/Imported"));
     std::vector<double> named;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(9, 1); round < rounds; ++round) {
         Clock::time_point start = Clock::now();
         const QStringList found = MediaBinFolders::collectImported(package + QStringLiteral("/Media/Imported"));
         walks.push_back(elapsedMs(start));

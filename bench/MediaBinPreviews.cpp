@@ -2,6 +2,7 @@
 // long 1080p video at 160 px, forward and in random jumps, with the memory its frames hold.
 // The bin's files are copies of one generated file per kind (encoding 120 distinct 1080p
 // movies would take longer than the measurement).
+#include "BenchOptions.h"
 #include "Features/MediaPreviews/MediaBinPreviewCache.h"
 #include "Platform/Imaging/BoundedImageReader.h"
 #include "Platform/Media/TestPatternWriter.h"
@@ -81,34 +82,36 @@ void benchBin(const QString& root)
     QDir(root).mkpath(QStringLiteral("Media"));
     const QString video = QDir(root).filePath(QStringLiteral("source.mp4"));
     TestPatternOptions movie;
-    movie.durationSeconds = 10;
+    movie.durationSeconds = bench::fullOrSmoke(10.0, 1.0);
     movie.size = QSize(1920, 1080);
     movie.keyframeInterval = 60;
     movie.audio = TestPatternAudio::aac;
     writeTestPattern(video, movie);
     const QString sound = QDir(root).filePath(QStringLiteral("source.m4a"));
     TestPatternOptions tone;
-    tone.durationSeconds = 30;
+    tone.durationSeconds = bench::fullOrSmoke(30.0, 1.0);
     tone.hasVideo = false;
     tone.audio = TestPatternAudio::aac;
     writeTestPattern(sound, tone);
     const QString photo = QDir(root).filePath(QStringLiteral("source.jpg"));
     {
-        QImage picture(6000, 4000, QImage::Format_RGB32);
+        QImage picture(bench::fullOrSmoke(6000, 600), bench::fullOrSmoke(4000, 400), QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < picture.width(); ++x)
-                row[x] = qRgb(x * 255 / 6000, y * 255 / 4000, (x ^ y) & 0xFF);
+                row[x] = qRgb(x * 255 / picture.width(), y * 255 / picture.height(), (x ^ y) & 0xFF);
         }
         QImageWriter writer(photo, "jpeg");
         writer.setQuality(85);
         writer.write(picture);
     }
 
-    const QList<MediaReference> videos = copies(root, video, QStringLiteral("clip"), QStringLiteral("mp4"), 120, 10);
-    const QList<MediaReference> sounds = copies(root, sound, QStringLiteral("tone"), QStringLiteral("m4a"), 40, 30);
+    const QList<MediaReference> videos = copies(
+        root, video, QStringLiteral("clip"), QStringLiteral("mp4"), bench::fullOrSmoke(120, 3), movie.durationSeconds);
+    const QList<MediaReference> sounds = copies(
+        root, sound, QStringLiteral("tone"), QStringLiteral("m4a"), bench::fullOrSmoke(40, 1), tone.durationSeconds);
     const QList<MediaReference> photos
-        = copies(root, photo, QStringLiteral("photo"), QStringLiteral("jpg"), 40, std::nullopt);
+        = copies(root, photo, QStringLiteral("photo"), QStringLiteral("jpg"), bench::fullOrSmoke(40, 1), std::nullopt);
 
     // Each kind alone first, so its cost per item shows; then the whole bin mixed.
     for (const auto& [name, media, target] : { std::tuple { "video", videos, 150 }, std::tuple { "audio", sounds, 100 },
@@ -119,7 +122,7 @@ void benchBin(const QString& root)
             seconds * 1000 / double(media.size()), (long long)media.size(), target);
     }
     QList<MediaReference> bin;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < videos.size(); ++i) {
         bin.append(videos[i]);
         if (i % 3 == 0) {
             bin.append(sounds[i / 3]);
@@ -143,11 +146,11 @@ void benchScrub(const QString& root)
 {
     QDir(root).mkpath(QStringLiteral("Media"));
     TestPatternOptions movie;
-    movie.durationSeconds = 60;
+    movie.durationSeconds = bench::fullOrSmoke(60.0, 2.0);
     movie.size = QSize(1920, 1080);
     movie.keyframeInterval = 60;
     writeTestPattern(QDir(root).filePath(QStringLiteral("Media/long.mp4")), movie);
-    const MediaReference media = reference(QStringLiteral("Media/long.mp4"), 60);
+    const MediaReference media = reference(QStringLiteral("Media/long.mp4"), movie.durationSeconds);
 
     const auto scrub = [&](MediaBinPreviewCache& cache, double t) {
         const double start = now();
@@ -158,7 +161,7 @@ void benchScrub(const QString& root)
     {
         MediaBinPreviewCache cache;
         std::vector<double> forward;
-        for (double t = 0; t < 60; t += 0.25)
+        for (double t = 0; t < movie.durationSeconds; t += bench::fullOrSmoke(0.25, 1.0))
             forward.push_back(scrub(cache, t));
         std::printf("scrub forward in 0.25 s steps, 1080p at 160 px: median %.1f ms per frame (target < 60 ms)\n",
             median(forward));
@@ -169,9 +172,9 @@ void benchScrub(const QString& root)
     {
         MediaBinPreviewCache cache;
         std::mt19937 random(7);
-        std::uniform_real_distribution<double> anywhere(0, 59.75);
+        std::uniform_real_distribution<double> anywhere(0, movie.durationSeconds - 0.25);
         std::vector<double> jumps;
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0, count = bench::fullOrSmoke(60, 1); i < count; ++i)
             jumps.push_back(scrub(cache, anywhere(random)));
         std::printf("scrub random jumps, 1080p at 160 px: median %.1f ms per frame\n", median(jumps));
     }
@@ -181,6 +184,7 @@ void benchScrub(const QString& root)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir bin;

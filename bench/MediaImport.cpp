@@ -2,6 +2,7 @@
 // probe time per file (p50 and p95, movies and images apart), and the copy throughput of one
 // 256 MiB file against cp on the same file. One figure per line.
 #include "Core/Media/MediaImport.h"
+#include "BenchOptions.h"
 #include "Core/Media/MediaImportProbe.h"
 #include "Core/Utilities/FileCopy.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -41,6 +42,7 @@ double percentile(std::vector<double> samples, double p)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir work;
@@ -50,13 +52,14 @@ int main(int argc, char** argv)
 
     TestPatternOptions movie;
     movie.size = QSize(1920, 1080);
-    movie.durationSeconds = 2.0;
+    movie.durationSeconds = bench::fullOrSmoke(2.0, 0.5);
     const QString first = root.filePath(QStringLiteral("drop/clip 0.mp4"));
     writeTestPattern(first, movie);
     QImage still(1920, 1080, QImage::Format_RGB32);
     still.fill(Qt::darkCyan);
     still.save(root.filePath(QStringLiteral("drop/still 0.png")));
-    for (int i = 1; i < 100; ++i) {
+    const int files = bench::fullOrSmoke(100, 2);
+    for (int i = 1; i < files; ++i) {
         QFile::copy(first, root.filePath(QStringLiteral("drop/clip %1.mp4").arg(i)));
         QFile::copy(root.filePath(QStringLiteral("drop/still 0.png")),
             root.filePath(QStringLiteral("drop/still %1.png").arg(i)));
@@ -65,7 +68,7 @@ int main(int argc, char** argv)
     const FFmpegMediaProbe probe;
     std::vector<double> movieProbes;
     std::vector<double> imageProbes;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < files; ++i) {
         auto start = Clock::now();
         MediaImportService::probe(
             root.filePath(QStringLiteral("drop/clip %1.mp4").arg(i)), MediaImportService::Kind::video, probe);
@@ -88,13 +91,13 @@ int main(int argc, char** argv)
         file.open(QIODevice::WriteOnly);
         std::mt19937 random(7);
         QByteArray chunk(1 << 20, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(256, 1); i < count; ++i) {
             for (char& c : chunk)
                 c = char(random());
             file.write(chunk);
         }
     }
-    const double mebibytes = 256.0;
+    const double mebibytes = bench::fullOrSmoke(256.0, 1.0);
     QProcess::execute(QStringLiteral("cp"), { big, root.filePath(QStringLiteral("warm.bin")) });
     auto start = Clock::now();
     copyFileReplacing(big, root.filePath(QStringLiteral("ours.bin")));

@@ -6,6 +6,7 @@
 // second so that making the fixture stays cheap; the sound is the full ten minutes.
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "Core/Commands/AddClipsFromMediaCommand.h"
 #include "Core/Media/MediaPlacementPlan.h"
 #include "Core/Utilities/NumberText.h"
@@ -29,10 +30,6 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kPlacedMedia = 200;
-constexpr int kPlanRuns = 200;
-constexpr int kPerformRuns = 20;
-
 double placementMilliseconds(std::chrono::steady_clock::time_point begin)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
@@ -52,12 +49,13 @@ void printPlacementFigures(const char* label, std::vector<double> times)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load before");
     VelotrineProject project = bench::largeProject();
     QList<QUuid> ids;
-    for (int i = 0; i < kPlacedMedia; ++i) {
+    for (int i = 0, placed = bench::fullOrSmoke(200, 3); i < placed; ++i) {
         MediaReference media;
         media.id = makeUuid();
         const char* extension = i % 3 == 0 ? "mov" : i % 3 == 1 ? "png" : "m4a";
@@ -74,7 +72,7 @@ int main(int argc, char** argv)
 
     std::vector<double> plans;
     MediaPlacementPlan::Plan made;
-    for (int run = 0; run < kPlanRuns; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(200, 1); run < runs; ++run) {
         const auto begin = std::chrono::steady_clock::now();
         made = MediaPlacementPlan::plan(
             project, MediaPlacementPlan::existingItems(project, ids), request, MediaPlacementPlan::Variant::existing);
@@ -92,7 +90,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<double> performs;
-    for (int run = 0; run < kPerformRuns; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(20, 1); run < runs; ++run) {
         const auto begin = std::chrono::steady_clock::now();
         const bool applied = state.perform(std::make_shared<AddClipsFromMediaCommand>(made.clips));
         performs.push_back(placementMilliseconds(begin));
@@ -105,7 +103,7 @@ int main(int argc, char** argv)
     printPlacementFigures("AddClipsFromMediaCommand perform of 200 clips", performs);
     bench::printLoadAverage("load after placement");
 
-    constexpr double kFixtureSeconds = 600;
+    const double kFixtureSeconds = bench::fullOrSmoke(600.0, 1.0);
     QTemporaryDir folder;
     for (const TestPatternAudio audio : { TestPatternAudio::aac, TestPatternAudio::pcm }) {
         const bool aac = audio == TestPatternAudio::aac;

@@ -7,6 +7,7 @@
 #include "App/DesignSystem/Motion/CubicBezierHandle.h"
 #include "App/DesignSystem/Motion/KeyframeBulkList.h"
 #include "App/DesignSystem/Motion/MotionEasingEditor.h"
+#include "BenchOptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,8 +24,9 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kMotionSteps = 400;
-constexpr int kMotionKeys = 1000;
+// The steps of each gesture, and the keys of the list.
+int motionSteps() { return bench::fullOrSmoke(400, 1); }
+int motionKeyCount() { return bench::fullOrSmoke(1000, 8); }
 
 struct MotionFigures {
     double median;
@@ -55,8 +57,8 @@ void printMotion(const char* what, MotionFigures figures, const char* aim)
 QList<LayerKeyframe> motionKeys(double offset)
 {
     QList<LayerKeyframe> keys;
-    keys.reserve(kMotionKeys);
-    for (int i = 0; i < kMotionKeys; ++i) {
+    keys.reserve(motionKeyCount());
+    for (int i = 0; i < motionKeyCount(); ++i) {
         LayerKeyframe key;
         key.id = QUuid::createUuid();
         key.time = offset + i * 0.25;
@@ -69,6 +71,7 @@ QList<LayerKeyframe> motionKeys(double offset)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -106,7 +109,7 @@ int main(int argc, char** argv)
         motionMouse(handle, QEvent::MouseButtonPress, start);
         QApplication::processEvents();
         std::vector<double> samples;
-        for (int step = 0; step < kMotionSteps; ++step) {
+        for (int step = 0; step < motionSteps(); ++step) {
             // Round and round over the plot, crossing the marks' thresholds.
             const double angle = step * 0.05;
             const QPointF to = inHandle(centre + QPointF(std::cos(angle) * 60, std::sin(angle) * 40));
@@ -117,7 +120,7 @@ int main(int argc, char** argv)
             samples.push_back(timer.nsecsElapsed() / 1e6);
         }
         motionMouse(handle, QEvent::MouseButtonRelease, start);
-        if (edits < kMotionSteps)
+        if (edits < motionSteps())
             std::fprintf(stderr, "the curve drag wrote %d edits\n", edits);
         printMotion("easing editor curve drag step, 320 wide", motionFiguresOf(samples), "2");
     }
@@ -142,7 +145,7 @@ int main(int argc, char** argv)
         area.repaint();
         QApplication::processEvents();
         std::vector<double> clicks;
-        for (int step = 0; step < kMotionSteps; ++step) {
+        for (int step = 0; step < motionSteps(); ++step) {
             const int row = step % 8;
             const Qt::KeyboardModifiers modifiers
                 = step % 3 == 0 ? Qt::ShiftModifier : (step % 3 == 1 ? Qt::ControlModifier : Qt::NoModifier);
@@ -157,7 +160,7 @@ int main(int argc, char** argv)
         printMotion("keyframe list of 1000 keys, row click", motionFiguresOf(clicks), "2");
 
         std::vector<double> lists;
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0, steps = bench::fullOrSmoke(60, 1); step < steps; ++step) {
             const QList<LayerKeyframe> next = motionKeys(step);
             QElapsedTimer timer;
             timer.start();

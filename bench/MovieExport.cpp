@@ -4,6 +4,8 @@
 // against encoding the same decoded source with the same encoder settings and no compositing;
 // their ratio; processor seconds beside wall seconds for both; the share of the full export's
 // time in each pipeline stage; and the peak memory of a 60 s export.
+#include "BenchOptions.h"
+#include "BenchProcess.h"
 #include "Core/Timeline/TimelineCompositionBuilder.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
 #include "Features/Export/ExportInstruction.h"
@@ -117,9 +119,10 @@ Setup prepare(const QString& package, const QString& recording, double seconds)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const double longSeconds = 60;
+    const double longSeconds = bench::fullOrSmoke(60.0, 1.0);
     const QStringList arguments = app.arguments();
 
     // The 60 s export runs in a process of its own, so its peak is its own.
@@ -137,7 +140,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Media"));
     const QString recording = dir.filePath(QStringLiteral("Media/screen.mov"));
-    const double sampleSeconds = 10;
+    const double sampleStart = bench::fullOrSmoke(5.0, 0.0);
+    const double sampleSeconds = bench::fullOrSmoke(10.0, 0.5);
     TestPatternOptions options;
     options.durationSeconds = longSeconds;
     options.size = QSize(1920, 1080);
@@ -145,12 +149,12 @@ int main(int argc, char** argv)
     writeTestPattern(recording, options);
 
     const Setup setup = prepare(dir.path(), recording, longSeconds);
-    const CompositionTimeRange sample { compositionTicks(5), compositionTicks(sampleSeconds) };
+    const CompositionTimeRange sample { compositionTicks(sampleStart), compositionTicks(sampleSeconds) };
     SourcePassthroughRenderer passthrough(setup.screenTrackId);
     ExportCompositorFrameRenderer standard(setup.instruction);
     // A run lasts under two seconds, so one pair is at the mercy of a busy moment: the two
     // take turns and each side's median run counts.
-    constexpr int kTurns = 3;
+    const int kTurns = bench::fullOrSmoke(3, 1);
     std::vector<Run> encodeOnlyRuns;
     std::vector<Run> fullRuns;
     for (int turn = 0; turn < kTurns; ++turn) {
@@ -181,7 +185,6 @@ int main(int argc, char** argv)
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--whole"), dir.path(), recording });
-    child.waitForFinished(-1);
-    return child.exitCode();
+    bench::startThisBenchmark(child, { QStringLiteral("--whole"), dir.path(), recording });
+    return bench::finishedWell(child) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // their turn had a new one, and those that moved on by more than their turn. Every figure
 // beside the load.
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/HostClock.h"
 #include "Features/Editor/Playback/FramePacer.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -97,6 +98,7 @@ Figures play(const QString& path, double fps, double placement, double tickRate,
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
         { "29.97 fps", 30000, 1001, 0 },
         { "30 fps placed at 0.013 s", 30, 1, 0.013 },
     };
-    constexpr double kSeconds = 10;
+    const double kSeconds = bench::fullOrSmoke(10.0, 0.2);
     for (const auto& overlay : overlays) {
         const QString path = folder.filePath(QStringLiteral("overlay%1.mp4").arg(overlay.rate));
         TestPatternOptions options;

@@ -1,6 +1,7 @@
 // Upkeep of a healthy package with 5,000 catalogued files: one reconcile and each of the four
 // recovery steps (no probes on either road), and the inotify watch count of a bin of 200
 // sub-folders. One figure per line.
+#include "BenchOptions.h"
 #include "Core/Media/MediaProbe.h"
 #include "Core/Media/PackageMediaReconcile.h"
 #include "Core/Media/ProjectMediaRecovery.h"
@@ -51,15 +52,16 @@ void writeFile(const QString& path)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir package;
     const QDir root(package.path());
     VelotrineProject project;
-    for (int bin = 0; bin < 50; ++bin) {
+    for (int bin = 0, bins = bench::fullOrSmoke(50, 1); bin < bins; ++bin) {
         const QString folder = QStringLiteral("Media/Imported/Bin %1").arg(bin);
         root.mkpath(folder);
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(100, 2); i < count; ++i) {
             const QString relative = folder + QStringLiteral("/clip %1.mov").arg(i);
             writeFile(root.filePath(relative));
             MediaReference media;
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
     const double rebuildMs = elapsedMs(start);
 
     QTemporaryDir bin;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0, count = bench::fullOrSmoke(200, 2); i < count; ++i)
         QDir(bin.path()).mkpath(QStringLiteral("Media/Imported/Folder %1").arg(i));
     DirectoryChangeWatcher watcher;
     watcher.start({ QDir(bin.path()).filePath(QStringLiteral("Media")) }, 0.25);

@@ -4,6 +4,7 @@
 // candidate windows.
 
 #include "BenchInput.h"
+#include "BenchOptions.h"
 #include "Features/Recording/Pickers/RegionPickerView.h"
 #include "Features/Recording/Pickers/WindowPickerRules.h"
 
@@ -38,6 +39,7 @@ QImage noiseBackdrop(QSize size)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -47,7 +49,7 @@ int main(int argc, char** argv)
     view.setCurrentRect(QRectF(400, 400, 1280, 720));
     QApplication::processEvents();
 
-    constexpr int kSteps = 400;
+    const int kSteps = bench::fullOrSmoke(400, 1);
     QPointF pointer(1000, 700);
     sendMouse(view, QEvent::MouseButtonPress, pointer, Qt::LeftButton);
     qint64 paintedPixels = 0;
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
         window.outerFrame = window.frame.adjusted(0, -28, 0, 0);
         candidates.append(window);
     }
-    constexpr int kProbes = 20000;
+    const int kProbes = bench::fullOrSmoke(20000, 1);
     qint64 hits = 0;
     const Clock::time_point start = Clock::now();
     for (int probe = 0; probe < kProbes; ++probe) {

@@ -4,6 +4,7 @@
 // portal half needs a Wayland desktop with the portal: run it inside
 // scripts/wayland-desktop/wayland-desktop.sh --run; the X11 half uses a private Xvfb.
 
+#include "BenchOptions.h"
 #include "Platform/Capture/Wayland/PipeWireScreenSource.h"
 #include "Platform/Capture/X11/X11ScreenSource.h"
 
@@ -66,10 +67,11 @@ void print(const char* name, const Run& run, double seconds)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication application(argc, argv);
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
-        : 60.0;
+        : bench::fullOrSmoke(60.0, 0.3);
     CaptureStreamConfiguration configuration;
     configuration.minimumFrameIntervalSeconds = 1.0 / 30;
 

@@ -3,6 +3,7 @@
 // times, and 10 s of playback (frames presented per second, frames dropped). The sound plays
 // to the default output when there is one, else the player runs on its monotonic clock.
 // One figure per line.
+#include "BenchOptions.h"
 #include "Core/Utilities/HostClock.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
@@ -40,12 +41,13 @@ double percentile(std::vector<double> samples, double fraction)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("screen-1080p.mp4"));
     TestPatternOptions options;
     options.size = QSize(1920, 1080);
-    options.durationSeconds = 10;
+    options.durationSeconds = bench::fullOrSmoke(10.0, 0.5);
     options.frameRate = 30;
     options.keyframeInterval = 60;
     options.audio = TestPatternAudio::aac;
@@ -57,9 +59,9 @@ int main(int argc, char** argv)
     player.replaceCurrentItem(PreviewPlayerItem::plainFile(path, FFmpegMediaProbe()));
 
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> times(0.0, 9.9);
+    std::uniform_real_distribution<double> times(0.0, options.durationSeconds - 0.1);
     std::vector<double> latencies;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(50, 1); i < count; ++i) {
         bool done = false;
         const double start = HostClock::now();
         player.seek(times(random), 0, 0, [&](bool) { done = true; });
@@ -79,7 +81,7 @@ int main(int argc, char** argv)
     QObject::connect(&player, &PreviewMediaPlayer::playedToEnd, [&] { ended = true; });
     const double start = HostClock::now();
     player.playImmediately(1.0);
-    runUntil([&] { return ended; }, 15);
+    runUntil([&] { return ended; }, options.durationSeconds + 5);
     const double seconds = HostClock::now() - start;
     std::printf("playback frames per second %.2f fps\n", double(player.framesPresented() - presented) / seconds);
     std::printf(

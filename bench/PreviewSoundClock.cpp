@@ -12,6 +12,7 @@
 // run. One figure per line.
 //
 // Usage: bench_PreviewSoundClock [SECONDS] [RUNS]
+#include "BenchOptions.h"
 #include "Core/Utilities/HostClock.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/FFmpegPreviewMediaPlayer.h"
@@ -290,9 +291,10 @@ void print(const char* clock, int run, const PlayFigures& figures)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : bench::fullOrSmoke(20.0, 0.5);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::fullOrSmoke(5, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("screen-1080p.mp4"));
     TestPatternOptions options;

@@ -2,6 +2,7 @@
 // set and the transition, then the zoom camera, on the 2,000-clip project (with a screen lane
 // and zoom blocks added) and on a 5,000-clip variant, at 100 successive times 1/30 s apart.
 // One figure per line.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
 
@@ -15,10 +16,11 @@
 #include "Features/EditorSession/PlayheadClock.h"
 #include "Render/Frame/ExportFrameGeometry.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace velotrine;
 
@@ -57,9 +59,12 @@ VelotrineProject withScreenAndZooms(VelotrineProject project, int clips)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::readOptions(argc, argv);
+    // The session's window actions need a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const VelotrineProject large = bench::largeProject();
-    for (const int clips : { 2000, 5000 }) {
+    for (const int clips : bench::smokeRun() ? std::vector<int> { 2000 } : std::vector<int> { 2000, 5000 }) {
         PreviewPlayerInputs inputs;
         inputs.project = withScreenAndZooms(large, clips);
         bench::BenchSession benchSession;
@@ -76,7 +81,8 @@ int main(int argc, char** argv)
         double total = 0;
         double worst = 0;
         double sink = 0;
-        for (int i = 0; i < 100; ++i) {
+        const int times = bench::fullOrSmoke(100, 1);
+        for (int i = 0; i < times; ++i) {
             state.sampleTime = 100 + i / 30.0;
             const double start = HostClock::now();
             const PreviewFrameContext frame = queries.evaluate();
@@ -87,7 +93,7 @@ int main(int argc, char** argv)
             worst = std::max(worst, spent);
         }
         std::printf(
-            "stage evaluation %d clips mean %.3f ms\n", int(inputs.project->timeline.clips.size()), total / 100);
+            "stage evaluation %d clips mean %.3f ms\n", int(inputs.project->timeline.clips.size()), total / times);
         std::printf("stage evaluation %d clips worst %.3f ms\n", int(inputs.project->timeline.clips.size()), worst);
         std::fprintf(stderr, "(%.1f)\n", sink);
     }

@@ -32,6 +32,8 @@
 // and p95 under 2 ms.
 #include "BenchAppState.h"
 #include "BenchFrames.h"
+#include "BenchOptions.h"
+#include "BenchProcess.h"
 #include "BenchSession.h"
 #include "BenchStage.h"
 
@@ -80,7 +82,9 @@ using namespace velotrine::bench;
 
 namespace {
 
-constexpr int kTicks = 600;
+// The ticks of each run (10 s at 60 a second) and the length of its videos.
+int tickCount() { return bench::fullOrSmoke(600, 12); }
+double videoSeconds() { return bench::fullOrSmoke(12.0, 1.5); }
 constexpr QSize kRecording(1280, 720);
 
 double cpuMs(clockid_t clock)
@@ -127,7 +131,7 @@ std::optional<Figures> measure(const QString& package)
         return std::nullopt;
     const double startSeconds = clock.seconds();
     std::vector<double> ticks;
-    ticks.reserve(kTicks);
+    ticks.reserve(tickCount());
     double refreshes = 0;
     double threadCpu = 0;
     // The first tick at which the stage's time went back, for a run that stops short.
@@ -142,7 +146,7 @@ std::optional<Figures> measure(const QString& package)
     double lastTime = startSeconds;
     const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const double start = HostClock::now();
-    for (int i = 0; i < kTicks; ++i) {
+    for (int i = 0; i < tickCount(); ++i) {
         // The tick is due every 1/60 s; the stage's own events run in between.
         bench::sleepUntilStageTick(start + i / 60.0);
         const double cpuBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
@@ -164,8 +168,10 @@ std::optional<Figures> measure(const QString& package)
         sum += t;
     std::sort(ticks.begin(), ticks.end());
     const double played = clock.seconds() - startSeconds;
-    if (!session.state().isPlaying || played < 9.5) {
-        std::fprintf(stderr, "the stage played %.2f s of 10 s (playing %d)\n", played, int(session.state().isPlaying));
+    const double wanted = tickCount() / 60.0;
+    if (!session.state().isPlaying || played < wanted - 0.5) {
+        std::fprintf(
+            stderr, "the stage played %.2f s of %.1f s (playing %d)\n", played, wanted, int(session.state().isPlaying));
         if (fellBack.tick >= 0)
             std::fprintf(stderr,
                 "its time went back at tick %d from %.3f s to %.3f s, the player's at %.3f s, after %llu loads\n",
@@ -177,13 +183,11 @@ std::optional<Figures> measure(const QString& package)
         threadCpu / ticks.size(), processCpu / ticks.size(), played };
 }
 
-constexpr int kColumnClips = 5000;
-
 VelotrineProject columnBenchProject()
 {
     VelotrineProject project = VelotrineProject::newUntitled(1920, 1080);
     project.metadata.title = QStringLiteral("Column");
-    for (int i = 0; i < kColumnClips; ++i) {
+    for (int i = 0, clips = bench::fullOrSmoke(5000, 20); i < clips; ++i) {
         TimelineClip clip;
         clip.id = QUuid::createUuid();
         clip.kind = i % 5 == 0 ? ClipKind::title : ClipKind::shape;
@@ -232,9 +236,9 @@ void measureColumn()
     PlayheadClock& clock = controller.session().clock();
     clock.startPlaying(0, 1);
     std::vector<double> ticks;
-    ticks.reserve(kTicks);
+    ticks.reserve(tickCount());
     const double start = HostClock::now();
-    for (int i = 0; i < kTicks; ++i) {
+    for (int i = 0; i < tickCount(); ++i) {
         bench::sleepUntilStageTick(start + i / 60.0);
         QLabel* time = column.playbackBar()->timeLabel();
         const double begin = HostClock::now();
@@ -252,14 +256,15 @@ void measureColumn()
     const QList<TimelineClip>& clips = state.currentProject()->timeline.clips;
     std::vector<double> selections;
     const std::uint64_t pushesBefore = column.inputsPushCount();
-    for (int i = 0; i < 200; ++i) {
+    const int changes = bench::fullOrSmoke(200, 1);
+    for (int i = 0; i < changes; ++i) {
         const QUuid id = clips[(i * 37) % clips.size()].id;
         const double begin = HostClock::now();
         controller.mutate([id](EditorState& s) { s.selection.selectClips({ id }, id); });
         selections.push_back((HostClock::now() - begin) * 1000);
     }
-    std::printf("column_selection_inputs_rebuilt: %llu of 200\n",
-        static_cast<unsigned long long>(column.inputsPushCount() - pushesBefore));
+    std::printf("column_selection_inputs_rebuilt: %llu of %d\n",
+        static_cast<unsigned long long>(column.inputsPushCount() - pushesBefore), changes);
     std::printf("column_selection_change_mean: %.4f ms (target under 2)\n", meanOf(selections));
     std::printf("column_selection_change_p95: %.4f ms\n", percentile95(selections));
 
@@ -268,7 +273,7 @@ void measureColumn()
     guide.id = QUuid::createUuid();
     std::vector<double> steps;
     state.beginLiveEdit(LiveEditKey::canvas());
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(300, 1); i < count; ++i) {
         guide.position = 0.2 + i * 0.002;
         canvas.guides = { guide };
         const double begin = HostClock::now();
@@ -309,7 +314,7 @@ VelotrineProject backgroundVideoProject()
     background.relativePath = QStringLiteral("Media/Imported/background.mov");
     background.width = 1920;
     background.height = 1080;
-    background.duration = MediaTime { 12 };
+    background.duration = MediaTime { videoSeconds() };
     project.media.append(background);
     project.canvas.backgroundKind = CanvasSettings::BackgroundKind::video;
     project.canvas.backgroundMediaID = background.id;
@@ -358,7 +363,7 @@ Scrubs scrub(PreviewPlayer& stage, EditorSession& session, int count, bool cold)
     for (int i = 0; i < count; ++i) {
         if (cold)
             ExportFrameRenderer::clearReadFrameCaches();
-        const double time = 0.5 + (std::rand() % 10000) / 1000.0;
+        const double time = 0.5 + (std::rand() % bench::fullOrSmoke(10000, 1000)) / 1000.0;
         const double begin = HostClock::now();
         session.setPlayhead(time);
         Drawn drawn = shows(paint);
@@ -411,7 +416,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     std::vector<double> ticks;
     const std::uint64_t heldBefore = ExportFrameRenderer::backgroundReadCounts().heldPaints;
     const double start = HostClock::now();
-    for (int i = 0; i < kTicks; ++i) {
+    for (int i = 0; i < tickCount(); ++i) {
         bench::sleepUntilStageTick(start + i / 60.0);
         const double begin = HostClock::now();
         frameClock->tick();
@@ -427,7 +432,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
 
     std::srand(7);
     const std::uint64_t readsBeforeScrubs = PaintPathReads::count();
-    const Scrubs warm = scrub(stage, session, 100, false);
+    const Scrubs warm = scrub(stage, session, bench::fullOrSmoke(100, 1), false);
     figures.scrubPaintMean = meanOf(warm.paints);
     figures.scrubPaintP95 = percentile95(warm.paints);
     figures.scrubShownMean = meanOf(warm.shown);
@@ -435,7 +440,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
     figures.scrubShownMax = *std::max_element(warm.shown.begin(), warm.shown.end());
     figures.scrubStandInMean = meanOf(warm.standIns);
     figures.scrubStandInP95 = percentile95(warm.standIns);
-    const Scrubs cold = scrub(stage, session, 30, true);
+    const Scrubs cold = scrub(stage, session, bench::fullOrSmoke(30, 1), true);
     figures.coldScrubPaintP95 = percentile95(cold.paints);
     figures.coldScrubShownMean = meanOf(cold.shown);
     figures.coldScrubShownP95 = percentile95(cold.shown);
@@ -450,6 +455,7 @@ std::optional<BackgroundFigures> measureBackground(const QString& package)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool child = argc > 2 && QByteArray(argv[1]) == "--package";
     const bool backgroundChild = argc > 2 && QByteArray(argv[1]) == "--background";
@@ -482,15 +488,15 @@ int main(int argc, char** argv)
     QDir().mkpath(packageURL);
     writeLayeredPictures(packageURL);
     TestPatternOptions video;
-    video.durationSeconds = 12;
+    video.durationSeconds = videoSeconds();
     video.size = kRecording;
     writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/screen.mov")), video);
     TestPatternOptions camera;
-    camera.durationSeconds = 12;
+    camera.durationSeconds = videoSeconds();
     camera.size = QSize(640, 360);
     writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/camera.mov")), camera);
     TestPatternOptions background;
-    background.durationSeconds = 12;
+    background.durationSeconds = videoSeconds();
     background.size = QSize(1920, 1080);
     QDir(packageURL).mkpath(QStringLiteral("Media/Imported"));
     writeTestPattern(QDir(packageURL).filePath(QStringLiteral("Media/Imported/background.mov")), background);
@@ -502,16 +508,18 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    for (const int ratio : { 1, 2 }) {
+    bool childFailed = false;
+    for (const int ratio : bench::smokeRun() ? std::vector<int> { 1 } : std::vector<int> { 1, 2 }) {
         QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
         run.setProcessEnvironment(environment);
         const QString loadBefore = bench::machineLoad();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--package"), packageURL });
-        if (!run.waitForFinished(300000) || run.exitCode() != 0) {
+        bench::startThisBenchmark(run, { QStringLiteral("--package"), packageURL });
+        if (!bench::finishedWell(run, 300000)) {
             std::printf("preview_stage_tick_ratio_%d: failed\n", ratio);
             std::fputs(run.readAllStandardError().constData(), stderr);
+            childFailed = true;
             continue;
         }
         const QStringList figures = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
@@ -529,10 +537,11 @@ int main(int argc, char** argv)
     {
         QProcess run;
         const QString loadBefore = bench::machineLoad();
-        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--background"), packageURL });
-        if (!run.waitForFinished(300000) || run.exitCode() != 0) {
+        bench::startThisBenchmark(run, { QStringLiteral("--background"), packageURL });
+        if (!bench::finishedWell(run, 300000)) {
             std::printf("preview_stage_background_video: failed\n");
             std::fputs(run.readAllStandardError().constData(), stderr);
+            childFailed = true;
         } else {
             const QStringList f = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed().split(u' ');
             std::printf("preview_stage_background_video_load_average: %s before, %s after\n", qPrintable(loadBefore),
@@ -540,7 +549,7 @@ int main(int argc, char** argv)
             std::printf("preview_stage_background_video_play_mean: %s ms\n", qPrintable(f.value(0)));
             std::printf("preview_stage_background_video_play_p95: %s ms (target under 12)\n", qPrintable(f.value(1)));
             std::printf("preview_stage_background_video_play_paints_with_an_older_frame: %s of %d\n",
-                qPrintable(f.value(2)), kTicks);
+                qPrintable(f.value(2)), tickCount());
             std::printf("preview_stage_background_video_scrub_paint_mean: %s ms\n", qPrintable(f.value(3)));
             std::printf(
                 "preview_stage_background_video_scrub_paint_p95: %s ms (target under 12)\n", qPrintable(f.value(4)));
@@ -571,5 +580,5 @@ int main(int argc, char** argv)
         }
     }
     measureColumn();
-    return 0;
+    return childFailed ? 1 : 0;
 }

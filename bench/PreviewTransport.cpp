@@ -2,6 +2,7 @@
 // 2,000-clip project (computed once per change of the inputs), and the transport's frame tick
 // with the playhead line's hook while the real player plays a 10 s recording, ticked at 60 Hz
 // for 10 s (the player's own threads not counted). One figure per line.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "LargeProject.h"
 
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -43,14 +45,17 @@ void runFor(double seconds)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::readOptions(argc, argv);
+    // The session's window actions need a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 
     PreviewPlayerInputs large;
     large.project = bench::largeProject();
     std::size_t sink = 0;
     double total = 0;
     double worst = 0;
-    const int rounds = 20;
+    const int rounds = bench::fullOrSmoke(20, 1);
     for (int i = 0; i < rounds; ++i) {
         large.project->timeline.clips[std::size_t(i) % 10].volume = 0.5 + 0.01 * i; // an edit
         const double start = nowMs();
@@ -68,9 +73,10 @@ int main(int argc, char** argv)
         { "zoom", PreviewSignatures::zoomBlocks }, { "look", PreviewSignatures::mainScreenLook } };
     for (const auto& part : parts) {
         const double start = nowMs();
-        for (int i = 0; i < 5; ++i)
+        const int calls = bench::fullOrSmoke(5, 1);
+        for (int i = 0; i < calls; ++i)
             sink += part.signature(large).size();
-        std::printf("signature %s %.3f ms\n", part.name, (nowMs() - start) / 5);
+        std::printf("signature %s %.3f ms\n", part.name, (nowMs() - start) / calls);
     }
     std::printf("four signatures on 2000 clips worst %.3f ms\n", worst);
 
@@ -78,7 +84,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("screen.mp4"));
     TestPatternOptions options;
     options.size = QSize(1280, 720);
-    options.durationSeconds = 12;
+    options.durationSeconds = bench::fullOrSmoke(12.0, 1.0);
     options.audio = TestPatternAudio::aac;
     writeTestPattern(path, options);
 
@@ -93,21 +99,21 @@ int main(int argc, char** argv)
     VelotrineProject project;
     TimelineClip clip;
     clip.track = TrackKind::screen;
-    clip.duration = MediaTime(12);
+    clip.duration = MediaTime(options.durationSeconds);
     project.timeline.clips = { clip };
     inputs.project = project;
     PreviewTransport transport(state, session, inputs, clock, engine, {});
     auto player = std::make_unique<FFmpegPreviewMediaPlayer>();
     player->replaceCurrentItem(PreviewPlayerItem::plainFile(path, FFmpegMediaProbe()));
     state.player = std::move(player);
-    runFor(0.3);
+    runFor(bench::fullOrSmoke(0.3, 0.1));
     PreviewSessionEdits::setPlaying(session, true);
     transport.startOrResumePlayback();
 
     total = 0;
     worst = 0;
     int ticks = 0;
-    const double end = HostClock::now() + 10.0;
+    const double end = HostClock::now() + bench::fullOrSmoke(10.0, 0.2);
     double next = HostClock::now();
     while (HostClock::now() < end) {
         next += 1.0 / 60.0;

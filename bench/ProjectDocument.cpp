@@ -1,6 +1,7 @@
 // A large project: 2,000 clips, 100,000 recorded events and 50 cursor images. Encode and
 // decode as the package store runs them on every autosave and open, and the copy and
 // comparison every edit makes.
+#include "BenchOptions.h"
 #include "LargeProject.h"
 
 #include "Core/Models/VelotrineProject.h"
@@ -38,6 +39,7 @@ template <typename Body> double milliseconds(int repeats, Body&& body)
 {
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = processCpuMilliseconds();
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i)
         body();
     const auto end = std::chrono::steady_clock::now();
@@ -53,8 +55,9 @@ void print(const char* label, double value, const char* unit)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     bench::printLoadAverage("machine load average before");
     const VelotrineProject project = largeProject();
     QByteArray text;

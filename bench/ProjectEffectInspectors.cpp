@@ -7,6 +7,7 @@
 // - menu build: filling the Backgrounds "Library" menu from a folder of 2,000 files
 //   (under 50 ms).
 #include "App/DesignSystem/Inspector/InspectorAccordion.h"
+#include "BenchOptions.h"
 #include "Core/Models/CursorEnhancement.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Inspector/ProjectEffects/CanvasInspector.h"
@@ -31,9 +32,6 @@
 using namespace velotrine;
 
 namespace {
-
-constexpr int kEffectRefreshes = 600;
-constexpr int kLibraryFiles = 2000;
 
 double effectBenchMillisecondsSince(std::chrono::steady_clock::time_point begin)
 {
@@ -60,6 +58,7 @@ template <typename Inspector> void openEverySection(Inspector& inspector)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The drop-in folders of a private home, never the user's.
     QTemporaryDir home;
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
     openEverySection(cursor);
     std::vector<double> cursorTimes;
     const CursorLook looks[] = { CursorLook::pointer, CursorLook::ring, CursorLook::windows, CursorLook::hand3d };
-    for (int i = 0; i < kEffectRefreshes; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(600, 1); i < count; ++i) {
         CursorInspectorInputs next = cursorInputs;
         next.cursor.scale = 0.6 + (i % 190) / 100.0;
         next.cursor.look = looks[i % 4];
@@ -122,7 +121,7 @@ int main(int argc, char** argv)
     std::vector<double> canvasTimes;
     const CanvasSettings::BackgroundKind kinds[] = { CanvasSettings::BackgroundKind::solid,
         CanvasSettings::BackgroundKind::video, CanvasSettings::BackgroundKind::image };
-    for (int i = 0; i < kEffectRefreshes; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(600, 1); i < count; ++i) {
         CanvasInspectorInputs next = canvasInputs;
         next.canvas.padding = i % 120;
         next.canvas.backgroundKind = kinds[(i / 50) % 3];
@@ -133,13 +132,13 @@ int main(int argc, char** argv)
     printEffectBenchFigures("canvas refresh (setInputs, changed canvas, every section open)", canvasTimes);
 
     const QString folder = DropAssetLibrary::shared().directory(DropAssetLibrary::Kind::backgrounds);
-    for (int i = 0; i < kLibraryFiles; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(2000, 2); i < count; ++i) {
         QFile file(QDir(folder).filePath(QStringLiteral("background %1.%2").arg(i).arg(i % 2 ? "png" : "mov")));
         if (!file.open(QIODevice::WriteOnly))
             std::printf("cannot write the library folder\n");
     }
     std::vector<double> menuTimes;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(10, 1); round < rounds; ++round) {
         const auto begin = std::chrono::steady_clock::now();
         emit canvas.libraryMenu()->aboutToShow();
         menuTimes.push_back(effectBenchMillisecondsSince(begin));

@@ -1,6 +1,7 @@
 // The library's project grid: 300 cards with 1920×1080 JPEG covers in a 1480×920 window.
 // Prints the time until every card in view shows its cover, the longest main-thread stall
 // then and while scrolling through the whole grid, and how many covers were decoded.
+#include "BenchOptions.h"
 #include "Features/Library/ProjectCoverThumbs.h"
 #include "Features/Library/ProjectGridView.h"
 
@@ -22,7 +23,8 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kRows = 300;
+// The library's projects.
+int rowCount() { return bench::fullOrSmoke(300, 6); }
 // The grid's share of a 1480×920 library window: the sidebar and its divider, the header.
 constexpr int kGridWidth = 1480 - 228 - 1;
 constexpr int kGridHeight = 920 - 61;
@@ -50,7 +52,7 @@ QList<ProjectSummary> writeRows(const QString& folder)
     for (int index = 0; index < 6; ++index)
         covers.append(coverJpeg(index));
     QList<ProjectSummary> rows;
-    for (int index = 0; index < kRows; ++index) {
+    for (int index = 0; index < rowCount(); ++index) {
         const QString package = QDir(folder).filePath(QStringLiteral("Project %1.zephyrcut").arg(index));
         QDir().mkpath(package + QStringLiteral("/Thumbnails"));
         QFile file(package + QStringLiteral("/Thumbnails/cover.jpg"));
@@ -106,6 +108,7 @@ bool allVisibleShown(ProjectGridView& grid, ProjectCoverThumbs& thumbs)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -151,10 +154,10 @@ int main(int argc, char** argv)
     // Let the last reads land.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 1500)
+    while (settle.elapsed() < bench::fullOrSmoke(1500, 100))
         turn(scroll);
     std::printf("longest main-thread stall while scrolling (%d steps): %.2f ms\n", steps, scroll.wallMs);
     std::printf("longest main-thread processor time in one scroll step: %.2f ms\n", scroll.cpuMs);
-    std::printf("covers decoded after scrolling through %d cards: %d\n", kRows, thumbs.readCount());
+    std::printf("covers decoded after scrolling through %d cards: %d\n", rowCount(), thumbs.readCount());
     return 0;
 }

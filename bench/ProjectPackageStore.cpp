@@ -1,5 +1,6 @@
 // Save and load latency of a large project (2,000 clips, 100,000 events) through the package
 // store, as the autosave (0.8 s after each edit) and opening a project run them.
+#include "BenchOptions.h"
 #include "LargeProject.h"
 
 #include "Core/Persistence/ProjectPackageStore.h"
@@ -47,6 +48,7 @@ template <typename Body> void printRuns(const char* label, int repeats, Body&& b
 {
     std::vector<double> runs;
     std::vector<double> cpu;
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i) {
         const auto begin = Clock::now();
         const double cpuBegin = processCpuMilliseconds();
@@ -68,6 +70,7 @@ template <typename Body> void printRuns(const char* label, int repeats, Body&& b
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     bench::printLoadAverage("machine load average before");
     QTemporaryDir folder;
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
     std::vector<QFuture<void>> saves;
     const std::uint64_t writesBefore = store.writeCount();
     const auto callBegin = Clock::now();
-    constexpr int kBurst = 20;
+    const int kBurst = bench::fullOrSmoke(20, 2);
     for (int i = 0; i < kBurst; ++i) {
         project.metadata.title = QStringLiteral("Edit %1").arg(i);
         saves.push_back(store.save(project, package));

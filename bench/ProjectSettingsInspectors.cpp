@@ -3,6 +3,7 @@
 // display and interaction sounds inspectors (target mean under 0.5 ms each), and one webcam
 // size step from the slider to onLive with the camera pose recomputed (target under 0.1 ms).
 #include "App/DesignSystem/Inspector/InspectorSliderTrack.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/NumberText.h"
 #include "Features/Editor/Inspector/ProjectEffects/InteractionSoundsInspector.h"
 #include "Features/Editor/Inspector/ProjectEffects/KeyDisplayInspector.h"
@@ -22,7 +23,8 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kEffectBenchRounds = 400;
+// The refreshes of each inspector.
+int effectBenchRounds() { return bench::fullOrSmoke(400, 1); }
 
 double effectBenchMilliseconds(std::chrono::steady_clock::time_point begin)
 {
@@ -44,7 +46,7 @@ std::vector<double> timeEffectRefreshes(
     Inspector& inspector, Inputs inputs, const std::function<void(Inputs&, int)>& vary)
 {
     std::vector<double> times;
-    for (int i = 0; i < kEffectBenchRounds; ++i) {
+    for (int i = 0; i < effectBenchRounds(); ++i) {
         vary(inputs, i);
         const auto begin = std::chrono::steady_clock::now();
         inspector.setInputs(inputs);
@@ -57,6 +59,7 @@ std::vector<double> timeEffectRefreshes(
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printLoadAverage("load");
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
         InspectorSliderTrack* size = inspector.sizeTrack();
         std::vector<double> steps;
         emit size->dragStarted();
-        for (int i = 0; i < kEffectBenchRounds; ++i) {
+        for (int i = 0; i < effectBenchRounds(); ++i) {
             const auto begin = std::chrono::steady_clock::now();
             emit size->moved(0.1 + 0.002 * i);
             steps.push_back(effectBenchMilliseconds(begin));

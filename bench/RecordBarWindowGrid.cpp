@@ -4,6 +4,7 @@
 // 8 ms. Each paint renders into an image, so no window system is needed. Figures in
 // milliseconds, the median of a few runs.
 #include "Features/Recording/RecordBar/RecordBarWindowGrid.h"
+#include "BenchOptions.h"
 #include "Features/Recording/RecordBar/IdleRecordBarHost.h"
 #include "Features/Recording/RecordBar/RecordBarModel.h"
 #include "Features/Recording/RecordBar/RecordBarSidePanel.h"
@@ -82,6 +83,7 @@ double milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElaps
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordBarModel::Services services;
@@ -107,7 +109,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> first, scrolled;
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(7, 1); run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         RecordBarSidePanel panel(model, SourcePanel::window);

@@ -14,6 +14,7 @@
 #include "Platform/Capture/X11/Xcb.h"
 
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "BenchXvfb.h"
 
 #include <QCoreApplication>
@@ -119,12 +120,13 @@ private:
     std::thread m_thread;
 };
 
-void measure(const char* label, QSize size, CaptureQuality quality, double seconds, bench::ServerSession serverSession)
+// False when the take failed.
+bool measure(const char* label, QSize size, CaptureQuality quality, double seconds, bench::ServerSession serverSession)
 {
     bench::Server server;
     if (!server.start(size, serverSession)) {
         std::printf("%s: Xvfb unavailable, skipped\n", label);
-        return;
+        return true;
     }
     Painter painter(server.display, size);
     CaptureBackend backend = CaptureBackend::platform();
@@ -164,7 +166,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     const CaptureStatistics statistics = session.statistics();
     if (outcome.error) {
         std::printf("%s: failed: %s\n", label, outcome.error->what());
-        return;
+        return false;
     }
     const double frames = double(std::max<std::int64_t>(1, statistics.framesWritten));
     const double grabbed = double(std::max<std::int64_t>(1, statistics.source.framesDelivered));
@@ -192,6 +194,7 @@ void measure(const char* label, QSize size, CaptureQuality quality, double secon
     std::printf("%s: stop %.0f ms\n", label, std::chrono::duration<double, std::milli>(finished - stopping).count());
     std::printf("%s: load %s\n", label, qPrintable(bench::machineLoad()));
     std::fflush(stdout);
+    return true;
 }
 
 // stress-ng with `workers` busy threads until it ends, stopped by its own pid.
@@ -227,6 +230,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool underLoad = arguments.contains(QStringLiteral("--under-load"));
@@ -238,7 +242,7 @@ int main(int argc, char** argv)
         : bench::ServerSession::benchmarks;
     const double seconds = qEnvironmentVariableIsSet("VELOTRINE_BENCH_SECONDS")
         ? qEnvironmentVariable("VELOTRINE_BENCH_SECONDS").toDouble()
-        : (underLoad ? 20.0 : 60.0);
+        : (underLoad ? 20.0 : bench::fullOrSmoke(60.0, 0.5));
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf("machine: %u cores, %.0f s per take, load %s; X server in %s session, recorder as uid %u\n", cores,
         seconds, qPrintable(bench::machineLoad(3)),
@@ -247,24 +251,29 @@ int main(int argc, char** argv)
         const char* name;
         QSize size;
     } screens[] = { { "1080p", QSize(1920, 1080) }, { "1440p", QSize(2560, 1440) }, { "2160p", QSize(3840, 2160) } };
-    const CaptureQuality qualities[] = { CaptureQuality::compact, CaptureQuality::balanced, CaptureQuality::max };
+    std::vector<CaptureQuality> qualities { CaptureQuality::compact, CaptureQuality::balanced, CaptureQuality::max };
+    if (bench::smokeRun())
+        qualities.resize(1);
+    bool failed = false;
     if (underLoad) {
         for (CaptureQuality quality : qualities) {
             const StressLoad stress(int(2 * cores));
             if (stress.running())
                 std::printf("load: stress-ng --cpu %u, pid %lld\n", 2 * cores, static_cast<long long>(stress.pid()));
             const QByteArray label = QByteArray("1080p under load ") + enumName(quality).toLatin1();
-            measure(label.constData(), screens[0].size, quality, seconds, session);
+            failed |= !measure(label.constData(), screens[0].size, quality, seconds, session);
         }
-        return 0;
+        return failed ? 1 : 0;
     }
     for (const auto& screen : screens) {
         if (!onlyScreen.isEmpty() && onlyScreen != QLatin1String(screen.name))
             continue;
         for (CaptureQuality quality : qualities) {
             const QByteArray label = QByteArray(screen.name) + ' ' + enumName(quality).toLatin1();
-            measure(label.constData(), screen.size, quality, seconds, session);
+            failed |= !measure(label.constData(), screen.size, quality, seconds, session);
         }
+        if (bench::smokeRun())
+            break; // the smallest screen alone
     }
-    return 0;
+    return failed ? 1 : 0;
 }

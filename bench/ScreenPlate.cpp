@@ -4,6 +4,7 @@
 // rounded, zoomed plate on a 2000 x 1400 canvas, each frame shown on two ticks, its scaled level
 // made and laid on against scaled straight onto the canvas's rows.
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "Core/Timeline/CanvasPresentationLayout.h"
 #include "Platform/Imaging/OpaquePictures.h"
 #include "Platform/Imaging/ParallelRows.h"
@@ -28,6 +29,7 @@ double bestMs(const std::function<void()>& run, int repeats = 20)
 {
     run();
     double best = 1e300;
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -47,6 +49,7 @@ double cpuMsPerRun(const std::function<void()>& run, int repeats = 20)
         return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
     };
     const double start = cpuMs();
+    repeats = bench::fullOrSmoke(repeats, 1);
     for (int i = 0; i < repeats; ++i)
         run();
     return (cpuMs() - start) / repeats;
@@ -75,6 +78,7 @@ QImage screenPicture(int width, int height)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     setImagingThreadLimit(1);
@@ -188,7 +192,7 @@ int main(int argc, char** argv)
                 CanvasScreenPlate::drawPosed(painter, tick);
             }
         };
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0, rounds = bench::fullOrSmoke(3, 1); round < rounds; ++round)
             for (const bool inPlace : { false, true }) {
                 SmoothScaledDraw::setLevelsInPlace(inPlace);
                 const double cpu = cpuMsPerRun(twoTicks, 60) / 2;

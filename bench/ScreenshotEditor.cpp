@@ -6,6 +6,7 @@
 // crop to the 4K picture with its marks, mean (target under 30 ms).
 #include "BenchInput.h"
 #include "BenchLoad.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Features/Screenshots/ScreenshotAnnotationGeometry.h"
 #include "Features/Screenshots/ScreenshotCanvas.h"
@@ -60,6 +61,7 @@ QList<Annotation> hundredMarks()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("load %s\n", qPrintable(bench::machineLoad()));
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
         const ScreenshotEditorState saved = editor.state();
         editor.edit([](ScreenshotEditorState& state) { state.shapes.clear(); });
         std::vector<double> bare;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(100, 1); i < count; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             canvas.render(&target);
             bare.push_back(elapsedMs(begin));
@@ -98,7 +100,7 @@ int main(int argc, char** argv)
     sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
     std::vector<double> moves;
     std::vector<double> fullRenders;
-    for (int i = 1; i <= 300; ++i) {
+    for (int i = 1, count = bench::fullOrSmoke(300, 3); i <= count; ++i) { // every third also renders whole
         // The move and the paint it asks for, as the window does them.
         const auto begin = std::chrono::steady_clock::now();
         sendMouse(canvas, QEvent::MouseMove, from + QPointF(i * 2.5, i * 1.5), Qt::LeftButton);
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
         + QPointF(5, 5);
     sendMouse(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton);
     std::vector<double> noteMoves;
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1, count = bench::fullOrSmoke(100, 1); i <= count; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         sendMouse(canvas, QEvent::MouseMove, grip + QPointF(i * 3, i), Qt::LeftButton);
         QApplication::processEvents();
@@ -138,7 +140,7 @@ int main(int argc, char** argv)
     ScreenshotEditorState state;
     state.shapes = hundredMarks();
     const QPointF nowhere(size.width() - 2, 2);
-    constexpr int kHitRounds = 20000;
+    const int kHitRounds = bench::fullOrSmoke(20000, 1);
     int found = 0;
     const auto hitBegin = std::chrono::steady_clock::now();
     for (int i = 0; i < kHitRounds; ++i) {
@@ -149,7 +151,7 @@ int main(int argc, char** argv)
     std::printf("hit tests over 100 marks %.2f us (target < 50)%s\n", hitMicroseconds, found ? " [hit]" : "");
 
     const QImage picture = capture();
-    constexpr int kCropRounds = 20;
+    const int kCropRounds = bench::fullOrSmoke(20, 1);
     double cropTotal = 0;
     for (int i = 0; i < kCropRounds; ++i) {
         ScreenshotEditorState cropping = state;

@@ -6,6 +6,7 @@
 // - the longest stall of the main thread while a save encodes and writes (aim < 50 ms);
 // - page paint: a grid of 30 window cards with thumbnails (aim < 4 ms).
 #include "App/DesignSystem/LibraryCenteredGrid.h"
+#include "BenchOptions.h"
 #include "Features/Screenshots/ScreenshotComposite.h"
 #include "Features/Screenshots/ScreenshotController.h"
 #include "Features/Screenshots/ScreenshotEncoder.h"
@@ -39,6 +40,7 @@ double median(std::vector<double> values)
 template <typename Work> double timedMs(int runs, Work work)
 {
     std::vector<double> times;
+    runs = bench::fullOrSmoke(runs, 1);
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -47,6 +49,9 @@ template <typename Work> double timedMs(int runs, Work work)
     }
     return median(times);
 }
+
+// The screen's size: a small one in a smoke run.
+QSize sized(QSize full) { return bench::fullOrSmoke(full, QSize(640, 360)); }
 
 QImage screenPicture(QSize size)
 {
@@ -75,8 +80,10 @@ void benchGrab()
 {
     QProcess server;
     server.setProgram(QStringLiteral("Xvfb"));
-    server.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-        QStringLiteral("0"), QStringLiteral("3840x2160x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    server.setArguments(
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(sized(QSize(3840, 2160)).width()).arg(sized(QSize(3840, 2160)).height()),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
     server.start();
     if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
         std::printf("grab: Xvfb is not available\n");
@@ -87,7 +94,7 @@ void benchGrab()
     if (!grabber) {
         std::printf("grab: the private server cannot be reached\n");
     } else {
-        const QRect root(0, 0, 3840, 2160);
+        const QRect root(QPoint(0, 0), sized(QSize(3840, 2160)));
         std::printf(
             "grab 3840x2160 root (shared memory): %.2f ms (aim < 100)\n", timedMs(7, [&] { grabber->grabArea(root); }));
         std::printf("grab 3840x2160 root with the pointer: %.2f ms (aim < 100)\n", timedMs(7, [&] {
@@ -100,7 +107,7 @@ void benchGrab()
 
 void benchComposite()
 {
-    const QImage picture = screenPicture(QSize(5120, 2880));
+    const QImage picture = screenPicture(sized(QSize(5120, 2880)));
     QList<ScreenshotEditorModel::Annotation> marks;
     for (int i = 0; i < 50; ++i) {
         ScreenshotEditorModel::Annotation mark;
@@ -117,7 +124,7 @@ void benchComposite()
 
 void benchEncoding()
 {
-    const QImage picture = screenPicture(QSize(3840, 2160));
+    const QImage picture = screenPicture(sized(QSize(3840, 2160)));
     for (const ScreenshotExportFormat format : ScreenshotExportFormats::all()) {
         qsizetype bytes = 0;
         const double ms = timedMs(3, [&] { bytes = ScreenshotEncoder::encodedData(picture, format, 0.85).size(); });
@@ -134,7 +141,7 @@ void benchSaveStall()
     const QString target = scratch.filePath(QStringLiteral("Screenshot.avif"));
     services.runSavePanel = [target](const SavePanelRequest&) { return std::optional<QString>(target); };
     ScreenshotController controller(std::move(services));
-    controller.setLastImage(screenPicture(QSize(3840, 2160)));
+    controller.setLastImage(screenPicture(sized(QSize(3840, 2160))));
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
@@ -174,6 +181,7 @@ void benchPagePaint()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

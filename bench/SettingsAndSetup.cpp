@@ -5,6 +5,7 @@
 //     10,000 cache files in all: the time of each and the main thread's longest stall while it
 //     runs (the largest gap of a 1-ms timer).
 
+#include "BenchOptions.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Settings/SettingsCacheMaintenance.h"
 #include "Platform/Permissions/LinuxPermissionSystem.h"
@@ -29,9 +30,10 @@ using namespace velotrine;
 
 namespace {
 
-constexpr int kSnapshots = 50;
-constexpr int kPackages = 200;
-constexpr int kFilesPerPackage = 50;
+// The snapshots timed, the packages of the projects folder and the cache files of each.
+int snapshotCount() { return bench::fullOrSmoke(50, 1); }
+int packageCount() { return bench::fullOrSmoke(200, 2); }
+int filesPerPackage() { return bench::fullOrSmoke(50, 2); }
 
 void benchSnapshot()
 {
@@ -48,7 +50,7 @@ void benchSnapshot()
         system, defaults, [](std::chrono::milliseconds) {}, QString());
     double total = 0;
     double worst = 0;
-    for (int round = 0; round < kSnapshots; ++round) {
+    for (int round = 0; round < snapshotCount(); ++round) {
         QElapsedTimer timer;
         timer.start();
         const PermissionService::Snapshot snapshot = service.snapshot();
@@ -59,7 +61,7 @@ void benchSnapshot()
             std::printf("snapshot: screen %d microphone %d camera %d accessibility %d\n", snapshot.screenRecording,
                 snapshot.microphone, snapshot.camera, snapshot.accessibility);
     }
-    std::printf("snapshot mean: %.2f ms\n", total / kSnapshots);
+    std::printf("snapshot mean: %.2f ms\n", total / snapshotCount());
     std::printf("snapshot worst: %.2f ms\n", worst);
 }
 
@@ -89,13 +91,13 @@ void timeWithStall(const char* label, const std::function<void()>& start, const 
 void benchCaches()
 {
     bench::BenchAppState app;
-    for (int package = 0; package < kPackages; ++package) {
+    for (int package = 0; package < packageCount(); ++package) {
         const QString path
             = QDir(app.projects)
                   .filePath(QStringLiteral("Group %1/Project %2.zephyrcut").arg(package % 10).arg(package));
         QDir().mkpath(path + QStringLiteral("/Cache/Timeline/Filmstrips"));
         QDir().mkpath(path + QStringLiteral("/Proxies"));
-        for (int file = 0; file < kFilesPerPackage; ++file) {
+        for (int file = 0; file < filesPerPackage(); ++file) {
             QFile cache(path
                 + (file % 5 == 0 ? QStringLiteral("/Proxies/p%1.mov")
                                  : QStringLiteral("/Cache/Timeline/Filmstrips/f%1.bin"))
@@ -114,7 +116,7 @@ void benchCaches()
         [&] {
             measured = QtConcurrent::run(&pool, [projects = app.projects] {
                 std::int64_t total = 0;
-                for (int package = 0; package < kPackages; ++package)
+                for (int package = 0; package < packageCount(); ++package)
                     total += SettingsCacheMaintenance::measurePackage(QDir(projects).filePath(
                         QStringLiteral("Group %1/Project %2.zephyrcut").arg(package % 10).arg(package)));
                 return total;
@@ -132,6 +134,7 @@ void benchCaches()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -7,6 +7,7 @@
 // kind, ten of them pen paths of 40 points. One figure per line.
 // Usage: bench_ShapeLayers [--rounds N (counted drags on each size, 4)] [--sizes-only]
 #include "BenchInput.h"
+#include "BenchOptions.h"
 #include "BenchProjectSizes.h"
 #include "BenchSession.h"
 #include "BenchStillPlayer.h"
@@ -45,9 +46,10 @@ namespace {
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, 4);
+    const bench::SizeOptions options = bench::SizeOptions::parse(argc, argv, bench::fullOrSmoke(4, 1));
     bench::printLoadAverage("load before");
     QTemporaryDir package;
 
@@ -151,7 +153,7 @@ int main(int argc, char** argv)
         const std::uint64_t rowsOnlyBefore = ExportFrameRenderer::LowerLayersCache::reachedRowsOnly();
         const std::uint64_t inPlaceBefore = ExportFrameRenderer::LowerLayersCache::finishedFramesInPlace();
         // Enough steps for a steady p95: a slow drag of 168 by 96 pixels, as a hand moves a point.
-        const int dragSteps = 240;
+        const int dragSteps = bench::fullOrSmoke(240, 1);
         const auto dragged = [&](int i) { return anchor + QPointF(i * 0.7, i * 0.4); };
         for (int i = 1; i <= dragSteps; ++i) {
             steps.push_back(timed([&] {
@@ -235,7 +237,8 @@ int main(int argc, char** argv)
 
     double refreshOnly = 0;
     double paintOnly = 0;
-    for (int i = 0; i < 20; ++i) {
+    const int refreshes = bench::fullOrSmoke(20, 1);
+    for (int i = 0; i < refreshes; ++i) {
         auto start = std::chrono::steady_clock::now();
         stage.refresh();
         refreshOnly += elapsedMs(start);
@@ -243,14 +246,14 @@ int main(int argc, char** argv)
         paint();
         paintOnly += elapsedMs(start);
     }
-    std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / 20);
-    std::printf("paint alone, mean: %.3f ms\n", paintOnly / 20);
+    std::printf("refresh alone, mean: %.3f ms\n", refreshOnly / refreshes);
+    std::printf("paint alone, mean: %.3f ms\n", paintOnly / refreshes);
 
     // Hover: the knob hit test alone, then a whole mouse move with no button held (the
     // chrome's hover: knob hit, tooltip, cursor).
     const CanvasChromeGeometry& geometry = stage.chromeHost().entries().first().geometry;
     const QRectF box(QPointF(0, 0), QSizeF(geometry.boxWidth(), geometry.boxHeight()));
-    const int moves = 20000;
+    const int moves = bench::fullOrSmoke(20000, 1);
     int hits = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < moves; ++i) {
@@ -261,7 +264,7 @@ int main(int argc, char** argv)
     }
     std::printf("knob hit test per mouse move: %.5f ms\n", elapsedMs(start) / moves);
     std::printf("knob hits: %d of %d\n", hits, moves);
-    const int hovers = 2000;
+    const int hovers = bench::fullOrSmoke(2000, 2);
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < hovers; ++i) {
         const QPointF at = i % 2 ? anchorOf(i % 39) : geometry.localToWidget().map(QPointF(box.width() / 2, -30));

@@ -3,6 +3,7 @@
 // (the WM_STATE search of the top-level windows). Prints the median and the worst of 30
 // listings of each.
 
+#include "BenchOptions.h"
 #include "Platform/Capture/X11/X11ShareableContent.h"
 #include "Platform/Capture/X11/Xcb.h"
 
@@ -20,8 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWindows = 200;
-constexpr int kRounds = 30;
+// The windows on the screen, and the listings timed.
+int windowCount() { return bench::fullOrSmoke(200, 2); }
+int roundCount() { return bench::fullOrSmoke(30, 1); }
 
 // Managed-looking windows: WM_STATE, a UTF-8 name, a class and a process id each.
 std::vector<xcb_window_t> makeWindows(xcb_connection_t* c, xcb_window_t root, xcb_visualid_t visual)
@@ -31,7 +33,7 @@ std::vector<xcb_window_t> makeWindows(xcb_connection_t* c, xcb_window_t root, xc
     const xcb_atom_t utf8 = xcb::atom(c, "UTF8_STRING");
     const xcb_atom_t pid = xcb::atom(c, "_NET_WM_PID");
     std::vector<xcb_window_t> windows;
-    for (int i = 0; i < kWindows; ++i) {
+    for (int i = 0; i < windowCount(); ++i) {
         const xcb_window_t window = xcb_generate_id(c);
         const std::uint32_t values[] = { 0x404040u + std::uint32_t(i), 1 };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, std::int16_t((i * 37) % 1600),
@@ -57,7 +59,7 @@ bool measure(const char* label, X11ShareableContent& source)
 {
     std::vector<double> times;
     qsizetype listed = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < roundCount(); ++round) {
         const auto start = Clock::now();
         const ShareableContentSnapshot content = source.current(true, false);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -67,13 +69,14 @@ bool measure(const char* label, X11ShareableContent& source)
     std::printf("%s: windows listed %lld\n", label, static_cast<long long>(listed));
     std::printf("%s: median %.2f ms\n", label, times[times.size() / 2]);
     std::printf("%s: worst %.2f ms\n", label, times.back());
-    return listed == kWindows;
+    return listed == windowCount();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     bench::Server server;
     if (!server.start(QSize(1920, 1080))) {

@@ -3,6 +3,7 @@
 // thumbnail, the longest stall of the main thread meanwhile (a 1-ms timer's worst gap) and
 // the bytes of pictures both stores hold afterwards.
 
+#include "BenchOptions.h"
 #include "Features/Recording/DisplayPreviewStore.h"
 #include "Features/Recording/WindowPreviewStore.h"
 #include "Platform/Capture/X11/X11ScreenImageGrabber.h"
@@ -23,14 +24,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWindows = 30;
+// The windows on the screen.
+int windowCount() { return bench::fullOrSmoke(30, 2); }
 
 void makeWindows(xcb_connection_t* c, const xcb_screen_t& screen)
 {
     const xcb_atom_t wmState = xcb::atom(c, "WM_STATE");
     const xcb_atom_t netName = xcb::atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = xcb::atom(c, "UTF8_STRING");
-    for (int i = 0; i < kWindows; ++i) {
+    for (int i = 0; i < windowCount(); ++i) {
         const xcb_window_t window = xcb_generate_id(c);
         const std::uint32_t values[] = { 0x303030u + std::uint32_t(i) * 0x050301u, 1 };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen.root, std::int16_t((i % 6) * 420),
@@ -54,6 +56,7 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bench::Server server;
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
         bytes += item.thumbnail.sizeInBytes();
         withThumbnail += item.thumbnail.isNull() ? 0 : 1;
     }
-    if (windows.items().size() != kWindows || withThumbnail != kWindows)
+    if (windows.items().size() != windowCount() || withThumbnail != windowCount())
         std::fprintf(stderr, "listed %d windows, %d with thumbnails\n", int(windows.items().size()), withThumbnail);
     std::printf("window list: %.1f ms\n", toList ? ms(*toList) : -1.0);
     std::printf("last thumbnail: %.1f ms\n", ms(toLast));

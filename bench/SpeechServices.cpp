@@ -1,6 +1,7 @@
 // System speech of a long script into a package (speed and peak memory), and the merge and
 // sort of the account's voice lists.
 #include "AI/Providers/ElevenLabsVoices.h"
+#include "BenchOptions.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,8 @@ void mergeVoices()
 {
     QList<ElevenLabsVoices::VoiceEntry> all;
     QList<ElevenLabsVoices::VoiceEntry> saved;
-    for (int index = 0; index < 4000; ++index) {
+    const int entries = bench::fullOrSmoke(4000, 10);
+    for (int index = 0; index < entries; ++index) {
         ElevenLabsVoices::VoiceEntry entry;
         entry.voiceID = QStringLiteral("voice-%1").arg(index);
         entry.name = QStringLiteral("Voice %1").arg((index * 7919) % 4000);
@@ -73,12 +75,12 @@ void mergeVoices()
         saved.append(savedEntry);
     }
     double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(5, 1); run < runs; ++run) {
         const double start = now();
         const QList<ElevenLabsVoices::Voice> voices
             = ElevenLabsVoices::sortedVoicesForPicker(ElevenLabsVoices::merged(all, saved));
         best = std::min(best, now() - start);
-        if (voices.size() != 6000)
+        if (voices.size() != entries * 3 / 2)
             std::printf("unexpected voice count %lld\n", static_cast<long long>(voices.size()));
     }
     std::printf("voices merge and sort, 4000 + 4000 entries: %.2f ms\n", best * 1000);
@@ -88,6 +90,7 @@ void mergeVoices()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     const QString package = folder.filePath(QStringLiteral("Bench.zephyrcut"));
@@ -95,11 +98,16 @@ int main(int argc, char** argv)
     // Warm the engines and the voice list, so the first figure measures speech only.
     MacSpeechSynthesizer::availableVoices();
     const QString espeak = QStringLiteral("espeak/gmw/en-US");
-    speak(espeak, 500, package);
-    speak(espeak, 2000, package);
-    // flite's first run maps its voice data (tens of MB, paged in once); the second shows growth.
-    speak(QStringLiteral("flite/rms"), 500, package);
-    speak(QStringLiteral("flite/rms"), 2000, package);
+    if (bench::smokeRun()) {
+        speak(espeak, 5, package);
+        speak(QStringLiteral("flite/rms"), 5, package);
+    } else {
+        speak(espeak, 500, package);
+        speak(espeak, 2000, package);
+        // flite's first run maps its voice data (tens of MB, paged in once); the second shows growth.
+        speak(QStringLiteral("flite/rms"), 500, package);
+        speak(QStringLiteral("flite/rms"), 2000, package);
+    }
     mergeVoices();
     return 0;
 }

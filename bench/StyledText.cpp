@@ -1,4 +1,5 @@
 // Draw cost of a 1080p two-line caption with highlight, stroke and shadow, single thread.
+#include "BenchOptions.h"
 #include "Render/Text/StyledTextPainter.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@ using namespace velotrine;
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
@@ -33,9 +35,9 @@ int main(int argc, char** argv)
         QPainter painter(&frame);
         StyledTextPainter::draw(style, painter, box, 1080, {}, time, 0, 6);
     };
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0, warmUps = bench::fullOrSmoke(10, 1); i < warmUps; ++i)
         drawOnce(i * 0.5);
-    const int frames = 200;
+    const int frames = bench::fullOrSmoke(200, 1);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < frames; ++i)
@@ -45,7 +47,7 @@ int main(int argc, char** argv)
 
     // Without the box cache (a transform other than a translation draws directly).
     timer.restart();
-    const int uncachedFrames = 40;
+    const int uncachedFrames = bench::fullOrSmoke(40, 1);
     for (int i = 0; i < uncachedFrames; ++i) {
         frame.fill(Qt::darkGray);
         QPainter painter(&frame);

@@ -1,6 +1,7 @@
 // The timeline algorithms that run after every edit or on every frame: lane packing of a
 // long music track, clip lookups at a time on a large timeline, the fingerprint pass that
 // decides whether the clip index is rebuilt, and time mapping through a long main spine.
+#include "BenchOptions.h"
 #include "Core/Models/TimelineDocument.h"
 #include "Core/Timeline/TimelineClipIndex.h"
 #include "Core/Timeline/TimelineClipLaneResolver.h"
@@ -18,6 +19,7 @@ namespace {
 
 template <typename Body> double microseconds(int repeats, Body&& body)
 {
+    repeats = bench::fullOrSmoke(repeats, 1);
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
         body();
@@ -85,8 +87,9 @@ QList<TimelineClip> largeTimeline(std::mt19937& random)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     std::mt19937 random(20240611);
     double sink = 0;
 
@@ -131,7 +134,7 @@ int main()
     std::size_t found = 0;
     print("ids(at:pad:) on 10000 clips",
         microseconds(20000, [&] { found += std::size_t(index.ids(time(random), 0.005).size()); }), "us");
-    print("clips found per query", double(found) / 20000.0, "clips");
+    print("clips found per query", double(found) / bench::fullOrSmoke(20000.0, 1.0), "clips");
     const auto notText = [](const TimelineClipIndex::Record& record) { return !record.isTextLike(); };
     print("ids(at:pad:where:) on 10000 clips",
         microseconds(20000, [&] { sink += index.ids(time(random), 0.005, notText).size(); }), "us");

@@ -4,6 +4,7 @@
 // 1920 x 400 pane at 60 px/s with snapping on. Each move pays for the snap, the lane target,
 // the previews, the relayout they cause and the block layouts of the rows it asks to repaint.
 // Also counts the repaints asked for by moves that change no preview.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -147,14 +148,14 @@ struct ClipDragBench {
         send(QEvent::MouseButtonPress, from, Qt::LeftButton);
         std::vector<double> costs;
         costs.reserve(1000);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0, moves = bench::fullOrSmoke(1000, 1); i < moves; ++i) {
             const double start = clipDragCpuMicroseconds();
             send(QEvent::MouseMove, from + path(i), Qt::LeftButton);
             layoutRepaintedRows();
             costs.push_back(clipDragCpuMicroseconds() - start);
         }
         repaints.clear();
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0, moves = bench::fullOrSmoke(100, 1); i < moves; ++i)
             send(QEvent::MouseMove, from + path(999), Qt::LeftButton);
         Figures out;
         out.idleRepaints = int(repaints.size());
@@ -182,6 +183,7 @@ void printClipDragFigures(const char* name, const ClipDragBench::Figures& f)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     cpu_set_t one;
     CPU_ZERO(&one);

@@ -2,6 +2,7 @@
 // every row over 5,000 and 50,000 clips on 12 lanes in a 1920 pt pane at 60 px/s scrolled to
 // the middle, painting 500 plain blocks through the clip lanes' row delegate, and one press's
 // hit test.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -151,6 +152,7 @@ double clipLanesLayoutMs(ClipLanesBench& bench, int rounds, int* blocks)
 {
     const TimelinePaintContext context = bench.context();
     *blocks = bench.layoutEveryRow(context);
+    rounds = bench::fullOrSmoke(rounds, 1);
     const double start = clipLanesCpuMicroseconds();
     for (int i = 0; i < rounds; ++i)
         bench.layoutEveryRow(context);
@@ -161,6 +163,7 @@ double clipLanesLayoutMs(ClipLanesBench& bench, int rounds, int* blocks)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -170,10 +173,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     int blocks = 0;
-    ClipLanesBench small(clipLanesBenchProject(5000), QSize(1920, 400), true);
+    ClipLanesBench small(clipLanesBenchProject(bench::fullOrSmoke(5000, 50)), QSize(1920, 400), true);
     const double a = clipLanesLayoutMs(small, 400, &blocks);
     std::printf("(a) visible lists and layouts of every row, 5000 clips: %.4f ms (%d blocks)\n", a, blocks);
-    ClipLanesBench large(clipLanesBenchProject(50000), QSize(1920, 400), true);
+    ClipLanesBench large(clipLanesBenchProject(bench::fullOrSmoke(50000, 100)), QSize(1920, 400), true);
     const double b = clipLanesLayoutMs(large, 400, &blocks);
     std::printf("(b) the same, 50000 clips: %.4f ms (%d blocks)\n", b, blocks);
     std::printf("(b)/(a): %.2f x\n", b / a);
@@ -186,7 +189,7 @@ int main(int argc, char** argv)
     const double firstTop = context.layout->rows.front().top;
     if (context.layout->rows.back().top + context.layout->rows.back().height - firstTop > 400)
         std::printf("warning: the rows are higher than the image\n");
-    constexpr int kFrames = 200;
+    const int kFrames = bench::fullOrSmoke(200, 1);
     double paintUs = 0;
     for (int frame = 0; frame < kFrames + 5; ++frame) {
         image.fill(Qt::black);
@@ -215,7 +218,7 @@ int main(int argc, char** argv)
     const TimelineLaneLayout::Row& row = press.layout->rows.front();
     TimelinePointer pointer;
     pointer.pane = QPointF(press.lanesRegion().center().x(), press.paneYForLaneY(row.top + row.height / 2));
-    constexpr int kPresses = 20000;
+    const int kPresses = bench::fullOrSmoke(20000, 1);
     int hits = 0;
     const double start = clipLanesCpuMicroseconds();
     for (int i = 0; i < kPresses; ++i)

@@ -2,6 +2,7 @@
 // lanes with end frames, 4 sound lanes with waveforms) over 20 media files on disk, every frame
 // and waveform already in the caches. The lane area is painted through its one paint entry 200
 // times, the scroll moved by 1 point between frames.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Models/VelotrineProject.h"
@@ -61,6 +62,7 @@ void printSeries(const char* name, std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -207,7 +209,7 @@ int main(int argc, char** argv)
         while (filmstrips.activeLoads() + filmstrips.pendingCount() > 0 && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    for (int x = 0; x <= 200; ++x) {
+    for (int x = 0; x <= 200; x += bench::fullOrSmoke(1, 200)) {
         area.horizontalScrollBar()->setValue(x);
         paint();
     }
@@ -225,7 +227,8 @@ int main(int argc, char** argv)
     const ClipMediaChrome::Counts drawnBefore = chrome->drawnImageCounts();
     std::vector<double> wall;
     std::vector<double> cpu;
-    for (int i = 1; i <= 200; ++i) {
+    const int frames = bench::fullOrSmoke(200, 1);
+    for (int i = 1; i <= frames; ++i) {
         area.horizontalScrollBar()->setValue(i);
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = clipPaintCpuMilliseconds();
@@ -233,7 +236,7 @@ int main(int argc, char** argv)
         cpu.push_back(clipPaintCpuMilliseconds() - cpuStart);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    const double reads = double(previews->files().attributeReads() - readsBefore) / 200;
+    const double reads = double(previews->files().attributeReads() - readsBefore) / frames;
     printSeries("frame (wall)", wall);
     printSeries("frame (cpu)", cpu);
     std::printf("attribute reads per paint: %.2f\n", reads);

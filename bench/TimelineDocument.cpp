@@ -1,6 +1,7 @@
 // A large timeline: length and hidden tests over 2,000 clips nested 5 deep, and the
 // encode and decode the autosave runs after every edit.
 #include "Core/Models/TimelineDocument.h"
+#include "BenchOptions.h"
 #include "Core/Utilities/JsonReader.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/Uuid.h"
@@ -56,6 +57,7 @@ TimelineDocument largeTimeline()
 
 template <typename Body> double milliseconds(int repeats, Body&& body)
 {
+    repeats = bench::fullOrSmoke(repeats, 1);
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i)
         body();
@@ -70,8 +72,9 @@ void print(const char* label, double value, const char* unit)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const TimelineDocument document = largeTimeline();
     double sink = 0;
     print("duration, 2000 clips", milliseconds(200, [&] { sink += document.duration().seconds; }), "ms");

@@ -3,6 +3,7 @@
 // clips on 20 lanes with a play area, every header and 200 bookmarks, then the two upkeep signatures over 5,000 clips
 // and 500 zoom blocks.
 // `--png PATH` also writes one frame.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -165,6 +166,7 @@ void paintOnce(TimelineLaneArea& area, QImage& image, Figures* figures = nullptr
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // One core, as the target says.
     cpu_set_t one;
@@ -217,7 +219,7 @@ int main(int argc, char** argv)
 
     QImage image(1920, 400, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0, warmUps = bench::fullOrSmoke(10, 1); i < warmUps; ++i)
         paintOnce(area, image); // warm the font and glyph caches
     if (!png.isEmpty()) {
         area.horizontalScrollBar()->setValue(140);
@@ -228,37 +230,40 @@ int main(int argc, char** argv)
 
     Figures scroll;
     int layouts = area.relayoutCount();
-    for (int i = 1; i <= 300; ++i) {
+    const int scrollSteps = bench::fullOrSmoke(300, 1);
+    for (int i = 1; i <= scrollSteps; ++i) {
         area.horizontalScrollBar()->setValue(i * 7);
         paintOnce(area, image, &scroll);
     }
-    const double scrollRelayouts = double(area.relayoutCount() - layouts) / 300;
+    const double scrollRelayouts = double(area.relayoutCount() - layouts) / scrollSteps;
     scroll.print("horizontal scroll");
     std::printf("relayouts per scroll step: %.3f\n", scrollRelayouts);
 
     Figures vertical;
     layouts = area.relayoutCount();
     const int range = area.verticalScrollBar()->maximum();
-    for (int i = 1; i <= 50; ++i) {
+    const int verticalSteps = bench::fullOrSmoke(50, 1);
+    for (int i = 1; i <= verticalSteps; ++i) {
         area.verticalScrollBar()->setValue(range * (i % 26) / 25);
         paintOnce(area, image, &vertical);
     }
     vertical.print("vertical scroll");
-    std::printf("relayouts per vertical step: %.3f\n", double(area.relayoutCount() - layouts) / 50);
+    std::printf("relayouts per vertical step: %.3f\n", double(area.relayoutCount() - layouts) / verticalSteps);
 
     Figures zoom;
     layouts = area.relayoutCount();
-    for (int i = 0; i < 100; ++i) {
+    const int zoomSteps = bench::fullOrSmoke(100, 1);
+    for (int i = 0; i < zoomSteps; ++i) {
         model.scaleTimelineZoom(i % 2 ? 0.95 : 1.05, QPointF(900, 200));
         paintOnce(area, image, &zoom);
     }
     zoom.print("zoom");
-    std::printf("relayouts per zoom step: %.3f\n", double(area.relayoutCount() - layouts) / 100);
+    std::printf("relayouts per zoom step: %.3f\n", double(area.relayoutCount() - layouts) / zoomSteps);
 
     // 60 steps of a touchpad pinch over the tracks: the gesture event (zoom and scroll
     // request), then the paint.
     Figures pinch;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0, steps = bench::fullOrSmoke(60, 1); i < steps; ++i) {
         const Clock::time_point start = Clock::now();
         const double cpuStart = cpuMilliseconds();
         const QPointF at(900, 200);
@@ -273,11 +278,12 @@ int main(int argc, char** argv)
     }
     pinch.print("pinch zoom step (zoom, scroll request, paint)");
 
-    const std::shared_ptr<VelotrineProject> large = paintProject(5000, 500, 3600);
+    const std::shared_ptr<VelotrineProject> large
+        = paintProject(bench::fullOrSmoke(5000, 50), bench::fullOrSmoke(500, 5), 3600);
     Figures signatures;
     std::size_t length = 0;
     TimelineSignatures::mutation(large.get()); // the first allocations
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(20, 1); i < count; ++i) {
         const Clock::time_point start = Clock::now();
         const double cpuStart = cpuMilliseconds();
         const QString mutation = TimelineSignatures::mutation(large.get());

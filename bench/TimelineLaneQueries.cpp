@@ -2,6 +2,7 @@
 // 500 zoom blocks: microseconds per call of the lane list (memo hit and rebuild), the
 // reorderable lanes, the playhead and the insert time.
 #include "Features/Timeline/Panel/TimelineLaneQueries.h"
+#include "BenchOptions.h"
 #include "Core/Models/VelotrineProject.h"
 
 #include <chrono>
@@ -35,6 +36,7 @@ VelotrineProject project()
 
 template <typename Body> double microsecondsPerCall(int calls, Body&& body)
 {
+    calls = bench::fullOrSmoke(calls, 1);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
         body(i);
@@ -44,8 +46,9 @@ template <typename Body> double microsecondsPerCall(int calls, Body&& body)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const VelotrineProject big = project();
     TimelineLaneQueries queries;
     TimelineLaneQueries::Inputs in;

@@ -2,6 +2,7 @@
 // offscreen, 148 + 1,000 wide: the strip's paint with its lists cached, the rebuild of its
 // lists for a new project revision, and beside them the straightforward walk for the visual
 // ends. Median and 95th percentile of each, in milliseconds.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -25,7 +26,6 @@ using namespace velotrine;
 namespace {
 
 constexpr int kOverviewClips = 2000;
-constexpr int kOverviewRounds = 200;
 
 struct OverviewFigures {
     double median;
@@ -79,6 +79,7 @@ std::shared_ptr<VelotrineProject> overviewProject()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
 
     std::vector<double> paints;
-    for (int round = 0; round < kOverviewRounds; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(200, 1); round < rounds; ++round) {
         // A scroll step between paints, as the lanes report one.
         model.setTimelineScrollOrigin(QPointF(-round * 40.0, 0));
         image.fill(Qt::transparent);
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
 
     std::vector<double> rebuilds;
     std::vector<double> walks;
-    for (int round = 0; round < kOverviewRounds / 4; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(50, 1); round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         const TimelineOverviewLists lists = TimelineOverviewLists::build(project->timeline);

@@ -1,5 +1,6 @@
 // Timeline previews: look-ups while painting, waveform paints, filmstrip frame loads and
 // disk-cache pruning.
+#include "BenchOptions.h"
 #include "Core/Media/MediaPreviewKeys.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
 #include "Features/MediaPreviews/WaveformCanvas.h"
@@ -55,7 +56,7 @@ void benchEnsure()
             cache.storeOwnWaveform(keys.back(), { std::vector<float>(1536, 0.5f), 60 });
         }
     outsideCalls = 0;
-    const int passes = 200;
+    const int passes = bench::fullOrSmoke(200, 1);
     size_t found = 0;
     const double seconds = secondsOf([&] {
         for (int pass = 0; pass < passes; ++pass)
@@ -119,7 +120,7 @@ void benchFilmstripEnsure()
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     runUntil([&] { return std::chrono::steady_clock::now() > settled; }, 1);
     counting = true;
-    const int passes = 200;
+    const int passes = bench::fullOrSmoke(200, 1);
     size_t shown = 0;
     const double seconds = secondsOf([&] {
         for (int pass = 0; pass < passes; ++pass)
@@ -135,13 +136,15 @@ void benchFilmstripEnsure()
         std::printf("filmstrip ensure: pictures missing\n");
 }
 
-// A 60 s 1920x1080 30-fps H.264 movie with a keyframe every 250 frames, kept between runs.
+// A 60 s 1920x1080 30-fps H.264 movie with a keyframe every 250 frames, kept between runs
+// (4 s in a smoke run).
 QString longMovie()
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("velotrine-bench-60s-1080p-gop250.mp4"));
+    const int seconds = bench::fullOrSmoke(60, 4);
+    const QString path = QDir::temp().filePath(QStringLiteral("velotrine-bench-%1s-1080p-gop250.mp4").arg(seconds));
     if (!QFileInfo::exists(path)) {
         TestPatternOptions options;
-        options.durationSeconds = 60;
+        options.durationSeconds = seconds;
         options.size = QSize(1920, 1080);
         options.keyframeInterval = 250;
         writeTestPattern(path, options);
@@ -153,7 +156,9 @@ void benchFrameLoads()
 {
     const QString movie = longMovie();
     QTemporaryDir package;
-    const QList<QList<double>> pairs = { { 3, 17 }, { 21, 33.4 }, { 40, 58.9 }, { 9.5, 50 } };
+    const QList<QList<double>> pairs = bench::smokeRun()
+        ? QList<QList<double>> { { 1, 3 } }
+        : QList<QList<double>> { { 3, 17 }, { 21, 33.4 }, { 40, 58.9 }, { 9.5, 50 } };
     const auto loadAll = [&](FilmstripCache& cache) {
         double total = 0;
         for (const QList<double>& times : pairs) {
@@ -191,11 +196,11 @@ void benchFrameLoads()
         frame.save(&buffer, "JPEG", 72);
     }
     std::vector<std::pair<QString, QList<double>>> blocks;
-    for (int file = 0; file < 10; ++file) {
+    for (int file = 0, files = bench::fullOrSmoke(10, 1); file < files; ++file) {
         const QString path = media.filePath(QStringLiteral("clip-%1.mp4").arg(file));
         QFile::copy(movie, path);
         const double modified = MediaPreviewKeys::modificationSeconds(path);
-        for (int block = 0; block < 20; ++block) {
+        for (int block = 0, perFile = bench::fullOrSmoke(20, 1); block < perFile; ++block) {
             const QList<double> times { block * 2.5, block * 2.5 + 2.25 };
             for (double t : times)
                 ProjectTimelineCacheStore::saveFilmstrip(
@@ -227,7 +232,7 @@ void benchPaints()
         levels[i] = float(std::abs(std::sin(double(i) * 0.05)));
     QImage image(300, 40 * 200, QImage::Format_ARGB32_Premultiplied);
     const WaveformCanvas canvas { levels, QColor(255, 255, 255, 115), 1.0, QStringLiteral("r"), 120 };
-    const int passes = 50;
+    const int passes = bench::fullOrSmoke(50, 1);
     const double seconds = secondsOf([&] {
         for (int pass = 0; pass < passes; ++pass) {
             image.fill(Qt::transparent);
@@ -244,21 +249,22 @@ void benchPrune()
     QTemporaryDir package;
     const QString root = ProjectTimelineCacheStore::timelineFolder(package.path());
     QDir().mkpath(root + QStringLiteral("/Filmstrips"));
-    for (int i = 0; i < 20000; ++i) {
+    const int files = bench::fullOrSmoke(20000, 20);
+    for (int i = 0; i < files; ++i) {
         QFile file(root + QStringLiteral("/Filmstrips/%1.jpg").arg(i));
         file.open(QIODevice::WriteOnly);
         file.write("x", 1);
     }
     double best = 1e30;
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0, runs = bench::fullOrSmoke(3, 1); run < runs; ++run)
         best = std::min(best, secondsOf([&] {
             ProjectTimelineCacheStore::prune(package.path(), ProjectTimelineCacheStore::kPruneLimitBytes);
         }));
     std::printf("prune, 20000 files within the limit: %.1f ms\n", best * 1e3);
 
     // 600 MiB of sparse files over the 512 MiB limit.
-    const qint64 each = 600ll * 1024 * 1024 / 20000;
-    for (int i = 0; i < 20000; ++i)
+    const qint64 each = 600ll * 1024 * 1024 / files;
+    for (int i = 0; i < files; ++i)
         QFile(root + QStringLiteral("/Filmstrips/%1.jpg").arg(i)).resize(each);
     const double over = secondsOf(
         [&] { ProjectTimelineCacheStore::prune(package.path(), ProjectTimelineCacheStore::kPruneLimitBytes); });
@@ -270,6 +276,7 @@ void benchPrune()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // through the hour), a 100-step scrub through the gesture with the editor's hooks stubbed
 // (and the lane repaints it asks for counted), and edge snapping over 5,000 clips, 500 zoom
 // blocks and 200 bookmarks with and without 50 excluded clips. One core.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/HostClock.h"
@@ -80,6 +81,7 @@ std::shared_ptr<VelotrineProject> rulerProject(int clips, int zooms, int bookmar
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -119,14 +121,15 @@ int main(int argc, char** argv)
     ruler.addOverlay(std::make_shared<TimelineMarkerOverlay>(model));
     const int maximum = area.horizontalScrollBar()->maximum();
     std::vector<double> paints;
-    for (int i = 0; i < 320; ++i) {
+    const int warmUps = bench::fullOrSmoke(20, 0);
+    for (int i = 0, count = bench::fullOrSmoke(320, 1); i < count; ++i) {
         area.horizontalScrollBar()->setValue(int(double(maximum) * (i % 160) / 159));
         const TimelinePaintContext context = area.paintContext(QRectF(0, 0, 1920, 22));
         const BenchClock::time_point start = BenchClock::now();
         QPainter painter(&image);
         ruler.paint(painter, context);
         painter.end();
-        if (i >= 20)
+        if (i >= warmUps)
             paints.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - start).count());
     }
     printSeries("ruler paint, one hour at 200 pt/s", paints, "ms");
@@ -141,9 +144,9 @@ int main(int argc, char** argv)
     int laneRepaints = 0;
     QObject::connect(&model, &TimelinePanelModel::repaintRequested, [&laneRepaints] { ++laneRepaints; });
     std::vector<double> steps;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0, rounds = bench::fullOrSmoke(20, 1); round < rounds; ++round) {
         TimelineScrubGesture scrub(model);
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(100, 1); i < count; ++i) {
             now += 0.01;
             TimelinePointer pointer;
             pointer.pane = QPointF(300 + i * 10, 10);
@@ -172,7 +175,7 @@ int main(int argc, char** argv)
     for (const bool exclude : { false, true }) {
         std::vector<double> calls;
         double sink = 0;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(2000, 1); i < count; ++i) {
             const double t = 3600.0 * (i % 1000) / 1000 + 0.013;
             const BenchClock::time_point start = BenchClock::now();
             sink += model.snapEdgeTime(t, exclude ? excluded : QSet<QUuid> {}).time;

@@ -2,6 +2,7 @@
 // 5,000 clips (and how often the picture span was looked for per paint), the key-display lane
 // painted with 2,000 recorded shortcuts of an unchanged project (and how often the chips were
 // mapped meanwhile), and the area one tick of the voiceover ghost repaints.
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Features/EditorSession/PlaybackEngine.h"
@@ -67,11 +68,11 @@ std::vector<double> timedLanePaints(
         painter.setClipRect(QRectF(scroll, 0, 1920, 44));
         lane.paintRow(painter, row);
     };
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0, warmUps = bench::fullOrSmoke(10, 1); i < warmUps; ++i)
         paint(i * 10);
     warmedUp();
     std::vector<double> cpu;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(200, 1); i < count; ++i) {
         const double start = keyLaneCpuMilliseconds();
         paint(i * 97);
         cpu.push_back(keyLaneCpuMilliseconds() - start);
@@ -116,7 +117,8 @@ void benchZoomLane()
     const std::vector<double> cpu
         = timedLanePaints(*lane, TrackKind::zoomPan, [&] { lookupsBefore = lane->pictureSpanLookups(); });
     printCpuSeries("zoom lane layout and paint, 300 blocks over 5000 clips,", cpu);
-    std::printf("picture span lookups per paint: %.2f\n", double(lane->pictureSpanLookups() - lookupsBefore) / 200);
+    std::printf("picture span lookups per paint: %.2f\n",
+        double(lane->pictureSpanLookups() - lookupsBefore) / double(cpu.size()));
 }
 
 // A take recorded for 30 s at 100 px/s, ticked at 60 Hz on the panel's lanes.
@@ -150,7 +152,7 @@ void benchVoiceoverGhost()
     QApplication::processEvents();
     double largestArea = 0;
     double sumArea = 0;
-    constexpr int kTicks = 30 * 60;
+    const int kTicks = bench::fullOrSmoke(30 * 60, 2);
     for (int i = 1; i <= kTicks; ++i) {
         wall = started.addMSecs(qint64(i * 1000.0 / 60));
         redraw.tick();
@@ -171,6 +173,7 @@ void benchVoiceoverGhost()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     cpu_set_t one;
     CPU_ZERO(&one);

@@ -1,4 +1,5 @@
 // Grouping, caption clips and speech alignment of large transcripts.
+#include "BenchOptions.h"
 #include "Core/Audio/CaptionSpeechAligner.h"
 #include "Core/Media/TranscriptCaptionClips.h"
 #include "Core/Media/TranscriptCueGrouping.h"
@@ -17,7 +18,7 @@ namespace {
 double bestMilliseconds(const std::function<void()>& work)
 {
     double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(3, 1); run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         work();
         best = std::min(
@@ -33,10 +34,11 @@ const QStringList kWords { QStringLiteral("open"), QStringLiteral("the"), QStrin
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QGuiApplication app(argc, argv);
 
     QList<TranscriptCue> words;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(20000, 20); i < count; ++i) {
         TranscriptCue cue;
         cue.start = i * 0.3;
         cue.end = cue.start + 0.25;
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
     }
     const AudioEnergyEnvelope envelope = AudioEnergyEnvelope::fromEnergies(energies, 0.01, 3600);
     QList<TranscriptCue> spoken;
-    for (int i = 0; i < 8000; ++i) {
+    for (int i = 0, count = bench::fullOrSmoke(8000, 8); i < count; ++i) {
         TranscriptCue cue;
         cue.start = i * 0.45 + 0.1;
         cue.end = cue.start + 0.3;

@@ -4,6 +4,7 @@
 
 #include "App/AppState.h"
 #include "BenchAppState.h"
+#include "BenchOptions.h"
 #include "BenchTiming.h"
 #include "Core/Media/TranscriptStore.h"
 #include "Core/Utilities/NumberText.h"
@@ -31,7 +32,8 @@ using bench::percentile;
 
 namespace {
 
-constexpr int kLines = 2000;
+// The transcript's lines.
+int lineCount() { return bench::fullOrSmoke(2000, 4); }
 
 void print(const char* what, double value, const char* unit)
 {
@@ -49,7 +51,7 @@ VelotrineProject benchProject()
     VelotrineProject project;
     project.id = QUuid::createUuid();
     project.metadata.title = QStringLiteral("Captions");
-    for (int index = 0; index < kLines; ++index) {
+    for (int index = 0; index < lineCount(); ++index) {
         TimelineClip clip;
         clip.id = QUuid::createUuid();
         clip.track = TrackKind::captions;
@@ -67,7 +69,7 @@ VelotrineProject benchProject()
 ProjectTranscript benchTranscript()
 {
     ProjectTranscript transcript { {}, QStringLiteral("Edited timeline"), QStringLiteral("en_US") };
-    for (int index = 0; index < kLines; ++index) {
+    for (int index = 0; index < lineCount(); ++index) {
         TranscriptCue cue;
         cue.id = QUuid::createUuid();
         cue.start = index * 2.0 + 0.5;
@@ -82,6 +84,7 @@ ProjectTranscript benchTranscript()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::BenchAppState bench;
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         std::vector<double> ticks;
         QPixmap viewport(list.viewport()->size());
-        for (int step = 0; step < 2000; ++step) {
+        for (int step = 0, steps = bench::fullOrSmoke(2000, 1); step < steps; ++step) {
             const auto tick = std::chrono::steady_clock::now();
             list.setPlayheadSeconds(step * 0.1);
             QApplication::processEvents(); // the repaint of the rows the tick changed
@@ -127,7 +130,7 @@ int main(int argc, char** argv)
             static_cast<long long>(list.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() - 1));
 
         std::vector<double> scrolls;
-        for (int step = 0; step < 200; ++step) {
+        for (int step = 0, steps = bench::fullOrSmoke(200, 1); step < steps; ++step) {
             list.verticalScrollBar()->setValue(step * 37);
             const auto paint = std::chrono::steady_clock::now();
             list.viewport()->render(&viewport);

@@ -1,4 +1,5 @@
 // The edited-timeline mix, on-device recognition and audio preparation of long projects.
+#include "BenchOptions.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Services/Transcription/OnDeviceTranscription.h"
@@ -53,9 +54,10 @@ TimelineClip clip(TrackKind track, ClipKind kind, double start, double duration,
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const double minutes = 10;
+    const double minutes = bench::fullOrSmoke(10.0, 0.05);
     const QString package = dir.filePath(QStringLiteral("Long.zephyrcut"));
     QDir().mkpath(QDir(package).filePath(QStringLiteral("Audio/Imported")));
     VelotrineProject project;
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
 
     // Two minutes of speech: the sentence spoken over and over.
     QString text;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0, sentences = bench::fullOrSmoke(40, 1); i < sentences; ++i)
         text += QStringLiteral("open the file menu and choose export. ");
     const QString speech = dir.filePath(QStringLiteral("speech.wav"));
     QProcess flite;

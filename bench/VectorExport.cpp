@@ -9,6 +9,8 @@
 // over an earlier file: the seconds until the failure (target under 5 s), its message, and
 // whether the earlier file was kept. Each part runs in a process of its own ("svg", "lottie",
 // "titles-svg", "titles-lottie" or "full-disk" as the argument), so each peak is its own.
+#include "BenchOptions.h"
+#include "BenchProcess.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/Sheet/LottiePreviewFiles.h"
@@ -260,16 +262,19 @@ void fullDiskPart(const VelotrineProject& project, const QString& package)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const QByteArray half = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const QList<QByteArray> parts { "svg", "lottie", "titles-svg", "titles-lottie", "full-disk" };
     if (!parts.contains(half)) {
         // Each part in a process of its own.
         QCoreApplication app(argc, argv);
-        for (const QByteArray& name : parts) {
-            QProcess run;
-            run.setProcessChannelMode(QProcess::ForwardedChannels);
-            run.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(name) });
-            if (!run.waitForFinished(-1) || run.exitCode() != 0)
+        // A smoke run leaves out the long titles.
+        const QList<QByteArray> run = bench::smokeRun() ? QList<QByteArray> { "svg", "lottie", "full-disk" } : parts;
+        for (const QByteArray& name : run) {
+            QProcess part;
+            part.setProcessChannelMode(QProcess::ForwardedChannels);
+            bench::startThisBenchmark(part, { QString::fromLatin1(name) });
+            if (!bench::finishedWell(part))
                 return 1;
         }
         return 0;
@@ -279,7 +284,12 @@ int main(int argc, char** argv)
     QThreadPool::globalInstance()->setMaxThreadCount(2);
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Bench.zephyrcut"));
-    const VelotrineProject project = benchProject(package);
+    VelotrineProject project = benchProject(package);
+    if (bench::smokeRun()) { // its first second alone
+        project.timeline.clips.removeIf([](const TimelineClip& clip) { return clip.start.seconds >= 1; });
+        for (TimelineClip& clip : project.timeline.clips)
+            clip.duration = MediaTime(std::min(clip.duration.seconds, 1.0));
+    }
     if (half == "svg")
         svgHalf(project, package, dir);
     else if (half == "lottie")

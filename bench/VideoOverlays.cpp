@@ -23,6 +23,7 @@
 // named "<name>.zephyrcut" opens in the editor), to be profiled by hand without the writing
 // of the fixtures.
 #include "BenchFrames.h"
+#include "BenchOptions.h"
 #include "BenchSession.h"
 #include "BenchStage.h"
 
@@ -74,7 +75,9 @@ using namespace velotrine::bench;
 namespace {
 
 constexpr QSize kStageRecording(1920, 1080);
-constexpr int kStageTicks = 300; // 10 s at 30 a second
+// The stage's ticks (10 s at 30 a second) and the length of its videos.
+int stageTickCount() { return bench::fullOrSmoke(300, 6); }
+double stageSeconds() { return bench::fullOrSmoke(12.0, 1.0); }
 
 // The recording and three overlays, each 1080p with its 720 edit proxy.
 void writeStagePackage(const QString& package)
@@ -84,13 +87,13 @@ void writeStagePackage(const QString& package)
     root.mkpath(QStringLiteral("Proxies/Imported"));
     TestPatternOptions recording;
     recording.size = kStageRecording;
-    recording.durationSeconds = 12;
+    recording.durationSeconds = stageSeconds();
     writeTestPattern(root.filePath(QStringLiteral("Media/screen.mov")), recording);
     for (int i = 0; i < 3; ++i) {
         const QString relative = QStringLiteral("Media/overlay%1.mov").arg(i);
         TestPatternOptions overlay;
         overlay.size = QSize(1920, 1080);
-        overlay.durationSeconds = 12;
+        overlay.durationSeconds = stageSeconds();
         writeTestPattern(root.filePath(relative), overlay);
         overlay.size = QSize(1280, 720);
         writeTestPattern(root.filePath(EditProxyPaths::importedProxyRelativePath(relative, 720)), overlay);
@@ -107,14 +110,14 @@ VelotrineProject stageProject(bool oneReversed, bool overlays = true)
     project.canvas.width = 1920;
     project.canvas.height = 1080;
     TimelineClip plate = clipOf(ClipKind::screenVideo, TrackKind::screen, screen.id);
-    plate.duration = MediaTime { 12 };
+    plate.duration = MediaTime { stageSeconds() };
     project.timeline.clips = { plate };
     for (int i = 0; i < (overlays ? 3 : 0); ++i) {
         MediaReference media = mediaOf(QStringLiteral("Media/overlay%1.mov").arg(i), QSize(1920, 1080));
-        media.duration = MediaTime { 12 };
+        media.duration = MediaTime { stageSeconds() };
         project.media.append(media);
         TimelineClip overlay = clipOf(ClipKind::broll, TrackKind::overlays, media.id);
-        overlay.duration = MediaTime { 12 };
+        overlay.duration = MediaTime { stageSeconds() };
         overlay.layerIndex = i;
         overlay.transform.x = 0.2 + 0.3 * i;
         overlay.transform.y = 0.3 + 0.2 * i;
@@ -222,7 +225,7 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     const std::uint64_t looksBefore = ExportFrameRenderer::canvasOverlayLooksMade();
     const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
     const double start = HostClock::now();
-    for (int i = 0; i < kStageTicks; ++i) {
+    for (int i = 0; i < stageTickCount(); ++i) {
         bench::sleepUntilStageTick(start + i / 30.0);
         const TickStart tickStart = TickStart::of(stage.state().player.get());
         const double begin = HostClock::now();
@@ -252,8 +255,8 @@ std::optional<StageFigures> measureStage(const QString& package, bool oneReverse
     }
     const double played = HostClock::now() - start;
     figures.stillDecodesPerSecond = double(PreviewFrameGrabber::shared().decodedCount() - stillsBefore) / played;
-    figures.looksPerPaint = double(ExportFrameRenderer::canvasOverlayLooksMade() - looksBefore) / kStageTicks;
-    figures.keptPerPaint = double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / kStageTicks;
+    figures.looksPerPaint = double(ExportFrameRenderer::canvasOverlayLooksMade() - looksBefore) / stageTickCount();
+    figures.keptPerPaint = double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / stageTickCount();
     if (const PreviewPlayerItem* item = stage.state().player->currentItem()) {
         const QHash<int, QImage> frames = stage.state().player->currentFrames();
         for (const int track : item->overlayTrackIds) {
@@ -283,13 +286,14 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
     std::printf("%s paint mean: %.2f ms (load %s)\n", name, figures->mean, load.c_str());
     std::printf("%s paint p95: %.2f ms (target under 16; load %s)\n", name, figures->p95, load.c_str());
     std::printf("%s paint longest: %.2f ms (load %s)\n", name, figures->longest, load.c_str());
-    std::printf("%s ticks presenting an overlay frame again: %d of %d\n", name, figures->repeatedTicks, kStageTicks);
+    std::printf(
+        "%s ticks presenting an overlay frame again: %d of %d\n", name, figures->repeatedTicks, stageTickCount());
     const RepeatKinds& kinds = figures->repeats;
     std::printf("%s repeats with the clock still in the frame of the tick before: %d\n", name, kinds.sameFrameAsBefore);
     std::printf("%s repeats with the clock's frame not decoded yet: %d\n", name, kinds.notDecoded);
     std::printf("%s repeats with the clock's frame decoded, not handed over yet: %d\n", name, kinds.decodedNotHanded);
     std::printf("%s repeats with the clock's frame handed over, not taken yet: %d\n", name, kinds.handedNotTaken);
-    std::printf("%s ticks moving on by more than one frame: %d of %d\n", name, kinds.skippedTicks, kStageTicks);
+    std::printf("%s ticks moving on by more than one frame: %d of %d\n", name, kinds.skippedTicks, stageTickCount());
     std::printf("%s shown frame behind the clock's, at worst: %d frames\n", name, kinds.mostBehind);
     std::printf("%s still decodes: %.1f per second (at most 8)\n", name, figures->stillDecodesPerSecond);
     std::printf("%s looks graded: %.2f per paint\n", name, figures->looksPerPaint);
@@ -298,18 +302,20 @@ void printStage(const char* name, const std::optional<StageFigures>& figures)
         qPrintable(figures->pictureSizes.join(QStringLiteral(", "))));
 }
 
-void runStage(const QString& package)
+// False when the stage did not play.
+bool runStage(const QString& package)
 {
     const std::optional<StageFigures> three = measureStage(package, false);
     printStage("three overlays on the stage", three);
-    printStage("three overlays, one reversed", measureStage(package, true));
+    const std::optional<StageFigures> reversed = measureStage(package, true);
+    printStage("three overlays, one reversed", reversed);
     // The same stage without its overlays: what the recording's plate, the background and the
     // stage's own drawing cost, and so the overlays' share of the paint.
     const std::optional<StageFigures> bare = measureStage(package, false, false);
     const std::string load = bench::machineLoad().toStdString();
     if (!bare) {
         std::printf("the stage without overlays: failed (the stage did not play)\n");
-        return;
+        return false;
     }
     std::printf("the stage without overlays paint mean: %.2f ms (load %s)\n", bare->mean, load.c_str());
     std::printf("the stage without overlays paint p95: %.2f ms (load %s)\n", bare->p95, load.c_str());
@@ -317,12 +323,14 @@ void runStage(const QString& package)
     if (three)
         std::printf(
             "the three overlays' share of the paint mean: %.2f ms (load %s)\n", three->mean - bare->mean, load.c_str());
+    return three && reversed;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--stage") {
@@ -333,8 +341,7 @@ int main(int argc, char** argv)
             if (!document.open(QIODevice::WriteOnly) || document.write(stageProject(false).toDocumentData()) < 0)
                 std::printf("could not write the project\n");
         }
-        runStage(stagePackage);
-        return 0;
+        return runStage(stagePackage) ? 0 : 1;
     }
     QTemporaryDir package;
     const QString relative = QStringLiteral("Media/Imported/overlay.mov");
@@ -390,7 +397,7 @@ int main(int argc, char** argv)
         double longestHeldStill = 0;
         std::uint64_t stillsDrawn = stillsBefore;
         const auto begin = std::chrono::steady_clock::now();
-        for (int tick = 0; tick < 120; ++tick) {
+        for (int tick = 0, ticks = bench::fullOrSmoke(120, 2); tick < ticks; ++tick) {
             std::this_thread::sleep_until(begin + std::chrono::microseconds(tick * 33333));
             const double t = tick / 30.0;
             layer.seconds = t;
@@ -436,13 +443,13 @@ int main(int argc, char** argv)
         layer.stillSeconds = std::round(clip.sourceSeconds(1) * 8.0) / 8.0;
         request.compositionSeconds = 1;
         request.layers = QList<FrameLayer> { layer };
-        for (int warm = 0; warm < 3; ++warm) {
+        for (int warm = 0, warmUps = bench::fullOrSmoke(3, 1); warm < warmUps; ++warm) {
             FrameRenderer::render(request);
             QThreadPool::globalInstance()->waitForDone();
         }
         const std::uint64_t keptBefore = ExportFrameRenderer::keptOverlaysReused();
         std::vector<double> paints;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(60, 1); i < count; ++i) {
             const auto start = std::chrono::steady_clock::now();
             FrameRenderer::render(request);
             paints.push_back(
@@ -453,10 +460,12 @@ int main(int argc, char** argv)
             sum += paint;
         std::sort(paints.begin(), paints.end());
         const std::string load = bench::machineLoad().toStdString();
-        std::printf("paused canvas drawn again, mean: %.2f ms (load %s)\n", sum / 60, load.c_str());
-        std::printf("paused canvas drawn again, p95: %.2f ms (load %s)\n", paints[57], load.c_str());
+        const double count = double(paints.size());
+        std::printf("paused canvas drawn again, mean: %.2f ms (load %s)\n", sum / count, load.c_str());
+        std::printf(
+            "paused canvas drawn again, p95: %.2f ms (load %s)\n", paints[paints.size() * 95 / 100], load.c_str());
         std::printf("paused canvas drawn again, overlay pictures laid on as kept: %.2f per paint\n",
-            double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / 60);
+            double(ExportFrameRenderer::keptOverlaysReused() - keptBefore) / count);
     }
     // What one still costs its pool thread: eight read from cold, stepping back as a reversed
     // clip does, each seeking to the keyframe before it.
@@ -464,7 +473,8 @@ int main(int argc, char** argv)
     double decodes = 0;
     double longestDecode = 0;
     QSize stillSize;
-    for (int i = 0; i < 8; ++i) {
+    const int stills = bench::fullOrSmoke(8, 1);
+    for (int i = 0; i < stills; ++i) {
         const auto start = std::chrono::steady_clock::now();
         stillSize = PreviewFrameGrabber::shared().grab(layer.stillPath, 3.875 - i * 0.125, layer.stillMaxEdge).size();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -472,7 +482,7 @@ int main(int argc, char** argv)
         longestDecode = std::max(longestDecode, ms);
     }
     const std::string load = bench::machineLoad().toStdString();
-    std::printf("reversed overlay still decode, mean: %.2f ms (load %s)\n", decodes / 8, load.c_str());
+    std::printf("reversed overlay still decode, mean: %.2f ms (load %s)\n", decodes / stills, load.c_str());
     std::printf("reversed overlay still decode, longest: %.2f ms (load %s)\n", longestDecode, load.c_str());
     std::printf("reversed overlay still: %dx%d pixels for a %dx%d box\n", stillSize.width(), stillSize.height(),
         canvas.width() / 2, canvas.height() / 2);
@@ -481,6 +491,5 @@ int main(int argc, char** argv)
 
     QTemporaryDir stagePackage;
     writeStagePackage(stagePackage.path());
-    runStage(stagePackage.path());
-    return 0;
+    return runStage(stagePackage.path()) ? 0 : 1;
 }

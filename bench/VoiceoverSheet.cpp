@@ -6,6 +6,7 @@
 // over an idle 1.5 s first gives the stalls of the machine and the state alone.
 #include "App/AppState.h"
 #include "App/DesignSystem/VelotrineMenuPicker.h"
+#include "BenchOptions.h"
 #include "Features/Editor/Voiceover/GenerateVoiceoverSheetModel.h"
 #include "Features/Editor/Voiceover/VoiceLists.h"
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
@@ -68,7 +69,7 @@ QString twoThousandWords()
     QStringList words;
     const QStringList sentence
         = QStringLiteral("this is the product tour of the editor where we record and export").split(u' ');
-    while (words.size() < 2000)
+    while (words.size() < bench::fullOrSmoke(2000, 5))
         words.append(sentence.at(words.size() % sentence.size()));
     return words.join(u' ');
 }
@@ -77,13 +78,14 @@ QString twoThousandWords()
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     const QList<ElevenLabsVoices::Voice> voices = account();
     const VoiceLists::Filter filter { true, false, QStringLiteral("en_US") };
     std::vector<double> cloud;
-    for (int run = 0; run < 15; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(15, 1); run < runs; ++run) {
         const auto start = Clock::now();
         const QList<ElevenLabsVoices::Voice> shown = VoiceLists::displayedVoices(voices, filter);
         const bool pinned = !VoiceLists::pinnedVoices(voices).isEmpty();
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
     std::printf("first listing of the installed system voices (%lld): %.2f ms\n", qlonglong(installed.size()),
         elapsedMs(speakersStart));
     std::vector<double> speakers;
-    for (int run = 0; run < 15; ++run) {
+    for (int run = 0, runs = bench::fullOrSmoke(15, 1); run < runs; ++run) {
         const auto start = Clock::now();
         speakers.push_back(menuBuildMs(VoiceLists::macVoiceMenuOptions(MacSpeechSynthesizer::availableVoices(),
                                            { false, false, QStringLiteral("auto") }),
@@ -147,7 +149,7 @@ int main(int argc, char** argv)
     ticks.start();
     probe.start();
     QEventLoop idle;
-    QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+    QTimer::singleShot(bench::fullOrSmoke(1500, 100), &idle, &QEventLoop::quit);
     idle.exec();
     std::printf("worst main-thread stall of an idle 1.5 s before (1 ms probe): %.2f ms\n", double(worstNs) / 1e6);
     worstNs = 0;

@@ -3,6 +3,7 @@
 // one thread as the sample thread runs them; the preview window's paint of the latest
 // picture. VELOTRINE_BENCH_FRAMES overrides the frames per size (default 90).
 
+#include "BenchOptions.h"
 #include "Features/Recording/WebcamPreviewWindow.h"
 #include "Platform/Capture/Camera/CameraFrameDecoder.h"
 #include "Platform/Capture/Camera/CameraPreviewFeed.h"
@@ -103,13 +104,15 @@ void runPreviewPaint(int repeats)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int frames = std::max(8, qEnvironmentVariableIntValue("VELOTRINE_BENCH_FRAMES"));
-    const int count = qEnvironmentVariableIsSet("VELOTRINE_BENCH_FRAMES") ? frames : 90;
+    const int count = qEnvironmentVariableIsSet("VELOTRINE_BENCH_FRAMES") ? frames : bench::fullOrSmoke(90, 2);
     runSize("1080p", QSize(1920, 1080), count);
-    runSize("4K", QSize(3840, 2160), count);
-    runPreviewPaint(200);
+    if (!bench::smokeRun())
+        runSize("4K", QSize(3840, 2160), count);
+    runPreviewPaint(bench::fullOrSmoke(200, 1));
     return 0;
 }

@@ -2,6 +2,7 @@
 // pointer samples at 60 Hz (about 216,000 events) and a zoom block every 20 s, with and
 // without cursor follow, sampled at 60 frames per second; and milliseconds per
 // SmartZoomEngine::generate on a recording of 5,000 clicks.
+#include "BenchOptions.h"
 #include "BenchTimeline.h"
 #include "Core/Models/InteractionTrack.h"
 #include "Core/Timeline/SmartZoomEngine.h"
@@ -63,8 +64,9 @@ QList<ZoomBlock> zooms(bool follow)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     const InteractionTrack track = recording();
     const QList<TimelineClip> clips = { screenClip(0, 1800, 0), screenClip(1800, 1790, 1810) };
     const CursorEnhancement cursor;
@@ -75,7 +77,7 @@ int main()
     for (bool follow : { false, true }) {
         const QList<ZoomBlock> blocks = zooms(follow);
         (void)ZoomLayout::frame(10, blocks, &track, clips, cursor, 0.38, 0.4, {}, plate); // builds the tables
-        constexpr int kFrames = static_cast<int>(kLengthSeconds * 60);
+        const int kFrames = bench::fullOrSmoke(static_cast<int>(kLengthSeconds * 60), 1);
         double sink = 0;
         const auto begin = std::chrono::steady_clock::now();
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -106,7 +108,7 @@ int main()
     }
     const SmartZoomEngine engine;
     const SmartZoomSettings settings;
-    constexpr int kRuns = 20;
+    const int kRuns = bench::fullOrSmoke(20, 1);
     qsizetype blocks = 0;
     const auto begin = std::chrono::steady_clock::now();
     for (int run = 0; run < kRuns; ++run)

@@ -5,6 +5,7 @@
 // at 120 ticks a second, paced in real time, on a 1080p recording (81 decodes or fewer);
 // the skipped requests are printed beside them. Figures with the machine's load.
 #include "Features/Editor/Framing/ZoomPlacementPreview.h"
+#include "BenchOptions.h"
 
 #include "BenchLoad.h"
 #include "Core/Utilities/NumberText.h"
@@ -96,6 +97,7 @@ ZoomBlock benchFollowingZoom(double start, double end)
 
 int main(int argc, char** argv)
 {
+    bench::readOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
         const ZoomBlock zoom = benchFollowingZoom(1800, 1830);
         std::vector<double> times;
         QPointF sink;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(3000, 1); i < count; ++i) {
             const double seconds = 1800.5 + i * 0.0097;
             const auto begin = std::chrono::steady_clock::now();
             const ZoomPreviewGeometry geometry = ZoomPreviewGeometry::make(&project, seconds, QSizeF(1920, 1080));
@@ -124,10 +126,10 @@ int main(int argc, char** argv)
     QTemporaryDir package;
     QDir(package.path()).mkpath(QStringLiteral("Media"));
     TestPatternOptions movie;
-    movie.durationSeconds = 11;
+    movie.durationSeconds = bench::fullOrSmoke(11.0, 3.0);
     movie.size = QSize(1920, 1080);
     writeTestPattern(QDir(package.path()).filePath(QStringLiteral("Media/screen.mov")), movie);
-    const VelotrineProject project = benchPlacementProject(11);
+    const VelotrineProject project = benchPlacementProject(movie.durationSeconds);
 
     // The paint of the chrome-less preview with its still.
     {
@@ -158,7 +160,7 @@ int main(int argc, char** argv)
         QImage canvas(box->size(), QImage::Format_ARGB32_Premultiplied);
         box->render(&canvas);
         std::vector<double> times;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0, count = bench::fullOrSmoke(300, 1); i < count; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             box->render(&canvas);
             times.push_back(millisecondsSince(begin));
@@ -188,7 +190,7 @@ int main(int argc, char** argv)
         const int requestsBefore = preview.stillRequests();
         clock.setScrubbing(true);
         const auto start = std::chrono::steady_clock::now();
-        for (int tick = 0; tick < 1200; ++tick) {
+        for (int tick = 0, ticks = bench::fullOrSmoke(1200, 12); tick < ticks; ++tick) {
             const auto due = start + std::chrono::microseconds(tick * 1000000LL / 120);
             while (std::chrono::steady_clock::now() < due)
                 QApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -199,7 +201,7 @@ int main(int argc, char** argv)
         // Let the last requests finish or be skipped.
         QElapsedTimer settle;
         settle.start();
-        while (settle.elapsed() < 3000)
+        while (settle.elapsed() < bench::fullOrSmoke(3000, 200))
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         std::printf("follow playback 10 s at 120 ticks/s: %llu decodes (target 81 or fewer), %llu skipped, %d "
                     "requests (load %s)\n",

@@ -60,4 +60,9 @@ bash scripts/build.sh
 bash scripts/fuzz.sh "${VELOTRINE_FUZZ_SECONDS:-30}"
 
 export VELOTRINE_REQUIRE_TEST_SERVERS=1
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# Every benchmark once in its smoke mode (its smallest case, once), all at a time: one that
+# crashes or fails fails the run. Only that each runs is checked; its figures stay out of it.
+smoke_started=$(date +%s)
+ctest --test-dir "$build_dir" --label-regex '^bench-smoke$' --output-on-failure --parallel "$(nproc)" --timeout 300
+echo "run-tests: benchmark smoke pass took $(($(date +%s) - smoke_started)) s"
+ctest --test-dir "$build_dir" --label-exclude '^bench-smoke$' --output-on-failure --parallel "$(nproc)" --timeout 600

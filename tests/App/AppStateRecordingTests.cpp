@@ -139,7 +139,14 @@ TEST(AppStateRecording, meshPick_hashesTheIdentifierBytes)
     ASSERT_EQ(mesh.size(), 16);
     EXPECT_EQ(AppRecordingHandOff::defaultRecordingMesh(QUuid(), mesh)->id, mesh[0].id);
     const QUuid sample(QStringLiteral("00112233-4455-6677-8899-AABBCCDDEEFF"));
-    EXPECT_EQ(827289736u % 16u, 8u);
+    // The sample's bytes hash to 827289736: the pick is its place in a list of any length.
+    QList<CanvasGradientPreset> numbered;
+    for (int i = 0; i < 1000; ++i)
+        numbered.append({ QString::number(i), QString(), {} });
+    for (const qsizetype length : { 1000, 997, 16 })
+        EXPECT_EQ(AppRecordingHandOff::defaultRecordingMesh(sample, numbered.first(length))->id,
+            QString::number(827289736 % length))
+            << length;
     EXPECT_EQ(AppRecordingHandOff::defaultRecordingMesh(sample, mesh)->id, mesh[8].id);
     EXPECT_FALSE(AppRecordingHandOff::defaultRecordingMesh(sample, {}).has_value());
 }

@@ -22,7 +22,7 @@ public:
         deviceDisconnected,
         diskFull,
         cancelled,
-        // After the Part's cases, so their codes stay.
+        // Added last, so the codes stored so far keep their values.
         speechFailed,
         unreadableMedia,
     };

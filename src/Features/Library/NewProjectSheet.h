@@ -33,7 +33,7 @@ private:
 };
 
 // The window-modal New Project sheet: a name, a canvas preset or a typed size, Cancel
-// (Escape) and Create (Return), which hands the spec to `onCreate` once and closes.
+// (Escape) and Create (Return), which hands the request to `onCreate` once and closes.
 class NewProjectSheet : public QDialog {
     Q_OBJECT
 

@@ -337,8 +337,9 @@ TEST_F(CanvasEditorBridgeTest, aLostReleaseDropsTheStaleMoveAndItsLivePoses)
     ASSERT_TRUE(live.contains(a));
     // The release happened outside the application: the next press finds the move.
     log.clear();
-    EXPECT_FALSE(press(at(400, 400), {}, Qt::LeftButton) && false);
-    EXPECT_EQ(log.first(), QStringLiteral("moveCancel A"));
+    EXPECT_TRUE(press(at(400, 400), {}, Qt::LeftButton));
+    EXPECT_EQ(log, (QStringList { QStringLiteral("moveCancel A"), QStringLiteral("moveBegin A") }))
+        << "the stale move ends, the press begins a new one";
     EXPECT_FALSE(log.join(QLatin1Char(' ')).contains(QStringLiteral("moveEnd")));
     EXPECT_FALSE(live.contains(a)) << "the canvas goes back to the committed pose";
     drag(at(400, 400), true);

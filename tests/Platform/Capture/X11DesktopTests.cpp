@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,21 @@ QList<std::pair<int, int>> pressesOf(test::XvfbServer& server)
     return presses;
 }
 
+// The keys the server's modifier map names (Shift, Control, Alt, Caps Lock, ...).
+QSet<int> modifierKeys(test::XvfbServer& server)
+{
+    const auto map = xcb::reply(
+        xcb_get_modifier_mapping_reply, server.connection(), xcb_get_modifier_mapping(server.connection()));
+    QSet<int> keys;
+    if (!map)
+        return keys;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
+    for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(map.get()); ++i)
+        if (codes[i] != 0)
+            keys.insert(codes[i]);
+    return keys;
+}
+
 TEST(X11ShareableContent, readsTheWindowTypeTheHiddenStateAndTheWorkspace)
 {
     test::XvfbServer server(QSize(1280, 720));
@@ -206,10 +222,12 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
     X11StopChordGrab grab(server.displayName());
     int stops = 0;
     ASSERT_TRUE(grab.arm([&stops] { ++stops; }));
+    const QSet<int> modifiers = modifierKeys(server);
+    ASSERT_FALSE(modifiers.isEmpty());
     struct Case {
         QStringList keys;
         int stops;
-        int controlShiftPresses; // presses of a non-modifier key the client saw with Ctrl+Shift
+        int controlShiftPresses; // presses of the letter the client saw with Ctrl+Shift alone
     };
     const Case cases[] = {
         { { QStringLiteral("ctrl+shift+s") }, 1, 1 },
@@ -226,16 +244,17 @@ TEST(X11StopChordGrab, runsTheHandlerOnceAndTheFocusedClientStillGetsTheKey)
         for (int i = 0; i < 300 && stops < entry.stops; ++i)
             processEventsFor(std::chrono::milliseconds(100));
         EXPECT_EQ(stops, entry.stops) << entry.keys.join(' ').toStdString();
+        // The letter's own presses: the presses of Shift or Alt within the chord do not count.
         int chordPresses = 0;
         int letterPresses = 0;
         for (const auto& [keycode, state] : pressesOf(server)) {
+            if (modifiers.contains(keycode))
+                continue;
+            ++letterPresses;
             const bool control = state & XCB_MOD_MASK_CONTROL;
             const bool shift = state & XCB_MOD_MASK_SHIFT;
             if (control && shift && !(state & XCB_MOD_MASK_1) && !(state & XCB_MOD_MASK_4))
                 ++chordPresses;
-            if (control)
-                ++letterPresses;
-            (void)keycode;
         }
         EXPECT_GE(chordPresses, entry.controlShiftPresses) << entry.keys.join(' ').toStdString();
         EXPECT_GE(letterPresses, 1) << "the client lost " << entry.keys.join(' ').toStdString();

@@ -41,7 +41,7 @@ double clampedCropEdge(double value)
     return std::clamp(value, 0.0, CropRouteActions::kMaximumEdge);
 }
 
-// The crop routes' rule of what a clip's layer crop can show (Part of the target choice).
+// The crop routes' rule of what a clip's layer crop can show, which the choice of its target clip asks.
 class LayerMediaTest {
 public:
     explicit LayerMediaTest(const VelotrineProject& project)

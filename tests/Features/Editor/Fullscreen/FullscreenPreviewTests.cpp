@@ -107,6 +107,9 @@ protected:
 
 TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPlaying)
 {
+    // The clock plays but stands still until the test moves it, so the bar's time is known
+    // however slowly the machine runs the test.
+    FakeHostClock host;
     FullscreenPreviewController& controller = FullscreenPreviewController::shared();
     controller.present(request());
     ASSERT_TRUE(controller.isPresented());
@@ -131,6 +134,10 @@ TEST_F(FullscreenPreviewTest, coversTheScreenWithAPresentationStageThatStartsPla
     EXPECT_EQ(shown.timeText(), QStringLiteral("00:02:15"));
     EXPECT_EQ(shown.totalText(),
         FullscreenPreviewWindow::timecode(shown.stage().inputs().project->timeline.duration().seconds));
+    // While it plays, the bar follows the clock.
+    host.advance(1);
+    EXPECT_TRUE(waitUntil([&] { return shown.timeText() == QStringLiteral("00:03:15"); }))
+        << shown.timeText().toStdString();
     if (const QString out = qEnvironmentVariable("VELOTRINE_SHOTS"); !out.isEmpty())
         shown.grab().save(QDir(out).filePath(QStringLiteral("fullscreen-preview.png")));
 
