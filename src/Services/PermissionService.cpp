@@ -113,6 +113,7 @@ PermissionService::Snapshot PermissionService::snapshot()
     snapshot.microphoneNeedsRepair = !microphone && audio == CaptureAuthorization::denied;
     snapshot.cameraNeedsRepair = !snapshot.camera && video == CaptureAuthorization::denied;
     snapshot.cameraMissing = video == CaptureAuthorization::restricted;
+    snapshot.microphoneMissing = !microphone && audio == CaptureAuthorization::restricted;
     return snapshot;
 }
 

@@ -32,6 +32,7 @@ public:
         bool microphoneNeedsRepair = false;
         bool cameraNeedsRepair = false;
         bool cameraMissing = false; // no camera was found at all
+        bool microphoneMissing = false; // no microphone was found at all
         bool operator==(const Snapshot&) const = default;
     };
 

@@ -343,11 +343,16 @@ TEST_F(PermissionServiceTest, snapshot_flagsBrokenToggleAndRepairs)
     expected.screenRecordingToggleOnButBroken = true;
     expected.accessibilityNeedsRelaunch = true;
     expected.cameraNeedsRepair = true;
+    expected.microphoneMissing = true;
     EXPECT_EQ(service.snapshot(), expected);
     m_system.video = CaptureAuthorization::restricted;
     expected.cameraNeedsRepair = false;
     expected.cameraMissing = true;
     EXPECT_EQ(service.snapshot(), expected) << "no camera at all";
+    m_system.audio = CaptureAuthorization::denied;
+    expected.microphoneMissing = false;
+    expected.microphoneNeedsRepair = true;
+    EXPECT_EQ(service.snapshot(), expected) << "a microphone refused";
     EXPECT_TRUE(m_desktop->launched.isEmpty());
     EXPECT_TRUE(m_system.accessRequests.isEmpty());
 }

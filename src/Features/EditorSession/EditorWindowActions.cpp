@@ -98,15 +98,32 @@ QAction* EditorWindowActions::plug(
     return item;
 }
 
-QAction* EditorWindowActions::addToMenu(QMenu& menu, EditorActionID id, EditorActionMenu where)
+QAction* EditorWindowActions::addToMenu(
+    QMenu& menu, EditorActionID id, EditorActionMenu where, PullDownEnabling enabling)
 {
     QAction* item = action(id);
     menu.addAction(item);
-    connect(&menu, &QMenu::aboutToShow, this, [this, id, where] {
+    connect(&menu, &QMenu::aboutToShow, this, [this, id, where, enabling, menu = &menu] {
         m_wordedIn.insert(int(id), where);
         word(id);
+        if (enabling == PullDownEnabling::always) {
+            m_shownEnabled.insert(int(id), menu);
+            action(id)->setEnabled(true);
+        }
     });
-    connect(&menu, &QMenu::aboutToHide, this, [this, id, where] {
+    connect(&menu, &QMenu::aboutToHide, this, [this, id, where, enabling, menu = &menu] {
+        if (enabling == PullDownEnabling::always) {
+            // A chosen item is triggered after its menu hides: its gate comes back a turn later.
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, menu = QPointer<QMenu>(menu)] {
+                    if (menu && menu->isVisible())
+                        return;
+                    m_shownEnabled.remove(int(id));
+                    refresh();
+                },
+                Qt::QueuedConnection);
+        }
         if (m_wordedIn.value(int(id), EditorActionMenu::main) != where)
             return;
         m_wordedIn.remove(int(id));
@@ -156,10 +173,12 @@ void EditorWindowActions::refresh()
         return *known;
     };
     for (const EditorActionEntry& entry : EditorActionCatalog::entries()) {
-        // An item of an open context menu stays enabled until the menu goes.
+        // An item of an open context menu stays enabled until the menu goes, and one of a
+        // pull-down that enables it always while that shows.
         const auto context = m_contextItems.constFind(int(entry.id));
         const bool inContext = context != m_contextItems.cend() && context->menu;
-        action(entry.id)->setEnabled(inContext || open(entry.gate));
+        const bool shownEnabled = !m_shownEnabled.value(int(entry.id)).isNull();
+        action(entry.id)->setEnabled(inContext || shownEnabled || open(entry.gate));
         if (!entry.activeTitle.isEmpty())
             word(entry.id);
     }

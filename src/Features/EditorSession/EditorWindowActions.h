@@ -58,9 +58,14 @@ public:
     // selection it acts on), then the entry as `timing` says.
     QAction* plug(QMenu& menu, EditorActionID id, EditorActionMenu where, std::function<void()> prepare = {},
         ContextRun timing = ContextRun::now);
+    // Whether a pull-down's item follows its entry's gate, or is enabled whenever the pull-down
+    // shows (one that is chosen on purpose, not typed by accident into a text field).
+    enum class PullDownEnabling { byGate, always };
     // Adds the entry's action to `menu`, a menu that lives on (a toolbar's pull-down): while the
-    // menu shows, the action carries the title and help `where` gives it.
-    QAction* addToMenu(QMenu& menu, EditorActionID id, EditorActionMenu where);
+    // menu shows, the action carries the title and help `where` gives it, and is enabled as
+    // `enabling` says.
+    QAction* addToMenu(
+        QMenu& menu, EditorActionID id, EditorActionMenu where, PullDownEnabling enabling = PullDownEnabling::byGate);
 
     // The button as a face of the entry's action: a click triggers the action, and the button is
     // enabled while the action is and `alsoEnabled` (the button's own rule, none: always) holds.
@@ -95,6 +100,7 @@ private:
     QList<QAction*> m_actions; // in the order of EditorActionID
     QHash<int, ContextItem> m_contextItems; // by entry, while their context menu lives
     QHash<int, EditorActionMenu> m_wordedIn; // by entry, while a menu other than the main one shows it
+    QHash<int, QPointer<QMenu>> m_shownEnabled; // by entry, while a pull-down enabling it always shows it
 };
 
 } // namespace velotrine

@@ -19,7 +19,6 @@
 #include "Platform/Desktop/DesktopActions.h"
 #include "Services/ProjectsLocationStore.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -103,10 +102,8 @@ ProjectsPage::ProjectsPage(AppState& app, LibraryViewState& view, QWidget* paren
         [this](const ProjectSummary& row) { m_app.openProject(row.url); });
     connect(m_grid, &ProjectGridView::renameRequested, &m_view, &LibraryViewState::requestRename);
     connect(m_grid, &ProjectGridView::deleteRequested, &m_view, &LibraryViewState::requestDelete);
-    connect(m_grid, &ProjectGridView::revealRequested, this, [](const ProjectSummary& row) {
-        // The folder holding the package, where the user finds it by its name.
-        DesktopActions::instance().revealFolder(QFileInfo(row.url).absolutePath());
-    });
+    connect(m_grid, &ProjectGridView::revealRequested, this,
+        [](const ProjectSummary& row) { DesktopActions::instance().revealItem(row.url); });
     m_layout->addWidget(m_grid, 1);
 
     ProjectsLocationStore& location = ProjectsLocationStore::shared();

@@ -165,6 +165,8 @@ void PermissionSetupModel::requestMicrophone()
     refresh(false);
     if (granted)
         setPrompt(std::nullopt);
+    else if (m_snapshot.microphoneMissing)
+        setPrompt(tr("No microphone was found. Connect one, then click Allow."));
     else
         setPrompt(tr("Add your user to the audio group (or allow Zephyrcut in your desktop's privacy settings), "
                      "log out and back in, then click Allow."));

@@ -295,11 +295,22 @@ CaptureAuthorization LinuxPermissionSystem::authorizationStatus(CaptureMedia med
 {
     if (media == CaptureMedia::video)
         return cameraAuthorization(probeCameraNodes());
+    SoundServerProbe probe;
     try {
-        return pulseInputSourceCount() > 0 ? CaptureAuthorization::authorized : CaptureAuthorization::denied;
-    } catch (const SystemError&) {
-        return CaptureAuthorization::restricted; // no sound server to ask
+        probe.inputs = pulseInputSourceCount();
+    } catch (const SystemError& error) {
+        probe.error = int(error.code());
     }
+    return microphoneAuthorization(probe);
+}
+
+CaptureAuthorization LinuxPermissionSystem::microphoneAuthorization(const SoundServerProbe& probe)
+{
+    // A server that refuses this user is a denial to repair. Monitors of outputs alone are no
+    // microphone, and no server is none either: nothing the user allows brings one.
+    if (probe.error == PA_ERR_ACCESS)
+        return CaptureAuthorization::denied;
+    return probe.error == 0 && probe.inputs > 0 ? CaptureAuthorization::authorized : CaptureAuthorization::restricted;
 }
 
 bool LinuxPermissionSystem::requestAccess(CaptureMedia media)

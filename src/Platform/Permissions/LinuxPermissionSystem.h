@@ -11,7 +11,9 @@ namespace velotrine {
 //   screen recording  an X11 display answers a 1x1 grab of its root window (a Wayland-only
 //                     session has no X11 display and is denied);
 //   accessibility     the display has XInput2 2.2 or later (raw input events);
-//   microphone        a PulseAudio server answers and has a source that is not a monitor;
+//   microphone        a PulseAudio server answers and has a source that is not a monitor
+//                     (a server refusing the user is denied; no such source, or no server,
+//                     is restricted);
 //   camera            a /dev/video* node with video capture opens (EACCES is denied; no
 //                     such node is restricted).
 // Requests cannot change any of these: they read the state again.
@@ -35,6 +37,13 @@ public:
     };
     static CaptureAuthorization cameraAuthorization(const QList<CameraNode>& nodes);
     static QList<CameraNode> probeCameraNodes();
+
+    // What asking the sound server found.
+    struct SoundServerProbe {
+        int error = 0; // the PulseAudio error when it did not answer, 0 when it did
+        int inputs = 0; // its sources that are not monitors of a sink
+    };
+    static CaptureAuthorization microphoneAuthorization(const SoundServerProbe& probe);
 
     // Whether a PulseAudio server answers within the timeout, and how many of its sources
     // are not monitors of a sink; throws SystemError (PulseAudio) when it does not answer.

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace velotrine {
@@ -454,6 +456,48 @@ TEST(ProjectGridView, bodyClickOpensAndOnlyTheCircleOpensTheMoreMenu)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, card.topLeft() + QPoint(20, 60));
     EXPECT_TRUE(waitUntil([&] { return fixture.state().currentProject().has_value(); }));
     EXPECT_EQ(fixture.state().currentProject()->metadata.title, QStringLiteral("B"));
+}
+
+// "Show in File Manager" from either of a card's menus selects the package itself.
+TEST(ProjectGridView, showInFileManagerSelectsThePackage)
+{
+    test::FakeDesktopActions::State& desktop = test::FakeDesktopActions::install();
+    LibraryFixture fixture(true, false);
+    LibraryView view(fixture.state());
+    view.resize(1480, 920);
+    view.show();
+    ProjectGridView* grid = projectsPage(view)->grid();
+    const QRect card = grid->cardRect(1);
+    struct Case {
+        const char* menu;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        { "more", [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->moreRect(1).center()); } },
+        { "context",
+            [&] {
+                QContextMenuEvent context(
+                    QContextMenuEvent::Mouse, card.center(), grid->viewport()->mapToGlobal(card.center()));
+                QCoreApplication::sendEvent(grid->viewport(), &context);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        desktop.revealed.clear();
+        desktop.revealedItems.clear();
+        c.open();
+        ASSERT_NE(grid->openMenu(), nullptr);
+        QAction* reveal = nullptr;
+        for (QAction* action : grid->openMenu()->actions())
+            if (action->text() == QStringLiteral("Show in File Manager"))
+                reveal = action;
+        ASSERT_NE(reveal, nullptr);
+        reveal->trigger();
+        grid->openMenu()->close();
+        EXPECT_EQ(desktop.revealedItems, QStringList { fixture.b });
+        EXPECT_TRUE(desktop.revealed.isEmpty()) << "not only the folder around it";
+    }
+    DesktopActions::install(nullptr);
 }
 
 TEST(ProjectGridView, cornerOutsideTheCircleIsTheBody)

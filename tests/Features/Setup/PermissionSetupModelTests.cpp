@@ -27,7 +27,7 @@ QColor green() { return VelotrineTheme::systemColor(VelotrineTheme::SystemColor:
 
 TEST(PermissionSetupView, showsEachSnapshotAsItsRowsBannersAndFooter)
 {
-    enum class Setup { nothing, nothingRequested, everything, bothBanners, cameraRepairOnly };
+    enum class Setup { nothing, nothingRequested, everything, bothBanners, cameraRepairOnly, noMicrophone };
     struct Case {
         const char* name;
         Setup setup;
@@ -48,6 +48,8 @@ TEST(PermissionSetupView, showsEachSnapshotAsItsRowsBannersAndFooter)
             true, true, true },
         { "the camera alone shows the device banner", Setup::cameraRepairOnly, QString(), true,
             QStringLiteral("Continue"), false, true, false },
+        { "no microphone is nothing to repair", Setup::noMicrophone, QString(), true, QStringLiteral("Continue"), false,
+            false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +71,10 @@ TEST(PermissionSetupView, showsEachSnapshotAsItsRowsBannersAndFooter)
         case Setup::cameraRepairOnly:
             fixture.grantAll();
             fixture.system.video = CaptureAuthorization::denied;
+            break;
+        case Setup::noMicrophone:
+            fixture.grantAll();
+            fixture.system.audio = CaptureAuthorization::restricted;
             break;
         }
         PermissionSetupView view(*fixture.model);
@@ -174,32 +180,41 @@ TEST(PermissionSetupModel, aRefusedMicrophoneRequestKeepsAllow_andSaysWhatToDo)
     EXPECT_TRUE(view.promptLabel()->isVisibleTo(&view));
 }
 
-// The Camera prompt names what stands in the way: a camera the user may not open, or none at all.
-TEST(PermissionSetupModel, aRefusedCameraRequestSaysWhatStandsInTheWay)
+// The Camera and Microphone prompts name what stands in the way: a device the user may not
+// open, or none at all.
+TEST(PermissionSetupModel, aRefusedDeviceRequestSaysWhatStandsInTheWay)
 {
     struct Case {
         const char* what;
-        CaptureAuthorization video;
+        Row row;
+        CaptureAuthorization status;
         std::optional<QString> prompt;
     };
     const Case cases[] = {
-        { "a camera the user may not open", CaptureAuthorization::denied,
+        { "a camera the user may not open", Row::camera, CaptureAuthorization::denied,
             QStringLiteral("Add your user to the video group (or allow Zephyrcut in your desktop's privacy settings), "
                            "log out and back in, then click Allow.") },
-        { "no camera at all", CaptureAuthorization::restricted,
+        { "no camera at all", Row::camera, CaptureAuthorization::restricted,
             QStringLiteral("No camera was found. Connect one, then click Allow.") },
-        { "a camera that opens", CaptureAuthorization::authorized, std::nullopt },
+        { "a camera that opens", Row::camera, CaptureAuthorization::authorized, std::nullopt },
+        { "a sound server that refuses the user", Row::microphone, CaptureAuthorization::denied,
+            QStringLiteral("Add your user to the audio group (or allow Zephyrcut in your desktop's privacy settings), "
+                           "log out and back in, then click Allow.") },
+        { "no microphone at all", Row::microphone, CaptureAuthorization::restricted,
+            QStringLiteral("No microphone was found. Connect one, then click Allow.") },
+        { "a microphone that records", Row::microphone, CaptureAuthorization::authorized, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PermissionSetupFixture fixture;
         fixture.grantNothing();
-        fixture.system.video = c.video;
+        (c.row == Row::camera ? fixture.system.video : fixture.system.audio) = c.status;
         PermissionSetupView view(*fixture.model);
         fixture.model->start();
-        view.rowButton(Row::camera)->click();
+        view.rowButton(c.row)->click();
         EXPECT_EQ(fixture.model->lastPrompt(), c.prompt);
         EXPECT_EQ(view.promptLabel()->isVisibleTo(&view), c.prompt.has_value());
+        EXPECT_EQ(view.deviceRepairBanner()->isVisibleTo(&view), c.status == CaptureAuthorization::denied);
     }
 }
 

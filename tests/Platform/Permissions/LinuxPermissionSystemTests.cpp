@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pulse/def.h>
+
 #include <cerrno>
 
 namespace velotrine {
@@ -36,6 +38,60 @@ TEST(LinuxPermissionSystem, cameraNodes_grantOnAnOpenCaptureNode_denyOnRefusal)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinuxPermissionSystem::cameraAuthorization(c.nodes), c.status);
+}
+
+TEST(LinuxPermissionSystem, soundServer_grantsAnInput_deniesARefusal_findsNoMicrophoneOtherwise)
+{
+    using Probe = LinuxPermissionSystem::SoundServerProbe;
+    struct Case {
+        const char* what;
+        Probe probe;
+        CaptureAuthorization status;
+    };
+    const Case cases[] = {
+        { "an input device", { 0, 1 }, CaptureAuthorization::authorized },
+        { "no input device, monitors only", { 0, 0 }, CaptureAuthorization::restricted },
+        { "a server that refuses the user", { PA_ERR_ACCESS, 0 }, CaptureAuthorization::denied },
+        { "no server", { PA_ERR_CONNECTIONREFUSED, 0 }, CaptureAuthorization::restricted },
+        { "a server that does not answer in time", { PA_ERR_TIMEOUT, 0 }, CaptureAuthorization::restricted },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinuxPermissionSystem::microphoneAuthorization(c.probe), c.status) << c.what;
+}
+
+// A sound server whose only sources are the monitors of its outputs, as on a machine with no
+// microphone: nothing is denied, and nothing asks for a repair.
+TEST(LinuxPermissionSystem, aSoundServerWithMonitorsOnly_hasNoMicrophone_andNothingToRepair)
+{
+    struct Case {
+        const char* what;
+        bool inputSource;
+        CaptureAuthorization status;
+    };
+    const Case cases[] = {
+        { "no input device", false, CaptureAuthorization::restricted },
+        { "an input device", true, CaptureAuthorization::authorized },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PulseTestServer::Options options;
+        options.playTone = false;
+        options.microphone = false;
+        options.inputSource = c.inputSource;
+        test::PulseTestServer sound(options);
+        if (!sound.isRunning())
+            VELOTRINE_SKIP_WITHOUT("PulseAudio is not available");
+        LinuxPermissionSystem system;
+        EXPECT_EQ(system.authorizationStatus(CaptureMedia::audio), c.status);
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
+        PermissionService service(
+            system, defaults, [](std::chrono::milliseconds) {}, QString());
+        const PermissionService::Snapshot snapshot = service.snapshot();
+        EXPECT_FALSE(snapshot.microphoneNeedsRepair);
+        EXPECT_EQ(snapshot.microphoneMissing, !c.inputSource);
+        EXPECT_EQ(snapshot.microphone, c.inputSource);
+    }
 }
 
 TEST(LinuxPermissionSystem, waylandWithoutAPortal_screenIsDenied_namingWhatToInstall)

@@ -127,12 +127,16 @@ void InspectorAccordion::setExpanded(bool expanded)
         m_card = new InspectorFormCard;
         if (m_builder)
             m_builder(*m_card);
-        // 4 above and 14 below the card.
-        m_card->setContentsMargins(0, 4, 0, 14);
-        m_layout->insertWidget(1, m_card);
+        // 4 above and 14 below the card, outside it: the card's own rect is all fill.
+        m_layout->insertSpacing(1, 4);
+        m_layout->insertWidget(2, m_card);
+        m_layout->insertSpacing(3, 14);
     } else {
         delete m_card;
         m_card = nullptr;
+        // The spaces that were around it, now next to each other.
+        delete m_layout->takeAt(2);
+        delete m_layout->takeAt(1);
     }
     m_header->setAccessibleDescription(expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
     m_header->update();

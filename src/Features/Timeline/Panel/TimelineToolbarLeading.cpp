@@ -310,12 +310,16 @@ void TimelineToolbarLeading::buildBookmarkGroup()
 
     m_bookmarkMenu = new QMenu(this);
     m_bookmarkMenu->setObjectName(QStringLiteral("bookmarkMenu"));
-    using Menu = EditorActionMenu;
-    actions.addToMenu(*m_bookmarkMenu, EditorActionID::addMarkerAtPlayhead, Menu::toolbarBookmarks);
-    actions.addToMenu(*m_bookmarkMenu, EditorActionID::addRangeMarkerFromPlayArea, Menu::toolbarBookmarks);
+    // No item is ever disabled: with no bookmarks, previous and next do nothing.
+    const auto addItem = [&](EditorActionID id) {
+        actions.addToMenu(
+            *m_bookmarkMenu, id, EditorActionMenu::toolbarBookmarks, EditorWindowActions::PullDownEnabling::always);
+    };
+    addItem(EditorActionID::addMarkerAtPlayhead);
+    addItem(EditorActionID::addRangeMarkerFromPlayArea);
     m_bookmarkMenu->addSeparator();
-    actions.addToMenu(*m_bookmarkMenu, EditorActionID::jumpToPreviousMarker, Menu::toolbarBookmarks);
-    actions.addToMenu(*m_bookmarkMenu, EditorActionID::jumpToNextMarker, Menu::toolbarBookmarks);
+    addItem(EditorActionID::jumpToPreviousMarker);
+    addItem(EditorActionID::jumpToNextMarker);
     m_bookmarkMenu->addSeparator();
     connect(m_bookmarkMenu->addAction(tr("Browse bookmarks…")), &QAction::triggered, this,
         [this] { setBookmarkBrowserOpen(true); });

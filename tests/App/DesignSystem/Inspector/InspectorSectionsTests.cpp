@@ -117,6 +117,56 @@ TEST(InspectorAccordion, aHeaderPressEndsTypingFirstThenToggles)
     EXPECT_EQ(section->header()->height(), InspectorAccordion::kHeaderHeight);
 }
 
+// The open card sits 4 below its header and 14 above the hairline, with the column showing in
+// both bands, and its rows 12 inside its top and bottom.
+TEST(InspectorAccordion, anOpenCardLeavesTheColumnAroundIt_andHoldsItsRowsTwelveInside)
+{
+    const QColor columnColour(180, 40, 150);
+    QWidget column;
+    column.setAutoFillBackground(true);
+    QPalette palette = column.palette();
+    palette.setColor(QPalette::Window, columnColour);
+    column.setPalette(palette);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> rows;
+    auto* section = new InspectorAccordion(QStringLiteral("Position"), std::nullopt, [&rows](InspectorFormCard& card) {
+        for (int row = 0; row < 2; ++row) {
+            auto* label = new QLabel(QStringLiteral("row"));
+            label->setFixedHeight(20);
+            card.addRow(label);
+            rows.append(label);
+        }
+    });
+    layout->addWidget(section);
+    layout->addStretch(1);
+    column.resize(300, 200);
+    column.show();
+    section->setExpanded(true);
+    QApplication::processEvents();
+    layout->activate();
+    const QImage image = column.grab().toImage();
+
+    const InspectorFormCard* card = section->card();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(rows.size(), 2);
+    const QRect cardRect(card->mapTo(&column, QPoint()), card->size());
+    const int headerBottom = section->header()->mapTo(&column, QPoint(0, section->header()->height())).y();
+    const int hairline = section->mapTo(&column, QPoint(0, section->height() - 1)).y();
+    EXPECT_EQ(cardRect.top() - headerBottom, 4);
+    EXPECT_EQ(hairline - (cardRect.bottom() + 1), 14);
+    const int x = cardRect.center().x();
+    for (int y = headerBottom; y < cardRect.top(); ++y)
+        EXPECT_EQ(image.pixelColor(x, y), columnColour) << "above the card at " << y;
+    for (int y = cardRect.bottom() + 1; y < hairline; ++y)
+        EXPECT_EQ(image.pixelColor(x, y), columnColour) << "below the card at " << y;
+    for (const int y : { cardRect.top(), cardRect.center().y(), cardRect.bottom() })
+        EXPECT_NE(image.pixelColor(x, y), columnColour) << "the card's fill at " << y;
+
+    EXPECT_EQ(rows.first()->mapTo(card, QPoint()).y(), 12);
+    EXPECT_EQ(card->height() - rows.last()->mapTo(card, QPoint(0, rows.last()->height())).y(), 12);
+}
+
 TEST(EditorTypingSession, freeFormTextIsPlainEditableText)
 {
     QLineEdit plain;

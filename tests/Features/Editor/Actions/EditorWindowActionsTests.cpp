@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -312,6 +313,42 @@ TEST(EditorWindowActions, everyVerbRunsOnceAndPerformsTheSameCommandFromItsMenuI
                 command = out.command;
             EXPECT_EQ(out.command, *command) << name << " by its " << routeName(route);
         }
+    }
+}
+
+// While a text field of the editor is being edited the window's bookmark actions are off, so
+// the field keeps its keys; the bookmark pull-down's items stay enabled all the same, each
+// runs when chosen, and once the pull-down has gone they follow the field again.
+TEST(EditorWindowActions, theBookmarkPullDownsItemsRunWhileATextFieldIsBeingEdited)
+{
+    RouteWindow w;
+    auto* field = new QLineEdit(w.view.get());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return !w.session().actions().action(ID::jumpToNextMarker)->isEnabled(); }))
+        << "the field's focus closes the window's own gate";
+    QMenu& menu = *w.timelineToolbar().bookmarkMenu();
+    for (const ID id :
+        { ID::addMarkerAtPlayhead, ID::addRangeMarkerFromPlayArea, ID::jumpToPreviousMarker, ID::jumpToNextMarker }) {
+        QAction* item = w.session().actions().action(id);
+        const std::string name = item->objectName().toStdString();
+        w.ran.clear();
+        menu.popup(w.view->mapToGlobal(QPoint(200, 200)));
+        ASSERT_TRUE(test::waitUntil([&] { return menu.isVisible(); })) << name;
+        for (QAction* shown : menu.actions())
+            EXPECT_TRUE(shown->isSeparator() || shown->isEnabled()) << name << ": " << shown->text().toStdString();
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+        EXPECT_TRUE(test::waitUntil([&] { return w.ran.contains(id); })) << name;
+        EXPECT_FALSE(menu.isVisible()) << name;
+        // The offscreen platform hands the window its activation back late, and with it its
+        // focus: the field takes it once the window is in front again.
+        w.activate();
+        EXPECT_TRUE(test::waitUntil([&] {
+            field->setFocus();
+            QApplication::processEvents();
+            return QApplication::focusWidget() == field && !item->isEnabled();
+        })) << name
+            << ": the gate is back";
     }
 }
 
