@@ -127,7 +127,8 @@ private:
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
         m_pool.setObjectName(QStringLiteral("velotrine-speech"));
-        // While the application object still exists: the runs post their ends to it.
+        // From the application object's destructor, while it still exists: a speech's wait
+        // is an event loop, and its end is posted to the application.
         qAddPostRoutine([] { shared().shutDown(); });
     }
 
