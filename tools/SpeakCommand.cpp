@@ -5,8 +5,9 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 
 namespace velotrine::tool {
 
@@ -26,8 +27,13 @@ int runSpeak(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QString voice
         = arguments.size() == 4 ? arguments.at(3) : MacSpeechSynthesizer::defaultVoiceID(QStringLiteral("en_US"));
     QFuture<GeneratedSpeech> speaking = MacSpeechSynthesizer::synthesizeToPackage(arguments.at(1), voice, package);
-    while (!speaking.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Asleep until the speech ends, however long the worker takes.
+    QEventLoop loop;
+    QFutureWatcher<GeneratedSpeech> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(speaking);
+    if (!speaking.isFinished())
+        loop.exec();
     try {
         const GeneratedSpeech speech = speaking.result();
         out << speech.relativePath << "\t" << shortestQText(speech.durationSeconds) << "\n";

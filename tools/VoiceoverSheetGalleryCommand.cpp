@@ -10,6 +10,7 @@
 #include "Features/Editor/Voiceover/VoiceoverSpeech.h"
 #include "Features/EditorSession/EditorSession.h"
 #include "Platform/Keychain/VelotrineKeychain.h"
+#include "Platform/Speech/SpeechWorkerProcess.h"
 #include "tools/WidgetPng.h"
 
 #include <QApplication>
@@ -46,11 +47,14 @@ public:
     QList<SystemVoice> voices;
     QList<ElevenLabsVoices::Voice> account;
     bool holdVoices = false;
+    QString problem;
     std::vector<std::shared_ptr<void>> held;
 
     QList<SystemVoice> systemVoices() override { return voices; }
     QString defaultSystemVoiceID(const QString&) override { return voices.isEmpty() ? QString() : voices[0].id; }
-    QFuture<GeneratedSpeech> speakWithSystemVoice(const QString&, const QString&, const QString&) override
+    QString systemSpeechProblem() override { return problem; }
+    QFuture<GeneratedSpeech> speakWithSystemVoice(
+        const QString&, const QString&, const QString&, std::stop_token) override
     {
         return pending<GeneratedSpeech>();
     }
@@ -101,6 +105,7 @@ struct Stage {
     bool holdVoices = false;
     bool refusingKeyring = false;
     bool generating = false;
+    bool workerMissing = false;
 };
 
 } // namespace
@@ -114,6 +119,7 @@ int runVoiceoverSheetGallery(const QStringList& arguments, QTextStream& out, QTe
     const Stage stages[] = {
         { "system", VoiceoverEngine::mac },
         { "system-none", VoiceoverEngine::mac, false },
+        { "system-worker-missing", VoiceoverEngine::mac, false, false, false, false, false, true },
         { "cloud-loading", VoiceoverEngine::elevenLabs, true, true, true },
         { "cloud-voices", VoiceoverEngine::elevenLabs, true, true },
         { "key-hint", VoiceoverEngine::elevenLabs },
@@ -154,6 +160,8 @@ int runVoiceoverSheetGallery(const QStringList& arguments, QTextStream& out, QTe
                 accountVoice("v-bella", "Bella & Co", "british", false, false),
                 accountVoice("v-josh", "Josh", "american", false, false) };
             speech->holdVoices = stage.holdVoices;
+            if (stage.workerMissing)
+                speech->problem = SpeechWorkerProcess::cannotStartText();
 
             GenerateVoiceoverSheet::Services sheetServices;
             sheetServices.model.speech = speech;

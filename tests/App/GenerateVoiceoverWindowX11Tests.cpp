@@ -1,7 +1,7 @@
 // The voiceover sheet over the real editor window on an X server, driven with xdotool: the
 // media bin's Generate button opens it window-modal, Return breaks the script's line and generates outside it, the
 // espeak-ng take lands selected on the Mic lane and goes with one Ctrl+Z, Escape closes an idle sheet, Close during a
-// run still places the take, and Return in the key field does nothing.
+// run ends its worker and places nothing, and Return in the key field does nothing.
 
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineProminentButton.h"
@@ -19,10 +19,12 @@
 #include "Features/Editor/Shell/EditorShellFixture.h"
 #include "Features/Recording/Pickers/PickerX11Child.h"
 #include "Platform/Capture/XvfbServer.h"
+#include "Support/ChildProcesses.h"
 #include "Support/TestSupport.h"
 #include "Support/XdotoolRun.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -210,14 +212,24 @@ void voiceoverInTheEditorWindow()
     ASSERT_TRUE(test::waitUntil([&] { return !watched || !watched->isVisible(); }, 30s));
     EXPECT_FALSE(editor.controller().state().showGenerateVoiceover);
 
-    // Close during a run: the take is still placed.
+    // Close during a run ends it: its worker goes and nothing is placed. The script is long
+    // enough to be still speaking then.
     sheet = editor.openSheet();
     ASSERT_NE(sheet, nullptr);
-    sheet->scriptEditor()->setPlainText(QStringLiteral("Closed while speaking."));
+    sheet->scriptEditor()->setPlainText(QStringLiteral("Closed while speaking. ").repeated(4000));
     ASSERT_TRUE(sheet->generateButton()->isEnabled());
+    const QList<pid_t> before = test::childProcesses();
+    const QDir generated(*editor.state().currentPackageURL() + QStringLiteral("/Audio/Generated"));
+    const QStringList filesBefore = generated.entryList(QDir::Files | QDir::Hidden);
     sheet->generateButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !test::newChildProcesses(before).isEmpty(); }, 30s));
+    watched = sheet;
     sheet->closeButton()->click();
-    ASSERT_TRUE(test::waitUntil([&] { return editor.micClips().size() == 1; }, 120s));
+    ASSERT_TRUE(test::waitUntil([&] { return !watched && test::newChildProcesses(before).isEmpty(); }, 30s))
+        << "the worker still speaks";
+    ASSERT_TRUE(test::runUntilIdle());
+    EXPECT_TRUE(editor.micClips().isEmpty());
+    EXPECT_EQ(generated.entryList(QDir::Files | QDir::Hidden), filesBefore) << "no take, whole or partial";
 
     // The cloud engine without a key: the key setup, where Return does nothing.
     sheet = editor.openSheet();

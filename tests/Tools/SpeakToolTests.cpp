@@ -1,11 +1,14 @@
+#include "Platform/Speech/FakeSpeechWorker.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace velotrine {
 namespace {
@@ -43,15 +46,74 @@ TEST(SpeakTool, speaksIntoThePackage_andReportsFailuresWithTheirMessage)
     }
 }
 
-TEST(SpeakTool, aRunOfDots_speaksOrFailsWithAMessage_neverAborts)
+TEST(SpeakTool, runsOfPunctuation_areSpoken)
 {
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
     QDir().mkpath(package);
-    const test::ToolRun run = test::runTool({ "speak", package, QString(400, u'.'), "--voice", "flite/slt" });
-    EXPECT_TRUE(
-        run.exitCode == 0 || (run.exitCode == 1 && run.errorText.endsWith("System speech produced no audio.\n")))
-        << run.exitCode << ": " << run.errorText.toStdString();
+    // Each of these once aborted flite: a long run of its punctuation, mixed or not.
+    const QString runs[] = {
+        QString(400, u'.'),
+        QStringLiteral(".\"").repeated(200),
+        QStringLiteral(".'").repeated(200),
+        QStringLiteral(".`").repeated(200),
+        QStringLiteral(".(").repeated(200),
+        QStringLiteral(".[").repeated(200),
+        QStringLiteral(".{").repeated(200),
+        QStringLiteral("!\"").repeated(200),
+        QStringLiteral(")\"").repeated(400),
+    };
+    for (const QString& run : runs) {
+        const test::ToolRun spoken
+            = test::runTool({ "speak", package, "Wait" + run + " then go on.", "--voice", "flite/slt" });
+        EXPECT_EQ(spoken.exitCode, 0) << run.left(6).toStdString() << ": " << spoken.errorText.toStdString();
+    }
+}
+
+TEST(SpeakTool, aMissingOrBrokenSpeechProgram_saysSo_withOrWithoutAVoice)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
+    QDir().mkpath(package);
+    QFile text(dir.filePath("not-a-program"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are words, not a program.\n");
+    text.close();
+    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& program : { dir.filePath("gone/velotrine-speech"), text.fileName() }) {
+        const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
+        for (const QStringList& voice : { QStringList { "--voice", "flite/rms" }, QStringList {} }) {
+            const test::ToolRun run = test::runTool(QStringList { "speak", package, "Hello" } + voice);
+            EXPECT_EQ(run.exitCode, 1) << program.toStdString();
+            EXPECT_TRUE(run.errorText.endsWith(QStringLiteral("System speech can\u2019t start: its speech program is "
+                                                              "missing or won\u2019t run. Reinstalling Zephyrcut "
+                                                              "brings it back.\n")))
+                << program.toStdString() << ": " << run.errorText.toStdString();
+        }
+    }
+}
+
+// Without a wall-clock threshold: a worker that answers only after a forced wait, and the
+// tool's own processor time over that wait, which a loop that spins spends in full.
+TEST(SpeakTool, waitingForASlowWorker_sleeps)
+{
+    constexpr int kForcedWaitSeconds = 6;
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
+    QDir().mkpath(package);
+    const test::FakeSpeechWorker slow("sleep " + QByteArray::number(kForcedWaitSeconds) + "; exec \"$REAL\" \"$@\"");
+    rusage before {};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const test::ToolRun spoken = test::runTool({ "speak", package, "Hello there.", "--voice", "flite/rms" });
+    rusage after {};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    ASSERT_EQ(spoken.exitCode, 0) << spoken.errorText.toStdString();
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    // The tool, its start and the workers it ran, all of them reaped: well under a second
+    // when it sleeps, the whole wait when it spins.
+    const double processor
+        = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+    EXPECT_LT(processor, kForcedWaitSeconds / 3.0);
 }
 
 } // namespace

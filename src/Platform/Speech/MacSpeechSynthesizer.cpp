@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace velotrine::MacSpeechSynthesizer {
@@ -26,7 +28,9 @@ namespace {
 constexpr std::int64_t kSpeechBitRate = 64000;
 constexpr char kDefaultEnglishVoice[] = "flite/slt";
 
-// The one thread that talks to the speech worker processes, one call after another.
+// The one thread that talks to the speech worker processes, one call after another. When the
+// application object goes, every run still waiting or speaking is stopped, so the program
+// ends however long a script was or however a worker hangs.
 class SpeechWorker {
 public:
     static SpeechWorker& shared()
@@ -53,42 +57,69 @@ public:
         return future.result();
     }
 
-    // Runs `work` on the worker; the future finishes on the main thread.
-    template <typename Result, typename F> QFuture<Result> run(F work)
+    // Runs `work` with a token that asks it to stop when `stop` or the shutdown does; the
+    // future finishes on the main thread.
+    template <typename Result, typename F> QFuture<Result> run(std::stop_token stop, F work)
     {
         auto promise = std::make_shared<QPromise<Result>>();
         promise->start();
-        m_pool.start([promise, work = std::move(work)]() mutable {
+        m_pool.start([this, promise, stop, work = std::move(work)]() mutable {
+            std::stop_source either;
+            const std::stop_callback byCaller(stop, [&] { either.request_stop(); });
+            const std::stop_callback byShutdown(m_shutdown.get_token(), [&] { either.request_stop(); });
             std::optional<Result> result;
             std::exception_ptr failure;
             try {
-                result = work();
+                result = work(either.get_token());
             } catch (...) {
                 failure = std::current_exception();
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [promise, result, failure] {
-                if (failure)
-                    promise->setException(failure);
-                else
-                    promise->addResult(*result);
-                promise->finish();
-            });
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, [promise, result, failure] {
+                    if (failure)
+                        promise->setException(failure);
+                    else
+                        promise->addResult(*result);
+                    promise->finish();
+                });
         });
         return promise->future();
     }
 
-    // The voices the worker listed, kept after the first listing that found any.
+    // The voices the worker listed, kept after the first listing that found any, for as long
+    // as the worker program is the same.
     SpeechWorkerProcess::VoiceList voices()
     {
         QMutexLocker lock(&m_voicesMutex);
-        if (!m_voices || m_voices->voices.isEmpty()) {
+        const QString worker = SpeechWorkerProcess::program();
+        if (!m_voices || m_voices->voices.isEmpty() || m_voicesProgram != worker) {
             const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
             m_voices = runAndWait([language] { return SpeechWorkerProcess::listVoices(language); });
+            m_voicesProgram = worker;
         }
         return *m_voices;
     }
 
-    ~SpeechWorker() { m_pool.waitForDone(); }
+    // The latest listing (the first one when there was none), without another.
+    SpeechWorkerProcess::VoiceList latestVoices()
+    {
+        {
+            QMutexLocker lock(&m_voicesMutex);
+            if (m_voices)
+                return *m_voices;
+        }
+        return voices();
+    }
+
+    // Stops what runs, drops what waits, and waits for the thread. Main thread.
+    void shutDown()
+    {
+        m_shutdown.request_stop();
+        m_pool.clear();
+        m_pool.waitForDone();
+    }
+
+    ~SpeechWorker() { shutDown(); }
 
 private:
     SpeechWorker()
@@ -96,11 +127,16 @@ private:
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
         m_pool.setObjectName(QStringLiteral("velotrine-speech"));
+        // From the application object's destructor, while it still exists: a speech's wait
+        // is an event loop, and its end is posted to the application.
+        qAddPostRoutine([] { shared().shutDown(); });
     }
 
     QThreadPool m_pool;
+    std::stop_source m_shutdown;
     QMutex m_voicesMutex;
     std::optional<SpeechWorkerProcess::VoiceList> m_voices; // guarded by m_voicesMutex
+    QString m_voicesProgram; // guarded by m_voicesMutex
 };
 
 const QString& unavailableMessage()
@@ -109,7 +145,8 @@ const QString& unavailableMessage()
     return message;
 }
 
-GeneratedSpeech speakIntoPackage(const QString& text, const QString& voiceID, const QString& packageURL)
+GeneratedSpeech speakIntoPackage(
+    const QString& text, const QString& voiceID, const QString& packageURL, const std::stop_token& stop)
 {
     GeneratedSpeechFolder folder(packageURL, &VelotrineError::speechFailed);
     const QString name = QStringLiteral("tts-mac-") + uuidString(makeUuid()) + QStringLiteral(".m4a");
@@ -134,9 +171,9 @@ GeneratedSpeech speakIntoPackage(const QString& text, const QString& voiceID, co
         samples += count;
     };
     try {
-        SpeechWorkerProcess::speak(text, voiceID, sink);
+        SpeechWorkerProcess::speak(text, voiceID, sink, stop);
         if (samples == 0)
-            throw VelotrineError::speechFailed(QStringLiteral("System speech produced no audio."));
+            throw VelotrineError::speechFailed(SpeechWorkerProcess::noAudioText());
         writer->finish();
     } catch (...) {
         if (writer && writer->status() == MovieWriter::Status::writing)
@@ -149,11 +186,8 @@ GeneratedSpeech speakIntoPackage(const QString& text, const QString& voiceID, co
         std::max(seconds, GeneratedSpeech::kMinDurationSeconds) };
 }
 
-} // namespace
-
-QList<SystemVoice> availableVoices()
+QList<SystemVoice> sortedVoices(QList<SystemVoice> voices)
 {
-    QList<SystemVoice> voices = SpeechWorker::shared().voices().voices;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(voices.begin(), voices.end(), [&](const SystemVoice& a, const SystemVoice& b) {
@@ -167,11 +201,17 @@ QList<SystemVoice> availableVoices()
     return voices;
 }
 
+} // namespace
+
+QList<SystemVoice> availableVoices() { return sortedVoices(SpeechWorker::shared().voices().voices); }
+
 QString defaultVoiceID(const QString& storedLanguageID)
 {
-    const QList<SystemVoice> voices = availableVoices();
+    // One listing: a worker that cannot answer costs its limit once.
+    const SpeechWorkerProcess::VoiceList listed = SpeechWorker::shared().voices();
+    const QList<SystemVoice> voices = sortedVoices(listed.voices);
     if (voices.isEmpty())
-        return SpeechWorker::shared().voices().localeVoice;
+        return listed.localeVoice;
     QList<SystemVoice> pool;
     for (const SystemVoice& voice : voices)
         if (voice.matchesTranscriptLanguage(storedLanguageID))
@@ -187,7 +227,10 @@ QString defaultVoiceID(const QString& storedLanguageID)
     return pool.front().id;
 }
 
-QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString& voiceID, const QString& packageURL)
+QString systemSpeechProblem() { return SpeechWorker::shared().latestVoices().failure; }
+
+QFuture<GeneratedSpeech> synthesizeToPackage(
+    const QString& text, const QString& voiceID, const QString& packageURL, std::stop_token stop)
 {
     const auto failed = [](const QString& message) {
         return QtFuture::makeExceptionalFuture<GeneratedSpeech>(
@@ -196,14 +239,19 @@ QFuture<GeneratedSpeech> synthesizeToPackage(const QString& text, const QString&
     const QString script = SystemSpeechScript::prepared(text);
     if (script.isEmpty())
         return failed(QStringLiteral("Enter a script first."));
+    const SpeechWorkerProcess::VoiceList listed = SpeechWorker::shared().voices();
+    if (!listed.failure.isEmpty())
+        return failed(listed.failure);
     const QString voice = voiceID.trimmed();
     if (voice.isEmpty())
         return failed(QStringLiteral("Pick a system voice first."));
-    const QList<SystemVoice> voices = SpeechWorker::shared().voices().voices;
+    const QList<SystemVoice>& voices = listed.voices;
     if (std::none_of(voices.begin(), voices.end(), [&](const SystemVoice& entry) { return entry.id == voice; }))
         return failed(unavailableMessage());
     return SpeechWorker::shared().run<GeneratedSpeech>(
-        [script, voice, packageURL] { return speakIntoPackage(script, voice, packageURL); });
+        std::move(stop), [script, voice, packageURL](const std::stop_token& either) {
+            return speakIntoPackage(script, voice, packageURL, either);
+        });
 }
 
 } // namespace velotrine::MacSpeechSynthesizer

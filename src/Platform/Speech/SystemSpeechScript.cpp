@@ -14,6 +14,12 @@ bool isRunPunctuation(QChar mark)
     case u')':
     case u']':
     case u'}':
+    case u'(':
+    case u'[':
+    case u'{':
+    case u'"':
+    case u'\'':
+    case u'`':
         return true;
     default:
         return false;

@@ -1,5 +1,8 @@
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Platform/Speech/FakeSpeechWorker.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
+#include "Support/ChildProcesses.h"
 #include "Support/FolderEntries.h"
 #include "Support/FutureWait.h"
 #include "Support/HostilePackage.h"
@@ -7,8 +10,12 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +141,15 @@ TEST_F(SystemSpeechPackageTest, runsOfPunctuation_stillSpeak)
         "One" + QString(400, u',') + " two.",
         "Why" + QString(1000, u'?') + " Because.",
         "(As said before" + QString(400, u')') + " again.",
+        // flite's whole punctuation, mixed: quotes and opening brackets count too.
+        "Said" + QStringLiteral(".\"").repeated(200) + " so.",
+        "Said" + QStringLiteral(".'").repeated(200) + " so.",
+        "Said" + QStringLiteral(".`").repeated(200) + " so.",
+        "Said" + QStringLiteral(".(").repeated(200) + " so.",
+        "Said" + QStringLiteral(".[").repeated(200) + " so.",
+        "Said" + QStringLiteral(".{").repeated(200) + " so.",
+        "Said" + QStringLiteral("!\"").repeated(200) + " so.",
+        "Said" + QStringLiteral(")\"").repeated(400) + " so.",
     };
     for (const QString& script : scripts) {
         auto future = MacSpeechSynthesizer::synthesizeToPackage(script, "flite/slt", package());
@@ -163,6 +179,125 @@ TEST_F(SystemSpeechPackageTest, failures_sayWhy_andLeaveNothingBehind)
     }
     EXPECT_TRUE(test::folderEntries(temporary.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(generated()));
+}
+
+const QString kCannotStart = QStringLiteral("System speech can\u2019t start: its speech program is missing or "
+                                            "won\u2019t run. Reinstalling Zephyrcut brings it back.");
+
+TEST_F(SystemSpeechPackageTest, aMissingOrBrokenSpeechProgram_saysSo_ratherThanThatVoicesAreMissing)
+{
+    QTemporaryDir folder;
+    QFile text(folder.filePath("not-a-program"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are words, not a program.\n");
+    text.close();
+    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& program : { folder.filePath("gone/velotrine-speech"), text.fileName() }) {
+        const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
+        EXPECT_TRUE(MacSpeechSynthesizer::availableVoices().isEmpty());
+        EXPECT_EQ(MacSpeechSynthesizer::systemSpeechProblem(), kCannotStart) << program.toStdString();
+        for (const char* voice : { "flite/slt", "" }) {
+            const std::exception_ptr failure
+                = test::waitForFailure(MacSpeechSynthesizer::synthesizeToPackage("Hello there.", voice, package()));
+            EXPECT_EQ(test::failureText(failure), kCannotStart) << program.toStdString() << " " << voice;
+        }
+    }
+    // The program back in its place: the voices are listed again.
+    EXPECT_FALSE(MacSpeechSynthesizer::availableVoices().isEmpty());
+    EXPECT_TRUE(MacSpeechSynthesizer::systemSpeechProblem().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(generated()));
+}
+
+TEST_F(SystemSpeechPackageTest, aWorkerThatListsVoicesThenHangs_failsWithinTheLimit_andLeavesNothing)
+{
+    const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
+    const test::FakeSpeechWorker hangs("cat >/dev/null; exec sleep 600");
+    const QList<pid_t> before = test::childProcesses();
+    // The wait's own ceiling is far above the limit: without one the speech never ends.
+    const std::exception_ptr failure
+        = test::waitForFailure(MacSpeechSynthesizer::synthesizeToPackage("Hello there.", "flite/slt", package()));
+    EXPECT_EQ(test::failureText(failure), "System speech did not answer.");
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(generated()));
+
+    // The next speech does not queue behind it for ever.
+    const std::exception_ptr next
+        = test::waitForFailure(MacSpeechSynthesizer::synthesizeToPackage("Hello again.", "flite/slt", package()));
+    EXPECT_EQ(test::failureText(next), "System speech did not answer.");
+}
+
+TEST_F(SystemSpeechPackageTest, aStop_endsTheRunningSpeech_andOneWaitingBehindIt_leavingNothing)
+{
+    const test::FakeSpeechWorker hangs("cat >/dev/null; exec sleep 600");
+    const QList<pid_t> before = test::childProcesses();
+    std::stop_source first;
+    std::stop_source second;
+    auto running = MacSpeechSynthesizer::synthesizeToPackage("Hello there.", "flite/slt", package(), first.get_token());
+    auto waiting
+        = MacSpeechSynthesizer::synthesizeToPackage("Hello again.", "flite/slt", package(), second.get_token());
+    ASSERT_TRUE(test::waitUntil([&] { return !test::newChildProcesses(before).isEmpty(); }));
+    second.request_stop();
+    first.request_stop();
+    for (auto* future : { &running, &waiting }) {
+        const std::exception_ptr failure = test::waitForFailure(*future);
+        ASSERT_TRUE(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::cancelled);
+        } catch (...) {
+            ADD_FAILURE() << "not a VelotrineError";
+        }
+    }
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(generated()));
+}
+
+// Run in a child process of this binary (never listed otherwise): a speech whose worker hangs
+// is running when the program ends, as at Quit.
+constexpr const char* kQuitChildVariable = "VELOTRINE_SPEECH_QUIT_CHILD";
+
+[[maybe_unused]] const bool quitChildRegistered = [] {
+    if (!qEnvironmentVariableIsSet(kQuitChildVariable))
+        return false;
+    class QuitDuringASpeech : public ::testing::Test {
+        void TestBody() override
+        {
+            QTemporaryDir root;
+            const QString package = root.filePath("Demo.zephyrcut");
+            QDir().mkpath(package);
+            const test::FakeSpeechWorker hangs("cat >/dev/null; exec sleep 600");
+            const QList<pid_t> before = test::childProcesses();
+            auto speaking = MacSpeechSynthesizer::synthesizeToPackage("Hello there.", "flite/slt", package);
+            ASSERT_TRUE(test::waitUntil([&] { return !test::newChildProcesses(before).isEmpty(); }));
+            EXPECT_FALSE(speaking.isFinished());
+        }
+    };
+    ::testing::RegisterTest("SystemSpeechQuitChild", "aSpeechRunsAsTheProgramEnds", nullptr, nullptr, __FILE__,
+        __LINE__, []() -> ::testing::Test* { return new QuitDuringASpeech; });
+    return true;
+}();
+
+TEST(SystemSpeechQuit, theProgramEnds_whileASpeechRuns_andItsWorkerGoes)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kQuitChildVariable), "1");
+    // Far longer than the wait below: only the program's end stops the hung worker.
+    environment.insert("VELOTRINE_SPEECH_SILENCE_MS", "3600000");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=SystemSpeechQuitChild.*" });
+    const bool ended = child.waitForFinished(120000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_TRUE(ended) << "the program stayed while its speech hung: " << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST_F(SystemSpeechPackageTest, aLinkInThePackage_isRefused_andNothingIsWritten)

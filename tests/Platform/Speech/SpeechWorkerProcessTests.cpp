@@ -1,11 +1,17 @@
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Speech/FakeSpeechWorker.h"
 #include "Platform/Speech/SpeechWorkerProcess.h"
 #include "Platform/Speech/Worker/SpeechWorkerProtocol.h"
+#include "Support/ChildProcesses.h"
+#include "Support/TestSupport.h"
 
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,38 +19,19 @@
 namespace velotrine {
 namespace {
 
-// The speech workers this process started and that still run.
-QList<pid_t> runningWorkers()
-{
-    QList<pid_t> workers;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (comm) state ppid ...": the name may hold blanks, so split after its ")".
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
-        if (fields.size() > 1 && fields.at(1).toInt() == ::getpid()
-            && QByteArray(SpeechWorkerProtocol::kProgramName).startsWith(name))
-            workers.append(pid);
-    }
-    return workers;
-}
+const QString kLongScript = QStringLiteral("A long script that takes a while to say. ").repeated(50);
 
-TEST(SpeechWorkerProcess, aWorkerKilledWhileSpeaking_isNoAudio_andThisProcessGoesOn)
+TEST(SpeechWorkerProcess, aWorkerKilledWhileSpeaking_failedOnTheScript_andThisProcessGoesOn)
 {
+    const QList<pid_t> before = test::childProcesses();
     qsizetype samples = 0;
     bool killed = false;
     try {
-        SpeechWorkerProcess::speak(QStringLiteral("A long script that takes a while to say. ").repeated(50),
-            QStringLiteral("flite/rms"), [&](const std::int16_t*, qsizetype count, int) {
+        SpeechWorkerProcess::speak(
+            kLongScript, QStringLiteral("flite/rms"), [&](const std::int16_t*, qsizetype count, int) {
                 samples += count;
                 if (!killed) {
-                    const QList<pid_t> workers = runningWorkers();
+                    const QList<pid_t> workers = test::newChildProcesses(before);
                     ASSERT_EQ(workers.size(), 1) << "the speech runs in a worker of this process";
                     ::kill(workers.front(), SIGKILL);
                     killed = true;
@@ -52,22 +39,136 @@ TEST(SpeechWorkerProcess, aWorkerKilledWhileSpeaking_isNoAudio_andThisProcessGoe
             });
         ADD_FAILURE() << "a killed worker did not fail";
     } catch (const VelotrineError& error) {
-        EXPECT_EQ(error.errorDescription(), "System speech produced no audio.");
+        EXPECT_EQ(error.errorDescription(), "System speech failed on this script.");
     }
     EXPECT_TRUE(killed);
     EXPECT_GT(samples, 0);
-    EXPECT_TRUE(runningWorkers().isEmpty());
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
 }
 
-TEST(SpeechWorkerProcess, aScriptThatBreaksTheSpeechLibrary_failsWithAMessage_andThisProcessGoesOn)
+TEST(SpeechWorkerProcess, aScriptThatBreaksTheSpeechLibrary_failsInWords_andThisProcessGoesOn)
 {
+    const QList<pid_t> before = test::childProcesses();
     // Not prepared: flite corrupts its heap on 400 dots in a row and aborts.
     try {
         SpeechWorkerProcess::speak(QString(400, u'.'), QStringLiteral("flite/slt"), [](auto...) {});
+        ADD_FAILURE() << "flite spoke 400 dots";
     } catch (const VelotrineError& error) {
-        EXPECT_EQ(error.errorDescription(), "System speech produced no audio.");
+        EXPECT_EQ(error.errorDescription(), "System speech failed on this script.");
     }
-    EXPECT_TRUE(runningWorkers().isEmpty());
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
+}
+
+TEST(SpeechWorkerProcess, eachWayAWorkerFails_readsInWords_andLeavesNoProcess)
+{
+    const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
+    QTemporaryDir folder;
+    QFile text(folder.filePath("not-a-program"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are words, not a program.\n");
+    text.close();
+    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const struct {
+        const char* name;
+        QByteArray speaking; // the fake worker's, or none: the real one
+        QString program; // VELOTRINE_SPEECH_WORKER itself, or none
+        bool stopOnFirstSamples; // SIGSTOP, as a user's kill -STOP
+        QString message;
+    } cases[] = {
+        { "sleeps once it has read the script", "cat >/dev/null; exec sleep 600", {}, false,
+            "System speech did not answer." },
+        { "never reads the script", "exec sleep 600", {}, false, "System speech did not answer." },
+        { "stopped while it speaks", {}, {}, true, "System speech did not answer." },
+        { "ends without a word", "exit 0", {}, false, "System speech produced no audio." },
+        { "dies of a signal", "kill -SEGV $$", {}, false, "System speech failed on this script." },
+        { "missing", {}, folder.filePath("gone/velotrine-speech"), false,
+            QStringLiteral("System speech can\u2019t start: its speech program is missing or won\u2019t run. "
+                           "Reinstalling Zephyrcut brings it back.") },
+        { "not a program", {}, text.fileName(), false,
+            QStringLiteral("System speech can\u2019t start: its speech program is missing or won\u2019t run. "
+                           "Reinstalling Zephyrcut brings it back.") },
+    };
+    for (const auto& entry : cases) {
+        const QList<pid_t> before = test::childProcesses();
+        std::optional<test::FakeSpeechWorker> fake;
+        if (!entry.speaking.isEmpty())
+            fake.emplace(entry.speaking);
+        std::optional<test::ScopedEnvironment> named;
+        if (!entry.program.isEmpty())
+            named.emplace("VELOTRINE_SPEECH_WORKER", entry.program.toUtf8());
+        bool stopped = false;
+        // The script is longer than a pipe holds, so a worker that never reads it is waited on
+        // while the script is still being written.
+        const QString script = entry.stopOnFirstSamples ? kLongScript : kLongScript.repeated(40);
+        try {
+            SpeechWorkerProcess::speak(script, QStringLiteral("flite/rms"), [&](const std::int16_t*, qsizetype, int) {
+                if (entry.stopOnFirstSamples && !stopped) {
+                    const QList<pid_t> workers = test::newChildProcesses(before);
+                    ASSERT_EQ(workers.size(), 1);
+                    ::kill(workers.front(), SIGSTOP);
+                    stopped = true;
+                }
+            });
+            ADD_FAILURE() << entry.name << ": spoke";
+        } catch (const VelotrineError& error) {
+            EXPECT_EQ(error.kind(), VelotrineError::Kind::speechFailed) << entry.name;
+            EXPECT_EQ(error.errorDescription(), entry.message) << entry.name;
+        }
+        EXPECT_EQ(stopped, entry.stopOnFirstSamples) << entry.name;
+        EXPECT_TRUE(test::newChildProcesses(before).isEmpty()) << entry.name;
+    }
+}
+
+TEST(SpeechWorkerProcess, aStopAskedFromAnotherThread_killsTheSpeakingWorkerAtOnce)
+{
+    const QList<pid_t> before = test::childProcesses();
+    std::stop_source stop;
+    std::thread asker;
+    qsizetype samples = 0;
+    try {
+        // Longer than any wait of this test: only the stop ends it.
+        SpeechWorkerProcess::speak(
+            kLongScript.repeated(100), QStringLiteral("flite/rms"),
+            [&](const std::int16_t*, qsizetype count, int) {
+                samples += count;
+                if (!asker.joinable())
+                    asker = std::thread([&stop] { stop.request_stop(); });
+            },
+            stop.get_token());
+        ADD_FAILURE() << "spoke to the end";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.kind(), VelotrineError::Kind::cancelled) << error.errorDescription().toStdString();
+    }
+    asker.join();
+    EXPECT_GT(samples, 0);
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
+
+    // Asked for before: no worker starts.
+    try {
+        SpeechWorkerProcess::speak(
+            QStringLiteral("Never said."), QStringLiteral("flite/rms"),
+            [](auto...) { ADD_FAILURE() << "a stopped speech spoke"; }, stop.get_token());
+        ADD_FAILURE() << "a stopped speech succeeded";
+    } catch (const VelotrineError& error) {
+        EXPECT_EQ(error.kind(), VelotrineError::Kind::cancelled);
+    }
+}
+
+TEST(SpeechWorkerProcess, aWorkerThatHangsWhileListing_givesNoVoices_andSaysItDidNotAnswer)
+{
+    const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
+    QTemporaryDir folder;
+    QFile script(folder.filePath("velotrine-speech"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 600\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", script.fileName().toUtf8());
+    const QList<pid_t> before = test::childProcesses();
+    const SpeechWorkerProcess::VoiceList list = SpeechWorkerProcess::listVoices(QStringLiteral("en"));
+    EXPECT_TRUE(list.voices.isEmpty());
+    EXPECT_EQ(list.failure, QStringLiteral("System speech did not answer."));
+    EXPECT_TRUE(test::newChildProcesses(before).isEmpty());
 }
 
 TEST(SpeechWorkerProtocol, recordsComeWholeAcrossReads_andAMalformedOneEndsTheAnswer)

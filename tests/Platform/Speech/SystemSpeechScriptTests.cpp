@@ -5,7 +5,7 @@
 namespace velotrine {
 namespace {
 
-TEST(SystemSpeechScript, punctuationRunsLongerThanThree_becomeTheirFirstMark)
+TEST(SystemSpeechScript, punctuationRunsLongerThanThree_mixedOrNot_becomeTheirFirstMark)
 {
     const struct {
         QString script;
@@ -20,7 +20,21 @@ TEST(SystemSpeechScript, punctuationRunsLongerThanThree_becomeTheirFirstMark)
         { "(see above" + QString(400, u')'), "(see above)" },
         { ". . . . . .", ". . . . . ." },
         { "  Hello!!!!\n", "Hello!" },
-        { "\"\"\"\"\"quoted", "\"\"\"\"\"quoted" },
+        { "\"\"\"\"\"quoted", "\"quoted" },
+        // Quotes and opening brackets are flite's punctuation too.
+        { "Said" + QStringLiteral(".\"").repeated(200) + " so", "Said. so" },
+        { "Said" + QStringLiteral(".'").repeated(200), "Said." },
+        { "Said" + QStringLiteral(".`").repeated(200), "Said." },
+        { "Said" + QStringLiteral(".(").repeated(200), "Said." },
+        { "Said" + QStringLiteral(".[").repeated(200), "Said." },
+        { "Said" + QStringLiteral(".{").repeated(200), "Said." },
+        { "Said" + QStringLiteral("!\"").repeated(200), "Said!" },
+        { "Said" + QStringLiteral(")\"").repeated(400), "Said)" },
+        { "He said \"stop.\"", "He said \"stop.\"" },
+        { "(\"quoted\")", "(\"quoted\")" },
+        { "end.\")", "end.\")" },
+        { "end.\"')", "end." },
+        { "don't 'it's'", "don't 'it's'" },
         { "1,000,000.00", "1,000,000.00" },
     };
     for (const auto& test : cases)

@@ -277,19 +277,19 @@ QWidget* GenerateVoiceoverSheet::buildVoiceSection()
 
     m_macRow = new QWidget(section);
     QHBoxLayout* mac = row(m_macRow, 8);
-    auto* speakerTitle = plainLabel(QStringLiteral("Speaker"), m_macRow);
-    speakerTitle->setObjectName(QStringLiteral("speakerTitle"));
-    mac->addWidget(speakerTitle);
+    mac->addWidget(plainLabel(QStringLiteral("Speaker"), m_macRow));
     m_speakerPicker = new VelotrineMenuPicker(m_macRow);
     m_speakerPicker->setToolTip(QStringLiteral("System speaker \u2014 voices installed on this computer."));
     m_speakerPicker->setAccessibleDescription(QStringLiteral("Speaker"));
     connect(m_speakerPicker, &VelotrineMenuPicker::picked, this,
         [this](const QVariant& value) { m_model->setSelectedMacVoiceID(value.toString()); });
     mac->addWidget(m_speakerPicker, 1);
-    m_noSpeakers = secondaryText(QStringLiteral("No system voices installed."), 11, m_macRow);
-    mac->addWidget(m_noSpeakers);
     mac->addStretch(0);
     column->addWidget(m_macRow);
+    // Beside no picker, and in the column, where a wrapped line gets its height.
+    m_noSpeakers = secondaryText(QString(), 11, section);
+    m_noSpeakers->setWordWrap(true);
+    column->addWidget(m_noSpeakers);
     return section;
 }
 
@@ -429,11 +429,11 @@ void GenerateVoiceoverSheet::sync()
     }
     m_voicePicker->setEnabled(!busy);
 
-    m_macRow->setVisible(!eleven);
     const bool hasSpeakers = !model.macVoices().isEmpty();
-    m_macRow->findChild<QLabel*>(QStringLiteral("speakerTitle"))->setVisible(hasSpeakers);
-    m_speakerPicker->setVisible(hasSpeakers);
-    m_noSpeakers->setVisible(!hasSpeakers);
+    m_macRow->setVisible(!eleven && hasSpeakers);
+    m_noSpeakers->setVisible(!eleven && !hasSpeakers);
+    m_noSpeakers->setText(
+        model.macVoicesProblem().isEmpty() ? QStringLiteral("No system voices installed.") : model.macVoicesProblem());
     if (!eleven && hasSpeakers) {
         m_speakerPicker->setOptions(VoiceLists::macVoiceMenuOptions(model.macVoices(), filter));
         m_speakerPicker->setSelection(model.selectedMacVoiceID());

@@ -24,8 +24,10 @@ class VelotrineProminentButton;
 // speaks a script with a system or an ElevenLabs voice and places the take on the Mic track.
 // With ElevenLabs and no key it shows the key setup instead of the voices and the footer.
 // Return breaks the line in the script and generates elsewhere while the footer shows (it
-// does nothing in the key field); Escape and Close close the sheet, also during a run, which
-// goes on. Main thread.
+// does nothing in the key field); Escape and Close close the sheet, also during a run: a
+// system voice's run ends with the sheet (its worker is killed), a cloud run goes on. With no
+// system voice because the speech program is missing or cannot start, the sheet says so in
+// place of "No system voices installed.". Main thread.
 class GenerateVoiceoverSheet : public QDialog {
     Q_OBJECT
 
@@ -59,6 +61,7 @@ public:
     VelotrineMenuPicker* voicePicker() const { return m_voicePicker; }
     VelotrineMenuPicker* speakerPicker() const { return m_speakerPicker; }
     QLabel* voiceRowText() const { return m_voiceText; }
+    QLabel* noSpeakersLabel() const { return m_noSpeakers; }
     QPushButton* reloadButton() const { return m_reload; }
     QLabel* statusLabel() const { return m_status; }
     QWidget* progress() const { return m_spinner; }

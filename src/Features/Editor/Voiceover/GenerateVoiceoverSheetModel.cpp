@@ -45,7 +45,7 @@ GenerateVoiceoverSheetModel::GenerateVoiceoverSheetModel(
     connect(&store, &ElevenLabsSettingsStore::apiKeyDraftChanged, this, &GenerateVoiceoverSheetModel::changed);
 }
 
-GenerateVoiceoverSheetModel::~GenerateVoiceoverSheetModel() = default;
+GenerateVoiceoverSheetModel::~GenerateVoiceoverSheetModel() { m_systemRunStop.request_stop(); }
 
 void GenerateVoiceoverSheetModel::setScript(const QString& script)
 {
@@ -192,9 +192,11 @@ void GenerateVoiceoverSheetModel::appear()
 void GenerateVoiceoverSheetModel::reloadMacVoices()
 {
     m_macVoices = m_services.speech->systemVoices();
+    m_macVoicesProblem = m_macVoices.isEmpty() ? m_services.speech->systemSpeechProblem() : QString();
     emit changed();
     ensureSelectedMacVoiceVisible();
-    if (m_engine == VoiceoverEngine::mac && !m_status)
+    // The problem shows in place of the voices; a count of none would read as no voices.
+    if (m_engine == VoiceoverEngine::mac && !m_status && m_macVoicesProblem.isEmpty())
         setStatus(VoiceLists::macVoicesStatus(m_macVoices.size()));
 }
 
@@ -317,6 +319,9 @@ void GenerateVoiceoverSheetModel::generate()
             return;
         }
         run.apiKey = *key;
+    } else {
+        m_systemRunStop = std::stop_source();
+        run.stop = m_systemRunStop.get_token();
     }
     run.app = &m_app;
     run.speech = m_services.speech;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace velotrine {
 
@@ -31,9 +32,10 @@ class VoiceoverSpeech;
 // remembered trimmed when not empty, a toggle keeps the selection offered, a blank script
 // forgets its file. `appear` assigns the remembered values through the setters.
 //
-// Voice loads are coalesced: loadVoices while one runs attaches to it. A generation is not
-// bound to this model (VoiceoverGeneration): it places its take when the model is gone, and
-// writes the status only while it lives. The key goes only to the speech service. Main
+// Voice loads are coalesced: loadVoices while one runs attaches to it. A generation writes the
+// status only while this model lives (VoiceoverGeneration); a system voice's run ends with
+// the model, a cloud run places its take when the model is gone. With no system voice the
+// model keeps why, when the speech program is missing or cannot start. The key goes only to the speech service. Main
 // thread; `changed` follows every change of state.
 class GenerateVoiceoverSheetModel : public QObject {
     Q_OBJECT
@@ -65,6 +67,8 @@ public:
     VoiceoverEngine engine() const { return m_engine; }
     void setEngine(VoiceoverEngine engine);
     const QList<SystemVoice>& macVoices() const { return m_macVoices; }
+    // Why there are no system voices ("System speech can’t start: …"), or empty text.
+    const QString& macVoicesProblem() const { return m_macVoicesProblem; }
     const QString& selectedMacVoiceID() const { return m_selectedMacVoiceID; }
     void setSelectedMacVoiceID(const QString& id);
     const QList<ElevenLabsVoices::Voice>& voices() const { return m_voices; }
@@ -126,6 +130,7 @@ private:
     std::optional<QString> m_importedFileName;
     VoiceoverEngine m_engine = VoiceoverEngine::mac;
     QList<SystemVoice> m_macVoices;
+    QString m_macVoicesProblem;
     QString m_selectedMacVoiceID;
     QList<ElevenLabsVoices::Voice> m_voices;
     QString m_selectedVoiceID;
@@ -136,6 +141,7 @@ private:
     bool m_favoritesOnly = false;
     bool m_voiceRequestRunning = false;
     bool m_waitingForKeySave = false;
+    std::stop_source m_systemRunStop; // asked when the model goes
 };
 
 } // namespace velotrine

@@ -46,7 +46,7 @@ QString VoiceoverGeneration::placedStatus(double durationSeconds)
 void VoiceoverGeneration::start() const
 {
     const bool system = engine == VoiceoverEngine::mac;
-    QFuture<GeneratedSpeech> speaking = system ? speech->speakWithSystemVoice(script, voiceID, packageURL)
+    QFuture<GeneratedSpeech> speaking = system ? speech->speakWithSystemVoice(script, voiceID, packageURL, stop)
                                                : speech->speakWithElevenLabs(script, voiceID, apiKey, packageURL);
     const VoiceoverGeneration run = *this;
     speaking.then(app, [run, system](QFuture<GeneratedSpeech> done) {
@@ -72,6 +72,11 @@ void VoiceoverGeneration::start() const
                              << QFileInfo(take.relativePath).fileName();
             if (run.model)
                 run.model->setGenerating(false);
+            return;
+        }
+        if (system && run.stop.stop_requested()) {
+            // Done just as its sheet went: the user has left it.
+            removeTake(run.packageURL, take.relativePath);
             return;
         }
         const double duration = VoiceoverPlacement::sanitizedDuration({ take.durationSeconds });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace velotrine {
 
@@ -21,9 +22,11 @@ class VoiceoverSpeech;
 // One run of Generate: the script spoken into the package, then the take placed on the Mic
 // track at the playhead as one "ImportMedia" step.
 //
-// Everything it needs is captured when it starts, so it outlives the sheet: the speech is
-// placed, the voice remembered and `onPlaced` called whether or not the sheet is still open;
-// the status is written, and the sheet closed, only while its model lives. A take that comes
+// Everything it needs is captured when it starts. A system voice's run ends when `stop` is
+// asked for (the sheet went: Close, Escape, its window closed, Quit): its worker is killed
+// and nothing is placed. A cloud run outlives the sheet, since its credits are spent: the
+// speech is placed, the voice remembered and `onPlaced` called whether or not the sheet is
+// still open. The status is written, and the sheet closed, only while its model lives. A take that comes
 // back after another project was opened (LateResultGuard) is not placed: its file is removed
 // and one line logged. A placement that the project refuses removes the file too, leaves the
 // sheet open and never calls `onPlaced`. The synthesis runs where the speech service puts it;
@@ -40,6 +43,7 @@ struct VoiceoverGeneration {
     QString script;
     QString voiceID;
     QString apiKey; // the ElevenLabs engine's
+    std::stop_token stop; // the system engine's
     QPointer<GenerateVoiceoverSheetModel> model;
     std::function<void(const QUuid&)> onPlaced;
 

@@ -19,10 +19,11 @@ public:
     {
         return MacSpeechSynthesizer::defaultVoiceID(languageID);
     }
+    QString systemSpeechProblem() override { return MacSpeechSynthesizer::systemSpeechProblem(); }
     QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packageURL) override
+        const QString& text, const QString& voiceID, const QString& packageURL, std::stop_token stop) override
     {
-        return MacSpeechSynthesizer::synthesizeToPackage(text, voiceID, packageURL);
+        return MacSpeechSynthesizer::synthesizeToPackage(text, voiceID, packageURL, std::move(stop));
     }
     QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) override
     {

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <stop_token>
 
 namespace velotrine {
 
@@ -25,9 +26,13 @@ public:
     virtual QList<SystemVoice> systemVoices() = 0;
     // The system voice for a stored transcript language, or empty text.
     virtual QString defaultSystemVoiceID(const QString& languageID) = 0;
-    // Speaks into "Audio/Generated/" of the package, as MacSpeechSynthesizer does.
+    // Why no system voice can speak (the speech program is missing or cannot start), or empty
+    // text.
+    virtual QString systemSpeechProblem() = 0;
+    // Speaks into "Audio/Generated/" of the package, as MacSpeechSynthesizer does; `stop`
+    // ends the speech (VelotrineError::cancelled).
     virtual QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packageURL)
+        const QString& text, const QString& voiceID, const QString& packageURL, std::stop_token stop)
         = 0;
     // Every voice of the account, in picker order.
     virtual QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) = 0;

@@ -9,12 +9,15 @@
 #include "App/DesignSystem/VelotrineProminentButton.h"
 #include "Core/Media/PackageTrash.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Platform/Speech/FakeSpeechWorker.h"
 #include "Services/FakeDesktopActions.h"
 #include "Support/LogCapture.h"
+#include "Support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -433,21 +436,101 @@ TEST(GenerateVoiceoverSheet, aRefusedPlacement_keepsTheSheetOpen_removesTheTake_
     EXPECT_EQ(h.store().preferredMacVoiceID(), QStringLiteral("flite/slt")) << "remembered at the synthesis";
 }
 
-TEST(GenerateVoiceoverSheet, closingDuringARun_stillPlacesTheTake_andCallsOnPlaced)
+TEST(GenerateVoiceoverSheet, closingDuringARun_endsASystemSpeech_butACloudTakeIsStillPlaced)
 {
+    const struct {
+        VoiceoverEngine engine;
+        bool placed;
+    } cases[] = { { VoiceoverEngine::mac, false }, { VoiceoverEngine::elevenLabs, true } };
+    for (const auto& entry : cases) {
+        const bool system = entry.engine == VoiceoverEngine::mac;
+        VoiceoverSheetHarness h(QString::fromLatin1(kStoredKey));
+        AppState& app = h.open();
+        const qsizetype clips = app.currentProject()->timeline.clips.size();
+        auto sheet = h.sheet(1.0);
+        sheet->model().setEngine(entry.engine);
+        sheet->model().setSelectedVoiceID(QStringLiteral("v-ann"));
+        sheet->scriptEditor()->setPlainText(QStringLiteral("Closed while speaking"));
+        sheet->generateButton()->click();
+        ASSERT_EQ(h.speech->speeches.size(), 1) << system;
+        EXPECT_FALSE(h.speech->speeches[0].stop.stop_requested());
+        sheet->closeButton()->click();
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+        sheet.reset();
+        EXPECT_EQ(h.speech->speeches[0].stop.stop_requested(), system) << "the system speech's worker goes";
+
+        // A take that comes back all the same (it ended as the sheet went).
+        const GeneratedSpeech take = h.speech->answerSpeech(0, 0.05);
+        const QString file = QDir(*app.currentPackageURL()).filePath(take.relativePath);
+        if (entry.placed) {
+            ASSERT_TRUE(test::waitUntil([&] { return h.placed.size() == 1; }));
+            const TimelineClip* clip = placedClip(*app.currentProject(), h.placed.first());
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->duration, MediaTime(0.2)) << "a too-short take is placed at the shortest length";
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return !QFileInfo::exists(file); }));
+            EXPECT_TRUE(h.placed.isEmpty());
+            EXPECT_EQ(app.currentProject()->timeline.clips.size(), clips);
+        }
+    }
+}
+
+// The real system speech over a worker of the test's own.
+GenerateVoiceoverSheet::Services platformSpeechServices(VoiceoverSheetHarness& h)
+{
+    GenerateVoiceoverSheet::Services services = h.services();
+    services.model.speech = VoiceoverSpeech::platform(QUrl());
+    return services;
+}
+
+TEST(GenerateVoiceoverSheet, aSystemWorkerThatHangs_endsTheRunWithinItsLimit_sayingItDidNotAnswer)
+{
+    const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
+    const test::FakeSpeechWorker hangs("cat >/dev/null; exec sleep 600");
     VoiceoverSheetHarness h;
-    AppState& app = h.open();
-    auto sheet = h.sheet(1.0);
-    sheet->scriptEditor()->setPlainText(QStringLiteral("Still placed"));
+    h.open();
+    auto sheet = h.sheet(1.0, std::nullopt, platformSpeechServices(h));
+    sheet->model().setSelectedMacVoiceID(QStringLiteral("flite/slt"));
+    sheet->scriptEditor()->setPlainText(QStringLiteral("Hello there."));
     sheet->generateButton()->click();
-    sheet->closeButton()->click();
-    EXPECT_EQ(sheet->result(), QDialog::Rejected);
-    sheet.reset();
-    h.speech->answerSpeech(0, 0.05);
-    ASSERT_TRUE(test::waitUntil([&] { return h.placed.size() == 1; }));
-    const TimelineClip* clip = placedClip(*app.currentProject(), h.placed.first());
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->duration, MediaTime(0.2)) << "a too-short take is placed at the shortest length";
+    EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("Generating speech\u2026"));
+    // The wait's ceiling is far above the limit; without one the run never ends.
+    ASSERT_TRUE(test::waitUntil([&] { return !sheet->model().isGenerating(); }));
+    EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("System speech did not answer."));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->generateButton()->isEnabled()) << "another try";
+    EXPECT_TRUE(h.placed.isEmpty());
+}
+
+TEST(GenerateVoiceoverSheet, withTheSpeechProgramMissingOrBroken_theSheetSaysSo_notThatNoVoiceIsInstalled)
+{
+    QTemporaryDir folder;
+    QFile text(folder.filePath(QStringLiteral("not-a-program")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are words, not a program.\n");
+    text.close();
+    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString message = QStringLiteral("System speech can\u2019t start: its speech program is missing or "
+                                           "won\u2019t run. Reinstalling Zephyrcut brings it back.");
+    for (const QString& program : { folder.filePath(QStringLiteral("gone/velotrine-speech")), text.fileName() }) {
+        const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
+        VoiceoverSheetHarness h;
+        h.open();
+        h.store().setPreferredMacVoiceID(QStringLiteral("flite/slt"));
+        auto sheet = h.sheet(1.0, std::nullopt, platformSpeechServices(h));
+        EXPECT_TRUE(sheet->noSpeakersLabel()->isVisibleTo(sheet.get()));
+        EXPECT_EQ(sheet->noSpeakersLabel()->text(), message) << program.toStdString();
+        EXPECT_FALSE(sheet->statusLabel()->isVisibleTo(sheet.get())) << sheet->statusLabel()->text().toStdString();
+        if (const QString shots = qEnvironmentVariable("VELOTRINE_SHOT_DIR"); !shots.isEmpty())
+            sheet->grab().save(shots + QStringLiteral("/voiceover-worker-missing.png"));
+
+        // The remembered voice stays chosen; Generate says the same.
+        sheet->scriptEditor()->setPlainText(QStringLiteral("Hello there."));
+        ASSERT_TRUE(sheet->generateButton()->isEnabled());
+        sheet->generateButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !sheet->model().isGenerating(); }));
+        EXPECT_EQ(sheet->statusLabel()->text(), message);
+    }
 }
 
 TEST(GenerateVoiceoverSheet, keySetup_storesTheTrimmedKey_loadsTheVoices_andNeverShowsOrLogsTheKey)

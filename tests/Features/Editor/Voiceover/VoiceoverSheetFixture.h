@@ -26,6 +26,7 @@ public:
         QString voiceID;
         QString apiKey;
         QString packageURL;
+        std::stop_token stop;
         std::shared_ptr<QPromise<GeneratedSpeech>> promise;
     };
     struct VoiceRequest {
@@ -35,15 +36,17 @@ public:
 
     QList<SystemVoice> voices;
     QString defaultVoiceID;
+    QString problem;
     QList<Speech> speeches;
     QList<VoiceRequest> voiceRequests;
 
     QList<SystemVoice> systemVoices() override { return voices; }
     QString defaultSystemVoiceID(const QString&) override { return defaultVoiceID; }
+    QString systemSpeechProblem() override { return problem; }
     QFuture<GeneratedSpeech> speakWithSystemVoice(
-        const QString& text, const QString& voiceID, const QString& packageURL) override
+        const QString& text, const QString& voiceID, const QString& packageURL, std::stop_token stop) override
     {
-        return speak({ true, text, voiceID, {}, packageURL, {} });
+        return speak({ true, text, voiceID, {}, packageURL, std::move(stop), {} });
     }
     QFuture<QList<ElevenLabsVoices::Voice>> listVoices(const QString& apiKey) override
     {
@@ -55,7 +58,7 @@ public:
     QFuture<GeneratedSpeech> speakWithElevenLabs(
         const QString& text, const QString& voiceID, const QString& apiKey, const QString& packageURL) override
     {
-        return speak({ false, text, voiceID, apiKey, packageURL, {} });
+        return speak({ false, text, voiceID, apiKey, packageURL, {}, {} });
     }
 
     // Writes the take's file into the package, as the synthesizer would, and answers.
