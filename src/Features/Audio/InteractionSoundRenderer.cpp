@@ -100,6 +100,11 @@ struct MixItem {
 
 } // namespace
 
+double soundtrackSeconds(double timelineSeconds, double screenLaneSeconds)
+{
+    return std::max(timelineSeconds, screenLaneSeconds);
+}
+
 std::int64_t screenClipHash(const QList<TimelineClip>& screenClips)
 {
     QByteArray text;

@@ -31,6 +31,11 @@ namespace InteractionSoundRenderer {
 
 inline constexpr int kSampleRate = 48000;
 
+// The length the soundtrack is asked for: the timeline's, or the laid screen lane's when that
+// is longer (without screen clips the recording plays whole). The preview and the export both
+// ask for it, so switching between them never renders the file again.
+double soundtrackSeconds(double timelineSeconds, double screenLaneSeconds);
+
 enum class MixKind { click, doubleClick, typing };
 
 struct ScheduledSound {
