@@ -118,7 +118,7 @@ void mixClickSounds(Composition& composition, const MediaProbe& probe, const QSt
     const double seconds = InteractionSoundRenderer::soundtrackSeconds(
         project.timeline.duration().seconds, compositionSeconds(composedDuration));
     const std::optional<QString> soundtrack = InteractionSoundRenderer::ensureClickFile(
-        packageURL, seconds, project.interactions, clickSettings(stored), screenClips, mapping);
+        packageURL, seconds, project.interactions, clickSettings(stored), screenClips, project.media, mapping);
     if (!soundtrack)
         return;
     // The soundtrack is laid out in timeline time: each clip plays the part under its span.

@@ -108,7 +108,7 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
             soundtrack = InteractionSoundRenderer::ensureClickFile(request.packageURL,
                 InteractionSoundRenderer::soundtrackSeconds(
                     request.timelineDurationSeconds, compositionSeconds(composed)),
-                request.interactions, request.soundSettings, screenClips, mapping);
+                request.interactions, request.soundSettings, screenClips, request.media, mapping);
         } catch (const VelotrineError&) {
             soundtrack.reset(); // the preview plays without clicks
         }
