@@ -1,6 +1,6 @@
 #include "tools/GrabFrameCommand.h"
 
-#include "Core/Utilities/ErrorDetail.h"
+#include "App/UserErrorText.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/VideoFrameGrabbing.h"
 
@@ -58,10 +58,10 @@ int runGrabFrame(const QStringList& arguments, QTextStream& out, QTextStream& er
     } catch (const VelotrineError& error) {
         // A file that is there but cannot be decoded is not missing: its own reason is shown.
         const bool present = error.kind() == VelotrineError::Kind::missingMedia && QFileInfo(arguments[0]).isFile();
-        err << (present ? error.payload() : velotrineDetail(error)) << "\n";
+        err << (present ? error.payload() : error.errorDescription()) << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
     if (!image.save(arguments[2], "PNG")) {

@@ -1,9 +1,9 @@
 #include "tools/ImportCommand.h"
 
+#include "App/UserErrorText.h"
 #include "Core/Media/MediaImport.h"
 #include "Core/Models/ClipKind.h"
 #include "Core/Models/TrackKind.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
@@ -31,7 +31,7 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << error.errorDescription() << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
     for (const MediaImportService::PreparedItem& item : std::as_const(items)) {

@@ -2,10 +2,10 @@
 
 #include "App/DesignSystem/VelotrineAppearance.h"
 #include "App/DesignSystem/VelotrineChromeContext.h"
+#include "App/UserErrorText.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
 #include "Core/UI/VelotrineTheme.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/MediaPreviews/MediaBinPreviewCache.h"
@@ -90,7 +90,7 @@ int runMediaPreviews(const QStringList& arguments, QTextStream& out, QTextStream
         err << error.errorDescription() << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
 

@@ -1,8 +1,8 @@
 #include "tools/ProjectLoadCommand.h"
 
+#include "App/UserErrorText.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Services/ProjectPackageStoreServices.h"
 #include "tools/ToolArguments.h"
@@ -28,7 +28,7 @@ int runProjectLoad(const QStringList& arguments, QTextStream& out, QTextStream& 
         err << error.errorDescription() << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
     out << "title: " << project.metadata.title << "\n"

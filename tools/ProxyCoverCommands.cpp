@@ -1,9 +1,9 @@
 #include "tools/ProxyCoverCommands.h"
 
+#include "App/UserErrorText.h"
 #include "Core/Media/MediaImportService.h"
 #include "Core/Models/VelotrineProject.h"
 #include "Core/Persistence/ProjectPackageStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/Export/ExportCoverServices.h"
 #include "Platform/Media/ProxyGenerator.h"
@@ -34,7 +34,7 @@ template <typename Body> int reportingFailures(QTextStream& err, Body body)
     } catch (const VelotrineError& error) {
         err << error.errorDescription() << "\n";
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
     }
     return 1;
 }

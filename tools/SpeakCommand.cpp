@@ -1,6 +1,6 @@
 #include "tools/SpeakCommand.h"
 
-#include "Core/Utilities/ErrorDetail.h"
+#include "App/UserErrorText.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
@@ -41,7 +41,7 @@ int runSpeak(const QStringList& arguments, QTextStream& out, QTextStream& err)
     } catch (const VelotrineError& error) {
         err << error.errorDescription() << "\n";
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
     }
     return 1;
 }

@@ -1,7 +1,7 @@
 #include "tools/TimelineCacheCommands.h"
 
+#include "App/UserErrorText.h"
 #include "Core/Media/ProjectTimelineCacheStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 
 #include <QFileInfo>
 
@@ -55,7 +55,7 @@ int runTimelineCache(const QStringList& arguments, QTextStream& out, QTextStream
         try {
             ProjectTimelineCacheStore::clearReproducibleCache(package);
         } catch (const std::exception& error) {
-            err << velotrineDetail(error) << "\n";
+            err << userErrorText(error) << "\n";
             return 1;
         }
     }

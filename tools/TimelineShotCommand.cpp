@@ -1,8 +1,8 @@
 #include "tools/TimelineShotCommand.h"
 
+#include "App/UserErrorText.h"
 #include "Core/EditorSettingsStore.h"
 #include "Core/Utilities/EnumNames.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Features/EditorSession/EditorSession.h"
@@ -146,7 +146,7 @@ int runTimelineShot(const QStringList& arguments, QTextStream& out, QTextStream&
         err << error.errorDescription() << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
     // Preferences of the shot's own, never the user's.

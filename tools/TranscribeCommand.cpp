@@ -1,8 +1,8 @@
 #include "tools/TranscribeCommand.h"
 
+#include "App/UserErrorText.h"
 #include "Core/Media/TranscriptStore.h"
 #include "Core/Persistence/ProjectPackageStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/NumberText.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Services/ProjectPackageStoreServices.h"
@@ -62,7 +62,7 @@ int runTranscribe(const QStringList& arguments, QTextStream& out, QTextStream& e
         err << error.errorDescription() << "\n";
         return 1;
     } catch (const std::exception& error) {
-        err << velotrineDetail(error) << "\n";
+        err << userErrorText(error) << "\n";
         return 1;
     }
     return 0;

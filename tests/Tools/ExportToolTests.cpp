@@ -3,10 +3,12 @@
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/TestPatternWriter.h"
 #include "Support/EventLoopWait.h"
+#include "Support/FullDisk.h"
 #include "Support/InteractionTestEvents.h"
 #include "Support/TestPaths.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
+#include "Support/VectorExportFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,62 @@ TEST(ExportTool, exportsAMovieAndPrintsItsPhasesAndProgress)
     EXPECT_EQ(bad.exitCode, 2);
     const ToolRun missing = runTool({ QStringLiteral("export"), dir.filePath(QStringLiteral("none.zephyrcut")), out });
     EXPECT_EQ(missing.exitCode, 1);
+}
+
+// The last line the tool wrote on standard error.
+QString lastErrorLine(const ToolRun& run)
+{
+    const QStringList lines = run.errorText.trimmed().split(u'\n');
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+// What the tool says of a failure is the failure's text alone, no internal code after it; an
+// export to a full disk says it could not go on exporting.
+TEST(VelotrineTool, aFailureIsSaidInItsOwnWords_andAFullDiskStopsEveryExportSayingSo)
+{
+    QTemporaryDir dir;
+    const QString recorded = writeExportPackage(dir, 1);
+    const QString drawn = dir.filePath(QStringLiteral("Drawn.zephyrcut"));
+    ASSERT_TRUE(test::writeVectorFixturePackage(drawn, test::vectorFixtureProject()));
+    const QString broken = dir.filePath(QStringLiteral("broken.m4a"));
+    test::writeFileBytes(broken, QByteArray(20000, '\x5a'));
+    test::SmallTmpfs disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const QString full = QStringLiteral("Not enough disk space to continue exporting.");
+    const QString picture = disk.filePath(QStringLiteral("frame.png"));
+    const auto exportTo = [&](const QString& package, const char* format) {
+        return QStringList { QStringLiteral("export"), package,
+            disk.filePath(QStringLiteral("out.") + QLatin1String(format)), QStringLiteral("--format"),
+            QLatin1String(format), QStringLiteral("--size"), QStringLiteral("320x180") };
+    };
+    const struct {
+        QStringList arguments;
+        bool fullDisk;
+        QString error;
+    } cases[] = {
+        { exportTo(drawn, "svg"), true, full },
+        { exportTo(drawn, "lottie"), true, full },
+        { exportTo(recorded, "webp"), true, full },
+        { exportTo(recorded, "gif"), true, full },
+        { exportTo(recorded, "mp4"), true, full },
+        { exportTo(recorded, "png"), true, full },
+        { { QStringLiteral("grab-frame"), dir.filePath(QStringLiteral("none.mov")), QStringLiteral("0"), picture },
+            false, QStringLiteral("Missing media file: none.mov") },
+        { { QStringLiteral("grab-frame"), broken, QStringLiteral("0"), picture }, false,
+            QStringLiteral("\u201cbroken.m4a\u201d is damaged and cannot be read as sound or picture.") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        if (c.fullDisk)
+            disk.fillLeaving(0);
+        const ToolRun run = runTool(c.arguments);
+        disk.freeSpace();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(lastErrorLine(run), c.error) << qPrintable(run.errorText);
+        const QStringList left = QDir(disk.filePath({})).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << "nothing is left of a failed run: " << left.join(u' ').toStdString();
+    }
 }
 
 TEST(VelotrineTool, withoutACommandForHelpOrWithAnUnknownOneItListsEveryCommandsUsage)

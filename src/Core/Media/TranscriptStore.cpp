@@ -111,22 +111,79 @@ bool repairRepeatedIDs(ProjectTranscript& transcript)
     return repaired;
 }
 
+// What the file at the recorded path holds; the place of a damaged one is told by read().
+Reading readRecorded(const QString& packageURL, const QString& relativePath, double projectSeconds)
+{
+    if (relativePath.isEmpty())
+        return {};
+    const auto path = resolvePackagePath(packageURL, relativePath, PackagePathUse::read);
+    if (!path)
+        return damaged(QStringLiteral("its path leads outside the project"));
+    const QByteArray encoded = QFile::encodeName(*path);
+    struct stat info { };
+    if (::stat(encoded.constData(), &info) != 0)
+        return damaged(errno == ENOENT ? QStringLiteral("it is missing") : systemReason(errno));
+    if (S_ISDIR(info.st_mode))
+        return damaged(QStringLiteral("it is a folder"));
+    if (!S_ISREG(info.st_mode))
+        return damaged(QStringLiteral("it is not a regular file"));
+    // Without blocking, so a FIFO put in its place meanwhile cannot hold the panel.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return damaged(systemReason(errno));
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        ::close(fd);
+        return damaged(QStringLiteral("it is not a regular file"));
+    }
+    const QByteArray bytes = file.read(kMaximumBytes + 1);
+    if (bytes.size() > kMaximumBytes)
+        return damaged(QStringLiteral("it is larger than %1 MB").arg(kMaximumBytes >> 20));
+    Reading reading;
+    try {
+        reading.transcript = ProjectTranscript::fromJson(JsonReader::rootOf(ParsedJson::parse(bytes)));
+    } catch (const JsonError& error) {
+        return damaged(jsonReason(error));
+    } catch (const std::exception&) {
+        return damaged(QStringLiteral("it is not a transcript"));
+    }
+    if (const std::optional<QString> refusal = timeRefusal(*reading.transcript, projectSeconds))
+        return damaged(*refusal);
+    reading.repairedIDs = repairRepeatedIDs(*reading.transcript);
+    return reading;
+}
+
+// The entry at kRelativePath inside the package's own Transcript folder (resolved for writing,
+// so no link leads there) and what it is; none when the folder is refused or nothing is there.
+std::optional<std::pair<QString, SetAside>> entryInPlace(const QString& packageURL)
+{
+    const QString relative = QString::fromLatin1(kRelativePath);
+    const auto folder = resolvePackagePath(packageURL, QFileInfo(relative).path(), PackagePathUse::write);
+    if (!folder)
+        return std::nullopt;
+    const QString entry = *folder + u'/' + QFileInfo(relative).fileName();
+    struct stat info { };
+    if (::lstat(QFile::encodeName(entry).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair { entry, S_ISDIR(info.st_mode) ? SetAside::folder : SetAside::file };
+}
+
 // Moves what stands at kRelativePath aside under a dated name when read() finds it damaged.
 void keepDamagedAside(const QString& packageURL, double projectSeconds)
 {
     const QString relative = QString::fromLatin1(kRelativePath);
-    const std::optional<QString> entry = resolvePackageFileForReplacing(packageURL, relative);
-    if (!entry || (!QFileInfo(*entry).isSymLink() && !QFileInfo::exists(*entry)))
+    const auto inPlace = entryInPlace(packageURL);
+    if (!inPlace || read(packageURL, relative, projectSeconds).damage.isEmpty())
         return;
-    if (read(packageURL, relative, projectSeconds).damage.isEmpty())
-        return;
+    const QString& entry = inPlace->first;
     const QString stem
-        = QFileInfo(*entry).path() + u'/' + QFileInfo(damagedFileName(QDateTime::currentDateTime())).completeBaseName();
+        = QFileInfo(entry).path() + u'/' + QFileInfo(damagedFileName(QDateTime::currentDateTime())).completeBaseName();
     QString aside = stem + QStringLiteral(".json");
     for (int count = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++count)
         aside = stem + QStringLiteral("-%1.json").arg(count);
     // rename(2) moves a link as the link.
-    if (std::rename(QFile::encodeName(*entry).constData(), QFile::encodeName(aside).constData()) != 0)
+    if (std::rename(QFile::encodeName(entry).constData(), QFile::encodeName(aside).constData()) != 0)
         throw VelotrineError::transcriptionFailed(
             QStringLiteral("The damaged transcript could not be kept aside: %1.").arg(systemReason(errno)));
 }
@@ -167,43 +224,11 @@ QString save(const ProjectTranscript& transcript, const QString& packageURL, dou
 
 Reading read(const QString& packageURL, const QString& relativePath, double projectSeconds)
 {
-    if (relativePath.isEmpty())
-        return {};
-    const auto path = resolvePackagePath(packageURL, relativePath, PackagePathUse::read);
-    if (!path)
-        return damaged(QStringLiteral("its path leads outside the project"));
-    const QByteArray encoded = QFile::encodeName(*path);
-    struct stat info { };
-    if (::stat(encoded.constData(), &info) != 0)
-        return damaged(errno == ENOENT ? QStringLiteral("it is missing") : systemReason(errno));
-    if (S_ISDIR(info.st_mode))
-        return damaged(QStringLiteral("it is a folder"));
-    if (!S_ISREG(info.st_mode))
-        return damaged(QStringLiteral("it is not a regular file"));
-    // Without blocking, so a FIFO put in its place meanwhile cannot hold the panel.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return damaged(systemReason(errno));
-    QFile file;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
-        ::close(fd);
-        return damaged(QStringLiteral("it is not a regular file"));
+    Reading reading = readRecorded(packageURL, relativePath, projectSeconds);
+    if (!reading.damage.isEmpty() && QDir::cleanPath(relativePath) == QLatin1String(kRelativePath)) {
+        if (const auto inPlace = entryInPlace(packageURL))
+            reading.setAside = inPlace->second;
     }
-    const QByteArray bytes = file.read(kMaximumBytes + 1);
-    if (bytes.size() > kMaximumBytes)
-        return damaged(QStringLiteral("it is larger than %1 MB").arg(kMaximumBytes >> 20));
-    Reading reading;
-    try {
-        reading.transcript = ProjectTranscript::fromJson(JsonReader::rootOf(ParsedJson::parse(bytes)));
-    } catch (const JsonError& error) {
-        return damaged(jsonReason(error));
-    } catch (const std::exception&) {
-        return damaged(QStringLiteral("it is not a transcript"));
-    }
-    if (const std::optional<QString> refusal = timeRefusal(*reading.transcript, projectSeconds))
-        return damaged(*refusal);
-    reading.repairedIDs = repairRepeatedIDs(*reading.transcript);
     return reading;
 }
 

@@ -73,6 +73,10 @@ VelotrineError VelotrineError::deviceDisconnected(QString deviceName)
     return { Kind::deviceDisconnected, std::move(deviceName) };
 }
 VelotrineError VelotrineError::diskFull() { return { Kind::diskFull, {} }; }
+VelotrineError VelotrineError::diskFullWhileExporting()
+{
+    return { Kind::diskFull, QStringLiteral("Not enough disk space to continue exporting.") };
+}
 VelotrineError VelotrineError::cancelled() { return { Kind::cancelled, {} }; }
 
 QString VelotrineError::errorDescription() const
@@ -97,7 +101,8 @@ QString VelotrineError::errorDescription() const
     case Kind::deviceDisconnected:
         return m_payload + QStringLiteral(" disconnected during capture.");
     case Kind::diskFull:
-        return QStringLiteral("Not enough disk space to continue recording or saving.");
+        return m_payload.isEmpty() ? QStringLiteral("Not enough disk space to continue recording or saving.")
+                                   : m_payload;
     case Kind::cancelled:
         return QStringLiteral("Cancelled.");
     }

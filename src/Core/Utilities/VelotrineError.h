@@ -43,6 +43,8 @@ public:
     static VelotrineError commandValidation(QString message);
     static VelotrineError deviceDisconnected(QString deviceName);
     static VelotrineError diskFull();
+    // The same for an export: "Not enough disk space to continue exporting."
+    static VelotrineError diskFullWhileExporting();
     static VelotrineError cancelled();
 
     Kind kind() const { return m_kind; }

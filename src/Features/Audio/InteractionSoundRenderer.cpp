@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <bit>
@@ -99,6 +100,11 @@ struct MixItem {
 };
 
 } // namespace
+
+double soundtrackSeconds(double timelineSeconds, double screenLaneSeconds)
+{
+    return std::max(timelineSeconds, screenLaneSeconds);
+}
 
 std::int64_t screenClipHash(const QList<TimelineClip>& screenClips)
 {
@@ -226,16 +232,21 @@ std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packageURL
     return std::nullopt;
 }
 
-void removeLegacyTaggedClickFiles(const QString& folder)
+void removeLegacyTaggedClickFiles(const QString& packageURL, const QList<MediaReference>& media)
 {
-    const QDir dir(folder);
+    const QDir dir(QDir(packageURL).filePath(QStringLiteral("Audio")));
     if (!dir.exists())
         return;
+    QSet<QString> named;
+    for (const MediaReference& entry : media)
+        named.insert(QDir::cleanPath(entry.relativePath));
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
+        if (!name.startsWith(QLatin1String("clicks-")) || !name.endsWith(QLatin1String(".caf")))
+            continue;
         // QFile::remove takes a link away as a link.
-        if (name.startsWith(QLatin1String("clicks-")) && name.endsWith(QLatin1String(".caf")))
+        if (!named.contains(QStringLiteral("Audio/") + name))
             QFile::remove(entry.filePath());
     }
 }
@@ -344,7 +355,7 @@ bool writeSoundtrack(const QString& path, double durationSeconds, const Interact
 
 std::optional<QString> ensureClickFile(const QString& packageURL, double durationSeconds, const InteractionTrack& track,
     const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
-    const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
+    const QList<MediaReference>& media, const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank)
 {
     const std::shared_ptr<std::mutex> lock = packageLock(packageURL);
     const std::lock_guard held(*lock);
@@ -355,7 +366,7 @@ std::optional<QString> ensureClickFile(const QString& packageURL, double duratio
     // An Audio folder that leads out of the package gets no soundtrack written into it.
     if (!resolvePackagePath(packageURL, u"Audio"))
         return std::nullopt;
-    removeLegacyTaggedClickFiles(audioFolder);
+    removeLegacyTaggedClickFiles(packageURL, media);
 
     const QString text = fingerprint(durationSeconds, track, settings, screenClips, mapping);
     const QString soundtrackPath = QDir(audioFolder).filePath(QStringLiteral("clicks.caf"));

@@ -3,6 +3,7 @@
 #include "Core/Audio/AudioEnergyEnvelope.h"
 #include "Core/Models/InteractionSoundSettings.h"
 #include "Core/Models/InteractionTrack.h"
+#include "Core/Models/MediaReference.h"
 #include "Core/Models/TimelineClip.h"
 #include "Features/Audio/InteractionSoundBank.h"
 
@@ -31,6 +32,11 @@ namespace InteractionSoundRenderer {
 
 inline constexpr int kSampleRate = 48000;
 
+// The length the soundtrack is asked for: the timeline's, or the laid screen lane's when that
+// is longer (without screen clips the recording plays whole). The preview and the export both
+// ask for it, so switching between them never renders the file again.
+double soundtrackSeconds(double timelineSeconds, double screenLaneSeconds);
+
 enum class MixKind { click, doubleClick, typing };
 
 struct ScheduledSound {
@@ -42,10 +48,12 @@ struct ScheduledSound {
 // The soundtrack's path when the package has one for these inputs (rendered now when its
 // fingerprint differs), none when there is nothing to play. Throws VelotrineError
 // (exportFailed) when a folder or file cannot be made; the old fingerprint is removed
-// before rendering, so a failure never leaves a fingerprint beside a different file.
+// before rendering, so a failure never leaves a fingerprint beside a different file. `media` is
+// the project's media list: a tagged file of an older naming that it names stays.
 std::optional<QString> ensureClickFile(const QString& packageURL, double durationSeconds, const InteractionTrack& track,
     const InteractionSoundSettings& settings, const QList<TimelineClip>& screenClips,
-    const InteractionSoundTimeMapping& mapping, InteractionSoundBank& bank = InteractionSoundBank::shared());
+    const QList<MediaReference>& media, const InteractionSoundTimeMapping& mapping,
+    InteractionSoundBank& bank = InteractionSoundBank::shared());
 
 // Renders and writes the soundtrack at `path` (temporary file, then renamed); false when
 // nothing was written. An empty `packageURL` turns snapping off.
@@ -71,7 +79,9 @@ std::vector<ScheduledSound> snapClicks(const std::vector<ScheduledSound>& sounds
     const std::optional<AudioEnergyEnvelope>& envelope, const QList<TimelineClip>& screenClips,
     const InteractionSoundTimeMapping& mapping);
 std::optional<AudioEnergyEnvelope> systemAudioEnvelope(const QString& packageURL);
-void removeLegacyTaggedClickFiles(const QString& folder);
+// Deletes the soundtracks of an older naming ("clicks-<tag>.caf") from the package's Audio
+// folder, except those an entry of `media` names (an earlier undo gave one such a name).
+void removeLegacyTaggedClickFiles(const QString& packageURL, const QList<MediaReference>& media);
 
 // Mixes the schedule into `frameCount` interleaved stereo frames and hands them to `sink` in
 // runs of at most `chunkFrames`; the frames are the same for every chunk size.

@@ -115,8 +115,10 @@ void mixClickSounds(Composition& composition, const MediaProbe& probe, const QSt
             screenClips.append(clip);
     }
     const InteractionSoundTimeMapping mapping { TimelineTimeMapper::timelineTime, TimelineTimeMapper::sourceTime };
-    const std::optional<QString> soundtrack = InteractionSoundRenderer::ensureClickFile(packageURL,
-        compositionSeconds(composedDuration), project.interactions, clickSettings(stored), screenClips, mapping);
+    const double seconds = InteractionSoundRenderer::soundtrackSeconds(
+        project.timeline.duration().seconds, compositionSeconds(composedDuration));
+    const std::optional<QString> soundtrack = InteractionSoundRenderer::ensureClickFile(
+        packageURL, seconds, project.interactions, clickSettings(stored), screenClips, project.media, mapping);
     if (!soundtrack)
         return;
     // The soundtrack is laid out in timeline time: each clip plays the part under its span.

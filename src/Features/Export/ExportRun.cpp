@@ -166,7 +166,15 @@ double previewTime(const ExportSettings& settings, double timeline, double still
     return std::min(base, std::max(settings.exportRange->start.seconds + 1.0 / 30.0, 0.0));
 }
 
-void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token stop)
+VelotrineError exportFailure(const VelotrineError& error)
+{
+    return error.kind() == VelotrineError::Kind::diskFull ? VelotrineError::diskFullWhileExporting() : error;
+}
+
+namespace {
+
+// The run itself; run() gives its failures their export wording.
+void runRoads(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token stop)
 {
     ExportRunRequest request = original;
     ExportSettings& settings = request.settings;
@@ -206,6 +214,17 @@ void run(const ExportRunRequest& original, ExportRunSink& sink, std::stop_token 
     default:
         ExportVideoRoad::run(request, hasPreview, sink, stop);
         return;
+    }
+}
+
+} // namespace
+
+void run(const ExportRunRequest& request, ExportRunSink& sink, std::stop_token stop)
+{
+    try {
+        runRoads(request, sink, stop);
+    } catch (const VelotrineError& error) {
+        throw exportFailure(error);
     }
 }
 

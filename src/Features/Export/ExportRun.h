@@ -2,6 +2,7 @@
 
 #include "Core/Models/ExportSettings.h"
 #include "Core/Utilities/EnumNames.h"
+#include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/ComposedMovieEncoder.h"
 
 #include <QImage>
@@ -73,6 +74,9 @@ bool isStillExport(const ExportSettings& settings);
 // sink which image its result lacks, once per file. With `at`, only images shown at that time.
 void warnOfUndecodableImageClips(
     const VelotrineProject& project, const QString& package, std::optional<double> at, ExportRunSink& sink);
+
+// How a failure of an export reads: a full disk says that it stopped the export.
+VelotrineError exportFailure(const VelotrineError& error);
 
 void run(const ExportRunRequest& request, ExportRunSink& sink, std::stop_token stop);
 

@@ -168,7 +168,7 @@ void ExportService::startOptimizeDelivery(const QString& source, const QString& 
                 },
                 stop);
         } catch (const VelotrineError& error) {
-            failure = error;
+            failure = ExportRun::exportFailure(error);
         } catch (const std::exception& error) {
             failure = VelotrineError::exportFailed(QString::fromUtf8(error.what()));
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "Features/Export/ExportAudioMixer.h"
 #include "Features/Export/ExportCompositionSource.h"
 #include "Features/Export/ExportCompositorFrameRenderer.h"
+#include "Features/Export/ExportRun.h"
 #include "Features/Export/ExportRunRequest.h"
 #include "Platform/Imaging/ImageSequenceExportService.h"
 #include "Platform/Imaging/ImageSignature.h"
@@ -246,7 +247,7 @@ void run(const ExportRunRequest& request, bool hasPreview, ExportRunSink& sink, 
         sink.setPipelineStatistics(ComposedMovieEncoder::write(job));
     } catch (const VelotrineError& error) {
         if (error.kind() != VelotrineError::Kind::cancelled)
-            sink.setLastError(error.errorDescription());
+            sink.setLastError(ExportRun::exportFailure(error).errorDescription());
         throw;
     }
     sink.setPhase(ExportPhase::finishing);

@@ -67,7 +67,7 @@ RecordingServices RecordingServices::platform()
             if (clip.track == TrackKind::screen)
                 screenClips.append(clip);
         InteractionSoundRenderer::ensureClickFile(packageURL, duration, project.interactions, project.interactionSounds,
-            screenClips, { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
+            screenClips, project.media, { &TimelineTimeMapper::timelineTime, &TimelineTimeMapper::sourceTime });
     };
     services.makeCover = [](const QString& packageURL, const VelotrineProject& project) {
         return runKeepingErrors(nullptr, [packageURL, project] {

@@ -30,6 +30,17 @@ CaptureStartRequest startRequest(const RecordingController::CaptureSetup& setup,
     return request;
 }
 
+// What a failed start says: "Recording failed: " and the error's own words (one of ours that
+// says so already stands as it is). The log keeps the whole detail line with its codes.
+QString startFailureText(const std::exception& error)
+{
+    qCWarning(lcRecording, "[Velotrine] Recording start failed: %s", qUtf8Printable(velotrineDetail(error)));
+    const auto* ours = dynamic_cast<const VelotrineError*>(&error);
+    if (ours && ours->kind() == VelotrineError::Kind::recordingFailed)
+        return ours->errorDescription();
+    return QStringLiteral("Recording failed: ") + localizedDescription(error);
+}
+
 } // namespace
 
 void RecordingController::failStart(const QString& message)
@@ -65,7 +76,7 @@ void RecordingController::beginCapture()
             throw VelotrineError::recordingFailed(QStringLiteral("No shareable content"));
         content = m_services.content->current(false, false);
     } catch (const std::exception& error) {
-        failStart(QStringLiteral("Recording failed: ") + velotrineDetail(error));
+        failStart(startFailureText(error));
         return;
     }
 
@@ -117,7 +128,7 @@ void RecordingController::beginCapture()
         packageURL = m_services.store->createPackage(freePackagePath(projectsDirectory), project);
         m_startedProject = project;
     } catch (const std::exception& error) {
-        failStart(QStringLiteral("Recording failed: ") + velotrineDetail(error));
+        failStart(startFailureText(error));
         return;
     }
     m_packageURL = packageURL;
@@ -145,7 +156,7 @@ void RecordingController::beginCapture()
                 throw;
             // The take goes on without system audio; the user is told why it has none, in the
             // error's own words (the log keeps its whole detail line).
-            droppedSystemAudio = ours && !ours->payload().isEmpty() ? ours->payload() : velotrineDetail(first);
+            droppedSystemAudio = ours && !ours->payload().isEmpty() ? ours->payload() : localizedDescription(first);
             qCWarning(lcRecording, "[Velotrine] Capture start with system audio failed, retrying without it: %s",
                 qUtf8Printable(velotrineDetail(first)));
             const CaptureSetup silent
@@ -170,7 +181,7 @@ void RecordingController::beginCapture()
             failStart(QStringLiteral("No screen was chosen"));
             return;
         }
-        failStart(QStringLiteral("Recording failed: ") + velotrineDetail(error));
+        failStart(startFailureText(error));
         return;
     }
 
@@ -249,7 +260,8 @@ void RecordingController::beginDeviceCapture()
     auto fail = [this](const std::exception& error) {
         m_deviceCaptureActive = false;
         restoreSystemCursor();
-        setPhase(Phase::error(velotrineDetail(error)));
+        qCWarning(lcRecording, "[Velotrine] Device capture failed: %s", qUtf8Printable(velotrineDetail(error)));
+        setPhase(Phase::error(localizedDescription(error)));
     };
     QString packageURL;
     try {

@@ -27,6 +27,13 @@ QString captureLayer()
                                                               : QStringLiteral("X11 capture: ");
 }
 
+// The capture layer and the error's own words; its codes go to the log only.
+VelotrineError startFailure(const std::exception& error)
+{
+    qCWarning(lcCapture, "Capture start failed: %s", qUtf8Printable(velotrineDetail(error)));
+    return VelotrineError::recordingFailed(captureLayer() + failureText(error));
+}
+
 constexpr int kMinimumFps = 15;
 // RealtimeKit raises a user's threads up to an allowance of its own (25 at a time by default, the
 // sound server's among them): under it the encoder runs on a few threads, each raised, rather than
@@ -403,9 +410,9 @@ void CaptureSession::startSources(const std::shared_ptr<Recording>& recording, c
         // The user closed the desktop's sharing dialog: nothing failed.
         if (isScreenChoiceCancelled(error))
             throw VelotrineError::cancelled();
-        throw VelotrineError::recordingFailed(captureLayer() + velotrineDetail(error));
+        throw startFailure(error);
     } catch (const std::exception& error) {
-        throw VelotrineError::recordingFailed(captureLayer() + velotrineDetail(error));
+        throw startFailure(error);
     }
     if (next.systemAudioSource)
         next.systemAudioSource->start(deliverSound(false, next.systemAudioSource->format().channels),

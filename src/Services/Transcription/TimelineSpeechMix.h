@@ -13,8 +13,9 @@
 namespace velotrine {
 
 // The speech of the edited timeline (clips as cut, trimmed, muted and hidden) mixed into
-// one temporary file for the recognisers: "velotrine-timeline-<UUID>.wav" in the temporary
-// folder, mono 32-bit float at 24 kHz. The caller removes it after recognition.
+// one temporary file for the recognisers: "velotrine-timeline-<run>-<UUID>.wav" in the
+// temporary folder (TranscriptionAudio::temporaryFilePath), mono 32-bit float at 24 kHz. The
+// caller removes it after recognition; a killed run's is removed by the next.
 namespace TimelineSpeechMix {
 
 inline constexpr int kSampleRate = 24000;

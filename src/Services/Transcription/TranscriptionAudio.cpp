@@ -5,6 +5,7 @@
 #include "Platform/Media/AudioTrackExtractor.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
 #include "Platform/Media/ProxyGenerator.h"
+#include "Services/Transcription/TemporaryRunLock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,21 +41,32 @@ bool isPlainAudioFile(const QString& path)
 // Links are left alone, so nothing outside is removed through one.
 static void removeStaleTemporaryFiles(const QDir& folder, const QString& prefix)
 {
-    const QRegularExpression name(u'^' + QRegularExpression::escape(prefix)
-        + QStringLiteral("[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\.[a-z0-9]+$"));
+    const QString uuid = QStringLiteral("[0-9A-Fa-f]{8}(?:-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}");
+    const QString extension = QStringLiteral("\\.[a-z0-9]+$");
+    const QRegularExpression ofRun(
+        u'^' + QRegularExpression::escape(prefix) + u'(' + uuid + QStringLiteral(")-") + uuid + extension);
+    const QRegularExpression older(u'^' + QRegularExpression::escape(prefix) + uuid + extension);
     const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporaryAgeSeconds);
     const QFileInfoList files
         = folder.entryInfoList({ prefix + u'*' }, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QFileInfo& file : files)
-        if (name.match(file.fileName()).hasMatch() && file.ownerId() == ::getuid() && file.lastModified() < stale)
+    for (const QFileInfo& file : files) {
+        if (file.ownerId() != ::getuid())
+            continue;
+        const QRegularExpressionMatch run = ofRun.match(file.fileName());
+        const bool ended = run.hasMatch() ? !TemporaryRunLock::isRunning(folder.path(), run.captured(1))
+                                          : older.match(file.fileName()).hasMatch() && file.lastModified() < stale;
+        if (ended)
             QFile::remove(file.absoluteFilePath());
+    }
+    TemporaryRunLock::removeEndedLocks(folder.path());
 }
 
 QString temporaryFilePath(const QString& prefix, const QString& suffix)
 {
     const QDir folder(QDir::tempPath());
     removeStaleTemporaryFiles(folder, prefix);
-    return folder.filePath(prefix + uuidString(makeUuid()) + suffix);
+    const QString run = TemporaryRunLock::runInFolder(folder.path());
+    return folder.filePath(prefix + run + u'-' + uuidString(makeUuid()) + suffix);
 }
 
 RemovedAtExit::~RemovedAtExit()

@@ -33,10 +33,12 @@ double mediaDuration(const QString& path);
 // file.
 QString exportSlice(const QString& path, double start, double end);
 
-// A new path "<prefix><UUID><suffix>" in the temporary folder. The files of this user named
-// "<prefix><UUID>.<extension>" there that are older than kStaleTemporaryAgeSeconds go
-// first: a killed
-// run cannot remove its own (a mix of two hours takes 700 MB).
+// A new path "<prefix><run>-<UUID><suffix>" in the temporary folder, <run> this process's run
+// (TemporaryRunLock). A killed run cannot remove its own files (a mix of two hours takes
+// 700 MB), so the files of this user with `prefix` there go first: those of a run that has
+// ended whatever their age, those named the older way "<prefix><UUID>.<extension>" once older
+// than kStaleTemporaryAgeSeconds. Throws VelotrineError (transcriptionFailed) when the run's
+// lock cannot be made.
 inline constexpr qint64 kStaleTemporaryAgeSeconds = 24 * 60 * 60;
 QString temporaryFilePath(const QString& prefix, const QString& suffix);
 

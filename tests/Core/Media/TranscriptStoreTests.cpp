@@ -323,6 +323,18 @@ TEST_F(TranscriptStoreTest, save_keepsADamagedFileBesideUnderADatedName_andRepla
     TranscriptStore::save(fixture(), package(), kLength);
     entries = folder.entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries.size(), 3) << entries.join(u' ').toStdString();
+
+    // A folder in the transcript's place goes aside the same way, with what it holds.
+    ASSERT_TRUE(QFile::remove(file()));
+    ASSERT_TRUE(QDir().mkpath(file() + QStringLiteral("/notes")));
+    EXPECT_EQ(TranscriptStore::read(package(), QStringLiteral("Transcript/transcript.json"), kLength).setAside,
+        TranscriptStore::SetAside::folder);
+    EXPECT_EQ(TranscriptStore::save(fixture(), package(), kLength), QStringLiteral("Transcript/transcript.json"));
+    EXPECT_TRUE(TranscriptStore::read(package(), QStringLiteral("Transcript/transcript.json"), kLength).transcript);
+    const QStringList folders = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(folders[0].startsWith(QStringLiteral("transcript-damaged-"))) << folders[0].toStdString();
+    EXPECT_TRUE(QFileInfo(folder.filePath(folders[0] + QStringLiteral("/notes"))).isDir());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST(InteractionSoundRenderer, clicks_peakAtScheduledTimes_rightLouder_doubleCli
     track.events = { event(1.0, InteractionEventKind::click), event(2.0, InteractionEventKind::doubleClick),
         event(2.5, InteractionEventKind::drag), event(2.6, InteractionEventKind::scroll) };
     const auto path = ensureClickFile(package.path(), 3.0, track,
-        styles(ClickSoundStyle::cursor, TypingSoundStyle::none), {}, simpleMapping(), testBank());
+        styles(ClickSoundStyle::cursor, TypingSoundStyle::none), {}, {}, simpleMapping(), testBank());
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, QDir(package.path()).filePath(QStringLiteral("Audio/clicks.caf")));
     const std::vector<float> stereo = readStereo(*path);
@@ -176,18 +176,18 @@ TEST(InteractionSoundRenderer, ensure_reusesFileWhileFingerprintHolds_andRenders
     track.events = { event(1.0, InteractionEventKind::click),
         event(1.5, InteractionEventKind::keyActivity, QStringLiteral("a")) };
     auto settings = styles(ClickSoundStyle::soft, TypingSoundStyle::normal);
-    const auto path = ensureClickFile(package.path(), 2.0, track, settings, {}, simpleMapping(), testBank());
+    const auto path = ensureClickFile(package.path(), 2.0, track, settings, {}, {}, simpleMapping(), testBank());
     ASSERT_TRUE(path);
     const QString fingerprintPath = QDir(package.path()).filePath(QStringLiteral("Audio/clicks.fingerprint"));
     EXPECT_EQ(readText(fingerprintPath), fingerprint(2.0, track, settings, {}, simpleMapping()));
     const ino_t rendered = inodeOf(*path);
 
     settings.volume = 0.9;
-    EXPECT_EQ(ensureClickFile(package.path(), 2.01, track, settings, {}, simpleMapping(), testBank()), path);
+    EXPECT_EQ(ensureClickFile(package.path(), 2.01, track, settings, {}, {}, simpleMapping(), testBank()), path);
     EXPECT_EQ(inodeOf(*path), rendered);
 
     track.events.removeFirst();
-    ASSERT_TRUE(ensureClickFile(package.path(), 2.0, track, settings, {}, simpleMapping(), testBank()));
+    ASSERT_TRUE(ensureClickFile(package.path(), 2.0, track, settings, {}, {}, simpleMapping(), testBank()));
     EXPECT_NE(inodeOf(*path), rendered);
     EXPECT_EQ(peakBetween(readStereo(*path), 0.5, 1.3).right, 0.0f);
 }
@@ -198,13 +198,13 @@ TEST(InteractionSoundRenderer, ensure_removesFingerprint_whenWritingFails)
     InteractionTrack track;
     track.events = { event(1.0, InteractionEventKind::click) };
     ASSERT_TRUE(ensureClickFile(package.path(), 2.0, track, styles(ClickSoundStyle::cursor, TypingSoundStyle::none), {},
-        simpleMapping(), testBank()));
+        {}, simpleMapping(), testBank()));
     // A folder in the soundtrack's place makes the final rename fail.
     const QDir audio(QDir(package.path()).filePath(QStringLiteral("Audio")));
     ASSERT_TRUE(QFile::remove(audio.filePath(QStringLiteral("clicks.caf"))));
     ASSERT_TRUE(audio.mkpath(QStringLiteral("clicks.caf/occupied")));
     EXPECT_THROW(ensureClickFile(package.path(), 2.0, track, styles(ClickSoundStyle::mobile, TypingSoundStyle::none),
-                     {}, simpleMapping(), testBank()),
+                     {}, {}, simpleMapping(), testBank()),
         VelotrineError);
     EXPECT_FALSE(QFile::exists(audio.filePath(QStringLiteral("clicks.fingerprint"))));
     EXPECT_EQ(audio.entryList(QDir::Files | QDir::Hidden).size(), 0);
@@ -230,26 +230,34 @@ TEST(InteractionSoundRenderer, ensure_givesNothing_forSilentStylesOrShortTimelin
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("old");
         stale.close();
-        EXPECT_FALSE(ensureClickFile(package.path(), c.duration, track, c.settings, {}, simpleMapping(), testBank()));
+        EXPECT_FALSE(
+            ensureClickFile(package.path(), c.duration, track, c.settings, {}, {}, simpleMapping(), testBank()));
         EXPECT_FALSE(stale.exists());
         EXPECT_FALSE(QFile::exists(audio.filePath(QStringLiteral("clicks.caf"))));
     }
 }
 
-TEST(InteractionSoundRenderer, legacyTaggedFiles_areRemoved_othersKept)
+// An older undo gave a returning soundtrack a free name: the file an entry names is media.
+TEST(InteractionSoundRenderer, legacyTaggedFiles_areRemoved_butOnesTheMediaListNamesAndOthersKept)
 {
     QTemporaryDir package;
     const QDir audio(QDir(package.path()).filePath(QStringLiteral("Audio")));
     ASSERT_TRUE(audio.mkpath(QStringLiteral(".")));
-    for (const char* name : { "clicks-old.caf", "clicks-v2-soft.caf", "clicks-notes.txt", "myclicks-a.caf" }) {
+    for (const char* name : { "clicks-old.caf", "clicks-v2-soft.caf", "clicks-2.caf", "clicks-3.caf",
+             "clicks-notes.txt", "myclicks-a.caf" }) {
         QFile file(audio.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    QList<MediaReference> media(2);
+    media[0].relativePath = QStringLiteral("Audio/clicks-2.caf");
+    media[1].relativePath = QStringLiteral("Other/clicks-3.caf");
     EXPECT_FALSE(ensureClickFile(package.path(), 1.0, {}, styles(ClickSoundStyle::cursor, TypingSoundStyle::normal), {},
-        simpleMapping(), testBank()));
+        media, simpleMapping(), testBank()));
     QStringList left = audio.entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, QStringList({ QStringLiteral("clicks-notes.txt"), QStringLiteral("myclicks-a.caf") }));
+    EXPECT_EQ(left,
+        QStringList(
+            { QStringLiteral("clicks-2.caf"), QStringLiteral("clicks-notes.txt"), QStringLiteral("myclicks-a.caf") }));
 }
 
 TEST(InteractionSoundRenderer, schedule_keepsSoundingEventsAtMappedTimes)

@@ -1,13 +1,18 @@
 #include "Features/Export/ExportAudioMixer.h"
 
 #include "Core/Models/VelotrineProject.h"
+#include "Core/Timeline/CompositionTestClips.h"
+#include "Features/Editor/Playback/PreviewItemBuilder.h"
 #include "Support/FakeMediaProbe.h"
+#include "Support/InteractionTestEvents.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace velotrine {
 namespace {
@@ -128,6 +133,54 @@ TEST(ExportAudioMixer, microphoneLeavesOutHiddenLanesAndFreezeFrames)
     project.timeline.clips.append(spoken);
     ExportAudioMixer::mixMicrophone(composition, probe, package.path(), project, parameters);
     EXPECT_EQ(parameters.size(), 1u);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A timeline longer than its recording: the export asks for the soundtrack the preview
+// rendered, so switching between them renders it once.
+TEST(ExportAudioMixer, clickSoundsReuseTheSoundtrackThePreviewRendered)
+{
+    QTemporaryDir package;
+    test::FakeMediaProbe probe;
+    const QString recording = package.filePath(QStringLiteral("Media/screen.mov"));
+    const QString soundtrack = package.filePath(QStringLiteral("Audio/clicks.caf"));
+    probe.addMovie(recording, 10);
+    probe.addSound(soundtrack, 14.15);
+    VelotrineProject project;
+    project.interactions.events = { test::interactionEvent(1.0, InteractionEventKind::click, 10, 10) };
+    project.timeline.clips = { test::screenClip(0, 10, 0),
+        test::makeClip(TrackKind::interactionSounds, ClipKind::interactionSound, 0, 14) };
+    ASSERT_DOUBLE_EQ(project.timeline.duration().seconds, 14);
+
+    PreviewItemRequest request;
+    request.videoPath = recording;
+    request.audioPath = recording;
+    request.packageURL = package.path();
+    request.clips = project.timeline.clips;
+    request.audibleClips = project.timeline.clips;
+    request.timelineDurationSeconds = project.timeline.duration().seconds;
+    request.interactions = project.interactions;
+    request.soundSettings = project.interactionSounds;
+    const auto preview = [&] { makePreviewItem(request, probe); };
+    const auto exportMix = [&] {
+        Composition composition;
+        ExportAudioMixer::Parameters parameters;
+        ExportAudioMixer::mixClickSounds(composition, probe, package.path(), project, compositionTicks(10), parameters);
+        EXPECT_EQ(parameters.size(), 1u);
+    };
+
+    preview();
+    const ino_t rendered = inodeOf(soundtrack);
+    ASSERT_NE(rendered, ino_t(0));
+    exportMix();
+    EXPECT_EQ(inodeOf(soundtrack), rendered) << "the export rendered the soundtrack again";
+    preview();
+    EXPECT_EQ(inodeOf(soundtrack), rendered) << "the preview rendered the soundtrack again";
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "Core/EditorSettingsStore.h"
 #include "Core/RecordingSettingsStore.h"
-#include "Core/Utilities/ErrorDetail.h"
 #include "Core/Utilities/UserDefaults.h"
 #include "Features/Recording/PackageStoreRecordingAdapter.h"
 #include "Features/Recording/RecordingController.h"
 #include "Features/Recording/RecordingControllerSupport.h"
 #include "Support/EventLoopWait.h"
+#include "Support/FullDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,9 +236,7 @@ TEST_F(RecordingControllerTest, aMainStartThatFailsWithoutSystemAudioEndsInTheFa
     RecordingController& recorder = controller();
     recorder.startFlow();
     EXPECT_EQ(main->starts.size(), 1);
-    EXPECT_EQ(recorder.phase(),
-        Phase::error(QStringLiteral("Recording failed: ")
-            + velotrineDetail(VelotrineError::recordingFailed(QStringLiteral("No screen")))));
+    EXPECT_EQ(recorder.phase(), Phase::error(QStringLiteral("Recording failed: No screen")));
     // The package made before stays, named by packageURL.
     ASSERT_TRUE(recorder.packageURL());
     EXPECT_TRUE(QDir(*recorder.packageURL()).exists());
@@ -268,8 +266,7 @@ TEST_F(RecordingControllerTest, startProblemsEndInTheirMessages)
         std::function<void(RecordingRig&)> arrange;
         QString expected;
     };
-    const QString missingWindow = QStringLiteral("Recording failed: ")
-        + velotrineDetail(VelotrineError::recordingFailed(QStringLiteral("Selected window is no longer available")));
+    const QString missingWindow = QStringLiteral("Recording failed: Selected window is no longer available");
     const Case cases[] = {
         { "B-roll display",
             [](RecordingRig& t) {
@@ -308,6 +305,16 @@ TEST_F(RecordingControllerTest, startProblemsEndInTheirMessages)
     EXPECT_EQ(t.controller().phase(), Phase::error(missingWindow));
     EXPECT_EQ(t.packages().size(), before);
     EXPECT_TRUE(t.main->starts.isEmpty());
+
+    // A disk too full for the package: the error's words alone, without its code.
+    RecordingRig full;
+    {
+        const test::ScopedDiskFreeBytes disk(0);
+        full.controller().startFlow();
+    }
+    EXPECT_EQ(full.controller().phase(),
+        Phase::error(QStringLiteral("Recording failed: Not enough disk space to continue recording or saving.")));
+    EXPECT_TRUE(full.main->starts.isEmpty());
 }
 
 TEST_F(RecordingControllerTest, permissionsAreCheckedScreenMicrophoneCameraAndARefusalEndsWhereItShould)

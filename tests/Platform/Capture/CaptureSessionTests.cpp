@@ -294,10 +294,8 @@ TEST(CaptureSession, aStartThatFailsLeavesNoMovieAndNoSystemAudioFile)
         QString expected;
     };
     const Case cases[] = {
-        { true, false, "Recording failed: X11 capture: The display went away (X11 code 2)" },
-        { false, true,
-            "Recording failed: X11 capture: Cannot connect to the sound server: Connection refused (PulseAudio code "
-            "6)" },
+        { true, false, "Recording failed: X11 capture: The display went away" },
+        { false, true, "Recording failed: X11 capture: Cannot connect to the sound server: Connection refused" },
     };
     for (const Case& entry : cases) {
         test::FakeBackend fakes;

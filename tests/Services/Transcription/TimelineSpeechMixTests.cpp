@@ -2,18 +2,26 @@
 
 #include "../../Core/Timeline/TimelineTestClips.h"
 #include "Core/Utilities/VelotrineError.h"
+#include "Services/Transcription/TranscriptionAudio.h"
+#include "Support/EventLoopWait.h"
 #include "Support/TestSupport.h"
 #include "TranscriptionTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace velotrine {
 namespace {
@@ -78,7 +86,7 @@ protected:
 TEST_F(TimelineSpeechMixTest, mixesTheAudibleLanesIntoAMono24kFloatWav)
 {
     const QString path = TimelineSpeechMix::mixEditedTimelineAudio(m_project, package());
-    static const QRegularExpression name(QStringLiteral(R"(^velotrine-timeline-[0-9A-F-]{36}\.wav$)"));
+    static const QRegularExpression name(QStringLiteral(R"(^velotrine-timeline-[0-9A-F-]{36}-[0-9A-F-]{36}\.wav$)"));
     EXPECT_TRUE(name.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(m_temporary.path()).absoluteFilePath());
 
@@ -168,6 +176,70 @@ TEST_F(TimelineSpeechMixTest, cancelLeavesNoFile)
         EXPECT_EQ(error.errorDescription(), QStringLiteral("Cancelled."));
     }
     EXPECT_TRUE(m_temporary.leftovers().isEmpty());
+}
+
+constexpr const char* kHeldMixFolder = "VELOTRINE_HELD_MIX_FOLDER";
+
+// Run by the test below in a process of its own: mixes into the folder it is given, says where,
+// and holds the mix until its standard input closes.
+TEST_F(TimelineSpeechMixTest, aMixHeldByAProcessOfItsOwn)
+{
+    if (!qEnvironmentVariableIsSet(kHeldMixFolder))
+        GTEST_SKIP() << "runs in a process of its own, from aKilledRunsMixIsRemovedByTheNextRun_aRunningOnesIsKept";
+    const test::ScopedEnvironment folder("TMPDIR", qgetenv(kHeldMixFolder));
+    const TranscriptionAudio::RemovedAtExit mix(TimelineSpeechMix::mixEditedTimelineAudio(m_project, package()));
+    std::printf("mix %s\n", qPrintable(mix.path));
+    std::fflush(stdout);
+    char byte = 0;
+    while (::read(STDIN_FILENO, &byte, 1) > 0) { }
+}
+
+TEST_F(TimelineSpeechMixTest, aKilledRunsMixIsRemovedByTheNextRun_aRunningOnesIsKept)
+{
+    const auto start = [&](QProcess& child) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kHeldMixFolder), m_temporary.path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=TimelineSpeechMixTest.aMixHeldByAProcessOfItsOwn") });
+        QString path;
+        const bool said = test::waitUntil(
+            [&] {
+                child.waitForReadyRead(100);
+                while (child.canReadLine()) {
+                    const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
+                    if (line.startsWith(QStringLiteral("mix ")))
+                        path = line.mid(4);
+                }
+                return !path.isEmpty() || child.state() == QProcess::NotRunning;
+            },
+            120'000);
+        EXPECT_TRUE(said && !path.isEmpty()) << child.readAll().constData();
+        return path;
+    };
+    QProcess killed;
+    QProcess running;
+    const QString killedMix = start(killed);
+    const QString runningMix = start(running);
+    ASSERT_TRUE(QFileInfo::exists(killedMix) && QFileInfo::exists(runningMix));
+    ASSERT_EQ(::kill(pid_t(killed.processId()), SIGKILL), 0);
+    ASSERT_TRUE(killed.waitForFinished(60'000));
+    ASSERT_TRUE(QFileInfo::exists(killedMix)) << "a killed run cannot remove its own mix";
+
+    const TranscriptionAudio::RemovedAtExit next(TimelineSpeechMix::mixEditedTimelineAudio(m_project, package()));
+    EXPECT_FALSE(QFileInfo::exists(killedMix));
+    EXPECT_TRUE(QFileInfo::exists(runningMix));
+    const QStringList locks
+        = QDir(m_temporary.path()).entryList({ QStringLiteral(".velotrine-run-*") }, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(locks.size(), 2) << "this run's and the running one's: " << locks.join(u' ').toStdString();
+    QStringList left { QFileInfo(next.path).fileName(), QFileInfo(runningMix).fileName() };
+    left.sort();
+    EXPECT_EQ(m_temporary.leftovers(), left);
+
+    running.closeWriteChannel();
+    ASSERT_TRUE(running.waitForFinished(60'000));
+    EXPECT_EQ(running.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(runningMix)) << "a run that ends removes its own";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Core/Utilities/Uuid.h"
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Media/FFmpegMediaProbe.h"
+#include "Services/Transcription/TemporaryRunLock.h"
 #include "Services/Transcription/TimelineSpeechMix.h"
 #include "Support/FolderEntries.h"
 #include "Support/TestSupport.h"
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace velotrine {
 namespace {
@@ -89,7 +94,9 @@ TEST(TranscriptionAudio, silentScreenRecordingIsServedFromItsProxy)
     EXPECT_TRUE(temporary.leftovers().isEmpty());
 }
 
-TEST(TranscriptionAudio, aNewTemporaryFile_removesThisUsersOnesOfADayAgo_andNothingElse)
+// A file of a run that has ended goes whatever its age (its run's lock is no longer held);
+// one of a run that goes stays; one named the older way, without its run, goes once a day old.
+TEST(TranscriptionAudio, aNewTemporaryFile_removesThisUsersOnesOfEndedRunsAndOfADayAgo_andNothingElse)
 {
     QTemporaryDir temporary;
     QTemporaryDir elsewhere;
@@ -106,10 +113,23 @@ TEST(TranscriptionAudio, aNewTemporaryFile_removesThisUsersOnesOfADayAgo_andNoth
             EXPECT_TRUE(file.open(QIODevice::ReadWrite)
                 && file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime));
     };
-    const QStringList gone { named(timeline, ".wav"), named(timeline, ".caf"), named(transcribe, ".m4a") };
-    for (const QString& name : gone)
-        plant(temporary.filePath(name), true);
-    QStringList kept { named(timeline, ".wav"), timeline + "notes.wav", "other-" + named(timeline, ".wav") };
+    // Two other runs: one killed (its lock left behind, held by nobody), one going (held).
+    const QString ended = uuidString(makeUuid());
+    const QString going = uuidString(makeUuid());
+    const auto lockOf
+        = [](const QString& run) { return QStringLiteral(".velotrine-run-") + run + QStringLiteral(".lock"); };
+    plant(temporary.filePath(lockOf(ended)), false);
+    plant(temporary.filePath(lockOf(going)), false);
+    const int held = ::open(QFile::encodeName(temporary.filePath(lockOf(going))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const QStringList gone { named(timeline, ".wav"), named(timeline, ".caf"), named(transcribe, ".m4a"),
+        named(timeline + ended + u'-', ".wav"), named(transcribe + ended + u'-', ".m4a"), lockOf(ended) };
+    for (qsizetype index = 0; index < gone.size(); ++index)
+        plant(temporary.filePath(gone[index]), index < 3);
+    QStringList kept { named(timeline, ".wav"), timeline + "notes.wav", "other-" + named(timeline, ".wav"),
+        named(timeline + going + u'-', ".wav"), lockOf(going) };
     for (qsizetype index = 0; index < kept.size(); ++index)
         plant(temporary.filePath(kept[index]), index > 0);
     // A link is never followed: neither it nor what it names goes.
@@ -123,10 +143,15 @@ TEST(TranscriptionAudio, aNewTemporaryFile_removesThisUsersOnesOfADayAgo_andNoth
         const QString made = TranscriptionAudio::temporaryFilePath(prefix, ".wav");
         EXPECT_EQ(QFileInfo(made).path(), QFileInfo(temporary.path()).absoluteFilePath());
         EXPECT_FALSE(QFileInfo::exists(made)) << "only a name";
+        const QString run = TemporaryRunLock::runInFolder(temporary.path());
+        EXPECT_TRUE(QFileInfo(made).fileName().startsWith(prefix + run + u'-')) << made.toStdString();
+        if (!kept.contains(lockOf(run)))
+            kept.append(lockOf(run));
     }
     kept.sort();
     EXPECT_EQ(test::folderEntries(temporary.path()), kept);
     EXPECT_TRUE(QFileInfo::exists(outside));
+    ::close(held);
 }
 
 } // namespace

@@ -339,7 +339,8 @@ void TranscriptCaptionsPanel::refresh()
     m_statusRow->setVisible(line.kind != Kind::none);
     m_spinner->setVisible(line.kind == Kind::working);
     m_statusText->setText(line.text);
-    m_statusText->setWordWrap(line.kind == Kind::languageUnavailable);
+    // A message wraps, as a failure can be long; progress keeps to its one line.
+    m_statusText->setWordWrap(line.kind == Kind::message || line.kind == Kind::languageUnavailable);
     m_statusText->setMaximumHeight(line.kind == Kind::languageUnavailable
             ? QFontMetrics(m_statusText->font()).lineSpacing() * 2 + 2
             : QWIDGETSIZE_MAX);
@@ -386,7 +387,8 @@ void TranscriptCaptionsPanel::refreshRows()
         QString hint;
         if (rows.isEmpty() && !model.isWorking()) {
             if (!model.transcriptDamage().isEmpty())
-                hint = TranscriptPanelTexts::damagedTranscript(model.transcriptDamage());
+                hint = TranscriptPanelTexts::damagedTranscript(
+                    model.transcriptDamage(), model.transcriptDamageSetAside());
             else if (!model.sources().isEmpty())
                 hint = QStringLiteral("No transcript yet.");
         }

@@ -230,8 +230,10 @@ void TranscriptCaptionsPanelModel::setTranscript(std::optional<ProjectTranscript
 {
     if (asSaved)
         m_storedTranscript = transcript;
-    if (transcript)
+    if (transcript) {
         m_transcriptDamage.clear();
+        m_transcriptDamageSetAside = TranscriptStore::SetAside::nothing;
+    }
     if (transcript == m_transcript)
         return;
     m_transcript = std::move(transcript);
@@ -246,6 +248,7 @@ void TranscriptCaptionsPanelModel::reload()
     const QString damageBefore = m_transcriptDamage;
     if (!project || !package) {
         m_transcriptDamage.clear();
+        m_transcriptDamageSetAside = TranscriptStore::SetAside::nothing;
         setTranscript(std::nullopt, true);
     } else {
         TranscriptStore::Reading reading = TranscriptStore::read(
@@ -253,6 +256,7 @@ void TranscriptCaptionsPanelModel::reload()
         if (!reading.damage.isEmpty())
             qCWarning(lcEditor) << "The transcript file could not be read:" << reading.damage;
         m_transcriptDamage = reading.damage;
+        m_transcriptDamageSetAside = reading.setAside;
         setTranscript(std::move(reading.transcript), true);
     }
     if (m_transcriptDamage != damageBefore) {

@@ -3,6 +3,7 @@
 #include "AI/Providers/TranscriptEnginePreference.h"
 #include "Core/Commands/CaptionApplyMode.h"
 #include "Core/Media/TranscriptLanguages.h"
+#include "Core/Media/TranscriptStore.h"
 #include "Core/Models/ProjectTranscript.h"
 #include "Core/Models/TimelineClip.h"
 
@@ -58,6 +59,8 @@ public:
     // Why the project's recorded transcript file could not be read (TranscriptStore::read), or
     // empty text; cleared once a transcript is held.
     const QString& transcriptDamage() const { return m_transcriptDamage; }
+    // What the next transcript does with the damaged file (kept aside, or nothing there).
+    TranscriptStore::SetAside transcriptDamageSetAside() const { return m_transcriptDamageSetAside; }
     TranscriptSource source() const { return m_source; }
     void setSource(TranscriptSource source);
     bool isWorking() const { return m_isWorking; }
@@ -145,6 +148,7 @@ private:
     Mode m_mode = Mode::captions;
     std::optional<ProjectTranscript> m_transcript;
     QString m_transcriptDamage;
+    TranscriptStore::SetAside m_transcriptDamageSetAside = TranscriptStore::SetAside::nothing;
     // The transcript as last loaded or written: a differing one is written when leaving.
     std::optional<ProjectTranscript> m_storedTranscript;
     TranscriptSource m_source = TranscriptSource::timeline;

@@ -126,10 +126,19 @@ QString linesResult(qsizetype count, TranscriptSource source, bool timelineHasSp
     return QStringLiteral("No speech was recognized.");
 }
 
-QString damagedTranscript(const QString& reason)
+QString damagedTranscript(const QString& reason, TranscriptStore::SetAside setAside)
 {
-    return QStringLiteral("The transcript file could not be read: ") + reason
-        + QStringLiteral(". Transcribe again to replace it; the damaged file is kept beside it.");
+    const QString text = QStringLiteral("The transcript file could not be read: ") + reason
+        + QStringLiteral(". Transcribe again to replace it");
+    switch (setAside) {
+    case TranscriptStore::SetAside::nothing:
+        break;
+    case TranscriptStore::SetAside::file:
+        return text + QStringLiteral("; the damaged file is kept beside it.");
+    case TranscriptStore::SetAside::folder:
+        return text + QStringLiteral("; the folder is kept beside it.");
+    }
+    return text + u'.';
 }
 
 } // namespace velotrine::TranscriptPanelTexts

@@ -2,6 +2,7 @@
 
 #include "AI/Providers/TranscriptEnginePreference.h"
 #include "Core/Commands/CaptionApplyMode.h"
+#include "Core/Media/TranscriptStore.h"
 #include "Core/Models/ProjectTranscript.h"
 
 #include <QString>
@@ -42,8 +43,9 @@ QString placementHelp(CaptionApplyMode mode);
 QString placementResult(CaptionApplyMode mode, qsizetype count);
 
 // In the cue list when the recorded transcript file is damaged: "The transcript file could not
-// be read: <reason>. Transcribe again to replace it; the damaged file is kept beside it."
-QString damagedTranscript(const QString& reason);
+// be read: <reason>. Transcribe again to replace it." and, when the next save keeps it aside,
+// "; the damaged file is kept beside it." (a folder: "; the folder is kept beside it.").
+QString damagedTranscript(const QString& reason, TranscriptStore::SetAside setAside);
 
 // A run's result: "3 lines from Edited timeline." and its two empty cases.
 QString linesResult(qsizetype count, TranscriptSource source, bool timelineHasSpeechAudio);

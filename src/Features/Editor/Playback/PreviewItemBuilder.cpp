@@ -106,8 +106,9 @@ PreviewPlayerItem makePreviewItem(const PreviewItemRequest& request, const Media
             const InteractionSoundTimeMapping mapping { TimelineTimeMapper::timelineTime,
                 TimelineTimeMapper::sourceTime };
             soundtrack = InteractionSoundRenderer::ensureClickFile(request.packageURL,
-                std::max(request.timelineDurationSeconds, compositionSeconds(composed)), request.interactions,
-                request.soundSettings, screenClips, mapping);
+                InteractionSoundRenderer::soundtrackSeconds(
+                    request.timelineDurationSeconds, compositionSeconds(composed)),
+                request.interactions, request.soundSettings, screenClips, request.media, mapping);
         } catch (const VelotrineError&) {
             soundtrack.reset(); // the preview plays without clicks
         }

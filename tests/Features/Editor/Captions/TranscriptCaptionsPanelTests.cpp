@@ -13,16 +13,19 @@
 #include "Features/Editor/Captions/TranscriptCaptionsPanel.h"
 #include "Support/EventLoopWait.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace velotrine {
 namespace {
@@ -115,36 +118,101 @@ TEST(TranscriptCaptionsPanel, controlsFollowThePackageAndTheRun)
     }
 }
 
-TEST(TranscriptCaptionsPanel, aDamagedTranscriptFile_isSaidInTheList_andTheNextTranscriptKeepsItBeside)
+// What stands in the recorded transcript's way: the list says why it cannot be read and what
+// the next transcript does with it, and the next transcript is saved all the same.
+TEST(TranscriptCaptionsPanel, aDamagedTranscript_isSaidInTheList_andTheNextTranscriptKeepsWhatItSays)
 {
-    CaptionsPanelFixture f([](VelotrineProject& project) {
-        project.transcriptRelativePath = QString::fromLatin1(TranscriptStore::kRelativePath);
-    });
-    const QDir folder(QDir(f.package()).filePath(QStringLiteral("Transcript")));
-    folder.mkpath(QStringLiteral("."));
     const QByteArray damaged = R"({"cues": [{"id": "0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D", "start": 1)";
-    test::writeFileBytes(folder.filePath(QStringLiteral("transcript.json")), damaged);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("elsewhere.json"));
+    struct Case {
+        const char* name;
+        QString recordedPath;
+        std::function<void(const QDir& folder)> plant;
+        QString hint;
+        QStringList keptAside; // what the Transcript folder holds besides the new transcript
+    };
+    const Case cases[] = {
+        { "a damaged file", QString::fromLatin1(TranscriptStore::kRelativePath),
+            [&](const QDir& folder) {
+                test::writeFileBytes(folder.filePath(QStringLiteral("transcript.json")), damaged);
+            },
+            QStringLiteral("The transcript file could not be read: it is not valid JSON (it may be cut short). "
+                           "Transcribe again to replace it; the damaged file is kept beside it."),
+            { QStringLiteral("damaged") } },
+        { "a folder", QString::fromLatin1(TranscriptStore::kRelativePath),
+            [](const QDir& folder) { folder.mkpath(QStringLiteral("transcript.json/notes")); },
+            QStringLiteral("The transcript file could not be read: it is a folder. Transcribe again to replace it; the "
+                           "folder is kept beside it."),
+            { QStringLiteral("folder") } },
+        { "a path outside the package", QStringLiteral("../elsewhere.json"),
+            [&](const QDir&) { test::writeFileBytes(outside, damaged); },
+            QStringLiteral("The transcript file could not be read: its path leads outside the project. Transcribe "
+                           "again to replace it."),
+            {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString recorded = c.recordedPath;
+        CaptionsPanelFixture f([&](VelotrineProject& project) { project.transcriptRelativePath = recorded; });
+        const QDir folder(QDir(f.package()).filePath(QStringLiteral("Transcript")));
+        folder.mkpath(QStringLiteral("."));
+        c.plant(folder);
+        PanelUnderTest p(f);
+        p.model().setMode(Mode::transcript);
+        test::runUntilIdle();
+        EXPECT_TRUE(p.panel->list()->rows().isEmpty());
+        EXPECT_EQ(p.panel->list()->hint(), c.hint);
+        saveShot(*p.panel, QStringLiteral("transcript-damaged-") + QString::number(&c - cases));
+
+        p.model().setSource(TranscriptSource::microphone);
+        p.panel->transcribeGroup()->primaryFace()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return f.held->recognition.waiting(); }));
+        f.held->recognition.release({ makeCue(0.5, 1, QStringLiteral("Hello.")) });
+        ASSERT_TRUE(test::waitUntil([&] { return !p.model().isWorking(); }));
+        test::runUntilIdle();
+        EXPECT_EQ(p.panel->statusText()->text(), QStringLiteral("1 line from Microphone."));
+        EXPECT_EQ(p.panel->list()->rows().size(), 1);
+        EXPECT_TRUE(p.panel->list()->hint().isEmpty());
+        EXPECT_EQ(f.current().transcriptRelativePath, QString::fromLatin1(TranscriptStore::kRelativePath));
+        QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(entries.size(), c.keptAside.size() + 1) << entries.join(u' ').toStdString();
+        EXPECT_EQ(entries.last(), QStringLiteral("transcript.json"));
+        EXPECT_TRUE(QFileInfo(folder.filePath(entries.last())).isFile());
+        if (c.keptAside == QStringList { QStringLiteral("damaged") }) {
+            EXPECT_TRUE(entries[0].startsWith(QStringLiteral("transcript-damaged-"))) << entries[0].toStdString();
+            EXPECT_EQ(test::readFileBytes(folder.filePath(entries[0])), damaged);
+        } else if (c.keptAside == QStringList { QStringLiteral("folder") }) {
+            EXPECT_TRUE(entries[0].startsWith(QStringLiteral("transcript-damaged-"))) << entries[0].toStdString();
+            EXPECT_TRUE(QFileInfo(folder.filePath(entries[0] + QStringLiteral("/notes"))).isDir());
+        } else {
+            EXPECT_EQ(test::readFileBytes(outside), damaged) << "nothing outside is touched";
+        }
+    }
+}
+
+// A failure the run reports can be longer than the panel is wide: its line wraps.
+TEST(TranscriptCaptionsPanel, aLongFailureWrapsInTheStatusLine)
+{
+    CaptionsPanelFixture f;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(f.package()).filePath(QStringLiteral("Transcript"))));
     PanelUnderTest p(f);
     p.model().setMode(Mode::transcript);
-    test::runUntilIdle();
-    EXPECT_TRUE(p.panel->list()->rows().isEmpty());
-    EXPECT_EQ(p.panel->list()->hint(),
-        QStringLiteral("The transcript file could not be read: it is not valid JSON (it may be cut short). Transcribe "
-                       "again to replace it; the damaged file is kept beside it."));
-    saveShot(*p.panel, QStringLiteral("transcript-damaged"));
-
     p.model().setSource(TranscriptSource::microphone);
     p.panel->transcribeGroup()->primaryFace()->click();
     ASSERT_TRUE(test::waitUntil([&] { return f.held->recognition.waiting(); }));
     f.held->recognition.release({ makeCue(0.5, 1, QStringLiteral("Hello.")) });
     ASSERT_TRUE(test::waitUntil([&] { return !p.model().isWorking(); }));
     test::runUntilIdle();
-    EXPECT_EQ(p.panel->list()->rows().size(), 1);
-    EXPECT_TRUE(p.panel->list()->hint().isEmpty());
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(entries.size(), 2) << entries.join(u' ').toStdString();
-    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("transcript-damaged-"))) << entries[0].toStdString();
-    EXPECT_EQ(test::readFileBytes(folder.filePath(entries[0])), damaged);
+    const QLabel& status = *p.panel->statusText();
+    EXPECT_EQ(status.text(), QStringLiteral("The transcript could not be saved inside the project."));
+    saveShot(*p.panel, QStringLiteral("transcript-save-failed"));
+    const QFontMetrics metrics(status.font());
+    ASSERT_GT(metrics.horizontalAdvance(status.text()), status.width()) << "the text is longer than the panel is wide";
+    EXPECT_TRUE(status.wordWrap());
+    EXPECT_GE(status.height(), 2 * metrics.lineSpacing());
+    EXPECT_LE(status.mapTo(p.panel.get(), QPoint(status.width(), 0)).x(), p.panel->width());
 }
 
 TEST(TranscriptCaptionsPanel, rowsArePainted_andTheirEditorCommitsOnReturn)

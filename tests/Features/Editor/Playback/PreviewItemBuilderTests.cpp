@@ -6,6 +6,8 @@
 #include "Support/InteractionTestEvents.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,32 @@ TEST_F(PreviewItemBuilderTest, clickSoundsFollowTheSettingsAndTheirClips)
             EXPECT_EQ(segments.front().source.duration, segments.front().targetDuration) << "speed 1";
         }
     }
+}
+
+// A package whose media list names a soundtrack by an older free name ("clicks-2.caf").
+TEST_F(PreviewItemBuilderTest, aTaggedSoundtrackTheMediaListNamesStaysAndPlays)
+{
+    const QString tagged = package.filePath(QStringLiteral("Audio/clicks-2.caf"));
+    ASSERT_TRUE(QDir(package.path()).mkpath(QStringLiteral("Audio")));
+    QFile file(tagged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    probe.addSound(tagged, 10);
+    probe.addSound(package.filePath(QStringLiteral("Audio/clicks.caf")), 10);
+    MediaReference entry;
+    entry.id = QUuid::createUuid();
+    entry.relativePath = QStringLiteral("Audio/clicks-2.caf");
+    request.media = { entry };
+    TimelineClip effect = makeClip(TrackKind::soundEffects, ClipKind::soundEffect, 2, 3);
+    effect.mediaID = entry.id;
+    request.clips.append(effect);
+    request.interactions.events = { test::interactionEvent(1.0, InteractionEventKind::click, 10, 10) };
+    request.soundSettings.clicksEnabled = true;
+    request.soundSettings.clickStyle = ClickSoundStyle::soft;
+
+    const PreviewPlayerItem item = build();
+    EXPECT_TRUE(QFileInfo::exists(tagged));
+    EXPECT_EQ(tracksOf(item, tagged).size(), 1u);
 }
 
 } // namespace
