@@ -48,7 +48,7 @@ int main(int argc, char** argv)
 
     const auto started = std::chrono::steady_clock::now();
     const auto path
-        = InteractionSoundRenderer::ensureClickFile(package, kDurationSeconds, track, settings, {}, {}, bank);
+        = InteractionSoundRenderer::ensureClickFile(package, kDurationSeconds, track, settings, {}, {}, {}, bank);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!path) {
         std::printf("render failed: nothing written\n");
