@@ -2,13 +2,16 @@
 // 3-D, five karaoke captions of eight words and one PNG picture. Prints, for the SVG export,
 // its wall seconds on two threads, the document text without its rasters, the output's bytes
 // and the peak memory; for the Lottie export, its wall seconds on two threads, the output's
-// bytes, the peak memory and the preview's preparation of the file. Then ten titles of 100,000
-// characters each on a 1920x1080 canvas for 4 s, written as SVG and as Lottie: the wall
-// seconds, the output's bytes and the peak memory of each (target under 600 MB). Then, as root
-// (a private tmpfs is mounted), both exports of the first project onto a disk with 0 KB free
-// over an earlier file: the seconds until the failure (target under 5 s), its message, and
-// whether the earlier file was kept. Each part runs in a process of its own ("svg", "lottie",
-// "titles-svg", "titles-lottie" or "full-disk" as the argument), so each peak is its own.
+// bytes, the peak memory and the preview's preparation of the file. Then titles in the subtitle
+// style at the default transform on a 1920x1080 canvas, written as SVG and as Lottie: one of
+// 100,000 characters for 4 s (target under 5 s), ten such over one another (target under 30 s),
+// and three of 300 characters one after another over 15 s; the wall seconds, the output's bytes
+// and the peak memory of each (target under 600 MB). Then, as root (a private tmpfs is mounted),
+// both exports of the first project onto a disk with 0 KB free over an earlier file: the seconds
+// until the failure (target under 5 s), its message, and whether the earlier file was kept.
+// Each part runs in a process of its own ("svg", "lottie", "title-svg", "title-lottie",
+// "titles-svg", "titles-lottie", "short-titles-svg", "short-titles-lottie" or "full-disk" as the
+// argument), so each peak is its own.
 #include "BenchOptions.h"
 #include "BenchProcess.h"
 #include "Core/Models/VelotrineProject.h"
@@ -35,7 +38,10 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 using namespace velotrine;
 
@@ -171,8 +177,26 @@ void lottieHalf(const VelotrineProject& project, const QString& package, const Q
     std::printf("lottie preview preparation: %.1f ms (target under 1000 ms)\n", previewSeconds * 1000);
 }
 
-// Ten titles over one another, each of its own 100,000 characters.
-VelotrineProject titlesProject()
+// A case of titles: `count` of them, each `characters` long (text of its own), in the subtitle
+// style at the default transform (a box of the whole canvas, fitted to two lines), each
+// `seconds` long, one after another or, `stacked`, all over one another from 0.
+struct TitlesCase {
+    const char* part;
+    const char* label;
+    int count;
+    qsizetype characters;
+    double seconds;
+    bool stacked;
+    const char* target;
+};
+
+const TitlesCase kTitlesCases[] = {
+    { "title", "one 100,000-character title over 4 s", 1, 100000, 4, true, "under 5 s" },
+    { "titles", "ten 100,000-character titles over 4 s", 10, 100000, 4, true, "under 30 s" },
+    { "short-titles", "three 300-character titles over 15 s", 3, 300, 5, false, "" },
+};
+
+VelotrineProject titlesProject(const TitlesCase& titles)
 {
     VelotrineProject project = VelotrineProject::newUntitled(1920, 1080);
     project.canvas.width = 1920;
@@ -181,24 +205,21 @@ VelotrineProject titlesProject()
     project.timeline.clips.clear();
     const QString sentence
         = QStringLiteral("The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ");
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < titles.count; ++i) {
         QString text = QString::number(i) + u' ';
-        while (text.size() < 100000)
+        while (text.size() < titles.characters)
             text += sentence;
-        text.truncate(100000);
-        TimelineClip title = clipOf(i, ClipKind::title, 0, 4);
-        title.textStyle = TextClipStyle::titleDefault(text);
-        title.transform.width = 0.6;
-        title.transform.height = 0.3;
-        title.transform.y = 0.05 + 0.1 * i;
+        text.truncate(titles.characters);
+        TimelineClip title = clipOf(i, ClipKind::title, titles.stacked ? 0 : i * titles.seconds, titles.seconds);
+        title.textStyle = TextClipStyle::subtitleDefault(text);
         project.timeline.clips.append(title);
     }
     return project;
 }
 
-void titlesPart(const QString& format, const QString& package, const QTemporaryDir& dir)
+void titlesPart(const TitlesCase& titles, const QString& format, const QString& package, const QTemporaryDir& dir)
 {
-    const VelotrineProject project = titlesProject();
+    const VelotrineProject project = titlesProject(titles);
     const QString destination = dir.filePath(QStringLiteral("titles.") + format);
     QElapsedTimer whole;
     whole.start();
@@ -206,10 +227,11 @@ void titlesPart(const QString& format, const QString& package, const QTemporaryD
         SVGExportService::exportSVG(project, package, destination, true, std::nullopt);
     else
         LottieExportService::exportLottie(project, package, destination, 30, true, std::nullopt);
-    std::printf("%s of ten 100,000-character titles (2 threads): %.3f s, %lld bytes, peak memory %.1f MB (target "
-                "under 600 MB)\n",
-        qPrintable(format), whole.nsecsElapsed() / 1e9, static_cast<long long>(QFile(destination).size()),
-        peakMegabytes());
+    const QString target
+        = *titles.target ? QStringLiteral(" (target %1)").arg(QLatin1String(titles.target)) : QString();
+    std::printf("%s of %s (2 threads): %.3f s%s, %lld bytes, peak memory %.1f MB (target under 600 MB)\n",
+        qPrintable(format), titles.label, whole.nsecsElapsed() / 1e9, qPrintable(target),
+        static_cast<long long>(QFile(destination).size()), peakMegabytes());
 }
 
 // Both writers onto a private tmpfs with no room left, over an earlier file.
@@ -264,7 +286,10 @@ int main(int argc, char** argv)
 {
     bench::readOptions(argc, argv);
     const QByteArray half = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const QList<QByteArray> parts { "svg", "lottie", "titles-svg", "titles-lottie", "full-disk" };
+    QList<QByteArray> parts { "svg", "lottie" };
+    for (const TitlesCase& titles : kTitlesCases)
+        parts << QByteArray(titles.part) + "-svg" << QByteArray(titles.part) + "-lottie";
+    parts << "full-disk";
     if (!parts.contains(half)) {
         // Each part in a process of its own.
         QCoreApplication app(argc, argv);
@@ -290,12 +315,14 @@ int main(int argc, char** argv)
         for (TimelineClip& clip : project.timeline.clips)
             clip.duration = MediaTime(std::min(clip.duration.seconds, 1.0));
     }
+    const auto titles = std::find_if(std::begin(kTitlesCases), std::end(kTitlesCases),
+        [&](const TitlesCase& c) { return half.startsWith(QByteArray(c.part) + '-'); });
     if (half == "svg")
         svgHalf(project, package, dir);
     else if (half == "lottie")
         lottieHalf(project, package, dir);
-    else if (half.startsWith("titles-"))
-        titlesPart(QString::fromLatin1(half.mid(7)), package, dir);
+    else if (titles != std::end(kTitlesCases))
+        titlesPart(*titles, QString::fromLatin1(half.mid(qsizetype(std::strlen(titles->part)) + 1)), package, dir);
     else
         fullDiskPart(project, package);
     return 0;

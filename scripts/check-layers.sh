@@ -178,6 +178,7 @@ render_public_headers=" Render/Frame/FrameRenderer.h Render/Frame/FrameRequest.h
   Render/Frame/FrameCaches.h Render/Frame/ExportRenderSnapshot.h Render/Frame/TrackLayerOrder.h
   Render/Frame/ExportStaticFrameKey.h Render/Frame/ExportFrameGeometry.h Render/Layers/LayerMotion.h
   Render/Layers/ClipLookFilters.h Render/Layers/VideoOverlayTrackSize.h Render/Layers/ExportTextOverlayPainter.h
+  Render/Layers/TextItemLooks.h
   Render/Layers/ExportKeyDisplayPainter.h Render/Layers/ExportImageOverlayPainter.h
   Render/Layers/ExportCameraOverlayPainter.h Render/Plate/CanvasScreenPlate.h Render/Plate/ExportPlateRenderer.h
   Render/Backgrounds/CanvasGradientPainter.h Render/Cursor/PlateCursorPainter.h Render/Cursor/CursorGlyph.h

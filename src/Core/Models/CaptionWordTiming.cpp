@@ -131,8 +131,14 @@ std::optional<qsizetype> TextClipStyle::activeWordIndex(double time, double clip
 {
     if (wordEmphasis == WordEmphasis::none)
         return std::nullopt;
-    const qsizetype n = wordRanges(displayText()).size();
-    if (n == 0)
+    return activeWordIndex(time, clipStart, clipEnd, wordRanges(displayText()).size());
+}
+
+std::optional<qsizetype> TextClipStyle::activeWordIndex(
+    double time, double clipStart, double clipEnd, qsizetype wordCount) const
+{
+    const qsizetype n = wordCount;
+    if (wordEmphasis == WordEmphasis::none || n == 0)
         return std::nullopt;
     double length = clipEnd - clipStart;
     double local = time - clipStart;

@@ -134,6 +134,9 @@ struct TextClipStyle {
     static QList<CaptionWordTiming> alignedWordTimings(
         const QList<CaptionWordTiming>& timings, QStringView text, double duration);
     std::optional<qsizetype> activeWordIndex(double time, double clipStart, double clipEnd) const;
+    // The same for a display text of `wordCount` words (wordRanges), counted once by a caller
+    // that asks at many times: counting the words of a long text is the costly part.
+    std::optional<qsizetype> activeWordIndex(double time, double clipStart, double clipEnd, qsizetype wordCount) const;
 
     static AnchorPoint anchorCenter(CanvasAnchor anchor, double width, double height, double margin);
     static bool isBoldish(Weight weight) { return weight == Weight::bold || weight == Weight::heavy; }

@@ -92,6 +92,11 @@ struct LayerMotion {
     static void drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
         const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
         bool motionDisabled, std::optional<double> selectionBackdropRadius = std::nullopt);
+    // The same with its motion already sampled and its active word given
+    // (StyledTextPainter::drawWithActiveWord).
+    static void drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
+        const LayerTransform& t, const TextClipStyle::MotionSample& motion, std::optional<qsizetype> activeWord,
+        const FilterContext* context, std::optional<double> selectionBackdropRadius = std::nullopt);
     // The white veil at kSelectionBackdropAlpha a selected text without its own background
     // shows in its box, rounded by `radius` points.
     static void drawSelectionBackdrop(QPainter& painter, const QRectF& box, double radius);

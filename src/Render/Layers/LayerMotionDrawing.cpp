@@ -254,8 +254,15 @@ void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, con
     const LayerTransform& t, double time, double clipStart, double clipEnd, const FilterContext* context,
     bool motionDisabled, std::optional<double> selectionBackdropRadius)
 {
-    const TextClipStyle::MotionSample sample
-        = motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd);
+    drawTextLayer(painter, canvasSize, style, t,
+        motionDisabled ? TextClipStyle::MotionSample {} : style.motionSample(time, clipStart, clipEnd),
+        style.activeWordIndex(time, clipStart, clipEnd), context, selectionBackdropRadius);
+}
+
+void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, const TextClipStyle& style,
+    const LayerTransform& t, const TextClipStyle::MotionSample& sample, std::optional<qsizetype> activeWord,
+    const FilterContext* context, std::optional<double> selectionBackdropRadius)
+{
     LayerTransform posed = t;
     posed.x += sample.offsetX;
     posed.y += sample.offsetY;
@@ -269,7 +276,7 @@ void LayerMotion::drawTextLayer(QPainter& painter, const QSizeF& canvasSize, con
         }
         if (selectionBackdropRadius)
             drawSelectionBackdrop(target, rect, *selectionBackdropRadius);
-        StyledTextPainter::draw(style, target, rect, canvasSize.height(), {}, time, clipStart, clipEnd);
+        StyledTextPainter::drawWithActiveWord(style, target, rect, canvasSize.height(), {}, activeWord);
     });
 }
 

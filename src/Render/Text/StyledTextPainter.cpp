@@ -10,6 +10,7 @@
 #include "Render/Frame/FrameCaches.h"
 #include "Render/Text/RecentlyComputed.h"
 #include "Render/Text/TextBoxLayout.h"
+#include "Render/Text/TextBoxSprites.h"
 
 #include <QDataStream>
 #include <QJsonDocument>
@@ -412,62 +413,6 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
     painter.restore();
 }
 
-// Drawn text boxes by everything that decides their pixels: captions redraw the same words
-// for many frames. Shared by every thread that draws.
-
-LruCache<QByteArray, QImage, ByteArrayHash>& spriteCache()
-{
-    return ExportFrameRenderer::FrameCacheScope::caches().kept<LruCache<QByteArray, QImage, ByteArrayHash>>(
-        ExportFrameRenderer::KeptCacheKind::textSprites, 64);
-}
-
-// What names a text box's sprite and where it lies: laying the text out and writing its style
-// out again for every frame of a still caption cost more than drawing the kept sprite.
-struct SpriteInputs {
-    TextClipStyle style;
-    int wordIndex = -1;
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    double canvasHeight = 0;
-    QTransform transform; // the painter's, affine
-    QRect visible; // visiblePixels, or none
-    bool operator==(const SpriteInputs& other) const
-    {
-        // QTransform compares fuzzily: the same pixels need the same numbers.
-        const auto same = [](const QTransform& a, const QTransform& b) {
-            return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22()
-                && a.dx() == b.dx() && a.dy() == b.dy();
-        };
-        return style == other.style && wordIndex == other.wordIndex && x == other.x && y == other.y
-            && width == other.width && height == other.height && canvasHeight == other.canvasHeight
-            && same(transform, other.transform) && visible == other.visible;
-    }
-};
-
-struct SpritePlace {
-    QRect pixels; // device pixels
-    bool fits = false; // small enough to keep
-    bool unseen = false; // wholly outside the target
-    QByteArray key;
-};
-
-struct SpriteHash {
-    std::size_t operator()(const SpriteInputs& in) const
-    {
-        return qHashMulti(0, in.style.text, in.wordIndex, in.x, in.y, in.width, in.height, in.transform.m11(),
-            in.transform.m12(), in.transform.dx(), in.transform.dy());
-    }
-};
-
-RecentlyComputed<SpriteInputs, SpritePlace, SpriteHash>& spritePlaces()
-{
-    // More than a frame holds: with fewer, each text pushed out the next and none was found.
-    static RecentlyComputed<SpriteInputs, SpritePlace, SpriteHash> places(256);
-    return places;
-}
-
 // Where the block of laid-out lines sits, as drawBoxed places it.
 std::optional<QRectF> blockRect(const AttributedText& source, const QRectF& box, TextClipStyle::VerticalAnchor vertical,
     const TextPathLayout::BoxOptions& options)
@@ -536,6 +481,28 @@ void drawOnPath(QPainter& painter, const AttributedText& text, const QList<QPoin
     }
 }
 
+// Where a box's text is laid out: the box less its padding, with the style's line limit and
+// truncation, at the style's size on a canvas of `canvasHeight`.
+struct BoxTextPlace {
+    double scale = 1; // canvas height / 1080
+    double fontSize = 10;
+    double padding = 0;
+    QRectF textRect;
+    TextPathLayout::BoxOptions options;
+};
+
+BoxTextPlace boxTextPlace(const TextClipStyle& style, const QRectF& box, double canvasHeight)
+{
+    BoxTextPlace place;
+    place.scale = canvasHeight / 1080;
+    place.fontSize = std::max(style.fontSize * place.scale, 10.0);
+    place.padding = std::max(style.padding, 0.0) * place.scale;
+    place.textRect = box.adjusted(place.padding, place.padding, -place.padding, -place.padding);
+    place.options.maxLines = style.maxLines;
+    place.options.truncate = style.truncate;
+    return place;
+}
+
 } // namespace
 
 void drawBoxed(const AttributedText& text, const QRectF& box, TextClipStyle::VerticalAnchor vertical, QPainter& painter,
@@ -594,7 +561,7 @@ double shownScale(const QPainter& painter)
 
 void clearCaches()
 {
-    spriteCache().clear();
+    TextBoxSprites::sprites().clear();
     shadowedLayers().clear();
     laidOutGeneration.fetch_add(1, std::memory_order_relaxed);
     largestPixels.store(0);
@@ -607,14 +574,49 @@ std::int64_t largestPicturePixels() { return largestPixels.load(); }
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
     const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd)
 {
-    const double s = canvasHeight / 1080;
-    const double F = std::max(style.fontSize * s, 10.0);
-    const double padding = std::max(style.padding, 0.0) * s;
+    drawWithActiveWord(style, painter, box, canvasHeight, pathPoints,
+        time ? style.activeWordIndex(*time, clipStart, clipEnd) : std::nullopt);
+}
+
+qsizetype drawnWordCount(const TextClipStyle& style, const QRectF& box, double canvasHeight,
+    const QList<QPointF>& pathPoints, const QList<WordRange>& words)
+{
+    // Text on a path or an arch is placed glyph by glyph along it: every word may be drawn.
+    if (pathPoints.size() >= 2 || style.warpAmount > 0.02)
+        return words.size();
+    const BoxTextPlace place = boxTextPlace(style, box, canvasHeight);
+    // The words' paint moves no line break: the drawing's lines, whatever its active word.
+    const AttributedText text
+        = StyledText::attributedString(style, place.fontSize, place.scale, StrokePaint::fill(), std::nullopt);
+    const std::optional<TextBoxLayout> layout
+        = laidOutBox(text, place.textRect, style.verticalAlign, place.options).layout;
+    qsizetype drawnEnd = 0;
+    if (layout) {
+        // An ellipsis line is painted with its first character's paint.
+        for (const TextFrame::Line& line : layout->frame->lines())
+            drawnEnd = std::max(drawnEnd, line.start + std::max<qsizetype>(line.length, 1));
+    }
+    return std::lower_bound(words.begin(), words.end(), drawnEnd, [](const WordRange& word, qsizetype end) {
+        return word.location < end;
+    }) - words.begin();
+}
+
+void drawWithActiveWord(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
+    const QList<QPointF>& pathPoints, std::optional<qsizetype> activeWord)
+{
+    const BoxTextPlace textPlace = boxTextPlace(style, box, canvasHeight);
+    const double s = textPlace.scale;
+    const double F = textPlace.fontSize;
 
     std::optional<WordPaint> wordPaint;
-    if (time) {
-        if (const auto index = style.activeWordIndex(*time, clipStart, clipEnd))
-            wordPaint = WordPaint::of(style.wordEmphasis, *index);
+    std::optional<WordRange> highlightRange;
+    if (activeWord) {
+        wordPaint = WordPaint::of(style.wordEmphasis, *activeWord);
+        if (style.wordEmphasis == TextClipStyle::WordEmphasis::highlight) {
+            const QList<WordRange> words = TextClipStyle::wordRanges(style.displayText());
+            if (*activeWord >= 0 && *activeWord < words.size())
+                highlightRange = words[*activeWord];
+        }
     }
     const bool stroked = style.strokeWidth > 0.2 && style.strokeOpacity > 0.01;
     const AttributedText fill = StyledText::attributedString(style, F, s, StrokePaint::fill(), wordPaint);
@@ -624,7 +626,6 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
         outline = StyledText::attributedString(style, F, s, StrokePaint::strokeOnly(2), std::nullopt);
         main = StyledText::attributedString(style, F, s, StrokePaint::fillAndStroke(), wordPaint);
     }
-    const auto highlightRange = StyledText::currentWordRange(style, time, clipStart, clipEnd);
     QColor highlightFill = ColorHex::nsColor(style.highlightHex).value_or(StyledText::fallbackHighlight());
     if (StyledText::srgbLuminance(highlightFill) < 0.14)
         highlightFill = StyledText::fallbackHighlight();
@@ -663,10 +664,8 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             rect.addRoundedRect(box, std::min(box.width() / 2, corner), std::min(box.height() / 2, corner));
             target.fillPath(rect, *background);
         }
-        const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
-        TextPathLayout::BoxOptions options;
-        options.maxLines = style.maxLines;
-        options.truncate = style.truncate;
+        const QRectF& textRect = textPlace.textRect;
+        TextPathLayout::BoxOptions options = textPlace.options;
         if (style.wordEmphasis == TextClipStyle::WordEmphasis::highlight)
             options.highlightRange = highlightRange;
         options.highlightFill = highlightFill;
@@ -676,8 +675,8 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
         if (style.backgroundLayout == TextClipStyle::BackgroundLayout::lines)
             options.lineBackgroundFill = background;
         options.lineBackgroundCornerRadius = corner;
-        options.lineBackgroundPadX = padding;
-        options.lineBackgroundPadY = padding;
+        options.lineBackgroundPadX = textPlace.padding;
+        options.lineBackgroundPadY = textPlace.padding;
         // Backgrounds and the highlight box belong under the first pass only: repainting
         // them would darken a translucent background and cover an outside stroke.
         if (stroked && alignment == ShapeClipStyle::StrokeAlignment::inside) {
@@ -705,15 +704,11 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
     // not on every frame.
     const QTransform& transform = painter.transform();
     if (path.size() < 2 && transform.isAffine() && transform.isInvertible()) {
-        const SpriteInputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(), box.width(),
-            box.height(), canvasHeight, transform, visiblePixels(painter).value_or(QRect()) };
-        const SpritePlace place = spritePlaces().get(inputs, [&] {
-            TextPathLayout::BoxOptions options;
-            options.maxLines = style.maxLines;
-            options.truncate = style.truncate;
-            const QRectF textRect = box.adjusted(padding, padding, -padding, -padding);
+        const TextBoxSprites::Inputs inputs { style, wordPaint ? int(wordPaint->activeIndex) : -1, box.x(), box.y(),
+            box.width(), box.height(), canvasHeight, transform, visiblePixels(painter).value_or(QRect()) };
+        const TextBoxSprites::Place place = TextBoxSprites::places().get(inputs, [&] {
             QRectF region = box;
-            if (const auto block = blockRect(main, textRect, style.verticalAlign, options))
+            if (const auto block = blockRect(main, textPlace.textRect, style.verticalAlign, textPlace.options))
                 region |= *block;
             if (blurred) {
                 const double margin = std::ceil(3 * blur) + 1;
@@ -723,7 +718,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
             // A text hanging far over its box is kept only where it is seen.
             if (!inputs.visible.isNull())
                 deviceRegion &= QRectF(inputs.visible);
-            SpritePlace found;
+            TextBoxSprites::Place found;
             found.pixels = deviceRegion.toAlignedRect();
             found.unseen = !inputs.visible.isNull() && found.pixels.isEmpty();
             const qint64 area = qint64(found.pixels.width()) * found.pixels.height();
@@ -751,7 +746,7 @@ void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, doub
         if (place.fits) {
             const QRect& pixels = place.pixels;
             const QByteArray& key = place.key;
-            auto& cache = spriteCache();
+            auto& cache = TextBoxSprites::sprites();
             std::optional<QImage> sprite = cache.get(key);
             if (!sprite) {
                 QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);

@@ -25,6 +25,18 @@ namespace StyledTextPainter {
 // path the text follows (empty: box layout). Without a time there is no word emphasis.
 void draw(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
     const QList<QPointF>& pathPoints, std::optional<double> time, double clipStart, double clipEnd);
+// The same at a time whose active word (TextClipStyle::activeWordIndex) is `activeWord`; none
+// draws no word emphasis.
+void drawWithActiveWord(const TextClipStyle& style, QPainter& painter, const QRectF& box, double canvasHeight,
+    const QList<QPointF>& pathPoints, std::optional<qsizetype> activeWord);
+
+// How many of the style's first `words` (wordRanges of its display text) a drawing in `box`
+// draws any character of: every one on a path or an arch, in a box those starting before the
+// end of its last kept line. The words' paint goes by their order to the active word alone, so a
+// drawing whose active word is any later one has the same pixels as one whose active word is the
+// first undrawn word (this count). Laid out as the drawing lays out, on the calling thread.
+qsizetype drawnWordCount(const TextClipStyle& style, const QRectF& box, double canvasHeight,
+    const QList<QPointF>& pathPoints, const QList<WordRange>& words);
 
 // Draws `text` wrapped in `box`, anchored vertically, then (optionally) `clipStroke` drawn only
 // inside the glyph outlines of `text`. `decorations` false skips line backgrounds and the

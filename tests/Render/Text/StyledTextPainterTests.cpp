@@ -298,6 +298,73 @@ TEST(StyledTextPainter, cachedBoxesFollowTheActiveWordAndThePosition)
     EXPECT_NE(drawAt(0.5, QPointF(0.5, 0)), first);
 }
 
+// Only the words a box's kept lines show are drawn, and a word's paint goes by its place before,
+// at or after the active word: any active word past the drawn ones draws as the first of them,
+// whatever the emphasis, its cut, its stroke or the case of its letters. The last drawn word
+// still draws as itself.
+TEST(StyledTextPainter, anActiveWordPastTheDrawnLinesDrawsAsTheFirstUndrawnWord)
+{
+    QString words;
+    for (int i = 0; i < 200; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    const auto subtitle = [&](const std::function<void(TextClipStyle&)>& change) {
+        TextClipStyle style = dejaVu(TextClipStyle::subtitleDefault(words.trimmed()));
+        change(style);
+        return style;
+    };
+    struct Case {
+        const char* name;
+        TextClipStyle style;
+        bool lastDrawnShows; // the last drawn word active looks unlike the first undrawn one
+    };
+    const Case cases[] = {
+        { "highlight in two lines", subtitle([](TextClipStyle&) {}), true },
+        { "karaoke cut with an ellipsis", subtitle([](TextClipStyle& s) {
+             s.wordEmphasis = TextClipStyle::WordEmphasis::karaoke;
+             s.truncate = TextClipStyle::Truncate::ellipsis;
+         }),
+            false },
+        { "one underlined upper-case word at a time", subtitle([](TextClipStyle& s) {
+             s.wordEmphasis = TextClipStyle::WordEmphasis::underline;
+             s.textCase = TextClipStyle::TextCase::uppercase;
+             s.maxWords = 1;
+         }),
+            true },
+        { "highlight stroked outside on line backgrounds", subtitle([](TextClipStyle& s) {
+             s.strokeWidth = 3;
+             s.strokeAlignment = ShapeClipStyle::StrokeAlignment::outside;
+             s.backgroundLayout = TextClipStyle::BackgroundLayout::lines;
+             s.maxLines = 3;
+         }),
+            true },
+    };
+    const QRectF box(0, 0, 700, 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<WordRange> ranges = TextClipStyle::wordRanges(c.style.displayText());
+        const qsizetype drawn = StyledTextPainter::drawnWordCount(c.style, box, 1080, {}, ranges);
+        ASSERT_GT(drawn, 1);
+        ASSERT_LT(drawn, ranges.size()) << "the text runs past its lines";
+        const auto drawAt = [&](qsizetype word) {
+            QImage image = canvas(800, 200);
+            QPainter painter(&image);
+            StyledTextPainter::drawWithActiveWord(c.style, painter, box, 1080, {}, word);
+            return image;
+        };
+        const QImage firstUndrawn = drawAt(drawn);
+        for (qsizetype later : { drawn + 1, drawn + 7, ranges.size() - 1 })
+            EXPECT_EQ(drawAt(later), firstUndrawn) << "word " << later;
+        if (c.lastDrawnShows) {
+            EXPECT_NE(drawAt(drawn - 1), firstUndrawn);
+        }
+    }
+    // Along a path every word may be drawn.
+    const TextClipStyle style = subtitle([](TextClipStyle&) {});
+    const QList<WordRange> ranges = TextClipStyle::wordRanges(style.displayText());
+    EXPECT_EQ(StyledTextPainter::drawnWordCount(style, box, 1080, { QPointF(0, 100), QPointF(700, 100) }, ranges),
+        ranges.size());
+}
+
 // A text far longer than its box hangs far past the frame: the pictures made to draw it (the
 // straight text's sprite, the turned text's shadowed layer) are no larger than the frame.
 TEST(StyledTextPainter, aTextFarLongerThanItsBoxMakesNoPictureLargerThanTheFrame)

@@ -3,6 +3,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Render/Layers/ExportImageOverlayPainter.h"
 #include "Render/Layers/ExportTextOverlayPainter.h"
+#include "Render/Layers/TextItemLooks.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,17 +16,24 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace velotrine::ExportTextRaster {
 
 namespace {
 
-template <typename Item, typename Draw>
-std::optional<QImage> rasterize(const QList<Item>& items, const QUuid& clipID, int width, int height, Draw draw)
+template <typename Item> const Item* itemOf(const QList<Item>& items, const QUuid& clipID)
 {
     const auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.clipID == clipID; });
-    if (item == items.end() || width <= 0 || height <= 0)
+    return item == items.end() ? nullptr : &*item;
+}
+
+// A transparent canvas with what `draw` draws on it.
+std::optional<QImage> canvasPicture(int width, int height, const std::function<void(QPainter&)>& draw)
+{
+    if (width <= 0 || height <= 0)
         return std::nullopt;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
@@ -34,9 +42,18 @@ std::optional<QImage> rasterize(const QList<Item>& items, const QUuid& clipID, i
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    draw(painter, *item);
+    draw(painter);
     painter.end();
     return image;
+}
+
+template <typename Item, typename Draw>
+std::optional<QImage> rasterize(const QList<Item>& items, const QUuid& clipID, int width, int height, Draw draw)
+{
+    const Item* item = itemOf(items, clipID);
+    if (!item)
+        return std::nullopt;
+    return canvasPicture(width, height, [&](QPainter& painter) { draw(painter, *item); });
 }
 
 // Pictures in flight at once: each is a whole canvas, so a few per core, and no more than the
@@ -79,6 +96,47 @@ std::optional<QImage> rasterizeOverlayClip(
             ExportFrameRenderer::drawOverlayItem(painter, absoluteTime, snapshot, QSizeF(canvasWidth, canvasHeight),
                 item, ExportFrameRenderer::LayerDrawOptions {});
         });
+}
+
+PictureSeries textPictures(const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight,
+    const QList<double>& absoluteTimes)
+{
+    using Looks = ExportFrameRenderer::TextItemLooks;
+    PictureSeries series;
+    series.pictureOf = QList<qsizetype>(absoluteTimes.size(), -1);
+    const TextExportItem* item = itemOf(snapshot.textOverlays, clipID);
+    if (!item)
+        return series;
+    const auto looks = std::make_shared<Looks>(
+        snapshot, *item, QSizeF(canvasWidth, canvasHeight), ExportFrameRenderer::LayerDrawOptions {});
+    const auto pictures = std::make_shared<QList<Looks::Look>>();
+    std::unordered_map<Looks::Look, qsizetype, Looks::LookHash> numbered;
+    for (qsizetype i = 0; i < absoluteTimes.size(); ++i) {
+        Looks::Look look = looks->look(absoluteTimes[i]);
+        const auto [found, added] = numbered.try_emplace(look, pictures->size());
+        if (added)
+            pictures->append(std::move(look));
+        series.pictureOf[i] = found->second;
+    }
+    series.pictureCount = pictures->size();
+    series.draw = [looks, pictures, canvasWidth, canvasHeight](qsizetype j) {
+        return canvasPicture(
+            canvasWidth, canvasHeight, [&](QPainter& painter) { looks->draw(painter, pictures->at(j)); });
+    };
+    return series;
+}
+
+PictureSeries overlayPictures(const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth,
+    int canvasHeight, const QList<double>& absoluteTimes)
+{
+    PictureSeries series;
+    for (qsizetype i = 0; i < absoluteTimes.size(); ++i)
+        series.pictureOf.append(i);
+    series.pictureCount = absoluteTimes.size();
+    series.draw = [clipID, &snapshot, canvasWidth, canvasHeight, absoluteTimes](qsizetype j) {
+        return rasterizeOverlayClip(clipID, snapshot, canvasWidth, canvasHeight, absoluteTimes[j]);
+    };
+    return series;
 }
 
 std::optional<QByteArray> base64Png(const QImage& image)

@@ -30,6 +30,25 @@ std::optional<QImage> rasterizeTextClip(
 std::optional<QImage> rasterizeOverlayClip(
     const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight, double absoluteTime);
 
+// A clip's pictures at several times, each drawn once however many times show it.
+struct PictureSeries {
+    QList<qsizetype> pictureOf; // per time: its picture, or -1 for none
+    qsizetype pictureCount = 0; // pictures are numbered by the first time that shows each
+    // Picture j as rasterizeTextClip or rasterizeOverlayClip draws it; nothing when it cannot be
+    // drawn. Any thread, several at once, while the snapshot lives.
+    std::function<std::optional<QImage>(qsizetype picture)> draw;
+};
+
+// The text clip of that id at `absoluteTimes`: times whose looks are equal
+// (ExportFrameRenderer::TextItemLooks, compared exactly) share one picture. No picture when the
+// snapshot holds no such text.
+PictureSeries textPictures(const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth, int canvasHeight,
+    const QList<double>& absoluteTimes);
+
+// The image overlay of that id at `absoluteTimes`, a picture for each time.
+PictureSeries overlayPictures(const QUuid& clipID, const ExportRenderSnapshot& snapshot, int canvasWidth,
+    int canvasHeight, const QList<double>& absoluteTimes);
+
 // PNG bytes of a picture as base64 without line breaks; nothing when it does not encode.
 std::optional<QByteArray> base64Png(const QImage& image);
 

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -124,28 +125,35 @@ void writeTextLayers(const TimelineClip& clip, LottieDocument& doc)
             ends.append(i + 1 < samples.size() ? samples[i + 1].timelineTime : L);
         }
     }
-    // Each picture becomes an asset as soon as it is encoded; one that looks as the one before
-    // it lengthens that one's span instead of being embedded again.
-    QList<TimedRaster> rasters;
-    QByteArray lastDigest;
-    ExportTextRaster::forEachEncodedRaster(
-        times.size(),
-        [&](qsizetype i) {
-            return ExportTextRaster::rasterizeTextClip(
-                clip.id, scene.snapshot, scene.canvasW, scene.canvasH, scene.start + times[i]);
-        },
-        scene.control.stop,
-        [&](qsizetype i, const std::optional<QByteArray>& picture) {
+    // Each distinct picture becomes an asset as soon as it is encoded, once: two looks drawn
+    // alike (their PNGs the same bytes) share it. A time that shows the asset of the one before
+    // lengthens that one's span.
+    QList<double> absoluteTimes;
+    for (double t : times)
+        absoluteTimes.append(scene.start + t);
+    const ExportTextRaster::PictureSeries pictures
+        = ExportTextRaster::textPictures(clip.id, scene.snapshot, scene.canvasW, scene.canvasH, absoluteTimes);
+    QList<QString> assetOfPicture(pictures.pictureCount);
+    QHash<QByteArray, QString> assets;
+    ExportTextRaster::forEachEncodedRaster(pictures.pictureCount, pictures.draw, scene.control.stop,
+        [&](qsizetype j, const std::optional<QByteArray>& picture) {
             if (!picture)
                 return;
-            const QByteArray digest = QCryptographicHash::hash(*picture, QCryptographicHash::Sha1);
-            if (!rasters.isEmpty() && digest == lastDigest) {
-                rasters.last().endTime = ends[i];
-                return;
-            }
-            lastDigest = digest;
-            rasters.append({ times[i], ends[i], doc.addAsset(*picture, QSize(scene.canvasW, scene.canvasH)) });
+            QString& assetID = assets[QCryptographicHash::hash(*picture, QCryptographicHash::Sha1)];
+            if (assetID.isEmpty())
+                assetID = doc.addAsset(*picture, QSize(scene.canvasW, scene.canvasH));
+            assetOfPicture[j] = assetID;
         });
+    QList<TimedRaster> rasters;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const qsizetype picture = pictures.pictureOf.value(i, -1);
+        if (picture < 0 || assetOfPicture[picture].isEmpty())
+            continue;
+        if (!rasters.isEmpty() && rasters.last().assetID == assetOfPicture[picture])
+            rasters.last().endTime = ends[i];
+        else
+            rasters.append({ times[i], ends[i], assetOfPicture[picture] });
+    }
 
     const double in = doc.inFrame(clip), out = doc.outFrame(clip);
     const auto ks = [&](JsonTextWriter& w) {

@@ -89,7 +89,7 @@ QString rasterUseElement(const QString& defID, int canvasW, int canvasH)
 
 QString canvasRasterSVG(const QString& id, const QList<PoseSample>& samples, const ShownSpan& shown,
     VectorExportScene& scene, SVGDocumentParts& parts,
-    const std::function<std::optional<QImage>(double absoluteTime)>& raster)
+    const std::function<ExportTextRaster::PictureSeries(const QList<double>& absoluteTimes)>& pictures)
 {
     const double s = scene.start;
     const auto isShown = [&](const PoseSample& sample) {
@@ -105,18 +105,37 @@ QString canvasRasterSVG(const QString& id, const QList<PoseSample>& samples, con
             return {};
     }
     QList<qsizetype> drawn;
-    for (qsizetype i = 0; i < series.size(); ++i)
-        if (isShown(series[i]))
+    QList<double> drawnTimes;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        if (isShown(series[i])) {
             drawn.append(i);
+            drawnTimes.append(s + series[i].timelineTime);
+        }
+    }
+    const ExportTextRaster::PictureSeries made = pictures(drawnTimes);
+
+    // One image per distinct look, and per distinct picture: two looks drawn alike (their
+    // PNGs the same bytes) share one image. Each goes into the document as soon as it is encoded.
+    QList<QString> imageOfPicture(made.pictureCount);
+    QHash<QByteArray, QString> embedded;
+    int k = 0;
+    ExportTextRaster::forEachEncodedRaster(
+        made.pictureCount, made.draw, scene.control.stop, [&](qsizetype j, const std::optional<QByteArray>& png) {
+            if (!png)
+                return;
+            const QByteArray digest = QCryptographicHash::hash(*png, QCryptographicHash::Sha1);
+            QString& frameID = embedded[digest];
+            if (frameID.isEmpty()) {
+                frameID = id + u'r' + integer(k++);
+                parts.addDef(imageLine(frameID, scene.canvasW, scene.canvasH, *png));
+            }
+            imageOfPicture[j] = frameID;
+        });
 
     QList<RasterFrame> frames;
     const QString offID = id + QStringLiteral("roff");
     bool offWritten = false;
     bool anyPicture = false;
-    int k = 0;
-    // One picture per distinct look: a frame that looks as an earlier one of the series shows
-    // that one again instead of embedding its copy.
-    QHash<QByteArray, QString> embedded;
     const auto show = [&](const PoseSample& sample, const QString& frameID) {
         const double f = std::clamp(sample.fraction, 0.0, 1.0);
         if (!frames.isEmpty() && frames.last().defID == frameID)
@@ -136,24 +155,15 @@ QString canvasRasterSVG(const QString& id, const QList<PoseSample>& samples, con
             show(series[next], offID);
         }
     };
-    // Each picture goes into the document as soon as it is encoded.
-    ExportTextRaster::forEachEncodedRaster(
-        drawn.size(), [&](qsizetype j) { return raster(s + series[drawn[j]].timelineTime); }, scene.control.stop,
-        [&](qsizetype j, const std::optional<QByteArray>& png) {
-            showHidden(drawn[j]);
-            next = drawn[j] + 1;
-            if (!png)
-                return;
-            const QByteArray digest = QCryptographicHash::hash(*png, QCryptographicHash::Sha1);
-            QString frameID = embedded.value(digest);
-            if (frameID.isEmpty()) {
-                frameID = id + u'r' + integer(k++);
-                parts.addDef(imageLine(frameID, scene.canvasW, scene.canvasH, *png));
-                embedded.insert(digest, frameID);
-            }
-            anyPicture = true;
-            show(series[drawn[j]], frameID);
-        });
+    for (qsizetype j = 0; j < drawn.size(); ++j) {
+        showHidden(drawn[j]);
+        next = drawn[j] + 1;
+        const qsizetype picture = made.pictureOf.value(j, -1);
+        if (picture < 0 || imageOfPicture[picture].isEmpty())
+            continue;
+        anyPicture = true;
+        show(series[drawn[j]], imageOfPicture[picture]);
+    }
     showHidden(series.size());
     if (!anyPicture || frames.isEmpty())
         return {};
@@ -166,8 +176,8 @@ QString textFramesElement(
     const TimelineClip& clip, const QString& id, VectorExportScene& scene, SVGDocumentParts& parts)
 {
     const QList<PoseSample> samples = ExportMotionSampling::textRasterSamples(clip, scene.duration, scene.start, 30);
-    return canvasRasterSVG(id, samples, shownSpanOf(clip), scene, parts, [&](double t) {
-        return ExportTextRaster::rasterizeTextClip(clip.id, scene.snapshot, scene.canvasW, scene.canvasH, t);
+    return canvasRasterSVG(id, samples, shownSpanOf(clip), scene, parts, [&](const QList<double>& times) {
+        return ExportTextRaster::textPictures(clip.id, scene.snapshot, scene.canvasW, scene.canvasH, times);
     });
 }
 
@@ -194,9 +204,9 @@ MediaElement mediaElement(const TimelineClip& clip, const QString& id, double bo
         if (!scene.readPicture(*path))
             return { QString(), LayerGroupForm::plain };
         return { canvasRasterSVG(id, samples, shownSpanOf(clip), scene, parts,
-                     [&](double t) {
-                         return ExportTextRaster::rasterizeOverlayClip(
-                             clip.id, scene.snapshot, scene.canvasW, scene.canvasH, t);
+                     [&](const QList<double>& times) {
+                         return ExportTextRaster::overlayPictures(
+                             clip.id, scene.snapshot, scene.canvasW, scene.canvasH, times);
                      }),
             LayerGroupForm::plain };
     }

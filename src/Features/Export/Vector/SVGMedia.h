@@ -2,6 +2,7 @@
 
 #include "Core/Export/ExportMotionSampling.h"
 #include "Core/Models/TimelineClip.h"
+#include "Features/Export/Vector/ExportTextRaster.h"
 #include "Features/Export/Vector/SVGDocumentParts.h"
 #include "Features/Export/Vector/VectorExportScene.h"
 
@@ -16,8 +17,9 @@ namespace velotrine {
 
 // The clips the SVG writer cannot write as geometry: text as series of canvas-sized PNG frames
 // shown in turn, an SVG file nested after cleaning, a picture embedded once as PNG, and a
-// picture turned in 3-D as frames like text. Frames are drawn and encoded in parallel; the
-// document is the same as a serial run's. Called on the export's thread.
+// picture turned in 3-D as frames like text. A text's frames are drawn once per distinct look.
+// Frames are drawn and encoded in parallel; the document is the same as a serial run's. Called
+// on the export's thread.
 namespace SVGExportService {
 
 // How a media drawing is wrapped in its layer group (SVGClipElements).
@@ -35,11 +37,13 @@ struct ShownSpan {
     double clipEnd = 0;
 };
 
-// A series of canvas-sized frames, one per sample with a picture (its id "<id>r<k>", embedded
-// in defs), switched by a discrete href animation; one frame is a plain use, none is empty.
+// A series of canvas-sized frames, one per shown sample with a picture, switched by a discrete
+// href animation; one frame is a plain use, none is empty. `pictures` gives the pictures of the
+// shown samples' absolute times; each distinct picture is embedded once in defs (its id
+// "<id>r<k>") and every sample that shows it refers to it.
 QString canvasRasterSVG(const QString& id, const QList<ExportMotionSampling::PoseSample>& samples,
     const ShownSpan& shown, VectorExportScene& scene, SVGDocumentParts& parts,
-    const std::function<std::optional<QImage>(double absoluteTime)>& raster);
+    const std::function<ExportTextRaster::PictureSeries(const QList<double>& absoluteTimes)>& pictures);
 
 // <use href="#id" x="0" y="0" width="W" height="H" preserveAspectRatio="none"/>
 QString rasterUseElement(const QString& defID, int canvasW, int canvasH);

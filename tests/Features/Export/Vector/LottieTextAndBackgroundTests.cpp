@@ -2,6 +2,7 @@
 #include "Features/Export/Vector/LottieExportService.h"
 #include "Support/VectorExportFixture.h"
 #include "Support/VectorFrameProbes.h"
+#include "Support/VectorTextSamples.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
 
 namespace velotrine {
 namespace {
@@ -118,6 +122,53 @@ TEST(LottieTextLayers, aLateTextShowsItsPicturesOnlyInsideItsWindow)
     // Drawn at 0, 2 and 3 s, the unchanging text is one picture, shown from its start.
     EXPECT_EQ(starts, (QList<double> { 60 }));
     EXPECT_EQ(document["assets"].toArray().size(), 1);
+}
+
+// A title that goes there and comes back looks at its end as at its start: it shows its first
+// picture again instead of embedding a copy. Every stretch between samples shows the picture of
+// the text drawn at its first sample, from that sample's frame.
+TEST(LottieTextLayers, aLookShownAgainShowsItsFirstPictureAndEachStretchItsSample)
+{
+    VelotrineProject project = canvasProject(CanvasSettings::BackgroundKind::transparent);
+    TimelineClip clip = textClip(1, 0, 1.5);
+    clip.transform = vectorFixtureBox(0.3, 0.5, 0.4, 0.2);
+    LayerTransform there = clip.transform;
+    there.x = 0.7;
+    there.rotation = 15;
+    for (const auto& [n, time, pose] : { std::tuple { 40, 0.0, clip.transform }, std::tuple { 41, 0.5, there },
+             std::tuple { 42, 1.0, clip.transform } }) {
+        LayerKeyframe key;
+        key.id = test::vectorFixtureId(n);
+        key.time = time;
+        key.transform = pose;
+        clip.keyframes.append(key);
+    }
+    project.timeline.clips = { clip };
+
+    struct Stretch {
+        double time;
+        QImage picture;
+    };
+    QList<Stretch> stretches;
+    QList<QImage> distinct;
+    for (const test::VectorTextSample& sample : test::vectorTextSamples(project, clip, 30)) {
+        if (stretches.isEmpty() || stretches.last().picture != sample.picture)
+            stretches.append({ sample.timelineTime, sample.picture });
+        if (!distinct.contains(sample.picture))
+            distinct.append(sample.picture);
+    }
+    ASSERT_LT(distinct.size(), stretches.size()) << "the title comes back to where it started";
+
+    const QJsonObject document = lottieOf(project);
+    EXPECT_EQ(document["assets"].toArray().size(), distinct.size());
+    const QJsonArray layers = document["layers"].toArray();
+    ASSERT_EQ(layers.size(), stretches.size());
+    for (qsizetype k = 0; k < stretches.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(layers[k]["ip"].toDouble(), std::round(stretches[k].time * 30));
+        EXPECT_TRUE(assetPicture(document, layers[k]["refId"].toString()).convertToFormat(QImage::Format_ARGB32)
+            == stretches[k].picture);
+    }
 }
 
 TEST(LottieBackground, layersByKind)

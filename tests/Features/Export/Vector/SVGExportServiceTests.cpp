@@ -3,9 +3,12 @@
 #include "Support/FullDisk.h"
 #include "Support/TestSupport.h"
 #include "Support/VectorExportFixture.h"
+#include "Support/VectorTextSamples.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -133,6 +136,51 @@ TEST_F(SVGExportFixture, loopOffPlaysOnceAndFreezes)
     EXPECT_FALSE(text.contains(QStringLiteral("indefinite")));
     EXPECT_TRUE(text.contains(QStringLiteral("repeatCount=\"1\" fill=\"freeze\"")));
     EXPECT_TRUE(documentOf(m_project, m_package, true).contains(QStringLiteral("repeatCount=\"indefinite\"")));
+}
+
+// A subtitle whose 90 words run past its two lines: each distinct picture of it is embedded
+// once, and the frame shown at each of its sample times has the pixels of the text drawn at that
+// very time. Its samples lie more than 0.0005 of the range apart, so none replaces another.
+TEST(SVGExportDocument, aTextEmbedsEachDistinctPictureOnceAndShowsEachSampleItsOwn)
+{
+    VelotrineProject project = test::vectorFixtureEmptyProject(640, 360);
+    QString words;
+    for (int i = 0; i < 90; ++i)
+        words += QStringLiteral(" word%1").arg(i);
+    TimelineClip clip = vectorFixtureClip(1, ClipKind::title, TrackKind::overlays, 0, 1.5, 1);
+    clip.textStyle = TextClipStyle::subtitleDefault(words.trimmed());
+    clip.textStyle->fontName = test::testFontFamily();
+    project.timeline.clips = { clip };
+    const QString text = documentOf(project);
+
+    QHash<QString, QImage> images;
+    static const QRegularExpression image(
+        QStringLiteral("<image id=\"([^\"]+)\"[^>]*href=\"data:image/png;base64,([^\"]+)\""));
+    for (auto found = image.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        images.insert(match.captured(1), test::decodedVectorPicture(match.captured(2).toLatin1()));
+    }
+    const QList<test::VectorTextSample> samples = test::vectorTextSamples(project, clip, 30);
+    QList<QImage> distinct;
+    for (const test::VectorTextSample& sample : samples)
+        if (!distinct.contains(sample.picture))
+            distinct.append(sample.picture);
+    EXPECT_LT(distinct.size(), samples.size() / 4);
+    EXPECT_EQ(images.size(), distinct.size());
+
+    const QRegularExpressionMatch series
+        = QRegularExpression(QStringLiteral("keyTimes=\"([^\"]*)\" values=\"([^\"]*)\"")).match(text);
+    ASSERT_TRUE(series.hasMatch());
+    const QStringList keyTimes = series.captured(1).split(u';');
+    const QStringList values = series.captured(2).split(u';');
+    ASSERT_EQ(keyTimes.size(), values.size());
+    for (const test::VectorTextSample& sample : samples) {
+        // The frame in effect: the last whose four-decimal time is not after the sample's.
+        qsizetype shown = 0;
+        while (shown + 1 < keyTimes.size() && keyTimes[shown + 1].toDouble() <= sample.fraction + 0.00006)
+            ++shown;
+        EXPECT_TRUE(images.value(values[shown].mid(1)) == sample.picture) << "at " << sample.timelineTime << " s";
+    }
 }
 
 TEST(SVGExportDocument, documentRules)
