@@ -1,6 +1,8 @@
 #include "Features/Editor/Preview/Chrome/KeyDisplayRowDrag.h"
 #include "Features/Editor/Preview/Chrome/TextPathSlide.h"
 #include "Features/Editor/Preview/Layers/CanvasLayerStack.h"
+#include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+#include "Features/Editor/Preview/Layers/ScreenLayerViews.h"
 #include "Features/Editor/Preview/PreviewPlayer.h"
 #include "Features/Editor/Preview/PreviewPlayerState.h"
 #include "Features/Editor/Preview/PreviewStageGeometry.h"
