@@ -57,8 +57,8 @@ PinnedTestFonts::PinnedTestFonts()
         return;
     }
     file.close();
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(path));
-    qunsetenv("FONTCONFIG_PATH");
+    m_configFile.emplace("FONTCONFIG_FILE", QFile::encodeName(path));
+    m_configPath.emplace("FONTCONFIG_PATH", std::nullopt);
 }
 
 void PinnedTestFonts::applyToApplication() const
@@ -79,6 +79,14 @@ ScopedEnvironment::ScopedEnvironment(const char* name, const QByteArray& value)
     , m_had(qEnvironmentVariableIsSet(name))
 {
     qputenv(name, value);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, std::nullopt_t)
+    : m_name(name)
+    , m_previous(qgetenv(name))
+    , m_had(qEnvironmentVariableIsSet(name))
+{
+    qunsetenv(name);
 }
 
 ScopedEnvironment::~ScopedEnvironment()

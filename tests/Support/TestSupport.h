@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <ostream>
 
 // Readable QString values in failure messages.
@@ -12,10 +13,28 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace velotrine::test {
 
+// Sets an environment variable for the scope and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value);
+    // Unsets it for the scope.
+    ScopedEnvironment(const char* name, std::nullopt_t);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_previous;
+    bool m_had;
+};
+
 // Pins the fonts of a test process to DejaVu, so installed fonts change no size and no
 // pixel. Made before the application: fontconfig then reads a generated config that lists
 // only the faces of fonts-dejavu-core, which leaves DejaVu as the only fallback too (child processes
-// inherit it). applyToApplication() then makes DejaVu Sans the application font.
+// inherit it). applyToApplication() then makes DejaVu Sans the application font. Made inside
+// a test, it puts the environment back at its end: children started later would otherwise
+// read a configuration that was removed with it.
 class PinnedTestFonts {
 public:
     PinnedTestFonts();
@@ -27,6 +46,8 @@ public:
 
 private:
     QTemporaryDir m_configFolder; // holds fonts.conf
+    std::optional<ScopedEnvironment> m_configFile; // FONTCONFIG_FILE
+    std::optional<ScopedEnvironment> m_configPath; // FONTCONFIG_PATH
 };
 
 // True when VELOTRINE_REQUIRE_TEST_SERVERS=1 (set by scripts/run-tests.sh): a test's own
@@ -50,20 +71,6 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray readFileBytes(const QString& path);
 // An MP3 of a 440 Hz tone `seconds` long, as the speech service answers (FFmpeg's encoder).
 QByteArray makeMp3Tone(double seconds);
-
-// Sets an environment variable for the scope and puts back what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_previous;
-    bool m_had;
-};
 
 // Sets LC_ALL for the scope (e.g. "de_DE.UTF-8"); `active()` is false when the machine
 // lacks the locale.

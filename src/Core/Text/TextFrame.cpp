@@ -149,6 +149,14 @@ std::shared_ptr<const TextFrame> TextFrame::make(const AttributedText& text, dou
                 shown = metrics.elidedText(rest + ellipsis, Qt::ElideRight, lineWidth);
             if (!shown.endsWith(ellipsis))
                 shown += ellipsis;
+            // The shown characters are the text's own from the line's start, so each keeps its
+            // paint; what follows them is the "…".
+            qsizetype kept = 0;
+            const qsizetype most = std::min(rest.size(), shown.size() - ellipsis.size());
+            while (kept < most && shown.at(kept) == rest.at(kept))
+                ++kept;
+            last.length = kept;
+            last.ellipsisLength = shown.size() - kept;
             auto layout = makeLayout(shown, font);
             QTextOption option = layout->textOption();
             option.setWrapMode(QTextOption::NoWrap);
@@ -176,18 +184,12 @@ QPainterPath TextFrame::glyphPath(const Line& line, qsizetype from, qsizetype le
     const QTextLayout& layout = *m_layouts[size_t(line.layoutIndex)];
     const QTextLine textLine = layout.lineAt(line.lineIndex);
     const qsizetype base = m_layoutStarts[size_t(line.layoutIndex)];
-    qsizetype localFrom = from - base;
-    qsizetype localLength = length;
-    if (line.truncated) {
-        // The ellipsis line has its own text: draw it whole with the first range's paint.
-        localFrom = 0;
-        localLength = layout.text().size();
-    }
-    if (localLength <= 0)
+    const qsizetype localFrom = from - base;
+    if (length <= 0)
         return path;
     // Layout x positions start at 0 for every line; the origin carries the alignment.
     const QPointF shift(line.origin.x() - textLine.x(), line.origin.y() - (textLine.y() + textLine.ascent()));
-    for (const QGlyphRun& run : textLine.glyphRuns(int(localFrom), int(localLength))) {
+    for (const QGlyphRun& run : textLine.glyphRuns(int(localFrom), int(length))) {
         const QRawFont font = run.rawFont();
         const size_t fontKey = fontKeyOf(font);
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -207,7 +209,7 @@ QPainterPath TextFrame::glyphPath() const
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const Line& line : m_lines)
-        path.addPath(glyphPath(line, line.start, line.length));
+        path.addPath(glyphPath(line, line.start, line.length + line.ellipsisLength));
     return path;
 }
 

@@ -28,6 +28,9 @@ public:
         int layoutIndex = 0; // internal: which layout and line draw it
         int lineIndex = 0;
         bool truncated = false; // the last line, ended with "…" in its own layout
+        // On a truncated line: the UTF-16 units of the "…" drawn after its `length` characters,
+        // addressed as the text positions that follow them (start + length on).
+        qsizetype ellipsisLength = 0;
     };
 
     // Lays the whole text out at `width`. With `maxLines` >= 1 only that many lines are kept;
@@ -38,7 +41,8 @@ public:
     const QList<Line>& lines() const { return m_lines; }
     qsizetype totalLineCount() const { return m_totalLineCount; }
 
-    // Glyph outlines of a range of a line, positioned at the line's origin.
+    // Glyph outlines of a range of a line, positioned at the line's origin. On a truncated line
+    // the range may run on into the "…".
     QPainterPath glyphPath(const Line& line, qsizetype from, qsizetype length) const;
     // All glyph outlines of the drawn lines.
     QPainterPath glyphPath() const;

@@ -53,19 +53,31 @@ struct PaintedPiece {
     QRectF underlineRect;
 };
 
-// Glyph outlines of the frame's drawn lines, one piece per change of paint, offset.
-QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
+// The glyphs of a line's range [from, to) in the paint of the character at `paintAt`, offset.
+PaintedPiece pieceOf(const TextFrame& frame, const TextFrame::Line& line, qsizetype from, qsizetype to,
+    qsizetype paintAt, const QPointF& offset)
 {
     const AttributedText& text = frame.text();
-    const QList<qsizetype> boundaries = text.paintBoundaries();
+    PaintedPiece piece;
+    piece.color = text.colorAt(paintAt);
+    piece.underline = text.underlineAt(paintAt);
+    piece.path = frame.glyphPath(line, from, to - from).translated(offset);
+    if (piece.underline) {
+        const double x0 = frame.offsetOf(line, from);
+        const double x1 = frame.offsetOf(line, to);
+        piece.underlineRect = QRectF(offset.x() + line.origin.x() + std::min(x0, x1),
+            offset.y() + line.origin.y() + frame.underlineOffset(), std::abs(x1 - x0), frame.underlineThickness());
+    }
+    return piece;
+}
+
+// Glyph outlines of the frame's drawn lines, one piece per change of paint, offset. A
+// truncated line keeps the paint of each character it shows; its "…" takes the text's first.
+QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
+{
+    const QList<qsizetype> boundaries = frame.text().paintBoundaries();
     QList<PaintedPiece> pieces;
     for (const TextFrame::Line& line : frame.lines()) {
-        if (line.truncated) {
-            PaintedPiece piece { frame.glyphPath(line, line.start, line.length).translated(offset),
-                text.colorAt(line.start), false, {} };
-            pieces.append(piece);
-            continue;
-        }
         const qsizetype lineEnd = line.start + line.length;
         auto it = std::upper_bound(boundaries.cbegin(), boundaries.cend(), line.start);
         qsizetype from = line.start;
@@ -75,20 +87,11 @@ QList<PaintedPiece> piecesOf(const TextFrame& frame, const QPointF& offset)
                 ++it;
             if (to <= from)
                 continue;
-            PaintedPiece piece;
-            piece.color = text.colorAt(from);
-            piece.underline = text.underlineAt(from);
-            piece.path = frame.glyphPath(line, from, to - from).translated(offset);
-            if (piece.underline) {
-                const double x0 = frame.offsetOf(line, from);
-                const double x1 = frame.offsetOf(line, to);
-                piece.underlineRect = QRectF(offset.x() + line.origin.x() + std::min(x0, x1),
-                    offset.y() + line.origin.y() + frame.underlineOffset(), std::abs(x1 - x0),
-                    frame.underlineThickness());
-            }
-            pieces.append(piece);
+            pieces.append(pieceOf(frame, line, from, to, from, offset));
             from = to;
         }
+        if (line.ellipsisLength > 0)
+            pieces.append(pieceOf(frame, line, lineEnd, lineEnd + line.ellipsisLength, 0, offset));
     }
     return pieces;
 }
@@ -387,7 +390,7 @@ void drawBoxedImpl(const AttributedText& source, const QRectF& box, TextClipStyl
         for (const auto& line : lines) {
             const qsizetype start = std::max(from, line.start);
             const qsizetype end = std::min(to, line.start + line.length);
-            if (end <= start || line.truncated)
+            if (end <= start)
                 continue;
             const double x0 = frame->offsetOf(line, start);
             const double x1 = frame->offsetOf(line, end);

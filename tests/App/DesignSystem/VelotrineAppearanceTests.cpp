@@ -18,7 +18,13 @@ bool applicationPaletteIsDark() { return QApplication::palette().color(QPalette:
 
 class VelotrineAppearanceTest : public ::testing::Test {
 protected:
-    void TearDown() override { SystemColorScheme::instance().setPortalScheme(std::nullopt); }
+    // Back to no desktop preference and the dark appearance the application starts in, which the
+    // tests after these see.
+    void TearDown() override
+    {
+        SystemColorScheme::instance().setPortalScheme(std::nullopt);
+        VelotrineAppearance::applyMode(AppearanceMode::dark);
+    }
 
     EditorSettingsStore::Hooks hooks() const
     {

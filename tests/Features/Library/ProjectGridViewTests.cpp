@@ -49,7 +49,6 @@ TEST(ProjectGridView, drawnCardsFollowTheirCoverRowAndPalette)
     const QImage dark = shot();
     const QPoint inBody = card.bottomLeft() + QPoint(card.width() / 2, -4);
     EXPECT_NE(dark.pixel(inBody), retitled.pixel(inBody)) << "the palette change redraws the card";
-    VelotrineAppearance::applyMode(AppearanceMode::light);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Render/Text/StyledTextPainter.h"
+#include "Render/Text/TextBoxLayout.h"
 #include "Support/TestSupport.h"
 
 #include <QImage>
@@ -194,6 +195,103 @@ TEST(StyledTextPainter, highlightAcrossALineBreakDrawsTwoBoxes)
     EXPECT_GT(first.first, 30);
     EXPECT_LT(second.first, 10);
     EXPECT_EQ(redSpan(80).second, -1);
+}
+
+// A caption cut to two lines with "…" paints the characters it still shows as the uncut
+// caption does: each word in its run's colour, the active word on its highlight box.
+TEST(StyledTextPainter, aTruncatedLineKeepsItsRunsAndItsHighlightBox)
+{
+    struct Case {
+        TextClipStyle::WordEmphasis emphasis;
+        QRgb active; // what the active word shows most of
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb gold = qRgb(0xF5, 0xC5, 0x42);
+    const QRectF box(0, 0, 330, 240);
+    for (const Case& c :
+        { Case { TextClipStyle::WordEmphasis::karaoke, red }, Case { TextClipStyle::WordEmphasis::highlight, gold } }) {
+        SCOPED_TRACE(int(c.emphasis));
+        TextClipStyle style = dejaVu(TextClipStyle());
+        style.text = QStringLiteral("one two three four five six seven eight nine ten");
+        style.fontSize = 40;
+        style.padding = 0;
+        style.shadow = false;
+        style.alignment = TextClipStyle::Alignment::left;
+        style.maxLines = 2;
+        style.wordEmphasis = c.emphasis;
+        style.activeWord.colorHex = QStringLiteral("#FF0000");
+        style.spokenWord.colorHex = QStringLiteral("#00FF00");
+        style.upcomingWord = { QStringLiteral("#0000FF"), 1, false };
+        for (int i = 0; i < 10; ++i)
+            style.wordTimings.append({ double(i), i + 1.0 });
+        const double time = 4.5; // "five", in the middle of the second line
+        auto drawn = [&](TextClipStyle::Truncate truncate) {
+            style.truncate = truncate;
+            QImage image = canvas(int(box.width()), int(box.height()));
+            QPainter painter(&image);
+            StyledTextPainter::draw(style, painter, box, 1080, {}, time, 0, 10);
+            return image;
+        };
+        const QImage whole = drawn(TextClipStyle::Truncate::none);
+        const QImage cut = drawn(TextClipStyle::Truncate::ellipsis);
+
+        // Where the uncut second line ends: the cut one shows more of the text after it.
+        const AttributedText text = StyledText::attributedString(style, 40, 1, StrokePaint::fill(), std::nullopt);
+        const auto layout = TextBoxLayout::make(text, box, style.verticalAlign, { 2, false });
+        ASSERT_TRUE(layout);
+        ASSERT_GT(layout->frame->totalLineCount(), 2);
+        const TextFrame::Line& second = layout->frame->lines().at(1);
+        ASSERT_EQ(text.text.mid(second.start, second.length), QStringLiteral("four five six "));
+        const int secondTop = int(std::floor(layout->origin.y() + second.origin.y() - second.ascent));
+        const int secondRight = int(std::ceil(layout->origin.x() + second.origin.x() + second.width)) + 1;
+
+        auto near = [](QRgb p, QRgb q) {
+            return std::abs(qRed(p) - qRed(q)) < 40 && std::abs(qGreen(p) - qGreen(q)) < 40
+                && std::abs(qBlue(p) - qBlue(q)) < 40;
+        };
+        int differing = 0;
+        int activeInSecond = 0;
+        int upcomingInSecond = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (y >= secondTop && x >= secondRight)
+                    continue;
+                const QRgb p = whole.pixel(x, y);
+                if (!near(p, cut.pixel(x, y)))
+                    ++differing;
+                if (y >= secondTop) {
+                    activeInSecond += near(p, c.active);
+                    upcomingInSecond += near(p, qRgb(0, 0, 255));
+                }
+            }
+        }
+        EXPECT_GT(activeInSecond, 200) << "the active word is on the second line";
+        EXPECT_GT(upcomingInSecond, 100) << "so is an upcoming word";
+        EXPECT_EQ(differing, 0) << "the cut line paints its kept characters as the uncut one";
+
+        // The "…" ends the cut line in the first character's colour (a spoken word's).
+        int rightmost = -1;
+        for (int x = cut.width() - 1; x >= secondRight && rightmost < 0; --x) {
+            for (int y = secondTop; y < cut.height(); ++y) {
+                if (qGreen(cut.pixel(x, y)) > 40 || qBlue(cut.pixel(x, y)) > 40 || qRed(cut.pixel(x, y)) > 40)
+                    rightmost = x;
+            }
+        }
+        ASSERT_GT(rightmost, secondRight + 40) << "the cut line goes on past the uncut one's end";
+        int green = 0;
+        int other = 0;
+        for (int x = rightmost - 6; x <= rightmost; ++x) {
+            for (int y = secondTop; y < cut.height(); ++y) {
+                const QRgb p = cut.pixel(x, y);
+                if (near(p, qRgb(0, 255, 0)))
+                    ++green;
+                else if (qRed(p) > 100 || qBlue(p) > 100)
+                    ++other;
+            }
+        }
+        EXPECT_GT(green, 5);
+        EXPECT_EQ(other, 0);
+    }
 }
 
 TEST(StyledTextPainter, textAlongAPathFollowsIt)

@@ -63,13 +63,6 @@ QString trackTitle(TrackKind track)
     }
 }
 
-// A video moved onto a stills' lane keeps a video's kind: it is titled as on the B-roll lane.
-bool isVideoOnStillsLane(const TimelineClip& clip)
-{
-    return (clip.track == TrackKind::images || clip.track == TrackKind::overlays) && isMediaPictureKind(clip.kind)
-        && clip.kind != ClipKind::image && clip.kind != ClipKind::overlay;
-}
-
 double croppedAspect(double base, double left, double right, double top, double bottom)
 {
     return base * std::max(1 - left - right, kSmallestFraction) / std::max(1 - top - bottom, kSmallestFraction);
@@ -162,7 +155,8 @@ QString title(const Project& project, const EditorState& state)
         return shapeTitle(*clip);
     if (clip->kind == ClipKind::image || clip->kind == ClipKind::overlay)
         return QStringLiteral("Overlay");
-    return trackTitle(isVideoOnStillsLane(*clip) ? TrackKind::broll : clip->track);
+    // Any other picture, a video too, is named by its lane: on the stills' lanes an "Overlay".
+    return trackTitle(clip->track);
 }
 
 ContextualChoice contextualChoice(const TimelineClip& clip)

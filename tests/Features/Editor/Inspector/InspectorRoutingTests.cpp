@@ -225,9 +225,9 @@ TEST(InspectorRoutingTest, titleAndChoiceFollowTheRulesInOrder)
     }
 }
 
-// The title of a picture dragged from lane to lane: the clip's kind after the move names it,
-// so a video keeps a video's title on the stills' lanes and a still keeps "Overlay".
-TEST(InspectorRoutingTest, aMovedPicturesTitleFollowsItsKindAndMedia_notItsLane)
+// The title of a picture dragged from lane to lane: a still is an "Overlay" by its kind on any
+// lane; a video is named by the lane it lies on, so the stills' lanes make it an "Overlay" too.
+TEST(InspectorRoutingTest, aMovedPicturesTitleFollowsItsKindThenItsLane)
 {
     struct Case {
         const char* file;
@@ -237,13 +237,14 @@ TEST(InspectorRoutingTest, aMovedPicturesTitleFollowsItsKindAndMedia_notItsLane)
         const char* title;
     };
     const Case cases[] = {
-        { "Media/Imported/clip.mp4", ClipKind::broll, TrackKind::broll, TrackKind::overlays, "Clip" },
-        { "Media/Imported/clip.mkv", ClipKind::broll, TrackKind::broll, TrackKind::images, "Clip" },
-        { "Media/Imported/cam.mov", ClipKind::cameraVideo, TrackKind::camera, TrackKind::overlays, "Clip" },
-        { "Media/screen.mov", ClipKind::screenVideo, TrackKind::screen, TrackKind::overlays, "Clip" },
-        { "Media/Imported/clip.mov", ClipKind::freezeFrame, TrackKind::broll, TrackKind::images, "Clip" },
+        { "Media/Imported/clip.mp4", ClipKind::broll, TrackKind::broll, TrackKind::overlays, "Overlay" },
+        { "Media/Imported/clip.mkv", ClipKind::broll, TrackKind::broll, TrackKind::images, "Overlay" },
+        { "Media/Imported/cam.mov", ClipKind::cameraVideo, TrackKind::camera, TrackKind::overlays, "Overlay" },
+        { "Media/screen.mov", ClipKind::screenVideo, TrackKind::screen, TrackKind::overlays, "Overlay" },
+        { "Media/Imported/clip.mov", ClipKind::freezeFrame, TrackKind::broll, TrackKind::images, "Overlay" },
         { "Media/Imported/clip.mov", ClipKind::broll, TrackKind::overlays, TrackKind::broll, "Clip" },
-        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::images, "Clip" },
+        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::images, "Overlay" },
+        { "Media/Imported/clip.mov", ClipKind::overlay, TrackKind::overlays, TrackKind::broll, "Clip" },
         { "Media/Imported/still.png", ClipKind::broll, TrackKind::broll, TrackKind::overlays, "Overlay" },
         { "Media/Imported/still.png", ClipKind::image, TrackKind::images, TrackKind::broll, "Overlay" },
         { "Media/Imported/still.png", ClipKind::overlay, TrackKind::overlays, TrackKind::images, "Overlay" },

@@ -49,9 +49,9 @@ std::optional<CanvasGroupOutline> CanvasGroupOutline::make(const GroupLayerField
 
 QString CanvasGroupOutline::badgeText(const TimelineClip& group, int memberCount)
 {
-    QString name = group.label ? group.label->trimmed() : QString();
-    if (name.isEmpty())
-        name = group.isMaskGroup ? QStringLiteral("Mask group") : QStringLiteral("Compound");
+    // A label, even an empty one, is the name as the user typed it, as the timeline shows it.
+    const QString name
+        = group.label.value_or(group.isMaskGroup ? QStringLiteral("Mask group") : QStringLiteral("Compound"));
     return name + QStringLiteral(" \u00b7 ") + QString::number(memberCount);
 }
 

@@ -27,7 +27,8 @@ struct CanvasGroupOutline {
 
     // None while the group is not selected.
     static std::optional<CanvasGroupOutline> make(const GroupLayerFields& fields);
-    // The label, else "Mask group" or "Compound", then " · " and the member count.
+    // The label as it stands (an empty one stays empty), else "Mask group" or "Compound",
+    // then " · " and the member count.
     static QString badgeText(const TimelineClip& group, int memberCount);
     void paint(QPainter& painter) const;
 

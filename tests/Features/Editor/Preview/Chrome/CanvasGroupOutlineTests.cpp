@@ -2,6 +2,7 @@
 
 #include "Core/UI/VelotrineTheme.h"
 #include "Features/Editor/Preview/Layers/ClipLayerViews.h"
+#include "Features/Timeline/Panel/TimelineClipLook.h"
 #include "Render/Frame/ExportTestClips.h"
 
 #include <QImage>
@@ -35,15 +36,23 @@ TEST(CanvasGroupOutline, theBadgeNamesTheGroupOrItsKindAndCountsItsMembers)
         QString expected;
     };
     const QList<Case> cases = {
-        { QStringLiteral(" Intro "), false, QStringLiteral("Intro \u00b7 3") },
+        { QStringLiteral("Intro"), false, QStringLiteral("Intro \u00b7 3") },
         { std::nullopt, false, QStringLiteral("Compound \u00b7 3") },
-        { QStringLiteral("  "), true, QStringLiteral("Mask group \u00b7 3") },
+        { std::nullopt, true, QStringLiteral("Mask group \u00b7 3") },
+        // A name cleared in the inspector stays cleared, as on the timeline.
+        { QString(), false, QStringLiteral(" \u00b7 3") },
+        { QString(), true, QStringLiteral(" \u00b7 3") },
+        { QStringLiteral(" Intro "), false, QStringLiteral(" Intro  \u00b7 3") },
     };
     for (const Case& c : cases) {
         TimelineClip group = exportClip(ClipKind::group, TrackKind::overlays, 0, 10);
         group.label = c.label;
         group.isMaskGroup = c.mask;
         EXPECT_EQ(CanvasGroupOutline::badgeText(group, 3), c.expected);
+        if (!c.mask) {
+            EXPECT_EQ(CanvasGroupOutline::badgeText(group, 3), TimelineClipLook::label(group, 3))
+                << "as on the timeline";
+        }
     }
 }
 
