@@ -1,4 +1,5 @@
 #include "Platform/Speech/FakeSpeechWorker.h"
+#include "Support/ExecutableFile.h"
 #include "Support/TestSupport.h"
 #include "Support/ToolRun.h"
 
@@ -75,12 +76,9 @@ TEST(SpeakTool, aMissingOrBrokenSpeechProgram_saysSo_withOrWithoutAVoice)
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("Demo.zephyrcut"));
     QDir().mkpath(package);
-    QFile text(dir.filePath("not-a-program"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("These are words, not a program.\n");
-    text.close();
-    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QString& program : { dir.filePath("gone/velotrine-speech"), text.fileName() }) {
+    const QString text = dir.filePath("not-a-program");
+    ASSERT_TRUE(test::writeExecutable(text, test::kNotAProgram));
+    for (const QString& program : { dir.filePath("gone/velotrine-speech"), text }) {
         const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
         for (const QStringList& voice : { QStringList { "--voice", "flite/rms" }, QStringList {} }) {
             const test::ToolRun run = test::runTool(QStringList { "speak", package, "Hello" } + voice);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/SpeechWorkerProcess.h"
+#include "Support/ExecutableFile.h"
 #include "Support/TestSupport.h"
 
 #include <QFile>
@@ -19,12 +20,9 @@ public:
     explicit FakeSpeechWorker(const QByteArray& speaking)
     {
         const QByteArray real = SpeechWorkerProcess::program().toUtf8();
-        QFile script(path());
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nREAL='" + real + "'\nif [ \"$1\" = voices ]; then exec \"$REAL\" \"$@\"; fi\n"
-            + speaking + "\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeExecutable(path(),
+            "#!/bin/sh\nREAL='" + real + "'\nif [ \"$1\" = voices ]; then exec \"$REAL\" \"$@\"; fi\n" + speaking
+                + "\n");
         m_named = std::make_unique<ScopedEnvironment>("VELOTRINE_SPEECH_WORKER", path().toUtf8());
     }
 

@@ -3,6 +3,7 @@
 #include "Platform/Speech/FakeSpeechWorker.h"
 #include "Platform/Speech/MacSpeechSynthesizer.h"
 #include "Support/ChildProcesses.h"
+#include "Support/ExecutableFile.h"
 #include "Support/FolderEntries.h"
 #include "Support/FutureWait.h"
 #include "Support/HostilePackage.h"
@@ -187,12 +188,9 @@ const QString kCannotStart = QStringLiteral("System speech can\u2019t start: its
 TEST_F(SystemSpeechPackageTest, aMissingOrBrokenSpeechProgram_saysSo_ratherThanThatVoicesAreMissing)
 {
     QTemporaryDir folder;
-    QFile text(folder.filePath("not-a-program"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("These are words, not a program.\n");
-    text.close();
-    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QString& program : { folder.filePath("gone/velotrine-speech"), text.fileName() }) {
+    const QString text = folder.filePath("not-a-program");
+    ASSERT_TRUE(test::writeExecutable(text, test::kNotAProgram));
+    for (const QString& program : { folder.filePath("gone/velotrine-speech"), text }) {
         const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
         EXPECT_TRUE(MacSpeechSynthesizer::availableVoices().isEmpty());
         EXPECT_EQ(MacSpeechSynthesizer::systemSpeechProblem(), kCannotStart) << program.toStdString();

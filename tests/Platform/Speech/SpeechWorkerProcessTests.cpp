@@ -3,6 +3,7 @@
 #include "Platform/Speech/SpeechWorkerProcess.h"
 #include "Platform/Speech/Worker/SpeechWorkerProtocol.h"
 #include "Support/ChildProcesses.h"
+#include "Support/ExecutableFile.h"
 #include "Support/TestSupport.h"
 
 #include <QFile>
@@ -63,11 +64,8 @@ TEST(SpeechWorkerProcess, eachWayAWorkerFails_readsInWords_andLeavesNoProcess)
 {
     const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
     QTemporaryDir folder;
-    QFile text(folder.filePath("not-a-program"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("These are words, not a program.\n");
-    text.close();
-    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString text = folder.filePath("not-a-program");
+    ASSERT_TRUE(test::writeExecutable(text, test::kNotAProgram));
     const struct {
         const char* name;
         QByteArray speaking; // the fake worker's, or none: the real one
@@ -84,7 +82,7 @@ TEST(SpeechWorkerProcess, eachWayAWorkerFails_readsInWords_andLeavesNoProcess)
         { "missing", {}, folder.filePath("gone/velotrine-speech"), false,
             QStringLiteral("System speech can\u2019t start: its speech program is missing or won\u2019t run. "
                            "Reinstalling Zephyrcut brings it back.") },
-        { "not a program", {}, text.fileName(), false,
+        { "not a program", {}, text, false,
             QStringLiteral("System speech can\u2019t start: its speech program is missing or won\u2019t run. "
                            "Reinstalling Zephyrcut brings it back.") },
     };
@@ -158,12 +156,9 @@ TEST(SpeechWorkerProcess, aWorkerThatHangsWhileListing_givesNoVoices_andSaysItDi
 {
     const test::ScopedEnvironment limit("VELOTRINE_SPEECH_SILENCE_MS", "1000");
     QTemporaryDir folder;
-    QFile script(folder.filePath("velotrine-speech"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 600\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", script.fileName().toUtf8());
+    const QString script = folder.filePath("velotrine-speech");
+    ASSERT_TRUE(test::writeExecutable(script, "#!/bin/sh\nexec sleep 600\n"));
+    const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", script.toUtf8());
     const QList<pid_t> before = test::childProcesses();
     const SpeechWorkerProcess::VoiceList list = SpeechWorkerProcess::listVoices(QStringLiteral("en"));
     EXPECT_TRUE(list.voices.isEmpty());

@@ -11,6 +11,7 @@
 #include "Core/Utilities/VelotrineError.h"
 #include "Platform/Speech/FakeSpeechWorker.h"
 #include "Services/FakeDesktopActions.h"
+#include "Support/ExecutableFile.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 
@@ -505,14 +506,11 @@ TEST(GenerateVoiceoverSheet, aSystemWorkerThatHangs_endsTheRunWithinItsLimit_say
 TEST(GenerateVoiceoverSheet, withTheSpeechProgramMissingOrBroken_theSheetSaysSo_notThatNoVoiceIsInstalled)
 {
     QTemporaryDir folder;
-    QFile text(folder.filePath(QStringLiteral("not-a-program")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("These are words, not a program.\n");
-    text.close();
-    text.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString text = folder.filePath(QStringLiteral("not-a-program"));
+    ASSERT_TRUE(test::writeExecutable(text, test::kNotAProgram));
     const QString message = QStringLiteral("System speech can\u2019t start: its speech program is missing or "
                                            "won\u2019t run. Reinstalling Zephyrcut brings it back.");
-    for (const QString& program : { folder.filePath(QStringLiteral("gone/velotrine-speech")), text.fileName() }) {
+    for (const QString& program : { folder.filePath(QStringLiteral("gone/velotrine-speech")), text }) {
         const test::ScopedEnvironment named("VELOTRINE_SPEECH_WORKER", program.toUtf8());
         VoiceoverSheetHarness h;
         h.open();

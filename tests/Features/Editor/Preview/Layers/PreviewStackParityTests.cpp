@@ -72,6 +72,33 @@ protected:
     {
         return testPatternFrame(QSize(640, 360), int(time * 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+
+    // The coded clip frozen at 2 s as `clip`, over a recording on a solid background: at each
+    // of `times` the stage's picture is the export's.
+    void expectFrozenClipAsTheExport(
+        TimelineClip clip, const QString& movie, std::initializer_list<double> times, const char* why)
+    {
+        project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
+        project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
+        project().keyDisplay.visible = false;
+        addScreen(0, 6);
+        clip.sourceIn = MediaTime { 2 };
+        addClip(clip);
+        PreviewPlayerItem item = *player->currentItem();
+        item.overlayTrackIds.insert(clip.id, 10);
+        player->replaceCurrentItem(item);
+
+        const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
+        ASSERT_TRUE(held.has_value());
+        const QSize device(384, 216);
+        for (const double time : times) {
+            SCOPED_TRACE(time);
+            const auto [stage, reference]
+                = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
+            ASSERT_FALSE(stage.isNull());
+            EXPECT_LE(largestDifference(stage, reference), 2) << why;
+        }
+    }
 };
 
 // The stage's canvas image is the export's frame: on a recording with a solid background, an
@@ -515,30 +542,12 @@ TEST_F(PreviewStackParityTest, freezeFrameOnTheOverlaysLaneIsDrawnAsTheExportDra
     ExportFrameRenderer::clearFrameCaches();
     const auto [movie, media] = addCodedClip();
     givePlayer();
-    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
-    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
-    project().keyDisplay.visible = false;
-    addScreen(0, 6);
     TimelineClip freeze = exportClip(ClipKind::freezeFrame, TrackKind::overlays, 0, 4, media.id);
-    freeze.sourceIn = MediaTime { 2 };
     freeze.transform.x = 0.3;
     freeze.transform.y = 0.35;
     freeze.transform.width = 0.3;
     freeze.transform.height = 0.36;
-    addClip(freeze);
-    PreviewPlayerItem item = *player->currentItem();
-    item.overlayTrackIds.insert(freeze.id, 10);
-    player->replaceCurrentItem(item);
-
-    const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
-    ASSERT_TRUE(held.has_value());
-    const QSize device(384, 216);
-    for (const double time : { 0.4, 2.6 }) {
-        SCOPED_TRACE(time);
-        const auto [stage, reference] = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
-        ASSERT_FALSE(stage.isNull());
-        EXPECT_LE(largestDifference(stage, reference), 2) << "the export draws the freeze frame; so must the stage";
-    }
+    expectFrozenClipAsTheExport(freeze, movie, { 0.4, 2.6 }, "the export draws the freeze frame; so must the stage");
 }
 
 } // namespace
@@ -669,27 +678,9 @@ TEST_F(PreviewStackParityTest, aFrozenWebcamEntersAtTheShownTimeAsInTheExport)
     ExportFrameRenderer::clearFrameCaches();
     const auto [movie, media] = addCodedClip();
     givePlayer();
-    project().canvas.backgroundKind = CanvasSettings::BackgroundKind::solid;
-    project().canvas.backgroundColorHex = QStringLiteral("#2A6F97");
-    project().keyDisplay.visible = false;
-    addScreen(0, 6);
     TimelineClip frozen = exportClip(ClipKind::freezeFrame, TrackKind::camera, 0.5, 4, media.id);
-    frozen.sourceIn = MediaTime { 2 };
     frozen.transform = project().webcam.transform(16.0 / 9);
-    addClip(frozen);
-    PreviewPlayerItem item = *player->currentItem();
-    item.overlayTrackIds.insert(frozen.id, 10);
-    player->replaceCurrentItem(item);
-
-    const std::optional<QImage> held = ExportFrameRenderer::grabVideoFrame(movie, 2, folder.path());
-    ASSERT_TRUE(held.has_value());
-    const QSize device(384, 216);
-    for (const double time : { 0.7, 1.5 }) {
-        SCOPED_TRACE(time);
-        const auto [stage, reference] = stageAndExport(time, { { 1, recordingFrame(time) }, { 10, *held } }, device);
-        ASSERT_FALSE(stage.isNull());
-        EXPECT_LE(largestDifference(stage, reference), 2) << "the stage's bubble stands as the export's";
-    }
+    expectFrozenClipAsTheExport(frozen, movie, { 0.7, 1.5 }, "the stage's bubble stands as the export's");
 }
 
 } // namespace
