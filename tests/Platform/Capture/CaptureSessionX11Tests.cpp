@@ -112,8 +112,12 @@ TEST(CaptureSessionX11, recordsTheScreenAsH264MainWithKeyFramesEverySecond)
         EXPECT_LT(sinceKey, 30);
     }
     // Every grabbed frame is written or counted as lost (those grabbed before the recording
-    // was published are neither).
-    EXPECT_LE(movie->videoPackets.size() + outcome.result->dropped, take.statistics.source.framesDelivered);
+    // was published are neither). The count of lost frames also holds the grab times a busy
+    // machine made the source skip, which delivered nothing.
+    const ScreenSourceStatistics& source = take.statistics.source;
+    const std::int64_t neverGrabbed = source.ticksMissed + source.ticksWithoutBuffer + source.ticksServerBehind;
+    EXPECT_LE(
+        std::int64_t(movie->videoPackets.size()) + outcome.result->dropped - neverGrabbed, source.framesDelivered);
     EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 0)), kFirstColour));
     EXPECT_TRUE(near(test::meanCentreColour(test::movieFrameAt(path, 10)), kSecondColour)); // the last frame
     if (!take.keptTime())
