@@ -62,10 +62,10 @@ XvfbServer::XvfbServer(QSize size, int depth)
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth), QStringLiteral("-nolisten"),
             QStringLiteral("tcp"), QStringLiteral("-noreset") });
-    if (!m_process.waitForStarted(3000))
+    if (!m_process.waitForStarted(30000))
         return;
     QByteArray number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!number.endsWith('\n') && std::chrono::steady_clock::now() < deadline
         && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(100);
@@ -99,7 +99,7 @@ bool XvfbServer::startWindowManager()
         return false; // the path goes into openbox's command line in single quotes
     m_windowManager.start(openbox,
         { QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(ready) });
-    if (!m_windowManager.waitForStarted(3000))
+    if (!m_windowManager.waitForStarted(30000))
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline && m_windowManager.state() == QProcess::Running) {
